@@ -1,0 +1,31 @@
+# One test executable per *_test.cpp file in a folder, so that a suite that does
+# not compile yet does not take the others down with it.
+#
+#   kavrin_add_tests(DIR <folder> LIBS <targets...> [LABELS <labels...>] [SERIAL])
+#
+# Every test runs with the XDG directories and HOME pointed at a private folder of
+# the build tree, so no test can ever read or write the real user's settings.
+function(kavrin_add_tests)
+  if(NOT KAVRIN_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(KT "SERIAL" "DIR" "LIBS;LABELS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS "${KT_DIR}/*_test.cpp")
+  file(GLOB _support CONFIGURE_DEPENDS "${KT_DIR}/support/*.cpp")
+  set(_sandbox "${CMAKE_BINARY_DIR}/test-home")
+  foreach(_src IN LISTS _tests)
+    get_filename_component(_name "${_src}" NAME_WE)
+    add_executable(${_name} "${_src}" ${_support})
+    target_link_libraries(${_name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${_name} PRIVATE "${KT_DIR}")
+    target_compile_definitions(${_name} PRIVATE
+      KAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KAVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set(_props
+      ENVIRONMENT "HOME=${_sandbox}/${_name};XDG_CONFIG_HOME=${_sandbox}/${_name}/config;XDG_DATA_HOME=${_sandbox}/${_name}/data;XDG_CACHE_HOME=${_sandbox}/${_name}/cache;XDG_STATE_HOME=${_sandbox}/${_name}/state"
+      LABELS "${KT_LABELS}")
+    if(KT_SERIAL)
+      list(APPEND _props RUN_SERIAL TRUE)
+    endif()
+    gtest_discover_tests(${_name} DISCOVERY_TIMEOUT 60 PROPERTIES ${_props})
+  endforeach()
+endfunction()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavrin {
+
+// The five languages the engine knows, in declaration order (also the order of allCases).
+enum class KeyboardLanguage : std::uint8_t { english, russian, german, spanish, french };
+
+inline constexpr std::array<KeyboardLanguage, 5> kAllKeyboardLanguages = {
+    KeyboardLanguage::english, KeyboardLanguage::russian, KeyboardLanguage::german,
+    KeyboardLanguage::spanish, KeyboardLanguage::french};
+
+// Raw value and id: "en", "ru", "de", "es", "fr".
+std::string_view rawValue(KeyboardLanguage language);
+inline std::string_view id(KeyboardLanguage language) { return rawValue(language); }
+// The raw value in upper case: "EN", "RU", ...
+std::string_view shortName(KeyboardLanguage language);
+// The language's own name, UTF-8: "English", "Русский", ...
+std::string_view nativeName(KeyboardLanguage language);
+// Exactly the five two-letter codes, case-sensitive; anything else is no language.
+std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::string_view raw);
+std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::u16string_view raw);
+
+// One key press: a macOS virtual key code and whether it produced upper case.
+struct PhysicalKeyPress {
+  std::uint16_t keyCode = 0;
+  bool uppercase = false;
+
+  friend bool operator==(const PhysicalKeyPress&, const PhysicalKeyPress&) = default;
+};
+
+}  // namespace kavrin
+
+template <>
+struct std::hash<kavrin::KeyboardLanguage> {
+  std::size_t operator()(kavrin::KeyboardLanguage l) const noexcept {
+    return static_cast<std::size_t>(l);
+  }
+};

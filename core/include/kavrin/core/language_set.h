@@ -1,0 +1,17 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "kavrin/core/keyboard_language.h"
+
+namespace kavrin {
+
+// Enabled languages travel as a set; ordered so that iteration follows declaration order.
+using LanguageSet = std::set<KeyboardLanguage>;
+
+// Personal words: lower-case words per language.
+using CustomWords = std::map<KeyboardLanguage, std::set<std::u16string>>;
+
+}  // namespace kavrin

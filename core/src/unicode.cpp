@@ -1,0 +1,207 @@
+#include "kavrin/core/unicode.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+
+namespace kavrin::unicode {
+namespace {
+
+// A break iterator is costly to create; keep one per thread and clone nothing per call.
+icu::BreakIterator* characterIterator() {
+  thread_local std::unique_ptr<icu::BreakIterator> it = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> bi(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) bi.reset();
+    return bi;
+  }();
+  return it.get();
+}
+
+bool allAscii(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+template <typename F>
+std::u16string mapCase(std::u16string_view text, F fn) {
+  std::u16string out(text.size() + 8, u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n = fn(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                   reinterpret_cast<const UChar*>(text.data()),
+                   static_cast<int32_t>(text.size()), &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      out.assign(static_cast<std::size_t>(n), u'\0');
+      continue;
+    }
+    if (U_FAILURE(status)) return std::u16string(text);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+  }
+  return std::u16string(text);
+}
+
+}  // namespace
+
+std::vector<std::u16string_view> graphemes(std::u16string_view text) {
+  std::vector<std::u16string_view> out;
+  if (text.empty()) return out;
+  // ASCII without CR LF pairs: every unit is its own cluster, the common case.
+  if (allAscii(text) && text.find(u'\r') == std::u16string_view::npos) {
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) out.push_back(text.substr(i, 1));
+    return out;
+  }
+  icu::BreakIterator* it = characterIterator();
+  if (it == nullptr) {
+    for (std::size_t i = 0; i < text.size(); ++i) out.push_back(text.substr(i, 1));
+    return out;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  UText ut = UTEXT_INITIALIZER;
+  utext_openUChars(&ut, reinterpret_cast<const UChar*>(text.data()),
+                   static_cast<int64_t>(text.size()), &status);
+  it->setText(&ut, status);
+  int32_t start = it->first();
+  for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
+    out.push_back(text.substr(static_cast<std::size_t>(start),
+                              static_cast<std::size_t>(end - start)));
+  // Do not leave the iterator pointing at caller memory.
+  static const char16_t kEmpty[1] = {0};
+  UText empty = UTEXT_INITIALIZER;
+  utext_openUChars(&empty, reinterpret_cast<const UChar*>(kEmpty), 0, &status);
+  it->setText(&empty, status);
+  utext_close(&empty);
+  utext_close(&ut);
+  return out;
+}
+
+std::size_t graphemeCount(std::u16string_view text) { return graphemes(text).size(); }
+
+std::u16string toLower(std::u16string_view text) {
+  return mapCase(text, [](UChar* d, int32_t dc, const UChar* s, int32_t sc, UErrorCode* e) {
+    return u_strToLower(d, dc, s, sc, "", e);
+  });
+}
+
+std::u16string toUpper(std::u16string_view text) {
+  return mapCase(text, [](UChar* d, int32_t dc, const UChar* s, int32_t sc, UErrorCode* e) {
+    return u_strToUpper(d, dc, s, sc, "", e);
+  });
+}
+
+std::u16string nfc(std::u16string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::u16string(text);
+  icu::UnicodeString src(false, reinterpret_cast<const UChar*>(text.data()),
+                         static_cast<int32_t>(text.size()));
+  if (n->isNormalized(src, status) && U_SUCCESS(status)) return std::u16string(text);
+  status = U_ZERO_ERROR;
+  icu::UnicodeString dst = n->normalize(src, status);
+  if (U_FAILURE(status)) return std::u16string(text);
+  return std::u16string(reinterpret_cast<const char16_t*>(dst.getBuffer()),
+                        static_cast<std::size_t>(dst.length()));
+}
+
+bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+bool isUppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
+bool isLowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
+bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
+
+bool isSeparatorZ(char32_t c) {
+  const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+  return (mask & U_GC_Z_MASK) != 0;
+}
+
+bool hasNumericType(char32_t c) {
+  return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+char32_t firstCodePoint(std::u16string_view text) {
+  if (text.empty()) return 0xFFFD;
+  UChar32 c;
+  std::size_t i = 0;
+  U16_NEXT(text.data(), i, text.size(), c);
+  return static_cast<char32_t>(c);
+}
+
+std::u32string codePoints(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, text.size(), c);
+    out.push_back(static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+bool isUppercaseCharacter(std::u16string_view character) {
+  if (character.empty()) return false;
+  std::size_t i = 0;
+  UChar32 c;
+  U16_NEXT(character.data(), i, character.size(), c);
+  if (i == character.size()) return isUppercase(static_cast<char32_t>(c));
+  return toUpper(character) == character && toLower(character) != character;
+}
+
+std::u16string fromUtf8(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  int32_t i = 0;
+  while (i < length) {
+    if (s[i] < 0x80) {
+      out.push_back(static_cast<char16_t>(s[i++]));
+      continue;
+    }
+    UChar32 c;
+    U8_NEXT_OR_FFFD(s, i, length, c);
+    if (c <= 0xFFFF) {
+      out.push_back(static_cast<char16_t>(c));
+    } else {
+      out.push_back(static_cast<char16_t>(U16_LEAD(c)));
+      out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+    }
+  }
+  return out;
+}
+
+std::string toUtf8(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size() * 2);
+  std::size_t i = 0;
+  while (i < utf16.size()) {
+    UChar32 c;
+    U16_NEXT(utf16.data(), i, utf16.size(), c);
+    if (U_IS_SURROGATE(c)) c = 0xFFFD;
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace kavrin::unicode

@@ -1,0 +1,86 @@
+#include "kavrin/core/language_detector.h"
+
+#include <gtest/gtest.h>
+
+namespace kavrin {
+namespace {
+
+using L = KeyboardLanguage;
+
+TEST(KeyboardLanguageTest, RawValuesAndNames) {
+  EXPECT_EQ(rawValue(L::russian), "ru");
+  EXPECT_EQ(shortName(L::french), "FR");
+  EXPECT_EQ(nativeName(L::russian), "Русский");
+  EXPECT_EQ(keyboardLanguageFromRaw("en"), L::english);
+  EXPECT_EQ(keyboardLanguageFromRaw("EN"), std::nullopt);
+  EXPECT_EQ(keyboardLanguageFromRaw("english"), std::nullopt);
+  EXPECT_EQ(keyboardLanguageFromRaw(u"de"), L::german);
+}
+
+TEST(LanguageDetectorTest, MapSizes) {
+  EXPECT_EQ(LanguageDetector::englishMap().size(), 35u);
+  EXPECT_EQ(LanguageDetector::russianMap().size(), 33u);
+  EXPECT_EQ(LanguageDetector::germanMap().size(), 35u);
+  EXPECT_EQ(LanguageDetector::spanishMap().size(), 35u);
+  EXPECT_EQ(LanguageDetector::frenchMap().size(), 26u);
+}
+
+struct WordCase {
+  std::vector<std::uint16_t> codes;
+  L language;
+  std::optional<std::u16string> reading;
+};
+
+TEST(LanguageDetectorTest, Readings) {
+  const std::vector<WordCase> cases = {
+      {{4, 14, 37, 37, 31}, L::english, u"hello"},
+      {{4, 14, 37, 37, 31}, L::russian, u"руддщ"},
+      {{12, 13}, L::english, u"qw"},
+      {{12, 13}, L::spanish, u"qw"},
+      {{12, 13}, L::russian, u"йц"},
+      {{12, 13}, L::french, u"az"},
+      {{6}, L::german, u"y"},
+      {{6}, L::french, u"w"},
+      {{6}, L::russian, u"я"},
+      {{16}, L::german, u"z"},
+      {{30}, L::german, u"]"},
+      {{41}, L::spanish, u"ñ"},
+      {{18}, L::english, std::nullopt},
+      {{4, 18}, L::russian, std::nullopt},
+      {{46}, L::french, std::nullopt},
+      {{42}, L::russian, std::nullopt},
+      {{44}, L::russian, std::nullopt},
+      {{}, L::english, u""},
+  };
+  LanguageDetector d;
+  for (const auto& c : cases) EXPECT_EQ(d.word(c.codes, c.language), c.reading);
+}
+
+TEST(LanguageDetectorTest, PhysicalPresses) {
+  LanguageDetector d;
+  auto hello = d.physicalPresses(u"Hello", L::english);
+  ASSERT_TRUE(hello);
+  std::vector<PhysicalKeyPress> want = {{4, true}, {14, false}, {37, false}, {37, false}, {31, false}};
+  EXPECT_EQ(*hello, want);
+  EXPECT_EQ(d.physicalPresses(u"?", L::english), (std::vector<PhysicalKeyPress>{{44, true}}));
+  EXPECT_EQ(d.physicalPresses(u":", L::english), (std::vector<PhysicalKeyPress>{{41, true}}));
+  EXPECT_EQ(d.physicalPresses(u"!", L::english), std::nullopt);
+  EXPECT_EQ(d.physicalPresses(u"a1", L::english), std::nullopt);
+  EXPECT_EQ(d.physicalPresses(u"Ёж", L::russian),
+            (std::vector<PhysicalKeyPress>{{50, true}, {41, false}}));
+  EXPECT_EQ(d.physicalPresses(u"а,", L::russian), std::nullopt);
+  EXPECT_EQ(d.physicalPresses(u".", L::russian), std::nullopt);
+  EXPECT_EQ(d.physicalPresses(u"?", L::russian), std::nullopt);
+  EXPECT_EQ(d.physicalPresses(u"", L::french), std::vector<PhysicalKeyPress>{});
+}
+
+TEST(LanguageDetectorTest, LetterKeys) {
+  LanguageDetector d;
+  EXPECT_FALSE(d.isLetterKey(43, {L::english}));
+  EXPECT_TRUE(d.isLetterKey(43, {L::english, L::russian}));
+  EXPECT_FALSE(d.isLetterKey(44, {L::english, L::russian}));
+  EXPECT_FALSE(d.isLetterKey(0, {}));
+}
+
+}  // namespace
+}  // namespace kavrin

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kavrin needs to build, test and run.
+# Idempotent: packages already installed are skipped, and apt is not touched
+# at all when nothing is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain and test tools
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  # language engine
+  libicu-dev nlohmann-json3-dev
+  # spelling
+  libhunspell-dev hunspell-en-us hunspell-ru hunspell-de-de hunspell-es hunspell-fr
+  # Linux desktop backend
+  libx11-dev libxi-dev libxtst-dev libxkbfile-dev libxkbcommon-dev libxkbcommon-x11-dev
+  libatspi2.0-dev libglib2.0-dev
+  # Qt 6
+  qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-multimedia-dev
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
+  qml6-module-qtquick-templates qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-window fonts-dejavu-core
+  # private desktop for the live tests and the demo
+  xvfb xdotool x11-xkb-utils x11-utils at-spi2-core dbus dbus-x11 gir1.2-gtk-3.0
+  python3-gi python3-pyqt5 gir1.2-atspi-2.0 imagemagick x11-apps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${#missing[@]} packages: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
