@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace kavrin::platform {
+
+// The reverse-DNS prefix shared by the program's identifiers: its own application
+// identifier, its input method and its log subsystem.
+inline constexpr std::string_view kReverseDNSPrefix = "org.kavrin";
+
+// Process identifiers as the desktop reports them.
+using ProcessID = int;
+
+}  // namespace kavrin::platform

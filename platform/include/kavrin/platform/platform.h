@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/event_tap.h"
+#include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/log.h"
+#include "kavrin/platform/main_queue.h"
+#include "kavrin/platform/workspace.h"
+
+namespace kavrin::platform {
+
+class SpellChecker;  // kavrin/platform/spell_checker.h
+
+// The desktop as the typing monitor sees it. A backend (the simulated desktop, the Linux
+// desktop) provides one object per service; they must outlive whatever is built on them.
+struct Platform {
+  Accessibility& ax;
+  InputSourceService& inputSources;
+  EventTapService& tap;
+  Workspace& workspace;
+  SpellChecker& spell;
+  MainQueue& queue;
+  Log& log;
+};
+
+}  // namespace kavrin::platform
