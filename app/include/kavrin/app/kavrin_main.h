@@ -1,10 +1,25 @@
 #pragma once
 
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace kavrin {
 
 // The program's entry: tries the command-line modes in order, then the application.
+// Each mode answers nothing when its arguments do not select it, so the dispatcher
+// simply asks them one after the other.
 struct KavrinMain {
   static int main(int argc, char** argv);
+
+  // "--proofread <action>" with exactly these two arguments: standard input through
+  // the local model, the answer on `out`, a failure's message on `err` (status 1).
+  static std::optional<int> runProofread(const std::vector<std::string>& args, std::istream& in,
+                                         std::ostream& out, std::ostream& err);
+
+  // Everything no command-line mode took.
+  static int runApplication(const std::vector<std::string>& args);
 };
 
 }  // namespace kavrin

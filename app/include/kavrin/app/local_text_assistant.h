@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace kavrin {
+
+// Proofreading and translation by a local language model run through an external
+// command-line runner installed beside the model. Nothing leaves the machine.
+//
+// Errors: `generate` throws `LocalTextAssistant::Failure` for the assistant's own
+// failures and `std::system_error` for the file-system steps (work directory, prompt
+// file); `what()` is the message shown to the user in both cases.
+class LocalTextAssistant {
+ public:
+  enum class Action { proofread, translateToRussian, translateToEnglish };
+  static constexpr std::array<Action, 3> allActions = {
+      Action::proofread, Action::translateToRussian, Action::translateToEnglish};
+
+  // "proofread", "translateToRussian", "translateToEnglish".
+  static std::string_view rawValue(Action action);
+  // Exact, case-sensitive match of a raw value.
+  static std::optional<Action> actionFromRaw(std::string_view raw);
+
+  class Failure : public std::exception {
+   public:
+    enum class Kind { missingModel, invalidText, engine, invalidResponse };
+    explicit Failure(Kind kind) : kind_(kind) {}
+    Kind kind() const { return kind_; }
+    // The user-facing message, UTF-8.
+    const char* what() const noexcept override;
+    QString message() const { return QString::fromUtf8(what()); }
+
+   private:
+    Kind kind_;
+  };
+
+  static constexpr std::chrono::seconds kWatchdogTimeout{90};
+  static constexpr int kMaximumInputLength = 1500;  // UTF-16 code units
+
+  // Runs the model on `text` and returns its answer exactly as decoded. Blocks the
+  // calling thread until the runner has finished (at most the watchdog's time).
+  static QString generate(const QString& text, Action action);
+
+  // `generate` on a worker thread; the future holds the answer or the exception.
+  // Watch it with a QFutureWatcher to get the result back on the GUI thread.
+  static QFuture<QString> reply(const QString& text, Action action);
+
+  // The folder that holds the runner and the model: $KAVRIN_AI_DIRECTORY when it is
+  // set and not empty, otherwise the user's data folder ($XDG_DATA_HOME, by default
+  // ~/.local/share) followed by "Kavrin/Proofreading".
+  static QString installationDirectory();
+
+  // The chat prompt handed to the runner for an already escaped JSON input.
+  static QString prompt(Action action, const QString& escapedJsonInput);
+
+  // Only for tests: `generate` with a shorter watchdog, and a shorter grace period
+  // between the polite termination and the forced one.
+  static QString generateWithWatchdog(const QString& text, Action action,
+                                      std::chrono::milliseconds timeout,
+                                      std::chrono::milliseconds killGrace);
+};
+
+}  // namespace kavrin

@@ -1,0 +1,89 @@
+// The command-line modes, through the built executable.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "support/runner_install.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+Outcome runKavrin(const QStringList& arguments, const QByteArray& input) {
+  QProcess process;
+  process.start(QStringLiteral(KAVRIN_EXECUTABLE), arguments);
+  Outcome run;
+  if (!process.waitForStarted(10000)) return run;
+  process.write(input);
+  process.closeWriteChannel();
+  process.waitForFinished(60000);
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  return run;
+}
+
+// What the application mode says in this build, so that a fall-through is visible.
+bool startedApplication(const Outcome& run) {
+  return run.err.contains("desktop application is not available");
+}
+
+class KavrinMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(install.valid()); }
+  void TearDown() override { EXPECT_EQ(install.leftoverWorkDirectories(), QStringList{}); }
+  RunnerInstall install;
+};
+
+TEST_F(KavrinMainTest, ProofreadPrintsTheAnswerAndOneLineFeed) {
+  Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("proofread")}, "првиет");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, QByteArray("  Привет, мир!\n\n"));
+  EXPECT_EQ(run.err, QByteArray());
+}
+
+TEST_F(KavrinMainTest, EmptyInputIsRejectedOnStandardError) {
+  Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("proofread")}, QByteArray());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, QByteArray());
+  EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Введите от 1 до 1 500 символов.\n"));
+}
+
+TEST_F(KavrinMainTest, AssistantFailuresEndWithStatusOne) {
+  install.setMode("nojson");
+  Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("translateToRussian")}, "hello");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, QByteArray());
+  EXPECT_EQ(QString::fromUtf8(run.err),
+            QStringLiteral("Модель не вернула полный результат. Попробуйте более короткий фрагмент.\n"));
+}
+
+TEST_F(KavrinMainTest, InvalidUtf8ReachesTheModelWithReplacementCharacters) {
+  Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("proofread")},
+                      QByteArray("да\xff\xfeнет"));
+  EXPECT_EQ(run.status, 0);
+  QString prompt = QString::fromUtf8(install.recordedBytes(QStringLiteral("prompt")));
+  EXPECT_TRUE(prompt.contains(QStringLiteral("{\"text\":\"да\uFFFD\uFFFDнет\"}")))
+      << prompt.toStdString();
+}
+
+TEST_F(KavrinMainTest, OnlyTheExactProofreadCallSelectsTheMode) {
+  const QStringList calls[] = {
+      {QStringLiteral("--proofread"), QStringLiteral("translateToEnglish"), QStringLiteral("extra")},
+      {QStringLiteral("--proofread"), QStringLiteral("Proofread")},
+      {QStringLiteral("--proofread")},
+      {QStringLiteral("proofread"), QStringLiteral("--proofread")},
+  };
+  for (const QStringList& call : calls) {
+    Outcome run = runKavrin(call, "текст");
+    EXPECT_TRUE(startedApplication(run)) << call.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(run.out, QByteArray()) << call.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(install.recordedBytes(QStringLiteral("args")).size() > 0);
+  }
+}
+
+}  // namespace
