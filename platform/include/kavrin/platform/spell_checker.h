@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavrin::platform {
+
+// The desktop's spell checker, in the shape of the three calls the monitor makes:
+// the list of dictionaries, a spelling check of one word, and the single best correction.
+//
+// Implementations must be safe to call from any thread and must never block for long:
+// the check and the correction run while a boundary key is held. They answer neutrally
+// (false / none) for a language without a dictionary and for text they cannot read
+// (an empty word, ill-formed UTF-16); they never throw.
+class SpellChecker {
+ public:
+  virtual ~SpellChecker() = default;
+
+  // Language identifiers of the installed dictionaries, in the checker's own order,
+  // as the checker spells them ("en_US", "ru_RU", "fr", ...).
+  virtual std::vector<std::string> availableLanguages() = 0;
+
+  // True when the dictionary of `language` (an identifier from availableLanguages)
+  // knows `word`; false when it does not, or when there is no such dictionary.
+  virtual bool isCorrectlySpelled(std::u16string_view word, std::string_view language) = 0;
+
+  // The single most plausible correct spelling of `word` in `language`, in the case
+  // pattern of the word; none when the checker has none, when the word is already
+  // correctly spelled, or when there is no such dictionary.
+  virtual std::optional<std::u16string> correction(std::u16string_view word,
+                                                   std::string_view language) = 0;
+};
+
+}  // namespace kavrin::platform
