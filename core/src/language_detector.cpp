@@ -93,7 +93,7 @@ std::optional<char16_t> LanguageDetector::character(std::uint16_t keyCode,
   return it->second;
 }
 
-std::optional<std::u16string> LanguageDetector::word(const std::vector<std::uint16_t>& keyCodes,
+std::optional<std::u16string> LanguageDetector::word(std::span<const std::uint16_t> keyCodes,
                                                      KeyboardLanguage language) const {
   const KeyMap& m = map(language);
   std::u16string out;
