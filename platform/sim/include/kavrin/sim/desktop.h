@@ -1,0 +1,485 @@
+#pragma once
+
+// A scripted fake desktop with a virtual clock. A test builds applications, element
+// trees and text fields, selects input sources, types key codes and advances time; the
+// platform interfaces (accessibility, input sources, event tap, workspace, main queue,
+// log) are answered from this one model. Everything runs on the caller's thread.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kavrin/core/keyboard_language.h"
+#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/event_tap.h"
+#include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/log.h"
+#include "kavrin/platform/main_queue.h"
+#include "kavrin/platform/workspace.h"
+#include "kavrin/sim/values.h"
+
+namespace kavrin::sim {
+
+class Desktop;
+class App;
+
+// --- keyboard -------------------------------------------------------------------------
+
+namespace keys {
+inline constexpr std::uint16_t space = 49;
+inline constexpr std::uint16_t returnKey = 36;
+inline constexpr std::uint16_t keypadEnter = 76;
+inline constexpr std::uint16_t tab = 48;
+inline constexpr std::uint16_t deleteBackward = 51;
+inline constexpr std::uint16_t deleteForward = 117;
+inline constexpr std::uint16_t escape = 53;
+inline constexpr std::uint16_t left = 123;
+inline constexpr std::uint16_t right = 124;
+inline constexpr std::uint16_t down = 125;
+inline constexpr std::uint16_t up = 126;
+inline constexpr std::uint16_t home = 115;
+inline constexpr std::uint16_t end = 119;
+inline constexpr std::uint16_t comma = 43;
+inline constexpr std::uint16_t period = 47;
+inline constexpr std::uint16_t unicodeText = 255;  // key code of synthesized text events
+}  // namespace keys
+
+namespace flags {
+inline constexpr std::uint64_t capsLock = platform::kEventFlagMaskAlphaShift;
+inline constexpr std::uint64_t shift = platform::kEventFlagMaskShift;
+inline constexpr std::uint64_t control = platform::kEventFlagMaskControl;
+inline constexpr std::uint64_t option = platform::kEventFlagMaskAlternate;
+inline constexpr std::uint64_t command = platform::kEventFlagMaskCommand;
+}  // namespace flags
+
+using platform::Event;
+using platform::EventType;
+
+// What the tap answers for one event: the event to deliver, or null to swallow it.
+using TapFunction = std::function<Event*(EventType type, Event* event)>;
+
+struct DeliveredEvent {
+  int pid = 0;  // 0: no frontmost application took it
+  Event event;
+  bool posted = false;  // synthesized by the program rather than typed
+};
+
+// --- input sources --------------------------------------------------------------------
+
+namespace sourceTypes {
+inline constexpr std::string_view keyboardLayout = "TISTypeKeyboardLayout";
+inline constexpr std::string_view inputMethod = "TISTypeKeyboardInputMode";
+inline constexpr std::string_view palette = "TISTypeCharacterPalette";
+}  // namespace sourceTypes
+
+struct InputSourceSpec {
+  std::optional<std::string> id;
+  std::optional<std::string> type = std::string(sourceTypes::keyboardLayout);
+  // Absent: the source has no languages property. A none element is a non-string entry.
+  std::optional<std::vector<std::optional<std::string>>> languages;
+  bool enabled = true;
+  bool selectable = true;  // false: selecting it fails
+  // The layout the keys type in; by default the first of the five languages found by
+  // prefix in `languages`, English when there is none.
+  std::optional<KeyboardLanguage> typesAs;
+};
+
+// --- accessibility model --------------------------------------------------------------
+
+// How a text field behaves when the program edits it.
+struct FieldBehaviour {
+  bool multiline = false;              // Return and Tab insert text
+  bool refuseSelection = false;        // writes of the selection fail
+  bool ignoreSelection = false;        // writes of the selection succeed but change nothing
+  bool selectedTextSettable = true;    // "AXSelectedText" reports settable
+  bool refuseWrite = false;            // writes of "AXSelectedText" fail
+  bool ignoreSynthesizedText = false;  // posted text events are dropped
+  // The editor writes something else than asked (its own autocorrection).
+  std::function<std::u16string(std::u16string_view)> rewrite;
+  double echoDelay = 0;       // typed and posted text shows up only after this much time
+  double selectionDelay = 0;  // a selection write shows up only after this much time
+  bool textMarkers = false;   // web content: "AXSelectedTextMarkerRange" and friends
+  bool selectionRange = true;  // offers "AXSelectedTextRange"
+};
+
+class Element {
+ public:
+  int id() const { return id_; }
+  ElementRef ref() const { return {id_}; }
+  App& app() const { return *app_; }
+  bool isText() const { return isText_; }
+
+  Element& setRole(std::string role);
+  Element& setSubrole(std::optional<std::string> subrole);
+  Element& setEnabled(std::optional<bool> enabled);
+  Element& setEditableFlag(std::optional<bool> editable);
+  Element& setParent(Element* parent);
+  Element& setEditableAncestor(Element* ancestor);
+  Element& setBehaviour(FieldBehaviour behaviour);
+  FieldBehaviour& behaviour() { return behaviour_; }
+
+  // Text state, in UTF-16 units. setText puts the caret at the end unless told.
+  Element& setText(std::u16string_view text, std::optional<std::int64_t> caret = std::nullopt);
+  Element& setSelection(std::int64_t location, std::int64_t length = 0);
+  const std::u16string& text() const { return text_; }
+  std::string textUtf8() const;
+  TextRange selection() const { return selection_; }
+  std::int64_t caret() const { return selection_.location; }
+
+  // Makes an attribute answer this value or this error, whatever the model says.
+  Element& overrideAttribute(const std::string& name, Value value);
+  Element& failAttribute(const std::string& name, AxError error);
+  Element& clearOverride(const std::string& name);
+  Element& setSettable(const std::string& name, bool settable);
+
+  const std::optional<std::string>& role() const { return role_; }
+  Element* parent() const { return parent_; }
+
+ private:
+  friend class Desktop;
+  friend class App;
+  struct Override {
+    AxError error = AxError::success;
+    Value value;
+  };
+
+  int id_ = 0;
+  App* app_ = nullptr;
+  Desktop* desktop_ = nullptr;
+  bool isText_ = false;
+  bool isApplication_ = false;
+  bool isSystemWide_ = false;
+  bool removed_ = false;
+  std::optional<std::string> role_;
+  std::optional<std::string> subrole_;
+  std::optional<bool> enabled_ = true;
+  std::optional<bool> editableFlag_;
+  Element* parent_ = nullptr;
+  Element* editableAncestor_ = nullptr;
+  FieldBehaviour behaviour_;
+  std::u16string text_;
+  TextRange selection_;
+  std::map<std::string, Override> overrides_;
+  std::map<std::string, bool> settable_;
+};
+
+class App {
+ public:
+  int pid() const { return pid_; }
+  const std::optional<std::string>& bundleIdentifier() const { return bundleId_; }
+  const std::string& name() const { return name_; }
+  Element& element() const { return *element_; }  // the application element
+
+  // A plain element (a window, a group, web content) under `parent`, or the application.
+  Element& addElement(std::string role, Element* parent = nullptr);
+  // A text field holding `text`, caret at `caret` (the end by default).
+  Element& addTextField(std::u16string_view text = u"",
+                        std::optional<std::int64_t> caret = std::nullopt,
+                        std::string role = "AXTextField", Element* parent = nullptr);
+  Element& addTextArea(std::u16string_view text = u"",
+                       std::optional<std::int64_t> caret = std::nullopt, Element* parent = nullptr);
+  // Web content: text markers, and typed text shown after `echoDelay` seconds.
+  Element& addWebField(std::u16string_view text = u"",
+                       std::optional<std::int64_t> caret = std::nullopt, double echoDelay = 0,
+                       Element* parent = nullptr);
+  Element& addPasswordField(Element* parent = nullptr);
+
+  void focus(Element& element);  // the application's focused element
+  void clearFocus() { focused_ = nullptr; }
+  Element* focused() const { return focused_; }
+
+  // Every accessibility call to this application costs this much virtual time; a call
+  // whose cost exceeds the messaging timeout fails after the timeout.
+  void setResponseDelay(double seconds) { responseDelay_ = seconds; }
+  void setHung(bool hung) { hung_ = hung; }  // never answers
+  double responseDelay() const { return responseDelay_; }
+  bool hung() const { return hung_; }
+  double messagingTimeout() const { return messagingTimeout_; }
+
+ private:
+  friend class Desktop;
+  Desktop* desktop_ = nullptr;
+  int pid_ = 0;
+  std::optional<std::string> bundleId_;
+  std::string name_;
+  Element* element_ = nullptr;
+  Element* focused_ = nullptr;
+  double responseDelay_ = 0;
+  bool hung_ = false;
+  double messagingTimeout_ = 6.0;
+};
+
+// --- log ------------------------------------------------------------------------------
+
+using platform::LogLevel;
+
+struct LogLine {
+  std::string subsystem;
+  std::string category;
+  LogLevel level = LogLevel::defaultLevel;
+  std::string message;
+  double time = 0;
+};
+
+// --- the desktop ----------------------------------------------------------------------
+
+class Desktop {
+ public:
+  using TaskId = std::uint64_t;
+  using ObserverCallback = std::function<void(ElementRef element, const std::string& name)>;
+
+  Desktop();
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // A desktop with English (US) and Russian layouts, English current.
+  static std::unique_ptr<Desktop> standard();
+
+  // --- time: virtual seconds ---------------------------------------------------------
+  double now() const;
+  // Runs due main-queue work and application-side changes in time order, then stops at
+  // now + seconds. Work scheduled meanwhile for a time inside the window runs too.
+  void advance(double seconds);
+  // A blocking sleep of the main thread: time passes and the applications move on, but
+  // no main-queue work, observer notice or posted event is handled.
+  void sleep(double seconds);
+  // Main-queue work after `delay` seconds; repeating when `interval` > 0.
+  TaskId schedule(double delay, std::function<void()> work, double interval = 0);
+  bool cancel(TaskId task);  // true when it was still scheduled
+  bool isScheduled(TaskId task) const;
+  std::size_t scheduledCount() const;
+  // Application-side change after `delay` (not main-queue work; runs during sleep too).
+  void scheduleWorld(double delay, std::function<void()> change);
+
+  // --- applications and focus --------------------------------------------------------
+  App& addApplication(std::optional<std::string> bundleIdentifier, std::string name = "App");
+  App* application(int pid) const;
+  void setFrontmost(App* app);
+  App* frontmost() const { return frontmost_; }
+  // Makes the element's application frontmost and the element focused in it.
+  void focus(Element& element);
+  Element& systemWide() const { return *systemWide_; }
+  Element* element(int id) const;
+  Element* element(ElementRef ref) const { return element(ref.id); }
+  void removeElement(Element& element);  // later calls on it answer invalidElement
+
+  void setOwnBundleIdentifier(std::optional<std::string> id) { ownBundleId_ = std::move(id); }
+  const std::optional<std::string>& ownBundleIdentifier() const { return ownBundleId_; }
+  void setSecureInput(bool on) { secureInput_ = on; }
+  bool secureInput() const { return secureInput_; }
+  void setAccessibilityTrusted(bool trusted) { trusted_ = trusted; }
+  bool accessibilityTrusted() const { return trusted_; }
+  int accessibilityPrompts() const { return prompts_; }
+  void notePrompt() { ++prompts_; }
+  void setPostEventAccess(bool allowed) { postAccess_ = allowed; }
+  bool postEventAccess() const { return postAccess_; }
+  void openURL(std::string url) { openedURLs_.push_back(std::move(url)); }
+  const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+
+  // --- accessibility server ----------------------------------------------------------
+  AxAnswer attribute(ElementRef element, const std::string& name);
+  AxAnswer parameterizedAttribute(ElementRef element, const std::string& name,
+                                  const Value& parameter);
+  AxError setAttribute(ElementRef element, const std::string& name, const Value& value);
+  AxAnswer isSettable(ElementRef element, const std::string& name);  // value: bool
+  std::optional<std::vector<std::string>> attributeNames(ElementRef element);
+  // The messaging timeout of an application (through its element) or of the system-wide
+  // element; answers false for other elements.
+  bool setMessagingTimeout(ElementRef element, double seconds);
+  int accessibilityCalls() const { return axCalls_; }
+
+  // Observers for notifications of one application.
+  std::optional<int> createObserver(int pid, ObserverCallback callback);
+  AxError addNotification(int observer, ElementRef element, const std::string& name);
+  AxError removeNotification(int observer, ElementRef element, const std::string& name);
+  void setObserverAttached(int observer, bool attached);  // its source on the main run loop
+  void destroyObserver(int observer);
+  std::size_t notificationRegistrations() const;
+  void setObserverCreationFails(bool fails) { observerCreationFails_ = fails; }
+  // Posts a notification about the element to every registered observer.
+  void notify(Element& element, const std::string& name);
+
+  // --- input sources -----------------------------------------------------------------
+  InputSourceSpec& addInputSource(InputSourceSpec source);
+  InputSourceSpec& addKeyboardLayout(std::string id, std::vector<std::string> languages);
+  InputSourceSpec* inputSource(std::string_view id);
+  // The list as the system hands it out: every installed source, or only the enabled
+  // ones. None when the list cannot be made.
+  std::optional<std::vector<const InputSourceSpec*>> inputSources(bool includeAllInstalled) const;
+  const InputSourceSpec* currentInputSource() const;
+  // The user switches the layout (always works, bypasses `selectable`).
+  void setCurrentInputSource(std::string_view id);
+  // The program selects a source: fails for unknown, disabled or unselectable ones.
+  bool selectInputSource(std::string_view id);
+  void setInputSourceListFails(bool fails) { sourceListFails_ = fails; }
+  void setNoCurrentInputSource() { currentSource_.reset(); }
+  int inputSourceSelections() const { return selections_; }
+  // The language the keys type in with the current source.
+  KeyboardLanguage typingLanguage() const;
+
+  // --- keyboard ----------------------------------------------------------------------
+  // One key press by the user: through the tap, then to the focused field.
+  void typeKey(std::uint16_t keyCode, std::uint64_t flags = 0);
+  // Key presses that type `text` in the current layout (Space, Return and letters of
+  // the layout; upper case with Shift). False, and nothing typed, when a character has
+  // no key in the current layout.
+  bool typeText(std::u16string_view text, double secondsBetweenKeys = 0);
+  bool typeText(std::string_view utf8, double secondsBetweenKeys = 0);
+  // Events the program posts to an application, delivered in order once the current
+  // callback or work item returns; they pass the tap like typed ones.
+  void postEvent(int pid, Event event);
+  const std::vector<DeliveredEvent>& deliveredEvents() const { return delivered_; }
+  const std::vector<Event>& swallowedEvents() const { return swallowed_; }
+  const std::vector<Event>& postedEvents() const { return posted_; }
+  // The text the delivered events typed (typed and posted), in order.
+  std::u16string deliveredText() const;
+  // Runs what is waiting for the main thread now: posted events, notices.
+  void pump();
+
+  // --- event tap ---------------------------------------------------------------------
+  // A tap for the event types of the mask; created enabled, but it sees events only once
+  // its source is on the main run loop. A listen-only tap cannot change or drop events.
+  std::optional<int> createTap(std::uint64_t eventMask, TapFunction callback,
+                               bool listenOnly = false);
+  void setTapCreationFails(bool fails) { tapCreationFails_ = fails; }
+  void enableTap(int tap, bool enabled);
+  bool isTapEnabled(int tap) const;
+  bool isTapValid(int tap) const;
+  void invalidateTap(int tap);  // the mach port dies (by the program or the system)
+  void setTapAttached(int tap, bool attached);  // its source on the main run loop
+  std::size_t liveTaps() const;
+  // The system disables the tap and tells the callback.
+  void disableTapByTimeout();
+  void disableTapByUserInput();
+  // A callback that runs longer than this (virtual time) disables the tap.
+  void setTapTimeout(double seconds) { tapTimeout_ = seconds; }
+  void setRunLoopSourceCreationFails(bool fails) { runLoopSourceFails_ = fails; }
+  bool runLoopSourceCreationFails() const { return runLoopSourceFails_; }
+  // Event sources and keyboard events for synthesized text cannot be made.
+  void setEventCreationFails(bool fails) { eventCreationFails_ = fails; }
+  bool eventCreationFails() const { return eventCreationFails_; }
+
+  // --- the platform services over this desktop ------------------------------------
+  platform::Accessibility& accessibility();
+  platform::InputSourceService& inputSourceService();
+  platform::EventTapService& eventTapService();
+  platform::Workspace& workspace();
+  platform::MainQueue& mainQueue();
+  platform::Log& logService();
+  // The handle the accessibility service hands out for an element, and back.
+  platform::AXElement handle(const Element& element);
+  Element* element(const platform::AXElement& handle) const;
+
+  // --- log ---------------------------------------------------------------------------
+  void log(LogLevel level, std::string_view message, std::string subsystem = {},
+           std::string category = {});
+  const std::vector<LogLine>& logLines() const { return log_; }
+  std::size_t logCount(std::string_view message) const;
+  bool logged(std::string_view message) const { return logCount(message) > 0; }
+  void clearLog() { log_.clear(); }
+
+ private:
+  friend class App;
+  friend class Element;
+  struct Task {
+    std::int64_t due = 0;  // nanoseconds
+    std::uint64_t seq = 0;
+    std::int64_t interval = 0;
+    bool world = false;
+    std::function<void()> work;
+  };
+  struct Tap {
+    std::uint64_t mask = 0;
+    TapFunction callback;
+    bool listenOnly = false;
+    bool enabled = true;
+    bool valid = true;
+    bool attached = false;
+  };
+  struct Observer {
+    int pid = 0;
+    ObserverCallback callback;
+    bool attached = false;
+    std::set<std::pair<int, std::string>> registrations;
+  };
+  struct Notice {
+    int observer = 0;
+    int element = 0;
+    std::string name;
+  };
+
+  Element& newElement(App* app);
+  bool runNext(std::int64_t until, bool worldOnly);
+  void moveTo(std::int64_t time);
+  // Charges the cost of one call to the element's application; false on timeout.
+  AxError charge(const Element& element);
+  AxAnswer readAttribute(Element& element, const std::string& name);
+  AxAnswer readParameterized(Element& element, const std::string& name, const Value& parameter);
+  AxError writeAttribute(Element& element, const std::string& name, const Value& value);
+  bool defaultSettable(const Element& element, const std::string& name) const;
+  void dispatch(Event event, bool posted, int targetPid);
+  void deliver(const Event& event, bool posted, int pid);
+  void applyKey(Element& field, const Event& event, bool posted);
+  void editField(Element& field, std::function<void(Element&)> edit, double delay);
+  void changeText(Element& field, std::u16string text, TextRange selection);
+  void changeSelection(Element& field, TextRange selection);
+  Tap* liveTap();
+  void sendTapNotice(EventType type);
+  std::int64_t markerToOffset(const Element& field, std::int64_t index) const;
+  std::int64_t offsetToMarker(const Element& field, std::int64_t offset) const;
+
+  std::int64_t now_ = 0;
+  std::uint64_t nextSeq_ = 1;
+  std::map<std::uint64_t, Task> tasks_;  // by id
+  int nextElementId_ = 1;
+  int nextPid_ = 501;
+  std::map<int, std::unique_ptr<Element>> elements_;
+  std::vector<std::unique_ptr<App>> apps_;
+  App* frontmost_ = nullptr;
+  Element* systemWide_ = nullptr;
+  double systemWideTimeout_ = 6.0;
+  std::optional<std::string> ownBundleId_;
+  bool secureInput_ = false;
+  bool trusted_ = true;
+  int prompts_ = 0;
+  bool postAccess_ = true;
+  std::vector<std::string> openedURLs_;
+  int axCalls_ = 0;
+
+  std::map<int, Observer> observers_;
+  int nextObserver_ = 1;
+  bool observerCreationFails_ = false;
+  std::deque<Notice> notices_;
+
+  std::deque<InputSourceSpec> sources_;  // stable addresses
+  std::optional<std::string> currentSource_;
+  bool sourceListFails_ = false;
+  int selections_ = 0;
+
+  std::map<int, Tap> taps_;
+  int nextTap_ = 1;
+  bool tapCreationFails_ = false;
+  double tapTimeout_ = 1.0;
+  bool runLoopSourceFails_ = false;
+  bool eventCreationFails_ = false;
+  std::deque<std::pair<int, Event>> postQueue_;
+  std::vector<DeliveredEvent> delivered_;
+  std::vector<Event> swallowed_;
+  std::vector<Event> posted_;
+  bool pumping_ = false;
+
+  std::vector<LogLine> log_;
+
+  struct Services;
+  std::unique_ptr<Services> services_;
+};
+
+}  // namespace kavrin::sim

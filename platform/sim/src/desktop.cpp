@@ -1,0 +1,503 @@
+#include "kavrin/sim/desktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "kavrin/core/unicode.h"
+
+namespace kavrin::sim {
+namespace {
+
+// Nanoseconds keep 6 + 6 + 6 ms exactly equal to 18 ms.
+std::int64_t toNanos(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds > 1e9) return std::numeric_limits<std::int64_t>::max() / 4;
+  return static_cast<std::int64_t>(std::llround(seconds * 1e9));
+}
+
+}  // namespace
+
+// --- Element ------------------------------------------------------------------------
+
+Element& Element::setRole(std::string role) {
+  role_ = std::move(role);
+  return *this;
+}
+Element& Element::setSubrole(std::optional<std::string> subrole) {
+  subrole_ = std::move(subrole);
+  return *this;
+}
+Element& Element::setEnabled(std::optional<bool> enabled) {
+  enabled_ = enabled;
+  return *this;
+}
+Element& Element::setEditableFlag(std::optional<bool> editable) {
+  editableFlag_ = editable;
+  return *this;
+}
+Element& Element::setParent(Element* parent) {
+  parent_ = parent;
+  return *this;
+}
+Element& Element::setEditableAncestor(Element* ancestor) {
+  editableAncestor_ = ancestor;
+  return *this;
+}
+Element& Element::setBehaviour(FieldBehaviour behaviour) {
+  behaviour_ = std::move(behaviour);
+  return *this;
+}
+
+Element& Element::setText(std::u16string_view text, std::optional<std::int64_t> caret) {
+  const auto size = static_cast<std::int64_t>(text.size());
+  const std::int64_t at = std::clamp<std::int64_t>(caret.value_or(size), 0, size);
+  desktop_->changeText(*this, std::u16string(text), {at, 0});
+  return *this;
+}
+
+Element& Element::setSelection(std::int64_t location, std::int64_t length) {
+  desktop_->changeSelection(*this, {location, length});
+  return *this;
+}
+
+std::string Element::textUtf8() const { return unicode::toUtf8(text_); }
+
+Element& Element::overrideAttribute(const std::string& name, Value value) {
+  overrides_[name] = Override{AxError::success, std::move(value)};
+  return *this;
+}
+Element& Element::failAttribute(const std::string& name, AxError error) {
+  overrides_[name] = Override{error, {}};
+  return *this;
+}
+Element& Element::clearOverride(const std::string& name) {
+  overrides_.erase(name);
+  return *this;
+}
+Element& Element::setSettable(const std::string& name, bool settable) {
+  settable_[name] = settable;
+  return *this;
+}
+
+// --- App ----------------------------------------------------------------------------
+
+Element& App::addElement(std::string role, Element* parent) {
+  Element& e = desktop_->newElement(this);
+  e.role_ = std::move(role);
+  e.parent_ = parent ? parent : element_;
+  return e;
+}
+
+Element& App::addTextField(std::u16string_view text, std::optional<std::int64_t> caret,
+                           std::string role, Element* parent) {
+  Element& e = addElement(std::move(role), parent);
+  e.isText_ = true;
+  e.text_ = std::u16string(text);
+  const auto size = static_cast<std::int64_t>(e.text_.size());
+  e.selection_ = {std::clamp<std::int64_t>(caret.value_or(size), 0, size), 0};
+  return e;
+}
+
+Element& App::addTextArea(std::u16string_view text, std::optional<std::int64_t> caret,
+                          Element* parent) {
+  Element& e = addTextField(text, caret, "AXTextArea", parent);
+  e.behaviour_.multiline = true;
+  return e;
+}
+
+Element& App::addWebField(std::u16string_view text, std::optional<std::int64_t> caret,
+                          double echoDelay, Element* parent) {
+  Element& e = addTextField(text, caret, "AXTextArea", parent);
+  e.behaviour_.multiline = true;
+  e.behaviour_.textMarkers = true;
+  e.behaviour_.echoDelay = echoDelay;
+  return e;
+}
+
+Element& App::addPasswordField(Element* parent) {
+  Element& e = addTextField(u"", std::nullopt, "AXTextField", parent);
+  e.subrole_ = "AXSecureTextField";
+  return e;
+}
+
+void App::focus(Element& element) { focused_ = &element; }
+
+// --- Desktop: construction ----------------------------------------------------------
+
+std::unique_ptr<Desktop> Desktop::standard() {
+  auto d = std::make_unique<Desktop>();
+  d->addKeyboardLayout("com.apple.keylayout.US", {"en"});
+  d->addKeyboardLayout("com.apple.keylayout.Russian", {"ru"});
+  d->setCurrentInputSource("com.apple.keylayout.US");
+  return d;
+}
+
+Element& Desktop::newElement(App* app) {
+  auto e = std::make_unique<Element>();
+  e->id_ = nextElementId_++;
+  e->app_ = app;
+  e->desktop_ = this;
+  Element& ref = *e;
+  elements_[ref.id_] = std::move(e);
+  return ref;
+}
+
+Element* Desktop::element(int id) const {
+  auto it = elements_.find(id);
+  return it == elements_.end() ? nullptr : it->second.get();
+}
+
+void Desktop::removeElement(Element& element) {
+  element.removed_ = true;
+  for (auto& app : apps_) {
+    if (app->focused_ == &element) app->focused_ = nullptr;
+  }
+}
+
+App& Desktop::addApplication(std::optional<std::string> bundleIdentifier, std::string name) {
+  auto app = std::make_unique<App>();
+  app->desktop_ = this;
+  app->pid_ = nextPid_++;
+  app->bundleId_ = std::move(bundleIdentifier);
+  app->name_ = std::move(name);
+  Element& e = newElement(app.get());
+  e.isApplication_ = true;
+  e.role_ = "AXApplication";
+  e.enabled_.reset();
+  app->element_ = &e;
+  apps_.push_back(std::move(app));
+  App& ref = *apps_.back();
+  if (!frontmost_) frontmost_ = &ref;
+  return ref;
+}
+
+App* Desktop::application(int pid) const {
+  for (const auto& app : apps_) {
+    if (app->pid_ == pid) return app.get();
+  }
+  return nullptr;
+}
+
+void Desktop::setFrontmost(App* app) { frontmost_ = app; }
+
+void Desktop::focus(Element& element) {
+  frontmost_ = element.app_;
+  if (element.app_) element.app_->focused_ = &element;
+}
+
+// --- time ---------------------------------------------------------------------------
+
+double Desktop::now() const { return static_cast<double>(now_) / 1e9; }
+
+Desktop::TaskId Desktop::schedule(double delay, std::function<void()> work, double interval) {
+  const TaskId id = nextSeq_++;
+  Task task;
+  task.seq = id;
+  task.interval = toNanos(interval);
+  task.due = now_ + (task.interval > 0 && delay <= 0 ? task.interval : toNanos(delay));
+  task.work = std::move(work);
+  tasks_[id] = std::move(task);
+  return id;
+}
+
+void Desktop::scheduleWorld(double delay, std::function<void()> change) {
+  if (toNanos(delay) == 0) {
+    change();
+    return;
+  }
+  const TaskId id = schedule(delay, std::move(change));
+  tasks_[id].world = true;
+}
+
+bool Desktop::cancel(TaskId task) { return tasks_.erase(task) > 0; }
+
+bool Desktop::isScheduled(TaskId task) const { return tasks_.count(task) > 0; }
+
+std::size_t Desktop::scheduledCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t.second.world; }));
+}
+
+void Desktop::moveTo(std::int64_t time) { now_ = std::max(now_, time); }
+
+bool Desktop::runNext(std::int64_t until, bool worldOnly) {
+  auto best = tasks_.end();
+  for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
+    const Task& t = it->second;
+    if (t.due > until || (worldOnly && !t.world)) continue;
+    if (best == tasks_.end() || t.due < best->second.due ||
+        (t.due == best->second.due && t.seq < best->second.seq)) {
+      best = it;
+    }
+  }
+  if (best == tasks_.end()) return false;
+  moveTo(best->second.due);
+  std::function<void()> work = best->second.work;
+  const bool world = best->second.world;
+  if (best->second.interval > 0) {
+    best->second.due += best->second.interval;
+    best->second.seq = nextSeq_++;  // ties with later work go in scheduling order
+  } else {
+    tasks_.erase(best);
+  }
+  work();
+  if (!worldOnly || !world) pump();
+  return true;
+}
+
+void Desktop::advance(double seconds) {
+  const std::int64_t until = now_ + toNanos(seconds);
+  pump();
+  while (runNext(until, false)) {
+  }
+  moveTo(until);
+  pump();
+}
+
+void Desktop::sleep(double seconds) {
+  const std::int64_t until = now_ + toNanos(seconds);
+  while (runNext(until, true)) {
+  }
+  moveTo(until);
+}
+
+// --- input sources ------------------------------------------------------------------
+
+InputSourceSpec& Desktop::addInputSource(InputSourceSpec source) {
+  sources_.push_back(std::move(source));
+  return sources_.back();
+}
+
+InputSourceSpec& Desktop::addKeyboardLayout(std::string id, std::vector<std::string> languages) {
+  InputSourceSpec spec;
+  spec.id = std::move(id);
+  spec.languages.emplace();
+  for (auto& l : languages) spec.languages->push_back(std::move(l));
+  return addInputSource(std::move(spec));
+}
+
+InputSourceSpec* Desktop::inputSource(std::string_view id) {
+  for (auto& s : sources_) {
+    if (s.id && *s.id == id) return &s;
+  }
+  return nullptr;
+}
+
+std::optional<std::vector<const InputSourceSpec*>> Desktop::inputSources(
+    bool includeAllInstalled) const {
+  if (sourceListFails_) return std::nullopt;
+  std::vector<const InputSourceSpec*> list;
+  for (const auto& s : sources_) {
+    if (includeAllInstalled || s.enabled) list.push_back(&s);
+  }
+  return list;
+}
+
+const InputSourceSpec* Desktop::currentInputSource() const {
+  if (!currentSource_) return nullptr;
+  for (const auto& s : sources_) {
+    if (s.id && *s.id == *currentSource_) return &s;
+  }
+  return nullptr;
+}
+
+void Desktop::setCurrentInputSource(std::string_view id) { currentSource_ = std::string(id); }
+
+bool Desktop::selectInputSource(std::string_view id) {
+  ++selections_;
+  InputSourceSpec* s = inputSource(id);
+  if (!s || !s->enabled || !s->selectable) return false;
+  currentSource_ = std::string(id);
+  return true;
+}
+
+KeyboardLanguage Desktop::typingLanguage() const {
+  const InputSourceSpec* s = currentInputSource();
+  if (!s) return KeyboardLanguage::english;
+  if (s->typesAs) return *s->typesAs;
+  if (s->languages) {
+    static constexpr std::pair<std::u16string_view, KeyboardLanguage> prefixes[] = {
+        {u"ru", KeyboardLanguage::russian}, {u"en", KeyboardLanguage::english},
+        {u"de", KeyboardLanguage::german},  {u"es", KeyboardLanguage::spanish},
+        {u"fr", KeyboardLanguage::french}};
+    for (const auto& tag : *s->languages) {
+      const std::u16string lower = unicode::toLower(unicode::fromUtf8(tag.value_or("")));
+      for (const auto& [prefix, language] : prefixes) {
+        if (lower.starts_with(prefix)) return language;
+      }
+    }
+  }
+  return KeyboardLanguage::english;
+}
+
+// --- event tap ----------------------------------------------------------------------
+
+std::optional<int> Desktop::createTap(std::uint64_t eventMask, TapFunction callback,
+                                      bool listenOnly) {
+  if (tapCreationFails_ || !trusted_ || !callback) return std::nullopt;
+  const int id = nextTap_++;
+  Tap tap;
+  tap.mask = eventMask;
+  tap.callback = std::move(callback);
+  tap.listenOnly = listenOnly;
+  taps_[id] = std::move(tap);
+  return id;
+}
+
+void Desktop::enableTap(int tap, bool enabled) {
+  auto it = taps_.find(tap);
+  if (it != taps_.end() && it->second.valid) it->second.enabled = enabled;
+}
+
+bool Desktop::isTapEnabled(int tap) const {
+  auto it = taps_.find(tap);
+  return it != taps_.end() && it->second.valid && it->second.enabled;
+}
+
+bool Desktop::isTapValid(int tap) const {
+  auto it = taps_.find(tap);
+  return it != taps_.end() && it->second.valid;
+}
+
+void Desktop::invalidateTap(int tap) {
+  auto it = taps_.find(tap);
+  if (it == taps_.end()) return;
+  it->second.valid = false;
+  it->second.enabled = false;
+}
+
+void Desktop::setTapAttached(int tap, bool attached) {
+  auto it = taps_.find(tap);
+  if (it != taps_.end()) it->second.attached = attached;
+}
+
+std::size_t Desktop::liveTaps() const {
+  return static_cast<std::size_t>(std::count_if(
+      taps_.begin(), taps_.end(), [](const auto& t) { return t.second.valid; }));
+}
+
+void Desktop::sendTapNotice(EventType type) {
+  std::vector<int> ids;
+  for (const auto& [id, tap] : taps_) {
+    if (tap.valid && tap.attached) ids.push_back(id);
+  }
+  for (int id : ids) {
+    auto it = taps_.find(id);
+    if (it == taps_.end() || !it->second.valid) continue;
+    TapFunction callback = it->second.callback;
+    Event notice(type, 0);
+    callback(type, &notice);
+  }
+}
+
+void Desktop::disableTapByTimeout() {
+  for (auto& [id, tap] : taps_) {
+    if (tap.valid) tap.enabled = false;
+  }
+  sendTapNotice(EventType::tapDisabledByTimeout);
+}
+
+void Desktop::disableTapByUserInput() {
+  for (auto& [id, tap] : taps_) {
+    if (tap.valid) tap.enabled = false;
+  }
+  sendTapNotice(EventType::tapDisabledByUserInput);
+}
+
+// --- keyboard dispatch --------------------------------------------------------------
+
+void Desktop::postEvent(int pid, Event event) {
+  posted_.push_back(event);
+  postQueue_.emplace_back(pid, std::move(event));
+}
+
+void Desktop::dispatch(Event event, bool posted, int targetPid) {
+  std::vector<int> ids;
+  for (const auto& [id, tap] : taps_) ids.push_back(id);
+  for (int id : ids) {
+    auto it = taps_.find(id);
+    if (it == taps_.end()) continue;
+    Tap& tap = it->second;
+    const auto bit = std::uint64_t{1} << static_cast<std::uint32_t>(event.type());
+    if (!tap.valid || !tap.enabled || !tap.attached || !(tap.mask & bit)) continue;
+    TapFunction callback = tap.callback;
+    const bool listenOnly = tap.listenOnly;
+    const std::int64_t started = now_;
+    Event copy = event;
+    Event* answer = callback(event.type(), &copy);
+    if (now_ - started > toNanos(tapTimeout_)) {
+      // The system gives up on a slow tap: the event goes on as it was.
+      auto again = taps_.find(id);
+      if (again != taps_.end()) again->second.enabled = false;
+      sendTapNotice(EventType::tapDisabledByTimeout);
+      continue;
+    }
+    if (listenOnly) continue;
+    if (!answer) {
+      swallowed_.push_back(event);
+      return;
+    }
+    event = *answer;
+  }
+  deliver(event, posted, posted ? targetPid : (frontmost_ ? frontmost_->pid_ : 0));
+}
+
+void Desktop::deliver(const Event& event, bool posted, int pid) {
+  delivered_.push_back(DeliveredEvent{pid, event, posted});
+  App* app = application(pid);
+  if (!app || !event.isKeyDown()) return;
+  Element* field = app->focused_;
+  if (field && field->isText_ && !field->removed_) applyKey(*field, event, posted);
+}
+
+std::u16string Desktop::deliveredText() const {
+  std::u16string text;
+  for (const auto& d : delivered_) {
+    if (d.event.isKeyDown()) text += d.event.unicodeString();
+  }
+  return text;
+}
+
+void Desktop::pump() {
+  if (pumping_) return;
+  pumping_ = true;
+  while (true) {
+    if (!postQueue_.empty()) {
+      auto [pid, event] = std::move(postQueue_.front());
+      postQueue_.pop_front();
+      dispatch(std::move(event), true, pid);
+      continue;
+    }
+    if (!notices_.empty()) {
+      Notice notice = std::move(notices_.front());
+      notices_.pop_front();
+      auto it = observers_.find(notice.observer);
+      if (it == observers_.end() || !it->second.attached ||
+          !it->second.registrations.count({notice.element, notice.name})) {
+        continue;
+      }
+      ObserverCallback callback = it->second.callback;
+      callback(ElementRef{notice.element}, notice.name);
+      continue;
+    }
+    break;
+  }
+  pumping_ = false;
+}
+
+// --- log ----------------------------------------------------------------------------
+
+void Desktop::log(LogLevel level, std::string_view message, std::string subsystem,
+                  std::string category) {
+  log_.push_back(
+      LogLine{std::move(subsystem), std::move(category), level, std::string(message), now()});
+}
+
+std::size_t Desktop::logCount(std::string_view message) const {
+  return static_cast<std::size_t>(std::count_if(
+      log_.begin(), log_.end(), [&](const LogLine& l) { return l.message == message; }));
+}
+
+}  // namespace kavrin::sim
