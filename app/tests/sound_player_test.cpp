@@ -1,0 +1,43 @@
+#include "kavrin/app/sound_player.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <chrono>
+
+using kavrin::SystemSoundPlayer;
+
+namespace {
+
+const QString kShipped = QStringLiteral(KAVRIN_SOURCE_DIR "/resources/sounds");
+
+TEST(SystemSoundPlayerTest, TheFourOfferedSoundsAreShippedAsWaveFiles) {
+  SystemSoundPlayer player({kShipped});
+  for (const char* name : {"Pop", "Tink", "Glass", "Ping"}) {
+    std::optional<QString> file = player.soundFile(QString::fromLatin1(name));
+    ASSERT_TRUE(file.has_value()) << name;
+    QFile wave(*file);
+    ASSERT_TRUE(wave.open(QIODevice::ReadOnly));
+    QByteArray header = wave.read(12);
+    EXPECT_TRUE(header.startsWith("RIFF") && header.endsWith("WAVE")) << name;
+  }
+}
+
+TEST(SystemSoundPlayerTest, NamesThatAreNotPlainFindNothing) {
+  SystemSoundPlayer player({kShipped});
+  for (const char* name : {"", "Basso", "../sounds/Pop", "/etc/passwd", "Pop.wav", "Pop\n"}) {
+    EXPECT_EQ(player.soundFile(QString::fromLatin1(name)), std::nullopt) << name;
+  }
+}
+
+TEST(SystemSoundPlayerTest, PlayingNeverBlocksOrFails) {
+  // Whether or not this machine has a sound player and a device, play() returns at once.
+  SystemSoundPlayer player({kShipped});
+  auto started = std::chrono::steady_clock::now();
+  player.play(QStringLiteral("Pop"));
+  player.play(QStringLiteral("Unknown"));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+}  // namespace
