@@ -1,6 +1,9 @@
 #include "kavrin/core/language_detector.h"
 
+#include <array>
+
 #include "kavrin/core/unicode.h"
+#include "internal/key_tables.h"
 
 namespace kavrin {
 namespace {
@@ -59,7 +62,43 @@ const KeyMap& french() {
   return m;
 }
 
+// Every map as an array indexed by key code (all codes are below 64), 0 for no entry.
+using Dense = std::array<char16_t, 64>;
+
+const std::array<Dense, 5>& denseTables() {
+  static const std::array<Dense, 5> tables = [] {
+    std::array<Dense, 5> t{};
+    for (KeyboardLanguage l : kAllKeyboardLanguages)
+      for (const auto& [code, c] : LanguageDetector::map(l))
+        t[static_cast<std::size_t>(l)][code] = c;
+    return t;
+  }();
+  return tables;
+}
+
 }  // namespace
+
+namespace detail {
+
+char16_t keyCharacter(std::uint16_t keyCode, KeyboardLanguage language) {
+  if (keyCode >= 64) return 0;
+  return denseTables()[static_cast<std::size_t>(language)][keyCode];
+}
+
+std::optional<std::u16string> reading(std::span<const std::uint16_t> keyCodes,
+                                      KeyboardLanguage language) {
+  const Dense& table = denseTables()[static_cast<std::size_t>(language)];
+  std::u16string out(keyCodes.size(), u'\0');
+  for (std::size_t i = 0; i < keyCodes.size(); ++i) {
+    const std::uint16_t code = keyCodes[i];
+    const char16_t c = code < 64 ? table[code] : 0;
+    if (c == 0) return std::nullopt;
+    out[i] = c;
+  }
+  return out;
+}
+
+}  // namespace detail
 
 const KeyMap& LanguageDetector::englishMap() { return english(); }
 const KeyMap& LanguageDetector::russianMap() { return russian(); }
@@ -87,28 +126,19 @@ const std::unordered_map<char16_t, std::uint16_t>& LanguageDetector::shiftedEngl
 
 std::optional<char16_t> LanguageDetector::character(std::uint16_t keyCode,
                                                     KeyboardLanguage language) const {
-  const KeyMap& m = map(language);
-  auto it = m.find(keyCode);
-  if (it == m.end()) return std::nullopt;
-  return it->second;
+  const char16_t c = detail::keyCharacter(keyCode, language);
+  if (c == 0) return std::nullopt;
+  return c;
 }
 
 std::optional<std::u16string> LanguageDetector::word(std::span<const std::uint16_t> keyCodes,
                                                      KeyboardLanguage language) const {
-  const KeyMap& m = map(language);
-  std::u16string out;
-  out.reserve(keyCodes.size());
-  for (std::uint16_t code : keyCodes) {
-    auto it = m.find(code);
-    if (it == m.end()) return std::nullopt;
-    out.push_back(it->second);
-  }
-  return out;
+  return detail::reading(keyCodes, language);
 }
 
 std::optional<std::vector<PhysicalKeyPress>> LanguageDetector::physicalPresses(
     std::u16string_view text, KeyboardLanguage language) const {
-  const KeyMap& m = map(language);
+  const Dense& table = denseTables()[static_cast<std::size_t>(language)];
   std::vector<PhysicalKeyPress> presses;
   presses.reserve(text.size());
   for (std::u16string_view ch : unicode::graphemes(text)) {
@@ -122,15 +152,11 @@ std::optional<std::vector<PhysicalKeyPress>> LanguageDetector::physicalPresses(
     }
     const std::u16string lower = unicode::toLower(ch);
     if (lower.size() != 1) return std::nullopt;  // every map entry is one BMP unit
-    bool found = false;
-    for (const auto& [code, c] : m) {
-      if (c == lower[0]) {
-        presses.push_back({code, unicode::isUppercaseCharacter(ch)});
-        found = true;
-        break;
-      }
-    }
-    if (!found) return std::nullopt;
+    // At most 35 entries: a scan is cheaper than keeping inverse tables.
+    std::uint16_t code = 0;
+    while (code < table.size() && (table[code] == 0 || table[code] != lower[0])) ++code;
+    if (code == table.size()) return std::nullopt;
+    presses.push_back({code, unicode::isUppercaseCharacter(ch)});
   }
   return presses;
 }

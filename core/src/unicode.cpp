@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <array>
 #include <memory>
 
 namespace kavrin::unicode {
@@ -23,11 +24,60 @@ icu::BreakIterator* characterIterator() {
   return it.get();
 }
 
-bool allAscii(std::u16string_view text) {
+// Below U+0800 (ASCII, Latin, Greek, Cyrillic, ...) the answers that the hot paths need
+// are read from a table computed once from ICU itself, so the fast paths cannot disagree
+// with the general ones.
+struct SmallInfo {
+  char16_t lower = 0;  // full lower-case mapping when it is one unit, else 0
+  char16_t upper = 0;  // full upper-case mapping when it is one unit, else 0
+  bool ownCluster = false;  // never joins a neighbour in a grapheme cluster (CR excluded)
+};
+
+constexpr char16_t kSmallLimit = 0x800;
+
+const std::array<SmallInfo, kSmallLimit>& smallInfo() {
+  static const std::array<SmallInfo, kSmallLimit> table = [] {
+    std::array<SmallInfo, kSmallLimit> t{};
+    for (char16_t c = 0; c < kSmallLimit; ++c) {
+      UChar src[1] = {static_cast<UChar>(c)};
+      UChar dst[8];
+      UErrorCode status = U_ZERO_ERROR;
+      int32_t n = u_strToLower(dst, 8, src, 1, "", &status);
+      // Capital sigma lowers by context (final form), so it never takes the fast path.
+      if (U_SUCCESS(status) && n == 1 && c != 0x03A3) t[c].lower = dst[0];
+      status = U_ZERO_ERROR;
+      n = u_strToUpper(dst, 8, src, 1, "", &status);
+      if (U_SUCCESS(status) && n == 1) t[c].upper = dst[0];
+      const auto gcb = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+      t[c].ownCluster = gcb == U_GCB_OTHER || gcb == U_GCB_CONTROL || gcb == U_GCB_LF;
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Every unit below U+0800 and on its own: one cluster per unit.
+bool simpleClusters(std::u16string_view text) {
+  const auto& info = smallInfo();
   for (char16_t c : text)
-    if (c >= 0x80) return false;
+    if (c >= kSmallLimit || !info[c].ownCluster) return false;
   return true;
 }
+
+template <char16_t SmallInfo::*Field>
+bool mapSmall(std::u16string_view text, std::u16string& out) {
+  const auto& info = smallInfo();
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= kSmallLimit) return false;
+    const char16_t m = info[c].*Field;
+    if (m == 0 && c != 0) return false;
+    out[i] = m;
+  }
+  return true;
+}
+
 
 template <typename F>
 std::u16string mapCase(std::u16string_view text, F fn) {
@@ -53,8 +103,9 @@ std::u16string mapCase(std::u16string_view text, F fn) {
 std::vector<std::u16string_view> graphemes(std::u16string_view text) {
   std::vector<std::u16string_view> out;
   if (text.empty()) return out;
-  // ASCII without CR LF pairs: every unit is its own cluster, the common case.
-  if (allAscii(text) && text.find(u'\r') == std::u16string_view::npos) {
+  // Plain Latin or Cyrillic without combining marks: every unit is its own cluster,
+  // the common case.
+  if (simpleClusters(text)) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) out.push_back(text.substr(i, 1));
     return out;
@@ -83,15 +134,20 @@ std::vector<std::u16string_view> graphemes(std::u16string_view text) {
   return out;
 }
 
-std::size_t graphemeCount(std::u16string_view text) { return graphemes(text).size(); }
+std::size_t graphemeCount(std::u16string_view text) {
+  if (simpleClusters(text)) return text.size();
+  return graphemes(text).size();
+}
 
 std::u16string toLower(std::u16string_view text) {
+  if (std::u16string out; mapSmall<&SmallInfo::lower>(text, out)) return out;
   return mapCase(text, [](UChar* d, int32_t dc, const UChar* s, int32_t sc, UErrorCode* e) {
     return u_strToLower(d, dc, s, sc, "", e);
   });
 }
 
 std::u16string toUpper(std::u16string_view text) {
+  if (std::u16string out; mapSmall<&SmallInfo::upper>(text, out)) return out;
   return mapCase(text, [](UChar* d, int32_t dc, const UChar* s, int32_t sc, UErrorCode* e) {
     return u_strToUpper(d, dc, s, sc, "", e);
   });

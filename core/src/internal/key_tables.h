@@ -1,0 +1,29 @@
+#pragma once
+
+// Dense per-language key tables for the hot paths of detection and resolution, built once
+// from the public key maps. Not part of the engine's interface.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "kavrin/core/keyboard_language.h"
+#include "kavrin/core/language_detector.h"
+
+namespace kavrin::detail {
+
+// The character on the key, or 0 when the layout has none.
+char16_t keyCharacter(std::uint16_t keyCode, KeyboardLanguage language);
+
+// The reading of the key codes in the language.
+std::optional<std::u16string> reading(std::span<const std::uint16_t> keyCodes,
+                                      KeyboardLanguage language);
+
+// Rating of a reading that is already lower case.
+LanguageDetector::WordConfidence rateLowercase(const std::u16string& lowerReading,
+                                               KeyboardLanguage language,
+                                               const CustomWords& customWords,
+                                               const WordValidator& validator);
+
+}  // namespace kavrin::detail
