@@ -1,0 +1,534 @@
+#include "kavrin/sim/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace kavrin::sim {
+namespace {
+
+using platform::AXRange;
+using platform::AXValue;
+using platform::EventType;
+
+constexpr std::int64_t kTag = 0x4B56;
+
+// The smallest tap a test needs: sees every key-down, answers what `decide` says.
+struct TapScript {
+  std::function<platform::Event*(EventType, platform::Event*)> decide =
+      [](EventType, platform::Event* e) { return e; };
+  std::vector<platform::Event> seen;
+  std::vector<EventType> notices;
+};
+
+platform::Event* scriptCallback(EventType type, platform::Event* event, void* info) {
+  auto* script = static_cast<TapScript*>(info);
+  if (type == EventType::tapDisabledByTimeout || type == EventType::tapDisabledByUserInput) {
+    script->notices.push_back(type);
+    return event;
+  }
+  script->seen.push_back(*event);
+  return script->decide(type, event);
+}
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  DesktopTest() : desktop(Desktop::standard()), app(desktop->addApplication("org.example.Editor")) {}
+
+  Element& focusedField(std::u16string_view text = u"") {
+    Element& f = app.addTextField(text);
+    desktop->focus(f);
+    return f;
+  }
+
+  platform::EventTap installTap(TapScript& script) {
+    auto& taps = desktop->eventTapService();
+    auto tap = taps.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                              platform::TapOptions::defaultTap,
+                              platform::eventMaskBit(EventType::keyDown), scriptCallback, &script);
+    taps.addSourceToMainRunLoop(taps.createRunLoopSource(tap));
+    taps.tapEnable(tap, true);
+    return tap;
+  }
+
+  std::unique_ptr<Desktop> desktop;
+  App& app;
+};
+
+// --- keys and layouts ---------------------------------------------------------------
+
+struct KeyCase {
+  const char* layout;
+  std::vector<std::string> languages;
+  std::vector<std::uint16_t> keys;
+  std::uint64_t flags;
+  std::u16string expected;
+};
+
+class LayoutTyping : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(LayoutTyping, KeysTypeTheLayoutsCharacters) {
+  const KeyCase& c = GetParam();
+  Desktop desktop;
+  desktop.addKeyboardLayout(c.layout, c.languages);
+  desktop.setCurrentInputSource(c.layout);
+  App& app = desktop.addApplication("org.example.Editor");
+  Element& field = app.addTextField();
+  desktop.focus(field);
+  for (auto key : c.keys) desktop.typeKey(key, c.flags);
+  EXPECT_EQ(field.text(), c.expected);
+  EXPECT_EQ(field.caret(), static_cast<std::int64_t>(c.expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutTyping,
+    ::testing::Values(
+        KeyCase{"US", {"en"}, {5, 4, 11, 2, 17, 45}, 0, u"ghbdtn"},
+        KeyCase{"Russian", {"ru"}, {5, 4, 11, 2, 17, 45}, 0, u"привет"},
+        KeyCase{"RussianShift", {"ru"}, {5, 4, 11, 2, 17, 45}, flags::shift, u"ПРИВЕТ"},
+        KeyCase{"RussianCaps", {"ru"}, {41, 50}, flags::capsLock, u"ЖЁ"},
+        KeyCase{"German", {"de"}, {6, 16, 33, 41, 39}, 0, u"yzüöä"},
+        KeyCase{"Spanish", {"es-419"}, {45, 41, 31}, 0, u"nño"},
+        KeyCase{"French", {"fr-CA"}, {12, 13, 0, 41}, 0, u"azqm"},
+        KeyCase{"USShift", {"en"}, {43, 47, 44}, flags::shift, u"<>?"},
+        KeyCase{"Digits", {"ru"}, {18, 29, 27}, 0, u"10-"},
+        KeyCase{"Spaces", {"en"}, {49}, flags::option, u"\u00A0"},
+        KeyCase{"Shortcut", {"en"}, {0, 8}, flags::command, u""}),
+    [](const auto& info) { return std::string(info.param.layout); });
+
+TEST_F(DesktopTest, EditingKeysMoveTheCaretAndDeleteWholeCharacters) {
+  Element& field = focusedField(u"ae\u0301b");  // e with a combining accent
+  desktop->typeKey(keys::left);
+  EXPECT_EQ(field.caret(), 3);
+  desktop->typeKey(keys::deleteBackward);
+  EXPECT_EQ(field.text(), u"ab");
+  EXPECT_EQ(field.caret(), 1);
+  desktop->typeKey(keys::home);
+  desktop->typeKey(keys::deleteForward);
+  EXPECT_EQ(field.text(), u"b");
+}
+
+TEST_F(DesktopTest, ReturnBreaksTheLineOnlyInATextArea) {
+  Element& line = focusedField(u"a");
+  desktop->typeKey(keys::returnKey);
+  desktop->typeKey(keys::keypadEnter);
+  EXPECT_EQ(line.text(), u"a");
+  Element& area = app.addTextArea(u"a");
+  desktop->focus(area);
+  desktop->typeKey(keys::returnKey);
+  EXPECT_EQ(area.text(), u"a\n");
+}
+
+TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
+  Element& field = focusedField();
+  EXPECT_TRUE(desktop->typeText(u"Hi, you? "));
+  EXPECT_EQ(field.text(), u"Hi, you? ");
+  desktop->setCurrentInputSource("com.apple.keylayout.Russian");
+  EXPECT_TRUE(desktop->typeText(u"Ёж"));
+  EXPECT_EQ(field.text(), u"Hi, you? Ёж");
+  // A character without a key in this layout types nothing at all.
+  EXPECT_FALSE(desktop->typeText(u"жq"));
+  EXPECT_EQ(field.text(), u"Hi, you? Ёж");
+}
+
+// --- the tap ------------------------------------------------------------------------
+
+TEST_F(DesktopTest, ASwallowedEventNeverArrives) {
+  Element& field = focusedField();
+  TapScript script;
+  script.decide = [](EventType, platform::Event* e) -> platform::Event* {
+    return e->integerValueField(platform::EventField::keyboardEventKeycode) == keys::space
+               ? nullptr
+               : e;
+  };
+  installTap(script);
+  desktop->typeText(u"ab cd");
+  EXPECT_EQ(field.text(), u"abcd");
+  EXPECT_EQ(script.seen.size(), 5u);
+  ASSERT_EQ(desktop->swallowedEvents().size(), 1u);
+  EXPECT_EQ(desktop->deliveredEvents().size(), 4u);
+  EXPECT_EQ(desktop->deliveredText(), u"abcd");
+}
+
+TEST_F(DesktopTest, TheFieldReceivesTheEventTheTapReturns) {
+  Element& field = focusedField();
+  platform::Event replacement(EventType::keyDown, keys::unicodeText);
+  replacement.keyboardSetUnicodeString(u"xy");
+  TapScript script;
+  script.decide = [&](EventType, platform::Event*) { return &replacement; };
+  installTap(script);
+  desktop->typeKey(0);
+  EXPECT_EQ(field.text(), u"xy");
+}
+
+TEST_F(DesktopTest, TheTapSeesNothingUntilItsSourceIsOnTheRunLoop) {
+  focusedField();
+  TapScript script;
+  auto& taps = desktop->eventTapService();
+  auto tap = taps.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                            platform::TapOptions::defaultTap,
+                            platform::eventMaskBit(EventType::keyDown), scriptCallback, &script);
+  ASSERT_TRUE(tap);
+  desktop->typeKey(0);
+  EXPECT_TRUE(script.seen.empty());
+  auto source = taps.createRunLoopSource(tap);
+  taps.addSourceToMainRunLoop(source);
+  desktop->typeKey(0);
+  EXPECT_EQ(script.seen.size(), 1u);
+  taps.machPortInvalidate(tap);
+  EXPECT_FALSE(taps.machPortIsValid(tap));
+  desktop->typeKey(0);
+  EXPECT_EQ(script.seen.size(), 1u);
+}
+
+TEST_F(DesktopTest, TheSystemDisablesTheTapAndTellsTheCallback) {
+  Element& field = focusedField();
+  TapScript script;
+  auto tap = installTap(script);
+  auto& taps = desktop->eventTapService();
+  desktop->disableTapByTimeout();
+  desktop->disableTapByUserInput();
+  EXPECT_EQ(script.notices,
+            (std::vector{EventType::tapDisabledByTimeout, EventType::tapDisabledByUserInput}));
+  EXPECT_FALSE(taps.tapIsEnabled(tap));
+  desktop->typeKey(0);  // passes untapped
+  EXPECT_TRUE(script.seen.empty());
+  EXPECT_EQ(field.text(), u"a");
+  taps.tapEnable(tap, true);
+  desktop->typeKey(0);
+  EXPECT_EQ(script.seen.size(), 1u);
+}
+
+TEST_F(DesktopTest, ASlowCallbackGetsTheTapDisabled) {
+  Element& field = focusedField();
+  TapScript script;
+  script.decide = [&](EventType, platform::Event*) -> platform::Event* {
+    desktop->sleep(2.0);
+    return nullptr;
+  };
+  auto tap = installTap(script);
+  desktop->typeKey(0);
+  EXPECT_EQ(field.text(), u"a");  // the system let it through unchanged
+  EXPECT_EQ(script.notices, std::vector{EventType::tapDisabledByTimeout});
+  EXPECT_FALSE(desktop->eventTapService().tapIsEnabled(tap));
+}
+
+TEST_F(DesktopTest, PostedEventsArriveInOrderWithTheirUserData) {
+  Element& field = focusedField(u"ab");
+  TapScript script;
+  installTap(script);
+  auto& taps = desktop->eventTapService();
+  desktop->mainQueue().async([&] {
+    auto source = taps.createEventSource(platform::EventSourceState::privateState);
+    for (const char16_t* text : {u"x", u"y "}) {
+      auto down = taps.createKeyboardEvent(source, keys::unicodeText, true);
+      auto up = taps.createKeyboardEvent(source, keys::unicodeText, false);
+      ASSERT_TRUE(down && up);
+      for (auto* e : {&*down, &*up}) {
+        e->keyboardSetUnicodeString(text);
+        e->setIntegerValueField(platform::EventField::eventSourceUserData, kTag);
+      }
+      taps.postToPid(app.pid(), *down);
+      taps.postToPid(app.pid(), *up);
+    }
+    EXPECT_EQ(field.text(), u"ab");  // nothing arrives inside the posting block
+  });
+  desktop->advance(0);
+  EXPECT_EQ(field.text(), u"abxy ");
+  ASSERT_EQ(script.seen.size(), 2u);  // key-downs only: the tap's mask
+  for (const auto& e : script.seen) {
+    EXPECT_EQ(e.integerValueField(platform::EventField::eventSourceUserData), kTag);
+  }
+  EXPECT_TRUE(desktop->deliveredEvents().back().posted);
+}
+
+// --- time ---------------------------------------------------------------------------
+
+TEST_F(DesktopTest, DelayedWorkRunsInTimeOrderAndCanBeCancelled) {
+  auto& queue = desktop->mainQueue();
+  std::vector<std::string> ran;
+  auto cancelled = std::make_shared<platform::WorkItem>([&] { ran.push_back("cancelled"); });
+  queue.asyncAfter(0.012, [&] { ran.push_back("12ms"); });
+  queue.asyncAfter(0.006, [&] {
+    ran.push_back("6ms");
+    queue.asyncAfter(0.006, [&] { ran.push_back("6+6ms"); });  // same time, scheduled later
+  });
+  queue.asyncAfter(0.006, cancelled);
+  queue.async([&] { ran.push_back("now"); });
+  EXPECT_TRUE(ran.empty());  // never inside the call that schedules
+  cancelled->cancel();
+  desktop->advance(0.011);
+  EXPECT_EQ(ran, (std::vector<std::string>{"now", "6ms"}));
+  desktop->advance(0.001);
+  EXPECT_EQ(ran, (std::vector<std::string>{"now", "6ms", "12ms", "6+6ms"}));
+  EXPECT_DOUBLE_EQ(queue.now(), 0.012);
+}
+
+TEST_F(DesktopTest, RepeatingTimerTicksUntilInvalidated) {
+  auto& queue = desktop->mainQueue();
+  int ticks = 0;
+  auto timer = queue.scheduledRepeatingTimer(0.18, [&] { ++ticks; });
+  desktop->advance(0.179);
+  EXPECT_EQ(ticks, 0);
+  desktop->advance(0.37);  // 0.549: ticks at 0.18, 0.36, 0.54
+  EXPECT_EQ(ticks, 3);
+  queue.invalidate(timer);
+  desktop->advance(1);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(DesktopTest, ABlockingSleepMovesTimeButRunsNoMainQueueWork) {
+  Element& field = app.addWebField(u"", std::nullopt, 0.005);
+  desktop->focus(field);
+  bool ran = false;
+  desktop->mainQueue().asyncAfter(0.001, [&] { ran = true; });
+  desktop->typeKey(0);
+  desktop->mainQueue().sleep(0.006);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(field.text(), u"a");  // the application moved on meanwhile
+  desktop->advance(0);
+  EXPECT_TRUE(ran);
+}
+
+// --- web content --------------------------------------------------------------------
+
+TEST_F(DesktopTest, WebFieldShowsTheTypedSpaceOnlyAfterItsDelay) {
+  Element& field = app.addWebField(u"ghbdtn", std::nullopt, 0.020);
+  desktop->focus(field);
+  std::vector<std::int64_t> carets;
+  std::function<void()> check = [&] {
+    carets.push_back(field.caret());
+    if (carets.size() < 6) desktop->mainQueue().asyncAfter(0.006, check);
+  };
+  desktop->typeKey(keys::space);
+  desktop->mainQueue().asyncAfter(0.006, check);
+  desktop->advance(0.1);
+  // Checks at 6, 12 and 18 ms see the old caret; 24 ms and later see the space.
+  EXPECT_EQ(carets, (std::vector<std::int64_t>{6, 6, 6, 7, 7, 7}));
+  EXPECT_EQ(field.text(), u"ghbdtn ");
+}
+
+TEST_F(DesktopTest, TextMarkersCountCharactersNotUnits) {
+  Element& field = app.addWebField(u"cafe\u0301 ", std::nullopt);
+  desktop->focus(field);
+  auto& ax = desktop->accessibility();
+  auto h = desktop->handle(field);
+  auto selected = ax.copyAttributeValue(h, "AXSelectedTextMarkerRange");
+  ASSERT_TRUE(selected);
+  auto caret = std::get<platform::TextMarkerRange>(*selected);
+  EXPECT_EQ(caret.start, caret.end);
+  platform::TextMarker m = caret.end;
+  for (int step = 0; step < 2; ++step) {  // back over " " and over "é" (two units)
+    auto previous = ax.copyParameterizedAttributeValue(h, "AXPreviousTextMarkerForTextMarker", m);
+    ASSERT_TRUE(previous);
+    m = std::get<platform::TextMarker>(*previous);
+  }
+  const platform::TextMarkerRange token{m, caret.end};
+  auto text = ax.copyParameterizedAttributeValue(h, "AXStringForTextMarkerRange", token);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::get<std::u16string>(*text), u"e\u0301 ");
+  ASSERT_TRUE(ax.setAttributeValue(h, "AXSelectedTextMarkerRange", token));
+  EXPECT_EQ(field.selection(), (TextRange{3, 3}));
+  auto again = ax.copyAttributeValue(h, "AXSelectedTextMarkerRange");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(std::get<platform::TextMarkerRange>(*again), token);
+}
+
+TEST_F(DesktopTest, SelectionDelayShowsTheNewSelectionLater) {
+  Element& field = app.addWebField(u"abc ", std::nullopt);
+  field.behaviour().selectionDelay = 0.009;
+  desktop->focus(field);
+  auto& ax = desktop->accessibility();
+  ASSERT_TRUE(ax.setAttributeValue(desktop->handle(field), "AXSelectedTextRange", AXRange{0, 4}));
+  EXPECT_EQ(field.selection(), (TextRange{4, 0}));
+  desktop->mainQueue().sleep(0.006);
+  EXPECT_EQ(field.selection(), (TextRange{4, 0}));
+  desktop->mainQueue().sleep(0.003);
+  EXPECT_EQ(field.selection(), (TextRange{0, 4}));
+}
+
+// --- fields that do not cooperate ---------------------------------------------------
+
+TEST_F(DesktopTest, FieldsThatRefuseOrIgnoreSelectionAndWrites) {
+  auto& ax = desktop->accessibility();
+  Element& refusing = focusedField(u"one two");
+  refusing.behaviour().refuseSelection = true;
+  refusing.behaviour().selectedTextSettable = false;
+  auto h = desktop->handle(refusing);
+  EXPECT_FALSE(ax.setAttributeValue(h, "AXSelectedTextRange", AXRange{0, 3}));
+  EXPECT_EQ(ax.isAttributeSettable(h, "AXSelectedText"), std::optional<bool>(false));
+  EXPECT_FALSE(ax.setAttributeValue(h, "AXSelectedText", std::u16string(u"x")));
+
+  Element& ignoring = focusedField(u"one two");
+  ignoring.behaviour().ignoreSelection = true;
+  h = desktop->handle(ignoring);
+  EXPECT_TRUE(ax.setAttributeValue(h, "AXSelectedTextRange", AXRange{0, 3}));
+  EXPECT_EQ(ax.copyAttributeValue(h, "AXSelectedTextRange"), AXValue(AXRange{7, 0}));
+
+  Element& writeFails = focusedField(u"one");
+  writeFails.behaviour().refuseWrite = true;
+  h = desktop->handle(writeFails);
+  EXPECT_EQ(ax.isAttributeSettable(h, "AXSelectedText"), std::optional<bool>(true));
+  EXPECT_FALSE(ax.setAttributeValue(h, "AXSelectedText", std::u16string(u"x")));
+  EXPECT_EQ(writeFails.text(), u"one");
+}
+
+TEST_F(DesktopTest, AnEditorThatAutocorrectsWritesSomethingElse) {
+  Element& field = focusedField(u"ghbdtn");
+  field.behaviour().rewrite = [](std::u16string_view) { return std::u16string(u"приветик"); };
+  auto& ax = desktop->accessibility();
+  auto h = desktop->handle(field);
+  ASSERT_TRUE(ax.setAttributeValue(h, "AXSelectedTextRange", AXRange{0, 6}));
+  ASSERT_TRUE(ax.setAttributeValue(h, "AXSelectedText", std::u16string(u"привет")));
+  EXPECT_EQ(field.text(), u"приветик");
+}
+
+TEST_F(DesktopTest, ASlowApplicationAnswersLateAndAHungOneTimesOut) {
+  Element& field = focusedField(u"abc");
+  auto& ax = desktop->accessibility();
+  auto appElement = ax.createApplication(app.pid());
+  ASSERT_TRUE(ax.setMessagingTimeout(appElement, 0.15));
+  app.setResponseDelay(0.05);
+  EXPECT_TRUE(ax.copyAttributeValue(desktop->handle(field), "AXValue"));
+  EXPECT_NEAR(desktop->now(), 0.05, 1e-9);
+  app.setHung(true);
+  EXPECT_FALSE(ax.copyAttributeValue(appElement, "AXFocusedUIElement"));
+  EXPECT_NEAR(desktop->now(), 0.20, 1e-9);
+  // The system-wide element has its own, default bound.
+  EXPECT_FALSE(ax.copyAttributeValue(ax.createSystemWide(), "AXFocusedUIElement"));
+  EXPECT_NEAR(desktop->now(), 6.20, 1e-9);
+}
+
+TEST_F(DesktopTest, OverriddenAttributesAnswerAsTold) {
+  Element& field = focusedField(u"abc");
+  field.overrideAttribute("AXRole", std::int64_t{7}).failAttribute("AXValue", AxError::failure);
+  auto& ax = desktop->accessibility();
+  auto h = desktop->handle(field);
+  EXPECT_EQ(ax.copyAttributeValue(h, "AXRole"), AXValue(std::int64_t{7}));
+  EXPECT_FALSE(ax.copyAttributeValue(h, "AXValue"));
+  field.overrideAttribute("AXSelectedTextRange", TextRange{platform::kNotFound, 0});
+  EXPECT_EQ(ax.copyAttributeValue(h, "AXSelectedTextRange"),
+            AXValue(AXRange{platform::kNotFound, 0}));
+}
+
+TEST_F(DesktopTest, TreesAnswerParentsAncestorsAndAttributeNames) {
+  auto& ax = desktop->accessibility();
+  Element& web = app.addElement("AXWebArea");
+  Element& editor = app.addElement("AXGroup", &web).setEditableFlag(true);
+  Element& text = app.addElement("AXStaticText", &editor).setEditableAncestor(&editor);
+  desktop->focus(text);
+  auto focused = ax.copyAttributeValue(ax.createApplication(app.pid()), "AXFocusedUIElement");
+  ASSERT_TRUE(focused);
+  auto h = std::get<platform::AXElement>(*focused);
+  EXPECT_EQ(h, desktop->handle(text));
+  EXPECT_EQ(ax.copyAttributeValue(h, "AXEditableAncestor"), AXValue(desktop->handle(editor)));
+  EXPECT_EQ(ax.copyAttributeValue(h, "AXParent"), AXValue(desktop->handle(editor)));
+  EXPECT_EQ(ax.copyAttributeValue(desktop->handle(web), "AXParent"),
+            AXValue(desktop->handle(app.element())));
+  auto names = ax.copyAttributeNames(h);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(std::count(names->begin(), names->end(), "AXValue"), 0);
+  auto fieldNames = ax.copyAttributeNames(desktop->handle(app.addWebField()));
+  ASSERT_TRUE(fieldNames);
+  for (const char* n : {"AXValue", "AXSelectedTextRange", "AXSelectedTextMarkerRange"}) {
+    EXPECT_EQ(std::count(fieldNames->begin(), fieldNames->end(), n), 1) << n;
+  }
+  desktop->setAccessibilityTrusted(false);
+  EXPECT_FALSE(ax.copyAttributeValue(h, "AXRole"));
+}
+
+// --- observers ----------------------------------------------------------------------
+
+struct Notices {
+  std::vector<std::pair<platform::AXElement, std::string>> seen;
+};
+
+void noticeCallback(const platform::AXObserver&, const platform::AXElement& element,
+                    std::string_view name, void* refcon) {
+  static_cast<Notices*>(refcon)->seen.emplace_back(element, std::string(name));
+}
+
+TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
+  Element& field = focusedField(u"ab");
+  Element& other = app.addTextField(u"");
+  auto& ax = desktop->accessibility();
+  auto observer = ax.createObserver(app.pid(), noticeCallback);
+  ASSERT_TRUE(observer);
+  Notices notices;
+  ASSERT_TRUE(ax.addNotification(observer, desktop->handle(field), "AXValueChanged", &notices));
+  desktop->typeKey(0);
+  EXPECT_TRUE(notices.seen.empty());  // not on the run loop yet
+  ax.addObserverToMainRunLoop(observer);
+  desktop->typeKey(0);
+  other.setText(u"elsewhere");
+  desktop->advance(0);
+  ASSERT_EQ(notices.seen.size(), 1u);
+  EXPECT_EQ(notices.seen[0].first, desktop->handle(field));
+  EXPECT_EQ(notices.seen[0].second, "AXValueChanged");
+  ASSERT_TRUE(ax.removeNotification(observer, desktop->handle(field), "AXValueChanged"));
+  desktop->typeKey(0);
+  EXPECT_EQ(notices.seen.size(), 1u);
+  EXPECT_FALSE(ax.createObserver(4242, noticeCallback));
+}
+
+// --- input sources, workspace, log --------------------------------------------------
+
+TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
+  auto& tis = desktop->inputSourceService();
+  InputSourceSpec phonetic;
+  phonetic.id = "com.apple.keylayout.RussianWin";
+  phonetic.languages = {{"ru"}};
+  phonetic.selectable = false;
+  desktop->addInputSource(phonetic);
+  InputSourceSpec method;
+  method.id = "org.kavrin.inputmethod.spike.Kavrin";
+  method.type = std::string(platform::kTISTypeKeyboardInputMode);
+  method.languages = {{"ru"}, std::nullopt};
+  method.enabled = false;
+  desktop->addInputSource(method);
+
+  auto enabled = tis.createInputSourceList(false);
+  auto installed = tis.createInputSourceList(true);
+  ASSERT_TRUE(enabled && installed);
+  EXPECT_EQ(enabled->size(), 3u);
+  EXPECT_EQ(installed->size(), 4u);
+  EXPECT_EQ(tis.inputSourceType(installed->back()),
+            std::optional<std::string>(platform::kTISTypeKeyboardInputMode));
+  EXPECT_EQ(tis.inputSourceLanguages(installed->back())->at(1), std::nullopt);
+
+  EXPECT_FALSE(tis.selectInputSource((*enabled)[2]));  // refuses
+  EXPECT_FALSE(tis.selectInputSource(installed->back()));  // disabled
+  EXPECT_TRUE(tis.selectInputSource((*enabled)[1]));
+  EXPECT_EQ(tis.copyCurrentKeyboardInputSource(), (*enabled)[1]);
+  EXPECT_EQ(desktop->typingLanguage(), KeyboardLanguage::russian);
+
+  desktop->setInputSourceListFails(true);
+  EXPECT_FALSE(tis.createInputSourceList(false));
+  desktop->setNoCurrentInputSource();
+  EXPECT_FALSE(tis.copyCurrentKeyboardInputSource());
+}
+
+TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
+  auto& ws = desktop->workspace();
+  desktop->setOwnBundleIdentifier("org.kavrin.Kavrin");
+  desktop->setSecureInput(true);
+  ASSERT_TRUE(ws.frontmostApplication());
+  EXPECT_EQ(ws.frontmostApplication()->processIdentifier, app.pid());
+  EXPECT_EQ(ws.mainBundleIdentifier(), std::optional<std::string>("org.kavrin.Kavrin"));
+  EXPECT_TRUE(ws.isSecureEventInputEnabled());
+  desktop->setFrontmost(nullptr);
+  EXPECT_FALSE(ws.frontmostApplication());
+
+  desktop->logService().write({"org.kavrin.mac.auto", "EventMonitor"},
+                              platform::LogLevel::debug, "Keyboard boundary received");
+  ASSERT_EQ(desktop->logLines().size(), 1u);
+  EXPECT_EQ(desktop->logLines()[0].level, platform::LogLevel::debug);
+  EXPECT_EQ(desktop->logLines()[0].category, "EventMonitor");
+  EXPECT_EQ(desktop->logCount("Keyboard boundary received"), 1u);
+}
+
+}  // namespace
+}  // namespace kavrin::sim
