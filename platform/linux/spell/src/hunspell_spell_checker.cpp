@@ -1,0 +1,354 @@
+#include "kavrin/linux/hunspell_spell_checker.h"
+
+#include <hunspell.hxx>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+#include "kavrin/linux/single_edit_corrector.h"
+
+namespace kavrin::linux_desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Well-formed UTF-16 to code points; none for a lone surrogate.
+std::optional<std::u32string> toCodePoints(std::u16string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return std::nullopt;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::u16string toUtf16(std::u32string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+bool isRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);  // follows symbolic links (de_BE -> de_DE)
+}
+
+struct ConverterCloser {
+  void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// The value of the first line of an .aff file that starts with `keyword`, raw bytes.
+std::optional<std::string> affValue(const fs::path& aff, std::string_view keyword) {
+  std::ifstream in(aff, std::ios::binary);
+  std::string line;
+  bool first = true;
+  while (std::getline(in, line)) {
+    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    first = false;
+    if (line.size() > keyword.size() && line.compare(0, keyword.size(), keyword) == 0 &&
+        (line[keyword.size()] == ' ' || line[keyword.size()] == '\t')) {
+      auto begin = line.find_first_not_of(" \t", keyword.size());
+      if (begin == std::string::npos) return std::nullopt;
+      auto end = line.find_first_of(" \t\r", begin);
+      return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// One .aff/.dic pair, loaded on first use. Hunspell objects are not safe for concurrent
+// use, so every call into one goes through its mutex.
+class HunspellSpellChecker::Dictionary {
+ public:
+  Dictionary(std::string identifier, fs::path aff, fs::path dic)
+      : identifier_(std::move(identifier)), aff_(std::move(aff)), dic_(std::move(dic)) {}
+
+  void ensureLoaded() {
+    std::call_once(once_, [this] {
+      try {
+        load();
+      } catch (...) {
+        hunspell_.reset();  // unreadable dictionary: it simply knows no word
+      }
+    });
+  }
+
+  bool spell(std::u16string_view word) {
+    ensureLoaded();
+    if (!hunspell_) return false;
+    auto points = toCodePoints(word);
+    if (!points || points->empty()) return false;
+    std::lock_guard lock(mutex_);
+    return spellLocked(*points);
+  }
+
+  std::optional<std::u16string> correct(std::u16string_view word) {
+    ensureLoaded();
+    if (!hunspell_) return std::nullopt;
+    auto points = toCodePoints(word);
+    if (!points || points->empty()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    if (spellLocked(*points)) return std::nullopt;
+    auto best = corrector_->correct(*points, [this](const std::u32string& candidate) {
+      return spellLocked(candidate);
+    });
+    if (!best) return std::nullopt;
+    return toUtf16(*best);
+  }
+
+ private:
+  void load() {
+    if (!isRegularFile(aff_) || !isRegularFile(dic_)) return;
+    auto hunspell = std::make_unique<Hunspell>(aff_.c_str(), dic_.c_str());
+    std::string encoding = hunspell->get_dict_encoding();
+    if (encoding.empty()) encoding = "ISO8859-1";  // Hunspell's own default without SET
+    utf8_ = encoding == "UTF-8" || encoding == "utf-8" || encoding == "UTF8";
+    if (!utf8_) {
+      UErrorCode status = U_ZERO_ERROR;
+      converter_.reset(ucnv_open(encoding.c_str(), &status));
+      if (U_FAILURE(status) || !converter_) return;  // an encoding we cannot speak
+      status = U_ZERO_ERROR;
+      ucnv_setFromUCallBack(converter_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
+                            nullptr, &status);
+      status = U_ZERO_ERROR;
+      ucnv_setToUCallBack(converter_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    }
+    corrector_.emplace(alphabet(), keyboardRowsFor(identifier_), confusableLettersFor(identifier_));
+    hunspell_ = std::move(hunspell);
+  }
+
+  bool spellLocked(const std::u32string& word) {
+    std::string encoded;
+    if (!encode(word, encoded)) return false;
+    int info = 0;
+    if (!hunspell_->spell(encoded, &info)) return false;
+    return (info & SPELL_FORBIDDEN) == 0;
+  }
+
+  bool encode(const std::u32string& word, std::string& out) {
+    out.clear();
+    if (utf8_) {
+      for (char32_t c : word) appendUtf8(out, c);
+      return true;
+    }
+    const std::u16string utf16 = toUtf16(word);
+    out.resize(utf16.size() * 4 + 4);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(converter_.get());
+    const int32_t length =
+        ucnv_fromUChars(converter_.get(), out.data(), static_cast<int32_t>(out.size()),
+                        utf16.data(), static_cast<int32_t>(utf16.size()), &status);
+    if (U_FAILURE(status)) return false;  // not representable: not in this dictionary
+    out.resize(static_cast<std::size_t>(length));
+    return true;
+  }
+
+  std::u32string decode(const std::string& bytes) {
+    std::u16string utf16;
+    UErrorCode status = U_ZERO_ERROR;
+    if (utf8_) {
+      int32_t length = 0;
+      utf16.resize(bytes.size() + 1);
+      u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length,
+                           bytes.data(), static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr,
+                           &status);
+      if (U_FAILURE(status)) return {};
+      utf16.resize(static_cast<std::size_t>(length));
+    } else {
+      utf16.resize(bytes.size() * 2 + 2);
+      ucnv_resetToUnicode(converter_.get());
+      const int32_t length =
+          ucnv_toUChars(converter_.get(), utf16.data(), static_cast<int32_t>(utf16.size()),
+                        bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+      if (U_FAILURE(status)) return {};
+      utf16.resize(static_cast<std::size_t>(length));
+    }
+    return toCodePoints(utf16).value_or(std::u32string{});
+  }
+
+  // Lower-case letters to insert and substitute, most frequent first: the dictionary's
+  // TRY line when it has one, otherwise the letters of the word list by frequency.
+  std::u32string alphabet() {
+    std::u32string letters;
+    auto addLetter = [&letters](char32_t c) {
+      if (!u_isalpha(static_cast<UChar32>(c))) return;
+      c = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+      if (letters.find(c) == std::u32string::npos) letters.push_back(c);
+    };
+    if (auto tryLine = affValue(aff_, "TRY")) {
+      for (char32_t c : decode(*tryLine)) addLetter(c);
+    }
+    if (!letters.empty()) return letters;
+    std::map<char32_t, std::size_t> counts;
+    std::ifstream in(dic_, std::ios::binary);
+    std::string line;
+    std::getline(in, line);  // the word count
+    while (std::getline(in, line)) {
+      const auto end = line.find_first_of("/\t \r");
+      for (char32_t c : decode(line.substr(0, end))) {
+        if (u_isalpha(static_cast<UChar32>(c))) {
+          ++counts[static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)))];
+        }
+      }
+    }
+    std::vector<std::pair<char32_t, std::size_t>> byCount(counts.begin(), counts.end());
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [c, count] : byCount) letters.push_back(c);
+    return letters;
+  }
+
+  std::string identifier_;
+  fs::path aff_;
+  fs::path dic_;
+  std::once_flag once_;
+  std::mutex mutex_;
+  std::unique_ptr<Hunspell> hunspell_;
+  bool utf8_ = false;
+  Converter converter_;
+  std::optional<SingleEditCorrector> corrector_;
+};
+
+HunspellSpellChecker::HunspellSpellChecker() : HunspellSpellChecker(standardFolders()) {}
+
+HunspellSpellChecker::HunspellSpellChecker(std::vector<fs::path> folders)
+    : folders_(std::move(folders)) {}
+
+HunspellSpellChecker::~HunspellSpellChecker() {
+  for (auto& loader : loaders_) {
+    if (loader.joinable()) loader.join();
+  }
+}
+
+std::vector<fs::path> HunspellSpellChecker::standardFolders() {
+  std::vector<fs::path> folders{"/usr/share/hunspell"};
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) {
+    folders.emplace_back(fs::path(dataHome) / "hunspell");
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    folders.emplace_back(fs::path(home) / ".local" / "share" / "hunspell");
+  }
+  return folders;
+}
+
+void HunspellSpellChecker::scanLocked() {
+  std::vector<std::string> order;
+  std::map<std::string, std::pair<fs::path, fs::path>, std::less<>> found;
+  for (const auto& folder : folders_) {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const fs::path& path = it->path();
+      if (path.extension() != ".aff") continue;
+      const std::string name = path.stem().string();
+      if (name.empty() || name[0] == '.') continue;
+      fs::path dic = path;
+      dic.replace_extension(".dic");
+      if (isRegularFile(path) && isRegularFile(dic)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+      auto aff = folder / (name + ".aff");
+      auto dic = folder / (name + ".dic");
+      auto [it, inserted] = found.insert_or_assign(name, std::pair{aff, dic});
+      if (inserted) order.push_back(name);
+    }
+  }
+  for (auto& [name, files] : found) {
+    // A dictionary already in use stays; new ones are added.
+    if (!dictionaries_.contains(name)) {
+      dictionaries_.emplace(name,
+                            std::make_shared<Dictionary>(name, files.first, files.second));
+    }
+  }
+  order_ = std::move(order);
+  scanned_ = true;
+}
+
+std::vector<std::string> HunspellSpellChecker::availableLanguages() {
+  std::lock_guard lock(mutex_);
+  scanLocked();
+  return order_;
+}
+
+std::shared_ptr<HunspellSpellChecker::Dictionary> HunspellSpellChecker::dictionary(
+    std::string_view language) {
+  std::lock_guard lock(mutex_);
+  if (!scanned_) scanLocked();
+  auto it = dictionaries_.find(language);
+  return it == dictionaries_.end() ? nullptr : it->second;
+}
+
+bool HunspellSpellChecker::isCorrectlySpelled(std::u16string_view word,
+                                              std::string_view language) {
+  auto dictionary = this->dictionary(language);
+  return dictionary && dictionary->spell(word);
+}
+
+std::optional<std::u16string> HunspellSpellChecker::correction(std::u16string_view word,
+                                                               std::string_view language) {
+  auto dictionary = this->dictionary(language);
+  if (!dictionary) return std::nullopt;
+  return dictionary->correct(word);
+}
+
+void HunspellSpellChecker::preload(std::vector<std::string> languages) {
+  std::vector<std::shared_ptr<Dictionary>> wanted;
+  for (const auto& language : languages) {
+    if (auto d = dictionary(language)) wanted.push_back(std::move(d));
+  }
+  if (wanted.empty()) return;
+  std::lock_guard lock(mutex_);
+  loaders_.emplace_back([wanted = std::move(wanted)] {
+    for (const auto& d : wanted) d->ensureLoaded();
+  });
+}
+
+}  // namespace kavrin::linux_desktop

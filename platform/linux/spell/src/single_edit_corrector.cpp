@@ -1,0 +1,204 @@
+#include "kavrin/linux/single_edit_corrector.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <tuple>
+#include <unordered_set>
+
+namespace kavrin::linux_desktop {
+
+namespace {
+
+enum class CasePattern { lower, capitalised, upper, mixed };
+
+CasePattern casePattern(std::u32string_view word) {
+  bool anyUpper = false, anyLower = false, restLower = true;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const bool upper = u_isUUppercase(static_cast<UChar32>(word[i]));
+    const bool lower = u_isULowercase(static_cast<UChar32>(word[i]));
+    anyUpper |= upper;
+    anyLower |= lower;
+    if (i > 0 && upper) restLower = false;
+  }
+  if (!anyUpper) return CasePattern::lower;
+  if (restLower && u_isUUppercase(static_cast<UChar32>(word[0]))) {
+    // A single capital letter is both capitalised and upper case; either reads the same.
+    return CasePattern::capitalised;
+  }
+  if (!anyLower) return CasePattern::upper;
+  return CasePattern::mixed;
+}
+
+char32_t lower(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
+char32_t upper(char32_t c) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))); }
+
+void applyPattern(std::u32string& text, CasePattern pattern) {
+  switch (pattern) {
+    case CasePattern::lower:
+    case CasePattern::mixed:
+      return;
+    case CasePattern::capitalised:
+      if (!text.empty()) text[0] = upper(text[0]);
+      return;
+    case CasePattern::upper:
+      for (auto& c : text) c = upper(c);
+      return;
+  }
+}
+
+// One candidate and where it stands in the order of plausibility.
+struct Candidate {
+  std::size_t rank;      // alphabet position of the new letter (0 when there is none)
+  std::size_t fromEnd;   // distance of the edit from the word's end
+  std::u32string text;
+
+  bool operator<(const Candidate& other) const {
+    return std::tie(rank, fromEnd, text) < std::tie(other.rank, other.fromEnd, other.text);
+  }
+};
+
+constexpr std::size_t kTiers = 7;  // doubled: edits of the first letter come after all others
+
+}  // namespace
+
+SingleEditCorrector::SingleEditCorrector(std::u32string alphabet,
+                                         std::vector<std::u32string> keyboardRows,
+                                         std::vector<std::u32string> confusable)
+    : alphabet_(std::move(alphabet)), confusable_(std::move(confusable)) {
+  for (std::size_t i = 0; i < alphabet_.size(); ++i) rank_.emplace(alphabet_[i], i);
+  // Rows are staggered like a real keyboard: besides its row neighbours, key i of a row
+  // touches keys i and i + 1 of the row above it.
+  auto link = [this](char32_t a, char32_t b) {
+    neighbours_[a].push_back(b);
+    neighbours_[b].push_back(a);
+  };
+  for (std::size_t r = 0; r < keyboardRows.size(); ++r) {
+    const auto& row = keyboardRows[r];
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) link(row[i], row[i + 1]);
+    if (r + 1 < keyboardRows.size()) {
+      const auto& below = keyboardRows[r + 1];
+      for (std::size_t i = 0; i < below.size(); ++i) {
+        if (i < row.size()) link(below[i], row[i]);
+        if (i + 1 < row.size()) link(below[i], row[i + 1]);
+      }
+    }
+  }
+}
+
+bool SingleEditCorrector::areNeighbours(char32_t a, char32_t b) const {
+  auto it = neighbours_.find(a);
+  return it != neighbours_.end() && it->second.find(b) != std::u32string::npos;
+}
+
+bool SingleEditCorrector::areConfusable(char32_t a, char32_t b) const {
+  for (const auto& group : confusable_) {
+    if (group.find(a) != std::u32string::npos && group.find(b) != std::u32string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view word,
+                                                           const Check& check) const {
+  if (word.empty() || word.size() > kMaximumLength) return std::nullopt;
+  const CasePattern pattern = casePattern(word);
+  std::u32string base(word);
+  if (pattern != CasePattern::mixed) {
+    for (auto& c : base) c = lower(c);
+  }
+  const std::size_t n = base.size();
+  auto rankOf = [this](char32_t c) {
+    auto it = rank_.find(c);
+    return it == rank_.end() ? alphabet_.size() : it->second;
+  };
+
+  std::array<std::vector<Candidate>, 2 * kTiers> tiers;
+  auto add = [&](std::size_t tier, std::size_t rank, std::size_t position, std::u32string text) {
+    if (text.empty()) return;
+    tiers[tier].push_back({rank, n - std::min(position, n), std::move(text)});
+  };
+
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (base[i] == base[i + 1]) continue;
+    std::u32string t = base;
+    std::swap(t[i], t[i + 1]);
+    add(0, 0, i, std::move(t));
+  }
+  // The first letter is rarely the one mistyped: edits there (other than a swap) come
+  // after every edit elsewhere.
+  auto at = [](std::size_t i, std::size_t tier) { return i == 0 ? tier + kTiers : tier; };
+  for (std::size_t i = 0; i < n; ++i) {
+    const char32_t c = base[i];
+    const bool doubled = (i > 0 && base[i - 1] == c) || (i + 1 < n && base[i + 1] == c);
+    const bool besideNeighbour =
+        (i > 0 && areNeighbours(c, base[i - 1])) || (i + 1 < n && areNeighbours(c, base[i + 1]));
+    std::u32string t = base;
+    t.erase(i, 1);
+    add(at(i, doubled ? 1 : besideNeighbour ? 3 : 6), 0, i, std::move(t));
+  }
+  for (std::size_t i = 0; i <= n; ++i) {
+    for (char32_t c : alphabet_) {
+      const bool doubling = (i > 0 && base[i - 1] == c) || (i < n && base[i] == c);
+      std::u32string t = base;
+      t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), c);
+      add(at(i, doubling ? 1 : 4), rankOf(c), i, std::move(t));
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    for (char32_t c : alphabet_) {
+      if (c == base[i]) continue;
+      std::u32string t = base;
+      t[i] = c;
+      const bool near = areNeighbours(base[i], c) || areConfusable(base[i], c);
+      add(at(i, near ? 2 : 5), rankOf(c), i, std::move(t));
+    }
+  }
+
+  std::unordered_set<std::u32string> tried;
+  tried.reserve(1024);
+  for (auto& tier : tiers) {
+    std::sort(tier.begin(), tier.end());
+    for (auto& candidate : tier) {
+      std::u32string text = std::move(candidate.text);
+      applyPattern(text, pattern);
+      if (text == word || !tried.insert(text).second) continue;
+      if (check(text)) return text;
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+std::string languageCode(std::string_view dictionaryIdentifier) {
+  std::string code;
+  for (char c : dictionaryIdentifier) {
+    if (c == '_' || c == '-') break;
+    code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return code;
+}
+
+}  // namespace
+
+std::vector<std::u32string> confusableLettersFor(std::string_view dictionaryIdentifier) {
+  // Unstressed vowels are written by rule, not by ear: the classic misspellings.
+  if (languageCode(dictionaryIdentifier) == "ru") return {U"оа", U"еия", U"её", U"ьъ"};
+  return {};
+}
+
+std::vector<std::u32string> keyboardRowsFor(std::string_view dictionaryIdentifier) {
+  const std::string code = languageCode(dictionaryIdentifier);
+  if (code == "en") return {U"qwertyuiop", U"asdfghjkl", U"zxcvbnm"};
+  if (code == "ru") return {U"йцукенгшщзхъ", U"фывапролджэ", U"ячсмитьбю"};
+  if (code == "de") return {U"qwertzuiopü", U"asdfghjklöä", U"yxcvbnm"};
+  if (code == "es") return {U"qwertyuiop", U"asdfghjklñ", U"zxcvbnm"};
+  if (code == "fr") return {U"azertyuiop", U"qsdfghjklm", U"wxcvbn"};
+  return {};
+}
+
+}  // namespace kavrin::linux_desktop
