@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kavrin/platform/accessibility.h"
+
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace kavrin::linux_desktop {
+
+struct BoundaryWait;
+
+// How a toolkit counts positions and lengths on the accessibility bus. GTK (and the
+// toolkits that follow ATK) counts offsets in code points and insertion lengths in
+// UTF-8 bytes; Qt counts both in UTF-16 units. The monitor always speaks UTF-16; this
+// is the one place that translates.
+enum class TextUnit { codePoints, utf16 };
+
+// Converts between a toolkit's offsets and UTF-16 offsets, given the text that starts
+// at offset 0 (in UTF-8) up to at least the position in question.
+std::optional<long> utf16FromNative(TextUnit unit, std::string_view prefix, long native);
+std::optional<long> nativeFromUtf16(TextUnit unit, std::string_view prefix, long utf16);
+// The length argument of an insertion of `text` in that toolkit.
+long insertionLength(TextUnit unit, std::string_view text);
+
+// The accessibility API over AT-SPI 2. The focused element is tracked from focus
+// events (the bus has no "focused element" call); every call is bounded by a short
+// timeout, and an application that stopped answering is left alone for a while so that
+// a held key is never waiting on it for long.
+class AtspiAccessibility final : public platform::Accessibility {
+ public:
+  AtspiAccessibility();
+  ~AtspiAccessibility() override;
+
+  // False when the accessibility bus cannot be reached at all.
+  bool connected() const;
+  // Where the key tap says what was typed before a held boundary key.
+  void setBoundaryWait(BoundaryWait* wait) { boundaryWait_ = wait; }
+
+  bool isProcessTrusted() override;
+  bool isProcessTrustedWithPrompt(bool prompt) override;
+  platform::AXElement createApplication(platform::ProcessID pid) override;
+  platform::AXElement createSystemWide() override;
+  bool setMessagingTimeout(const platform::AXElement& element, double seconds) override;
+  std::optional<platform::AXValue> copyAttributeValue(const platform::AXElement& element,
+                                                      std::string_view attribute) override;
+  std::optional<platform::AXValue> copyParameterizedAttributeValue(
+      const platform::AXElement& element, std::string_view attribute,
+      const platform::AXValue& parameter) override;
+  std::optional<std::vector<std::string>> copyAttributeNames(
+      const platform::AXElement& element) override;
+  std::optional<bool> isAttributeSettable(const platform::AXElement& element,
+                                          std::string_view attribute) override;
+  bool setAttributeValue(const platform::AXElement& element, std::string_view attribute,
+                         const platform::AXValue& value) override;
+  platform::AXObserver createObserver(platform::ProcessID pid,
+                                      platform::AXObserverCallback callback) override;
+  bool addNotification(const platform::AXObserver& observer, const platform::AXElement& element,
+                       std::string_view notification, void* refcon) override;
+  bool removeNotification(const platform::AXObserver& observer,
+                          const platform::AXElement& element,
+                          std::string_view notification) override;
+  void addObserverToMainRunLoop(const platform::AXObserver& observer) override;
+  void removeObserverFromMainRunLoop(const platform::AXObserver& observer) override;
+
+  // The element that has keyboard focus as far as focus events tell (null when none).
+  platform::AXElement focusedElement() const;
+  // Whether that element is a password field.
+  bool focusIsSecure() const;
+  // The process of the focused element, when known.
+  std::optional<platform::ProcessID> focusedProcess() const;
+  // Searches the desktop for the focused element (at start, or when events were lost).
+  void findFocus();
+
+  struct Impl;
+
+ private:
+  void waitForTypedWord(AtspiAccessible* object);
+  bool replaceText(AtspiAccessible* object, int start, int end, int countBefore,
+                   const std::u16string& replacement);
+
+  std::unique_ptr<Impl> impl_;
+  BoundaryWait* boundaryWait_ = nullptr;
+};
+
+}  // namespace kavrin::linux_desktop

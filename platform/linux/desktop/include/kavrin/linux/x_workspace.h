@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "kavrin/linux/x_display.h"
+#include "kavrin/platform/workspace.h"
+
+namespace kavrin::linux_desktop {
+
+class AtspiAccessibility;
+
+// The identifiers of the browser editors on this desktop (Chrome and Chromium by the
+// names their windows and desktop files carry): their fields take the browser path.
+const std::set<std::string>& browserEditorIdentifiers();
+
+// The program's own identifier (its desktop-file id).
+std::string ownApplicationIdentifier();
+
+// The workspace of an X desktop: the frontmost application is the one owning the active
+// window (_NET_ACTIVE_WINDOW; without a window manager, the top-level window that has
+// the input focus). Its identifier is its desktop-file id when the window names one,
+// otherwise its window class; its process comes from _NET_WM_PID.
+class XWorkspace final : public platform::Workspace {
+ public:
+  XWorkspace(std::shared_ptr<XDisplay> display, AtspiAccessibility* accessibility);
+
+  std::optional<platform::RunningApplication> frontmostApplication() override;
+  std::optional<std::string> mainBundleIdentifier() override;
+  bool isSecureEventInputEnabled() override;
+
+  // The top-level window with the keyboard, 0 when none.
+  unsigned long activeWindow();
+
+ private:
+  std::shared_ptr<XDisplay> display_;
+  AtspiAccessibility* accessibility_;
+};
+
+}  // namespace kavrin::linux_desktop

@@ -1,0 +1,846 @@
+#include "kavrin/linux/atspi_accessibility.h"
+
+#include <atspi/atspi.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "kavrin/linux/x_key_tap.h"
+
+namespace kavrin::linux_desktop {
+
+// ---------------------------------------------------------------------------------------
+// Units
+
+namespace {
+
+// Code points of a UTF-8 string, stopping at the first invalid byte.
+std::u32string decodeUtf8(std::string_view text) {
+  std::u32string out;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) break;
+    out.push_back(c);
+    p = g_utf8_next_char(p);
+  }
+  return out;
+}
+
+std::u16string utf16FromUtf8(std::string_view text) {
+  std::u16string out;
+  for (char32_t c : decodeUtf8(text)) {
+    if (c >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+std::string utf8FromUtf16(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;  // a lone surrogate cannot travel as UTF-8
+    }
+    char buffer[8];
+    int n = g_unichar_to_utf8(c, buffer);
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<long> utf16FromNative(TextUnit unit, std::string_view prefix, long native) {
+  if (native < 0) return std::nullopt;
+  if (unit == TextUnit::utf16) return native;
+  auto points = decodeUtf8(prefix);
+  if (static_cast<std::size_t>(native) > points.size()) return std::nullopt;
+  long units = 0;
+  for (long i = 0; i < native; ++i) units += points[static_cast<std::size_t>(i)] >= 0x10000 ? 2 : 1;
+  return units;
+}
+
+std::optional<long> nativeFromUtf16(TextUnit unit, std::string_view prefix, long utf16) {
+  if (utf16 < 0) return std::nullopt;
+  if (unit == TextUnit::utf16) return utf16;
+  auto points = decodeUtf8(prefix);
+  long units = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (units == utf16) return static_cast<long>(i);
+    units += points[i] >= 0x10000 ? 2 : 1;
+    if (units > utf16) return std::nullopt;  // inside a surrogate pair
+  }
+  if (units == utf16) return static_cast<long>(points.size());
+  return std::nullopt;
+}
+
+long insertionLength(TextUnit unit, std::string_view text) {
+  if (unit == TextUnit::utf16) return static_cast<long>(utf16FromUtf8(text).size());
+  return static_cast<long>(text.size());
+}
+
+// ---------------------------------------------------------------------------------------
+// Elements
+
+namespace {
+
+using platform::AXElement;
+using platform::AXRange;
+using platform::AXValue;
+namespace ax = platform::ax;
+
+enum class ElementKind { systemWide, application, object };
+
+struct GObjectRef {
+  AtspiAccessible* object = nullptr;
+  explicit GObjectRef(AtspiAccessible* adopted = nullptr) : object(adopted) {}
+  ~GObjectRef() {
+    if (object) g_object_unref(object);
+  }
+  GObjectRef(const GObjectRef&) = delete;
+  GObjectRef& operator=(const GObjectRef&) = delete;
+};
+
+class Element final : public platform::HandleObject {
+ public:
+  Element(ElementKind kind, AtspiAccessible* adopted, platform::ProcessID pid = 0)
+      : kind(kind), ref(adopted), pid(pid) {}
+  bool sameAs(const HandleObject& other) const override {
+    auto* o = dynamic_cast<const Element*>(&other);
+    if (!o || o->kind != kind) return false;
+    if (kind == ElementKind::systemWide) return true;
+    if (kind == ElementKind::application) return o->pid == pid;
+    if (ref.object == o->ref.object) return true;
+    auto* a = ATSPI_OBJECT(ref.object);
+    auto* b = ATSPI_OBJECT(o->ref.object);
+    if (!a || !b || !a->app || !b->app || !a->path || !b->path) return false;
+    return std::strcmp(a->path, b->path) == 0 && a->app->bus_name && b->app->bus_name &&
+           std::strcmp(a->app->bus_name, b->app->bus_name) == 0;
+  }
+  AtspiAccessible* get() const { return ref.object; }
+
+  ElementKind kind;
+  GObjectRef ref;
+  platform::ProcessID pid;
+};
+
+AXElement wrap(AtspiAccessible* adopted) {
+  if (!adopted) return {};
+  return AXElement(std::make_shared<Element>(ElementKind::object, adopted));
+}
+
+AXElement wrapBorrowed(AtspiAccessible* borrowed) {
+  if (!borrowed) return {};
+  g_object_ref(borrowed);
+  return wrap(borrowed);
+}
+
+const Element* objectOf(const AXElement& element) {
+  auto* e = element.as<Element>();
+  return e && e->kind == ElementKind::object && e->get() ? e : nullptr;
+}
+
+std::string busName(AtspiAccessible* object) {
+  auto* o = ATSPI_OBJECT(object);
+  return o && o->app && o->app->bus_name ? o->app->bus_name : std::string();
+}
+
+bool hasInterface(AtspiAccessible* object, const char* name) {
+  GArray* names = atspi_accessible_get_interfaces(object);
+  if (!names) return false;
+  bool found = false;
+  for (guint i = 0; i < names->len && !found; ++i) {
+    found = std::strcmp(g_array_index(names, gchar*, i), name) == 0;
+  }
+  for (guint i = 0; i < names->len; ++i) g_free(g_array_index(names, gchar*, i));
+  g_array_free(names, TRUE);
+  return found;
+}
+
+struct Observer;
+
+struct Registration {
+  AXElement element;
+  void* refcon = nullptr;
+};
+
+struct Observer final : platform::HandleObject {
+  platform::ProcessID pid = 0;
+  platform::AXObserverCallback callback = nullptr;
+  std::vector<Registration> registrations;
+  bool delivering = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+struct AtspiAccessibility::Impl {
+  bool initialised = false;
+  AtspiEventListener* focusListener = nullptr;
+  AtspiEventListener* textListener = nullptr;
+  AXElement focused;
+  bool focusedSecure = false;
+  std::optional<platform::ProcessID> focusedPid;
+  std::vector<std::weak_ptr<Observer>> observers;
+  // Applications that stopped answering, by bus name, with the time they may be asked
+  // again. A stopped process must not cost a held key more than one timeout.
+  std::map<std::string, gint64> unresponsiveUntil;
+  std::map<std::string, TextUnit> units;
+
+  static constexpr int kTimeoutMs = 50;
+  static constexpr gint64 kQuarantineUs = 1'500'000;
+
+  bool available(AtspiAccessible* object) {
+    auto it = unresponsiveUntil.find(busName(object));
+    if (it == unresponsiveUntil.end()) return true;
+    if (g_get_monotonic_time() >= it->second) {
+      unresponsiveUntil.erase(it);
+      return true;
+    }
+    return false;
+  }
+
+  // Takes the error of a call: true when there was none. A timeout quarantines the
+  // application.
+  bool ok(AtspiAccessible* object, GError* error) {
+    if (!error) return true;
+    bool timedOut = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
+                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT) ||
+                    (error->message && (std::strstr(error->message, "NoReply") ||
+                                        std::strstr(error->message, "imeout") ||
+                                        std::strstr(error->message, "timed out")));
+    if (timedOut) unresponsiveUntil[busName(object)] = g_get_monotonic_time() + kQuarantineUs;
+    g_error_free(error);
+    return false;
+  }
+
+  TextUnit unitOf(AtspiAccessible* object) {
+    std::string bus = busName(object);
+    auto it = units.find(bus);
+    if (it != units.end()) return it->second;
+    GError* error = nullptr;
+    gchar* name = atspi_accessible_get_toolkit_name(object, &error);
+    if (!ok(object, error)) return TextUnit::codePoints;  // not cached: ask again later
+    TextUnit unit = name && g_ascii_strcasecmp(name, "Qt") == 0 ? TextUnit::utf16
+                                                                : TextUnit::codePoints;
+    g_free(name);
+    units[bus] = unit;
+    return unit;
+  }
+
+  std::optional<AtspiRole> role(AtspiAccessible* object) {
+    if (!available(object)) return std::nullopt;
+    GError* error = nullptr;
+    AtspiRole r = atspi_accessible_get_role(object, &error);
+    if (!ok(object, error)) return std::nullopt;
+    return r;
+  }
+
+  bool hasState(AtspiAccessible* object, AtspiStateType state) {
+    if (!available(object)) return false;
+    AtspiStateSet* set = atspi_accessible_get_state_set(object);
+    if (!set) return false;
+    bool result = atspi_state_set_contains(set, state);
+    g_object_unref(set);
+    return result;
+  }
+
+  std::optional<int> characterCount(AtspiAccessible* object) {
+    if (!available(object)) return std::nullopt;
+    GError* error = nullptr;
+    int n = atspi_text_get_character_count(ATSPI_TEXT(object), &error);
+    if (!ok(object, error) || n < 0) return std::nullopt;
+    return n;
+  }
+
+  std::optional<std::string> text(AtspiAccessible* object, int start, int end) {
+    if (!available(object)) return std::nullopt;
+    GError* error = nullptr;
+    gchar* t = atspi_text_get_text(ATSPI_TEXT(object), start, end, &error);
+    if (!ok(object, error)) {
+      g_free(t);
+      return std::nullopt;
+    }
+    std::string result = t ? t : "";
+    g_free(t);
+    return result;
+  }
+
+  // The selection (or caret, as an empty one) in the toolkit's own unit.
+  std::optional<std::pair<int, int>> nativeSelection(AtspiAccessible* object) {
+    if (!available(object)) return std::nullopt;
+    GError* error = nullptr;
+    AtspiText* t = ATSPI_TEXT(object);
+    int count = atspi_text_get_n_selections(t, &error);
+    if (!ok(object, error)) return std::nullopt;
+    if (count > 0) {
+      AtspiRange* range = atspi_text_get_selection(t, 0, &error);
+      if (!ok(object, error) || !range) return std::nullopt;
+      std::pair<int, int> result{std::min(range->start_offset, range->end_offset),
+                                 std::max(range->start_offset, range->end_offset)};
+      g_free(range);
+      if (result.second > result.first) return result;
+    }
+    int caret = atspi_text_get_caret_offset(t, &error);
+    if (!ok(object, error) || caret < 0) return std::nullopt;
+    return std::pair<int, int>{caret, caret};
+  }
+
+  // UTF-16 offset of a native offset: code-point toolkits need the text before it.
+  std::optional<long> toUtf16(AtspiAccessible* object, int native) {
+    TextUnit unit = unitOf(object);
+    if (unit == TextUnit::utf16) return native;
+    auto prefix = text(object, 0, native);
+    if (!prefix) return std::nullopt;
+    return utf16FromNative(unit, *prefix, native);
+  }
+
+  std::optional<int> toNative(AtspiAccessible* object, long utf16) {
+    TextUnit unit = unitOf(object);
+    if (unit == TextUnit::utf16) return static_cast<int>(utf16);
+    // Never more code points than UTF-16 units before a position.
+    auto prefix = text(object, 0, static_cast<int>(utf16));
+    if (!prefix) return std::nullopt;
+    auto native = nativeFromUtf16(unit, *prefix, utf16);
+    if (!native) return std::nullopt;
+    return static_cast<int>(*native);
+  }
+
+  void setFocus(AtspiAccessible* object) {
+    focused = wrapBorrowed(object);
+    auto r = role(object);
+    focusedSecure = r && *r == ATSPI_ROLE_PASSWORD_TEXT;
+    GError* error = nullptr;
+    guint pid = atspi_accessible_get_process_id(object, &error);
+    if (ok(object, error)) {
+      focusedPid = static_cast<platform::ProcessID>(pid);
+    } else {
+      focusedPid.reset();
+    }
+  }
+
+  static void onFocus(AtspiEvent* event, void* data) {
+    auto* self = static_cast<Impl*>(data);
+    // Every keyboard grab makes some toolkits report the focus lost and regained; a
+    // loss alone never clears what had focus, a gain anywhere replaces it.
+    if (event->source && event->detail1 == 1) self->setFocus(event->source);
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+
+  static void onText(AtspiEvent* event, void* data) {
+    auto* self = static_cast<Impl*>(data);
+    if (event->source) {
+      AXElement changed = wrapBorrowed(event->source);
+      // Copied first: a callback may remove registrations while we walk them.
+      std::vector<std::pair<std::shared_ptr<Observer>, Registration>> targets;
+      for (auto& weak : self->observers) {
+        auto observer = weak.lock();
+        if (!observer || !observer->delivering || !observer->callback) continue;
+        for (auto& registration : observer->registrations) {
+          if (registration.element == changed) targets.emplace_back(observer, registration);
+        }
+      }
+      for (auto& [observer, registration] : targets) {
+        observer->callback(platform::AXObserver(observer), registration.element,
+                           ax::kValueChangedNotification, registration.refcon);
+      }
+    }
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+
+  // Depth-first search for the element whose state says focused, bounded so that a huge
+  // tree never stalls the start.
+  AtspiAccessible* searchFocused(AtspiAccessible* object, int depth, int& budget) {
+    if (--budget < 0 || depth > 32) return nullptr;
+    if (hasState(object, ATSPI_STATE_FOCUSED) && depth > 1) {
+      g_object_ref(object);
+      return object;
+    }
+    if (!hasState(object, ATSPI_STATE_SHOWING) && depth > 1) return nullptr;
+    GError* error = nullptr;
+    int count = atspi_accessible_get_child_count(object, &error);
+    if (!ok(object, error)) return nullptr;
+    for (int i = 0; i < count && budget > 0; ++i) {
+      AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, &error);
+      if (!ok(object, error) || !child) continue;
+      AtspiAccessible* found = searchFocused(child, depth + 1, budget);
+      g_object_unref(child);
+      if (found) return found;
+    }
+    return nullptr;
+  }
+};
+
+AtspiAccessibility::AtspiAccessibility() : impl_(std::make_unique<Impl>()) {
+  impl_->initialised = atspi_init() >= 0;
+  if (!impl_->initialised) return;
+  atspi_set_timeout(Impl::kTimeoutMs, 2000);
+  impl_->focusListener = atspi_event_listener_new(Impl::onFocus, impl_.get(), nullptr);
+  atspi_event_listener_register(impl_->focusListener, "object:state-changed:focused", nullptr);
+  impl_->textListener = atspi_event_listener_new(Impl::onText, impl_.get(), nullptr);
+  atspi_event_listener_register(impl_->textListener, "object:text-changed", nullptr);
+  findFocus();
+}
+
+AtspiAccessibility::~AtspiAccessibility() {
+  if (impl_->focusListener) {
+    atspi_event_listener_deregister(impl_->focusListener, "object:state-changed:focused", nullptr);
+    g_object_unref(impl_->focusListener);
+  }
+  if (impl_->textListener) {
+    atspi_event_listener_deregister(impl_->textListener, "object:text-changed", nullptr);
+    g_object_unref(impl_->textListener);
+  }
+}
+
+bool AtspiAccessibility::connected() const { return impl_->initialised; }
+
+void AtspiAccessibility::findFocus() {
+  if (!impl_->initialised) return;
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  if (!desktop) return;
+  int budget = 4000;
+  AtspiAccessible* found = impl_->searchFocused(desktop, 0, budget);
+  g_object_unref(desktop);
+  if (found) {
+    impl_->setFocus(found);
+    g_object_unref(found);
+  }
+}
+
+platform::AXElement AtspiAccessibility::focusedElement() const { return impl_->focused; }
+bool AtspiAccessibility::focusIsSecure() const { return impl_->focused && impl_->focusedSecure; }
+std::optional<platform::ProcessID> AtspiAccessibility::focusedProcess() const {
+  return impl_->focusedPid;
+}
+
+namespace {
+
+// The accessibility bus's own switch: desktops turn it on in their accessibility
+// settings, and toolkits such as Qt only register while it is on.
+std::optional<bool> readBusEnabled() {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    if (error) g_error_free(error);
+    return std::nullopt;
+  }
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NO_AUTO_START, 500, nullptr, &error);
+  g_object_unref(bus);
+  if (!reply) {
+    if (error) g_error_free(error);
+    return std::nullopt;
+  }
+  GVariant* inner = nullptr;
+  g_variant_get(reply, "(v)", &inner);
+  bool enabled = inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_BOOLEAN) &&
+                 g_variant_get_boolean(inner);
+  if (inner) g_variant_unref(inner);
+  g_variant_unref(reply);
+  return enabled;
+}
+
+bool writeBusEnabled() {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    if (error) g_error_free(error);
+    return false;
+  }
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+      g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)),
+      nullptr, G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
+  g_object_unref(bus);
+  if (!reply) {
+    if (error) g_error_free(error);
+    return false;
+  }
+  g_variant_unref(reply);
+  return true;
+}
+
+}  // namespace
+
+bool AtspiAccessibility::isProcessTrusted() {
+  if (!impl_->initialised) return false;
+  return readBusEnabled().value_or(false);
+}
+
+bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
+  if (!impl_->initialised) return false;
+  auto enabled = readBusEnabled();
+  if (!enabled) return false;
+  // The desktop's equivalent of granting access: switching its accessibility on.
+  if (!*enabled && prompt) return writeBusEnabled() && readBusEnabled().value_or(false);
+  return *enabled;
+}
+
+platform::AXElement AtspiAccessibility::createApplication(platform::ProcessID pid) {
+  return AXElement(std::make_shared<Element>(ElementKind::application, nullptr, pid));
+}
+
+platform::AXElement AtspiAccessibility::createSystemWide() {
+  return AXElement(std::make_shared<Element>(ElementKind::systemWide, nullptr));
+}
+
+bool AtspiAccessibility::setMessagingTimeout(const AXElement& element, double) {
+  // Every call already has the short bus-wide timeout; nothing per element.
+  return element.as<Element>() != nullptr;
+}
+
+namespace {
+
+std::optional<std::string_view> roleName(AtspiRole role, bool multiLine) {
+  switch (role) {
+    case ATSPI_ROLE_ENTRY:
+    case ATSPI_ROLE_PASSWORD_TEXT:
+    case ATSPI_ROLE_SPIN_BUTTON:
+      return ax::kTextFieldRole;
+    case ATSPI_ROLE_TEXT:
+      return multiLine ? ax::kTextAreaRole : ax::kTextFieldRole;
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+    case ATSPI_ROLE_TERMINAL:
+      return ax::kTextAreaRole;
+    case ATSPI_ROLE_COMBO_BOX:
+      return ax::kComboBoxRole;
+    case ATSPI_ROLE_APPLICATION:
+      return std::string_view("AXApplication");
+    case ATSPI_ROLE_FRAME:
+    case ATSPI_ROLE_WINDOW:
+    case ATSPI_ROLE_DIALOG:
+      return std::string_view("AXWindow");
+    default:
+      return std::string_view("AXGroup");
+  }
+}
+
+
+}  // namespace
+
+std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& element,
+                                                              std::string_view attribute) {
+  auto* e = element.as<Element>();
+  if (!e || !impl_->initialised) return std::nullopt;
+  if (e->kind != ElementKind::object) {
+    if (attribute == ax::kFocusedUIElement) {
+      if (!impl_->focused) return std::nullopt;
+      // An application element answers only for its own process: a stale focus in a
+      // window that lost the keyboard to a program without accessibility is no answer.
+      if (e->kind == ElementKind::application &&
+          (!impl_->focusedPid || *impl_->focusedPid != e->pid)) {
+        return std::nullopt;
+      }
+      return AXValue(impl_->focused);
+    }
+    if (attribute == ax::kRole) {
+      return AXValue(std::u16string(e->kind == ElementKind::application ? u"AXApplication"
+                                                                        : u"AXSystemWide"));
+    }
+    return std::nullopt;
+  }
+
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object)) return std::nullopt;
+
+  if (attribute == ax::kRole) {
+    auto r = impl_->role(object);
+    if (!r) return std::nullopt;
+    auto name = roleName(*r, impl_->hasState(object, ATSPI_STATE_MULTI_LINE));
+    return AXValue(std::u16string(name->begin(), name->end()));
+  }
+  if (attribute == ax::kSubrole) {
+    auto r = impl_->role(object);
+    if (!r || *r != ATSPI_ROLE_PASSWORD_TEXT) return std::nullopt;
+    return AXValue(std::u16string(u"AXSecureTextField"));
+  }
+  if (attribute == ax::kEditable) {
+    return AXValue(impl_->hasState(object, ATSPI_STATE_EDITABLE));
+  }
+  if (attribute == ax::kEnabled) {
+    return AXValue(impl_->hasState(object, ATSPI_STATE_ENABLED) ||
+                   impl_->hasState(object, ATSPI_STATE_SENSITIVE));
+  }
+  if (attribute == ax::kParent) {
+    GError* error = nullptr;
+    AtspiAccessible* parent = atspi_accessible_get_parent(object, &error);
+    if (!impl_->ok(object, error) || !parent) return std::nullopt;
+    return AXValue(wrap(parent));
+  }
+  if (attribute == ax::kEditableAncestor) {
+    // Inside editable web content every node is editable; the field is the topmost.
+    if (!impl_->hasState(object, ATSPI_STATE_EDITABLE)) return std::nullopt;
+    AXElement top = element;
+    AtspiAccessible* current = object;
+    g_object_ref(current);
+    for (int i = 0; i < 32; ++i) {
+      GError* error = nullptr;
+      AtspiAccessible* parent = atspi_accessible_get_parent(current, &error);
+      g_object_unref(current);
+      if (!impl_->ok(object, error) || !parent) return AXValue(top);
+      if (!impl_->hasState(parent, ATSPI_STATE_EDITABLE)) {
+        g_object_unref(parent);
+        return AXValue(top);
+      }
+      top = wrapBorrowed(parent);
+      current = parent;
+    }
+    g_object_unref(current);
+    return AXValue(top);
+  }
+
+  if (!hasInterface(object, "Text")) return std::nullopt;
+
+  if (attribute == ax::kValue) {
+    auto count = impl_->characterCount(object);
+    if (!count) return std::nullopt;
+    auto t = impl_->text(object, 0, *count);
+    if (!t) return std::nullopt;
+    return AXValue(utf16FromUtf8(*t));
+  }
+  if (attribute == ax::kSelectedTextRange) {
+    if (boundaryWait_ && boundaryWait_->active) {
+      boundaryWait_->active = false;
+      waitForTypedWord(object);
+    }
+    auto selection = impl_->nativeSelection(object);
+    if (!selection) return std::nullopt;
+    auto start = impl_->toUtf16(object, selection->first);
+    auto end = impl_->toUtf16(object, selection->second);
+    if (!start || !end) return std::nullopt;
+    return AXValue(AXRange{*start, *end - *start});
+  }
+  if (attribute == ax::kSelectedText) {
+    auto selection = impl_->nativeSelection(object);
+    if (!selection) return std::nullopt;
+    auto t = impl_->text(object, selection->first, selection->second);
+    if (!t) return std::nullopt;
+    return AXValue(utf16FromUtf8(*t));
+  }
+  return std::nullopt;
+}
+
+void AtspiAccessibility::waitForTypedWord(AtspiAccessible* object) {
+  // The keyboard was faster than the application: the letters before the held key may
+  // not be in the field yet. Wait (briefly) until they are, so the word read is the
+  // word typed.
+  const std::u32string& expected = boundaryWait_->expected;
+  if (expected.empty()) return;
+  auto lower = [](std::u32string s) {
+    for (auto& c : s) c = g_unichar_tolower(c);
+    return s;
+  };
+  std::u32string wanted = lower(expected);
+  TextUnit unit = impl_->unitOf(object);
+  long span = static_cast<long>(wanted.size()) * (unit == TextUnit::utf16 ? 2 : 1);
+  while (true) {
+    auto selection = impl_->nativeSelection(object);
+    if (!selection) return;
+    int caret = selection->second;
+    auto t = impl_->text(object, std::max(0L, caret - span), caret);
+    if (!t) return;
+    std::u32string seen = lower(decodeUtf8(*t));
+    if (seen.size() >= wanted.size() &&
+        seen.compare(seen.size() - wanted.size(), wanted.size(), wanted) == 0) {
+      return;
+    }
+    if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= boundaryWait_->deadline) return;
+    g_usleep(300);
+  }
+}
+
+std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
+    const AXElement& element, std::string_view attribute, const AXValue& parameter) {
+  auto* e = objectOf(element);
+  if (!e || attribute != ax::kStringForRange) return std::nullopt;
+  auto* range = std::get_if<AXRange>(&parameter);
+  if (!range || range->location < 0 || range->length < 0) return std::nullopt;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object) || !hasInterface(object, "Text")) return std::nullopt;
+  auto start = impl_->toNative(object, range->location);
+  if (!start) return std::nullopt;
+  auto end = start;
+  if (range->length > 0) {
+    end = impl_->toNative(object, range->location + range->length);
+    if (!end) return std::nullopt;
+  }
+  auto t = impl_->text(object, *start, *end);
+  if (!t) return std::nullopt;
+  auto result = utf16FromUtf8(*t);
+  // A range past the end of the text is a failed read, not a shorter answer.
+  if (static_cast<std::int64_t>(result.size()) != range->length) return std::nullopt;
+  return AXValue(std::move(result));
+}
+
+std::optional<std::vector<std::string>> AtspiAccessibility::copyAttributeNames(
+    const AXElement& element) {
+  auto* e = objectOf(element);
+  if (!e) return std::nullopt;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object)) return std::nullopt;
+  std::vector<std::string> names = {std::string(ax::kRole), std::string(ax::kEnabled),
+                                    std::string(ax::kParent), std::string(ax::kEditable)};
+  auto r = impl_->role(object);
+  if (r && *r == ATSPI_ROLE_PASSWORD_TEXT) names.emplace_back(ax::kSubrole);
+  if (hasInterface(object, "Text")) {
+    names.emplace_back(ax::kValue);
+    names.emplace_back(ax::kSelectedTextRange);
+    names.emplace_back(ax::kSelectedText);
+  }
+  return names;
+}
+
+std::optional<bool> AtspiAccessibility::isAttributeSettable(const AXElement& element,
+                                                            std::string_view attribute) {
+  auto* e = objectOf(element);
+  if (!e) return std::nullopt;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object)) return std::nullopt;
+  if (attribute == ax::kSelectedTextRange) return hasInterface(object, "Text");
+  if (attribute == ax::kValue || attribute == ax::kSelectedText) {
+    return hasInterface(object, "EditableText") && impl_->hasState(object, ATSPI_STATE_EDITABLE);
+  }
+  return false;
+}
+
+bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string_view attribute,
+                                           const AXValue& value) {
+  auto* e = objectOf(element);
+  if (!e) return false;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object) || !hasInterface(object, "Text")) return false;
+  AtspiText* text = ATSPI_TEXT(object);
+  GError* error = nullptr;
+
+  if (attribute == ax::kSelectedTextRange) {
+    auto* range = std::get_if<AXRange>(&value);
+    if (!range || range->location < 0 || range->length < 0) return false;
+    auto start = impl_->toNative(object, range->location);
+    auto end = impl_->toNative(object, range->location + range->length);
+    if (!start || !end) return false;
+    if (*end == *start) {
+      bool done = atspi_text_set_caret_offset(text, *start, &error);
+      return impl_->ok(object, error) && done;
+    }
+    int count = atspi_text_get_n_selections(text, &error);
+    if (!impl_->ok(object, error)) return false;
+    bool done = count > 0 ? atspi_text_set_selection(text, 0, *start, *end, &error)
+                          : atspi_text_add_selection(text, *start, *end, &error);
+    return impl_->ok(object, error) && done;
+  }
+
+  if (attribute == ax::kSelectedText || attribute == ax::kValue) {
+    auto* replacement = std::get_if<std::u16string>(&value);
+    if (!replacement || !hasInterface(object, "EditableText")) return false;
+    std::pair<int, int> target;
+    auto before = impl_->characterCount(object);
+    if (!before) return false;
+    if (attribute == ax::kValue) {
+      target = {0, *before};
+    } else {
+      auto selection = impl_->nativeSelection(object);
+      if (!selection) return false;
+      target = *selection;
+    }
+    return replaceText(object, target.first, target.second, *before, *replacement);
+  }
+  return false;
+}
+
+bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end, int countBefore,
+                                     const std::u16string& replacement) {
+  // Delete, insert, place the caret, then check both the text and the character count:
+  // an insertion length the toolkit reads differently leaves text that looks right but
+  // a count that is not.
+  AtspiEditableText* editable = ATSPI_EDITABLE_TEXT(object);
+  TextUnit unit = impl_->unitOf(object);
+  std::string utf8 = utf8FromUtf16(replacement);
+  long nativeLength = unit == TextUnit::utf16 ? static_cast<long>(replacement.size())
+                                              : static_cast<long>(decodeUtf8(utf8).size());
+  GError* error = nullptr;
+  if (end > start) {
+    bool deleted = atspi_editable_text_delete_text(editable, start, end, &error);
+    if (!impl_->ok(object, error) || !deleted) return false;
+  }
+  if (!utf8.empty()) {
+    bool inserted = atspi_editable_text_insert_text(editable, start, utf8.c_str(),
+                                                    static_cast<int>(insertionLength(unit, utf8)),
+                                                    &error);
+    if (!impl_->ok(object, error) || !inserted) return false;
+  }
+  int caret = start + static_cast<int>(nativeLength);
+  bool placed = atspi_text_set_caret_offset(ATSPI_TEXT(object), caret, &error);
+  if (!impl_->ok(object, error) || !placed) return false;
+  auto written = impl_->text(object, start, caret);
+  auto after = impl_->characterCount(object);
+  return written && *written == utf8 && after &&
+         *after == countBefore - (end - start) + static_cast<int>(nativeLength);
+}
+
+platform::AXObserver AtspiAccessibility::createObserver(platform::ProcessID pid,
+                                                        platform::AXObserverCallback callback) {
+  if (!impl_->initialised || !callback) return {};
+  auto observer = std::make_shared<Observer>();
+  observer->pid = pid;
+  observer->callback = callback;
+  impl_->observers.erase(std::remove_if(impl_->observers.begin(), impl_->observers.end(),
+                                        [](auto& weak) { return weak.expired(); }),
+                         impl_->observers.end());
+  impl_->observers.push_back(observer);
+  return platform::AXObserver(observer);
+}
+
+namespace {
+Observer* observerOf(const platform::AXObserver& handle) {
+  return const_cast<Observer*>(handle.as<Observer>());
+}
+}  // namespace
+
+bool AtspiAccessibility::addNotification(const platform::AXObserver& observer,
+                                         const AXElement& element,
+                                         std::string_view notification, void* refcon) {
+  auto* o = observerOf(observer);
+  if (!o || !objectOf(element) || notification != ax::kValueChangedNotification) return false;
+  o->registrations.push_back({element, refcon});
+  return true;
+}
+
+bool AtspiAccessibility::removeNotification(const platform::AXObserver& observer,
+                                            const AXElement& element,
+                                            std::string_view notification) {
+  auto* o = observerOf(observer);
+  if (!o || notification != ax::kValueChangedNotification) return false;
+  auto before = o->registrations.size();
+  o->registrations.erase(std::remove_if(o->registrations.begin(), o->registrations.end(),
+                                        [&](auto& r) { return r.element == element; }),
+                         o->registrations.end());
+  return o->registrations.size() != before;
+}
+
+void AtspiAccessibility::addObserverToMainRunLoop(const platform::AXObserver& observer) {
+  if (auto* o = observerOf(observer)) o->delivering = true;
+}
+
+void AtspiAccessibility::removeObserverFromMainRunLoop(const platform::AXObserver& observer) {
+  if (auto* o = observerOf(observer)) o->delivering = false;
+}
+
+}  // namespace kavrin::linux_desktop

@@ -1,0 +1,116 @@
+#include "kavrin/linux/linux_desktop.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <syslog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kavrin::linux_desktop {
+
+SystemLog::SystemLog() {
+  const char* level = std::getenv("KAVRIN_LOG");
+  if (level && *level) {
+    toStderr_ = true;
+    if (std::strcmp(level, "debug") == 0) {
+      stderrLevel_ = platform::LogLevel::debug;
+      debug_ = true;
+    } else if (std::strcmp(level, "error") == 0) {
+      stderrLevel_ = platform::LogLevel::error;
+    } else {
+      stderrLevel_ = platform::LogLevel::defaultLevel;
+    }
+  }
+}
+
+void SystemLog::write(const platform::LogHandle& handle, platform::LogLevel level,
+                      platform::FixedMessage message) {
+  using platform::LogLevel;
+  if (level == LogLevel::debug && !debug_) return;
+  int priority = LOG_NOTICE;
+  switch (level) {
+    case LogLevel::debug: priority = LOG_DEBUG; break;
+    case LogLevel::info: priority = LOG_INFO; break;
+    case LogLevel::defaultLevel: priority = LOG_NOTICE; break;
+    case LogLevel::error: priority = LOG_ERR; break;
+    case LogLevel::fault: priority = LOG_CRIT; break;
+  }
+  // Only fixed texts ever get here (FixedMessage cannot hold anything else).
+  syslog(LOG_USER | priority, "%s %s: %.*s", handle.subsystem.c_str(), handle.category.c_str(),
+         static_cast<int>(message.text().size()), message.text().data());
+  if (toStderr_ && static_cast<int>(level) >= static_cast<int>(stderrLevel_)) {
+    std::fprintf(stderr, "%s [%s] %.*s\n", handle.subsystem.c_str(), handle.category.c_str(),
+                 static_cast<int>(message.text().size()), message.text().data());
+  }
+}
+
+std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
+  auto display = XDisplay::open(error);
+  if (!display) return nullptr;
+  std::unique_ptr<LinuxDesktop> desktop(new LinuxDesktop);
+  desktop->display_ = display;
+  desktop->inputSources_ = std::make_unique<XkbInputSources>(display);
+  desktop->tap_ = std::make_unique<XKeyTap>(display);
+  desktop->accessibility_ = std::make_unique<AtspiAccessibility>();
+  desktop->workspace_ = std::make_unique<XWorkspace>(display, desktop->accessibility_.get());
+  desktop->accessibility_->setBoundaryWait(&desktop->tap_->boundaryWait);
+  desktop->tap_->frontmostProcess = [ws = desktop->workspace_.get()]()
+      -> std::optional<platform::ProcessID> {
+    auto app = ws->frontmostApplication();
+    if (!app) return std::nullopt;
+    return app->processIdentifier;
+  };
+
+  Display* x = display->get();
+  // Layout switches, keymap changes and names set by setxkbmap.
+  XkbSelectEvents(x, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbNamesNotifyMask,
+                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbNamesNotifyMask);
+  XkbSelectEventDetails(x, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+  XSelectInput(x, display->root(), PropertyChangeMask);
+  XFlush(x);
+
+  auto* self = desktop.get();
+  desktop->xSource_ = std::make_unique<FdSource>(
+      display->fd(), [x] { return XPending(x) > 0; }, [self] { self->dispatchXEvents(); });
+  return desktop;
+}
+
+LinuxDesktop::~LinuxDesktop() { xSource_.reset(); }
+
+void LinuxDesktop::dispatchXEvents() {
+  Display* x = display_->get();
+  while (XPending(x) > 0) {
+    XEvent event;
+    XNextEvent(x, &event);
+    if (tap_->handleXEvent(event)) continue;
+    if (event.type == display_->xkbEventBase()) {
+      auto* xkb = reinterpret_cast<XkbEvent*>(&event);
+      switch (xkb->any.xkb_type) {
+        case XkbStateNotify:
+          tap_->groupChanged(xkb->state.locked_group);
+          break;
+        case XkbNewKeyboardNotify:
+        case XkbMapNotify:
+        case XkbNamesNotify:
+          inputSources_->invalidate();
+          tap_->keyboardMappingChanged();
+          break;
+        default:
+          break;
+      }
+    } else if (event.type == PropertyNotify) {
+      char* name = XGetAtomName(x, event.xproperty.atom);
+      if (name && std::strcmp(name, "_XKB_RULES_NAMES") == 0) inputSources_->invalidate();
+      if (name) XFree(name);
+    }
+  }
+}
+
+platform::Platform LinuxDesktop::platform(platform::SpellChecker& spell) {
+  return platform::Platform{*accessibility_, *inputSources_, *tap_, *workspace_, spell, queue_,
+                            log_};
+}
+
+}  // namespace kavrin::linux_desktop

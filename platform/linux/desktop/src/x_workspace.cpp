@@ -1,0 +1,162 @@
+#include "kavrin/linux/x_workspace.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "kavrin/linux/atspi_accessibility.h"
+#include "kavrin/platform/identity.h"
+
+namespace kavrin::linux_desktop {
+
+const std::set<std::string>& browserEditorIdentifiers() {
+  static const std::set<std::string> identifiers = {
+      "chromium",      "Chromium",      "chromium.desktop",      "chromium-browser",
+      "google-chrome", "Google-chrome", "google-chrome.desktop", "com.google.Chrome",
+      "org.chromium.Chromium"};
+  return identifiers;
+}
+
+std::string ownApplicationIdentifier() {
+  return std::string(platform::kReverseDNSPrefix) + ".Kavrin";
+}
+
+XWorkspace::XWorkspace(std::shared_ptr<XDisplay> display, AtspiAccessibility* accessibility)
+    : display_(std::move(display)), accessibility_(accessibility) {}
+
+namespace {
+
+std::optional<unsigned long> windowProperty(Display* display, Window window, const char* name) {
+  Atom atom = XInternAtom(display, name, True);
+  if (atom == None) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, atom, 0, 1, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<unsigned long> result;
+  if (data && count == 1 && format == 32) result = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return result;
+}
+
+std::optional<std::string> stringProperty(Display* display, Window window, const char* name) {
+  Atom atom = XInternAtom(display, name, True);
+  if (atom == None) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, atom, 0, 1024, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<std::string> result;
+  if (data && format == 8 && count > 0) result = std::string(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  return result;
+}
+
+Window topLevelOf(Display* display, Window window, Window root) {
+  // Up to the child of the root window: without a window manager that is the client.
+  for (int depth = 0; depth < 64 && window && window != root; ++depth) {
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+  return 0;
+}
+
+// A window manager reparents clients into frames: the client is the descendant that
+// carries WM_STATE (or, failing that, the window itself).
+Window clientOf(Display* display, Window window) {
+  Atom wmState = XInternAtom(display, "WM_STATE", True);
+  if (wmState == None) return window;
+  std::vector<Window> queue{window};
+  for (std::size_t i = 0; i < queue.size() && i < 256; ++i) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, queue[i], wmState, 0, 0, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success) {
+      if (data) XFree(data);
+      if (type != None) return queue[i];
+    }
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(display, queue[i], &rootReturn, &parent, &children, &n)) {
+      for (unsigned int c = 0; c < n; ++c) queue.push_back(children[c]);
+      if (children) XFree(children);
+    }
+  }
+  return window;
+}
+
+}  // namespace
+
+unsigned long XWorkspace::activeWindow() {
+  Display* display = display_->get();
+  Window root = display_->root();
+  if (auto active = windowProperty(display, root, "_NET_ACTIVE_WINDOW"); active && *active) {
+    return *active;
+  }
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return 0;
+  Window top = topLevelOf(display, focus, root);
+  return top ? clientOf(display, top) : 0;
+}
+
+std::optional<platform::RunningApplication> XWorkspace::frontmostApplication() {
+  Display* display = display_->get();
+  std::optional<platform::RunningApplication> result;
+  int error = withXErrorsCaught(display, [&] {
+    Window window = activeWindow();
+    if (!window) return;
+    platform::RunningApplication app;
+    if (auto pid = windowProperty(display, window, "_NET_WM_PID")) {
+      app.processIdentifier = static_cast<platform::ProcessID>(*pid);
+    }
+    if (auto id = stringProperty(display, window, "_GTK_APPLICATION_ID")) {
+      app.bundleIdentifier = *id;
+    } else if (auto desktop = stringProperty(display, window, "_KDE_NET_WM_DESKTOP_FILE")) {
+      app.bundleIdentifier = *desktop;
+    } else {
+      XClassHint hint{};
+      if (XGetClassHint(display, window, &hint)) {
+        if (hint.res_class && *hint.res_class) app.bundleIdentifier = hint.res_class;
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+      }
+    }
+    if (app.processIdentifier == getpid()) app.bundleIdentifier = ownApplicationIdentifier();
+    result = app;
+  });
+  if (error) return std::nullopt;  // the window went away while we looked
+  return result;
+}
+
+std::optional<std::string> XWorkspace::mainBundleIdentifier() { return ownApplicationIdentifier(); }
+
+bool XWorkspace::isSecureEventInputEnabled() {
+  // A password field anywhere with the keyboard: the focused element is one, and it
+  // belongs to the application in front (a stale focus elsewhere does not count).
+  if (!accessibility_ || !accessibility_->focusIsSecure()) return false;
+  auto focusPid = accessibility_->focusedProcess();
+  auto front = frontmostApplication();
+  if (!front || !focusPid || front->processIdentifier == 0) return true;
+  return front->processIdentifier == *focusPid;
+}
+
+}  // namespace kavrin::linux_desktop

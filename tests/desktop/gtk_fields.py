@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""A GTK 3 window with the three kinds of text field the desktop suite types into.
+
+The test drives it over stdin/stdout, one command per line, so it can read the
+fields back without going through the accessibility bus it is testing:
+  get NAME            -> "text NAME <json string>"
+  set NAME <json>     -> replaces the text, caret at the end, prints "ok"
+  focus NAME          -> gives NAME keyboard focus, prints "ok"
+  caret NAME          -> "caret NAME <offset in code points>"
+  quit
+NAME is entry, area or password.  On start it prints "ready <window id>".
+"""
+import json
+import sys
+
+import gi
+
+gi.require_version("Gtk", "3.0")
+gi.require_version("GdkX11", "3.0")
+from gi.repository import GdkX11, GLib, Gtk  # noqa: E402,F401
+
+
+class FieldsWindow(Gtk.Window):
+    def __init__(self, title):
+        super().__init__(title=title)
+        self.set_default_size(640, 360)
+        box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=6)
+        box.set_border_width(8)
+        self.entry = Gtk.Entry()
+        self.entry.set_name("entry")
+        self.area = Gtk.TextView()
+        self.area.set_name("area")
+        self.area.set_wrap_mode(Gtk.WrapMode.WORD_CHAR)
+        scroller = Gtk.ScrolledWindow()
+        scroller.set_vexpand(True)
+        scroller.add(self.area)
+        self.password = Gtk.Entry()
+        self.password.set_name("password")
+        self.password.set_visibility(False)
+        for widget in (self.entry, scroller, self.password):
+            box.pack_start(widget, widget is scroller, True, 0)
+        self.add(box)
+        self.connect("destroy", Gtk.main_quit)
+
+    def widget(self, name):
+        return {"entry": self.entry, "area": self.area, "password": self.password}[name]
+
+    def text(self, name):
+        if name == "area":
+            buf = self.area.get_buffer()
+            return buf.get_text(buf.get_start_iter(), buf.get_end_iter(), True)
+        return self.widget(name).get_text()
+
+    def set_text(self, name, text):
+        if name == "area":
+            buf = self.area.get_buffer()
+            buf.set_text(text)
+            buf.place_cursor(buf.get_end_iter())
+        else:
+            w = self.widget(name)
+            w.set_text(text)
+            w.set_position(-1)
+
+    def caret(self, name):
+        if name == "area":
+            buf = self.area.get_buffer()
+            return buf.get_iter_at_mark(buf.get_insert()).get_offset()
+        return self.widget(name).get_position()
+
+
+def reply(line):
+    sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+
+
+def main():
+    title = sys.argv[1] if len(sys.argv) > 1 else "Kavrin GTK fields"
+    first = sys.argv[2] if len(sys.argv) > 2 else "entry"
+    win = FieldsWindow(title)
+    win.show_all()
+    win.widget(first).grab_focus()
+
+    def on_command(source, condition):
+        line = sys.stdin.readline()
+        if not line:
+            Gtk.main_quit()
+            return False
+        parts = line.rstrip("\n").split(" ", 2)
+        cmd = parts[0]
+        try:
+            if cmd == "get":
+                reply("text %s %s" % (parts[1], json.dumps(win.text(parts[1]))))
+            elif cmd == "set":
+                win.set_text(parts[1], json.loads(parts[2]) if len(parts) > 2 else "")
+                reply("ok")
+            elif cmd == "focus":
+                win.present()
+                win.widget(parts[1]).grab_focus()
+                reply("ok")
+            elif cmd == "caret":
+                reply("caret %s %d" % (parts[1], win.caret(parts[1])))
+            elif cmd == "quit":
+                Gtk.main_quit()
+                return False
+            else:
+                reply("error unknown command")
+        except Exception as error:  # the test reads the failure instead of a hang
+            reply("error %s" % type(error).__name__)
+        return True
+
+    GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_command)
+
+    def announce():
+        reply("ready %d" % win.get_window().get_xid())
+        return False
+
+    GLib.idle_add(announce)
+    Gtk.main()
+
+
+if __name__ == "__main__":
+    main()
