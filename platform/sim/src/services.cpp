@@ -457,6 +457,7 @@ struct Desktop::Services {
   SimWorkspace workspace;
   SimMainQueue queue;
   SimLog log;
+  SimSpellChecker spell;
 };
 
 Desktop::Desktop() : services_(std::make_unique<Services>(*this)) {
@@ -475,6 +476,16 @@ platform::EventTapService& Desktop::eventTapService() { return services_->taps; 
 platform::Workspace& Desktop::workspace() { return services_->workspace; }
 platform::MainQueue& Desktop::mainQueue() { return services_->queue; }
 platform::Log& Desktop::logService() { return services_->log; }
+
+SimSpellChecker& Desktop::spellChecker() { return services_->spell; }
+
+platform::Platform Desktop::platform() { return platform(services_->spell); }
+
+platform::Platform Desktop::platform(platform::SpellChecker& spell) {
+  return platform::Platform{services_->ax,        services_->sources, services_->taps,
+                            services_->workspace, spell,              services_->queue,
+                            services_->log};
+}
 
 platform::AXElement Desktop::handle(const Element& element) {
   return services_->ax.translator().element(element.ref());

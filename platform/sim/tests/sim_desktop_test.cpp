@@ -532,3 +532,26 @@ TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
 
 }  // namespace
 }  // namespace kavrin::sim
+
+namespace kavrin::sim {
+namespace {
+
+TEST(SimSpellChecker, KnowsItsWordsAndOffersItsCorrections) {
+  Desktop desktop;
+  SimSpellChecker& spell = desktop.spellChecker();
+  spell.setLanguages({"en_GB", "en"});
+  spell.addWords("en", {u"hello", u"Moscow"});
+  spell.addCorrection("en", u"helo", u"hello");
+  platform::SpellChecker& checker = desktop.platform().spell;
+  EXPECT_EQ(checker.availableLanguages(), (std::vector<std::string>{"en_GB", "en"}));
+  EXPECT_TRUE(checker.isCorrectlySpelled(u"Hello", "en"));
+  EXPECT_FALSE(checker.isCorrectlySpelled(u"moscow", "en"));
+  EXPECT_FALSE(checker.isCorrectlySpelled(u"hello", "en_GB"));
+  EXPECT_FALSE(checker.isCorrectlySpelled(u"hello", "ru"));
+  EXPECT_EQ(checker.correction(u"helo", "en"), std::optional<std::u16string>(u"hello"));
+  EXPECT_FALSE(checker.correction(u"helo", "ru"));
+  EXPECT_EQ(spell.checks(), 4);
+}
+
+}  // namespace
+}  // namespace kavrin::sim

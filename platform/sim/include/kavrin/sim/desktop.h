@@ -22,7 +22,9 @@
 #include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
+#include "kavrin/platform/platform.h"
 #include "kavrin/platform/workspace.h"
+#include "kavrin/sim/spell_checker.h"
 #include "kavrin/sim/values.h"
 
 namespace kavrin::sim {
@@ -374,6 +376,10 @@ class Desktop {
   platform::Workspace& workspace();
   platform::MainQueue& mainQueue();
   platform::Log& logService();
+  // The scripted spell checker (empty: no dictionaries) and every service in one bundle.
+  SimSpellChecker& spellChecker();
+  platform::Platform platform();
+  platform::Platform platform(platform::SpellChecker& spell);
   // The handle the accessibility service hands out for an element, and back.
   platform::AXElement handle(const Element& element);
   Element* element(const platform::AXElement& handle) const;
