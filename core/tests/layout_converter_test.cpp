@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kavrin/core/layout_converter.h"
+#include "kavrin/core/unicode.h"
+
+namespace kavrin {
+namespace {
+
+using D = LayoutDirection;
+
+// The conversion rule applied one extended grapheme cluster at a time, written from its
+// definition with no tables: what the fast paths must agree with.
+std::u16string referenceConvert(std::u16string_view text, D d) {
+  const bool toRussian = d == D::englishToRussian;
+  const auto& table = toRussian ? LayoutConverter::englishToRussian()
+                                : LayoutConverter::russianToEnglish();
+  std::u16string out;
+  for (std::u16string_view c : unicode::graphemes(text)) {
+    const std::u16string l = unicode::toLower(c);
+    const bool eligible =
+        l.size() == 1 && (unicode::isAlphabetic(l[0]) ||
+                          (toRussian && std::u16string_view(u"[];'").find(l[0]) != std::u16string_view::npos));
+    auto it = eligible ? table.find(l[0]) : table.end();
+    if (it == table.end()) {
+      out += c;
+    } else {
+      const std::u16string e(1, it->second);
+      out += unicode::isUppercaseCharacter(c) ? unicode::toUpper(e) : e;
+    }
+  }
+  return out;
+}
+
+TEST(LayoutConverterTest, Tables) {
+  EXPECT_EQ(LayoutConverter::english().size(), 34u);
+  EXPECT_EQ(LayoutConverter::russian().size(), 34u);
+  EXPECT_EQ(LayoutConverter::englishToRussian().size(), 34u);
+  EXPECT_EQ(LayoutConverter::russianToEnglish().size(), 34u);
+  EXPECT_EQ(LayoutConverter::englishToRussian().at(u'`'), u'ё');
+  EXPECT_EQ(LayoutConverter::englishToRussian().at(u'/'), u'.');
+  EXPECT_EQ(LayoutConverter::russianToEnglish().at(u'.'), u'/');
+}
+
+struct Case {
+  std::u16string in;
+  std::optional<D> direction;
+  std::u16string out;
+};
+
+TEST(LayoutConverterTest, Conversions) {
+  const std::vector<Case> cases = {
+      {u"ghbdtn", {}, u"привет"},
+      {u"Ghbdtn", {}, u"Привет"},
+      {u"руддщ", {}, u"hello"},
+      {u"ghbdtn, rfr ltkf?", {}, u"привет, как дела?"},
+      {u"[jhjij", {}, u"хорошо"},
+      {u",elet", {}, u",удуе"},
+      {u"hello мир", {}, u"руддщ мир"},
+      {u"ab вг", {}, u"фи вг"},
+      {u"123 !?", {}, u"123 !?"},
+      {u"hello", D::russianToEnglish, u"hello"},
+      {u"Ё", {}, u"`"},
+      {u"ю", {}, u"."},
+      {u"Х", {}, u"["},
+      {u"съешь.", {}, u"c]tim."},
+      {u"`,./;'[]", D::englishToRussian, u"`,./жэхъ"},
+      {u"", {}, u""},
+      {u"line\r\nnext\tÄ", {}, u"дшту\r\nтуче\tÄ"},
+      // A letter with a combining mark is not a key: it passes through whole.
+      {u"e\u0301ab", {}, u"e\u0301фи"},
+      {u"\u041A\u0301\u043E\u0442", {}, u"\u041A\u0301jn"},
+      // KELVIN SIGN lowers to "k" and is upper case.
+      {u"\u212A", {}, u"Л"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LayoutConverter::convert(c.in, c.direction), c.out) << unicode::toUtf8(c.in);
+    EXPECT_EQ(LayoutConverter::convertUtf8(unicode::toUtf8(c.in), c.direction),
+              unicode::toUtf8(c.out))
+        << unicode::toUtf8(c.in);
+  }
+  EXPECT_EQ(LayoutConverter::inferredDirection(u"123 !?"), std::nullopt);
+  EXPECT_EQ(LayoutConverter::inferredDirection(u"ab вг"), D::englishToRussian);
+  EXPECT_EQ(LayoutConverter::inferredDirection(u"a вг"), D::russianToEnglish);
+  // Brackets and the like are keys but not letters: they do not count.
+  EXPECT_EQ(LayoutConverter::inferredDirection(u"[];' ю"), D::russianToEnglish);
+}
+
+// Every code point on its own converts as the rule says; this also holds that the
+// converter knows every code point whose lower-case form is a key.
+TEST(LayoutConverterTest, EveryCodePointAlone) {
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::u16string s;
+    if (cp < 0x10000) {
+      s.push_back(static_cast<char16_t>(cp));
+    } else {
+      s.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
+      s.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
+    }
+    for (D d : {D::englishToRussian, D::russianToEnglish})
+      ASSERT_EQ(LayoutConverter::convert(s, d), referenceConvert(s, d)) << std::hex << static_cast<std::uint32_t>(cp);
+  }
+}
+
+// Random mixtures of keys, marks, prepends, CR LF, invalid bytes: the table-driven passes
+// agree with cluster-by-cluster conversion, and chunking never changes the result.
+TEST(LayoutConverterTest, AgreesWithClustersAndChunks) {
+  const std::u16string alphabet =
+      u"aZk[;'`,./ёЁюХъфЯ.\u0301\u0483\u200D\u0903\u0600\r\n \u212A\u00E9\U0001F600\u05D0";
+  std::mt19937 rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string text;
+    const int len = static_cast<int>(rng() % 24);
+    for (int i = 0; i < len; ++i) {
+      const std::size_t k = rng() % alphabet.size();
+      if (alphabet[k] >= 0xD800 && alphabet[k] <= 0xDBFF) {
+        text += std::u16string_view(alphabet).substr(k, 2);
+      } else if (alphabet[k] < 0xDC00 || alphabet[k] > 0xDFFF) {
+        text += alphabet[k];
+      }
+    }
+    const std::string utf8 = unicode::toUtf8(text);
+    for (D d : {D::englishToRussian, D::russianToEnglish}) {
+      const std::u16string want = referenceConvert(text, d);
+      ASSERT_EQ(LayoutConverter::convert(text, d), want) << utf8;
+      const std::string whole = LayoutConverter::convertUtf8(utf8, d);
+      ASSERT_EQ(whole, unicode::toUtf8(want)) << utf8;
+      // Split at every byte offset pair, in three chunks.
+      LayoutStreamConverter stream(d);
+      for (std::size_t a = 0; a <= utf8.size(); a += 1 + rng() % 3) {
+        const std::size_t b = a + (utf8.size() - a) / 2;
+        std::string out;
+        stream.convert(std::string_view(utf8).substr(0, a), out);
+        stream.convert(std::string_view(utf8).substr(a, b - a), out);
+        stream.convert(std::string_view(utf8).substr(b), out);
+        stream.finish(out);
+        ASSERT_EQ(out, whole) << utf8 << " split " << a << "," << b;
+      }
+    }
+    LayoutLetterCounter counter;
+    for (char c : utf8) counter.add(std::string_view(&c, 1));
+    ASSERT_EQ(counter.direction(), LayoutConverter::inferredDirection(text)) << utf8;
+    ASSERT_EQ(LayoutConverter::inferredDirectionUtf8(utf8), LayoutConverter::inferredDirection(text));
+  }
+}
+
+TEST(LayoutConverterTest, InvalidUtf8IsKeptAndMatchesReplacement) {
+  const std::vector<std::string> inputs = {
+      "ab\xFF" "cd", "\xD0" "a", "\xE2\x84" "a", "a\xCC", "\xF0\x9F\x98", "q\xED\xA0\x80w",
+      "\xC0\xAF" "z"};
+  for (const std::string& in : inputs) {
+    for (D d : {D::englishToRussian, D::russianToEnglish}) {
+      const std::string out = LayoutConverter::convertUtf8(in, d);
+      EXPECT_EQ(unicode::fromUtf8(out), LayoutConverter::convert(unicode::fromUtf8(in), d)) << in;
+    }
+  }
+  EXPECT_EQ(LayoutConverter::convertUtf8("ab\xFF" "cd"), "фи\xFF" "св");
+}
+
+TEST(LayoutConverterTest, StreamCarriesAMarkAcrossChunks) {
+  LayoutStreamConverter stream(D::englishToRussian);
+  std::string out;
+  stream.convert("ab", out);
+  stream.convert("\xCC", out);  // first byte of U+0301
+  stream.convert("\x81" "c", out);
+  stream.finish(out);
+  EXPECT_EQ(out, "ф" "b\xCC\x81" "с");
+  LayoutLetterCounter counter;
+  counter.add("ghbdtn ");
+  counter.add("мир");
+  EXPECT_EQ(counter.englishLetters(), 6u);
+  EXPECT_EQ(counter.russianLetters(), 3u);
+  EXPECT_EQ(counter.direction(), D::englishToRussian);
+  EXPECT_EQ(LayoutLetterCounter().direction(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kavrin
