@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kavrin/core/keyboard_language.h"
+#include "kavrin/core/language_detector.h"
+#include "kavrin/core/language_set.h"
+#include "kavrin/core/word_resolver.h"
+#include "kavrin/platform/spell_checker.h"
+
+namespace kavrin {
+
+// What becomes of one finished word: the layout verdict of the resolver, with the
+// desktop's spell checker as the validator, then single-edit spelling repair. Written
+// once for every caller that decides a word at a boundary (the typing monitor, both of
+// its correction paths, and the text command line), so that they always agree.
+//
+// The spell checker's language list is read on first use and kept for the life of the
+// object: dictionaries installed meanwhile are seen after a restart. Safe to share
+// between threads as long as the spell checker is.
+class WordDecision {
+ public:
+  // `spellChecker` must outlive this object.
+  explicit WordDecision(platform::SpellChecker& spellChecker);
+
+  // The resolver's verdict on the word before the caret, typed with the layout of
+  // `current`; the validator answers from the spell checker.
+  std::optional<WordResolution> resolve(std::u16string_view word, KeyboardLanguage current,
+                                        const LanguageSet& languages,
+                                        const CustomWords& personal);
+
+  // The text to write for a resolution: its reading in another language when it was
+  // corrected, otherwise its spelling repair, otherwise the word unchanged.
+  std::u16string replacement(const WordResolution& resolution,
+                             const std::set<std::u16string>& protectedWords);
+
+  // The spell checker's correction of a misspelled word; none for a correctly spelled
+  // word, a language without a dictionary, or when the checker has none.
+  std::optional<std::u16string> spellingSuggestion(std::u16string_view word,
+                                                   KeyboardLanguage language);
+
+  // The spell checker's identifier for a language: an exact one ("en") before any
+  // regional one ("en_GB", "en-US"), regional ones in the checker's order; none when
+  // the checker has no dictionary for it.
+  std::optional<std::string> dictionaryIdentifier(KeyboardLanguage language);
+
+  // Whether the spell checker knows the word in the language (false without a dictionary).
+  bool isKnownWord(std::u16string_view word, KeyboardLanguage language);
+  // isKnownWord as the resolver's validator; it refers to this object.
+  WordValidator validator();
+
+  // The spell checker's languages, as read on first use.
+  const std::vector<std::string>& spellLanguages();
+
+ private:
+  void loadLanguages();
+
+  platform::SpellChecker& spellChecker_;
+  std::once_flag languagesOnce_;
+  std::vector<std::string> spellLanguages_;
+  // dictionaryIdentifier of each language, worked out once with the list.
+  std::array<std::optional<std::string>, kAllKeyboardLanguages.size()> identifiers_;
+};
+
+// The identifier for `code` ("en") among `identifiers`, by the rule of
+// WordDecision::dictionaryIdentifier. Exposed for the ordering tests.
+std::optional<std::string> dictionaryIdentifier(std::string_view code,
+                                                const std::vector<std::string>& identifiers);
+
+}  // namespace kavrin
