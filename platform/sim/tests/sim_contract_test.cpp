@@ -1,0 +1,48 @@
+// The backend contract, kept by the simulated desktop.
+
+#include "kavrin/sim/contract/desktop_contract.h"
+#include "kavrin/sim/desktop.h"
+
+namespace kavrin::sim {
+
+class SimContractDesktop : public contract::ContractDesktop {
+ public:
+  SimContractDesktop(std::u16string_view text, std::int64_t caret)
+      : desktop_(Desktop::standard()), app_(desktop_->addApplication("org.example.Editor")) {
+    Element& window = app_.addElement("AXWindow");
+    desktop_->focus(app_.addTextField(text, caret, "AXTextField", &window));
+    password_ = &app_.addPasswordField(&window);
+  }
+
+  platform::Accessibility& accessibility() override { return desktop_->accessibility(); }
+  platform::InputSourceService& inputSources() override { return desktop_->inputSourceService(); }
+  platform::Workspace& workspace() override { return desktop_->workspace(); }
+  void settle() override { desktop_->advance(0.05); }
+  bool focusPasswordField() override {
+    desktop_->focus(*password_);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<Desktop> desktop_;
+  App& app_;
+  Element* password_ = nullptr;
+};
+
+std::unique_ptr<contract::ContractDesktop> makeSimDesktop(std::u16string_view text,
+                                                          std::int64_t caret) {
+  return std::make_unique<SimContractDesktop>(text, caret);
+}
+
+}  // namespace kavrin::sim
+
+namespace kavrin::contract {
+
+INSTANTIATE_TEST_SUITE_P(Sim, AccessibilityContract,
+                         ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
+                         contractBackendName);
+INSTANTIATE_TEST_SUITE_P(Sim, InputSourceContract,
+                         ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
+                         contractBackendName);
+
+}  // namespace kavrin::contract
