@@ -18,14 +18,25 @@ TextRange clampRange(TextRange r, std::int64_t size) {
   return r;
 }
 
-AxAnswer answer(Value v) { return AxAnswer{AxError::success, std::move(v)}; }
-AxAnswer failed(AxError e) { return AxAnswer{e, {}}; }
+AxAnswer answer(Value v) {
+  return AxAnswer{AxError::success, std::move(v)};
+}
+AxAnswer failed(AxError e) {
+  return AxAnswer{e, {}};
+}
 
-const char* const kKnownAttributes[] = {
-    "AXRole",      "AXSubrole",           "AXEnabled",         "AXEditable",
-    "AXParent",    "AXEditableAncestor",  "AXFocusedUIElement", "AXValue",
-    "AXSelectedTextRange", "AXSelectedText", "AXNumberOfCharacters",
-    "AXSelectedTextMarkerRange"};
+const char* const kKnownAttributes[] = {"AXRole",
+                                        "AXSubrole",
+                                        "AXEnabled",
+                                        "AXEditable",
+                                        "AXParent",
+                                        "AXEditableAncestor",
+                                        "AXFocusedUIElement",
+                                        "AXValue",
+                                        "AXSelectedTextRange",
+                                        "AXSelectedText",
+                                        "AXNumberOfCharacters",
+                                        "AXSelectedTextMarkerRange"};
 
 }  // namespace
 
@@ -150,9 +161,9 @@ AxAnswer Desktop::readAttribute(Element& e, const std::string& name) {
   }
   if (name == "AXSelectedTextRange" && e.behaviour_.selectionRange) return answer(e.selection_);
   if (name == "AXSelectedTextMarkerRange" && e.behaviour_.textMarkers) {
-    return answer(TextMarkerRange{
-        {e.id_, offsetToMarker(e, e.selection_.location)},
-        {e.id_, offsetToMarker(e, e.selection_.location + e.selection_.length)}});
+    return answer(
+        TextMarkerRange{{e.id_, offsetToMarker(e, e.selection_.location)},
+                        {e.id_, offsetToMarker(e, e.selection_.location + e.selection_.length)}});
   }
   return failed(AxError::attributeUnsupported);
 }
@@ -182,8 +193,7 @@ AxAnswer Desktop::parameterizedAttribute(ElementRef ref, const std::string& name
   return readParameterized(*e, name, parameter);
 }
 
-AxAnswer Desktop::readParameterized(Element& e, const std::string& name,
-                                    const Value& parameter) {
+AxAnswer Desktop::readParameterized(Element& e, const std::string& name, const Value& parameter) {
   if (auto it = e.overrides_.find(name); it != e.overrides_.end()) {
     return AxAnswer{it->second.error, it->second.value};
   }
@@ -196,8 +206,8 @@ AxAnswer Desktop::readParameterized(Element& e, const std::string& name,
       return failed(AxError::illegalArgument);
     }
     const TextRange c = clampRange(*r, size);
-    return answer(e.text_.substr(static_cast<std::size_t>(c.location),
-                                 static_cast<std::size_t>(c.length)));
+    return answer(
+        e.text_.substr(static_cast<std::size_t>(c.location), static_cast<std::size_t>(c.length)));
   }
   if (!e.behaviour_.textMarkers) return failed(AxError::attributeUnsupported);
   const std::int64_t count = offsetToMarker(e, size);
@@ -218,8 +228,8 @@ AxAnswer Desktop::readParameterized(Element& e, const std::string& name,
     }
     const std::int64_t from = markerToOffset(e, r->start.index);
     const std::int64_t to = markerToOffset(e, r->end.index);
-    return answer(e.text_.substr(static_cast<std::size_t>(from),
-                                 static_cast<std::size_t>(to - from)));
+    return answer(
+        e.text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
   }
   return failed(AxError::attributeUnsupported);
 }
@@ -338,7 +348,9 @@ void Desktop::setObserverAttached(int observer, bool attached) {
   if (it != observers_.end()) it->second.attached = attached;
 }
 
-void Desktop::destroyObserver(int observer) { observers_.erase(observer); }
+void Desktop::destroyObserver(int observer) {
+  observers_.erase(observer);
+}
 
 std::size_t Desktop::notificationRegistrations() const {
   std::size_t n = 0;

@@ -62,7 +62,9 @@ Element& Element::setSelection(std::int64_t location, std::int64_t length) {
   return *this;
 }
 
-std::string Element::textUtf8() const { return unicode::toUtf8(text_); }
+std::string Element::textUtf8() const {
+  return unicode::toUtf8(text_);
+}
 
 Element& Element::overrideAttribute(const std::string& name, Value value) {
   overrides_[name] = Override{AxError::success, std::move(value)};
@@ -122,7 +124,9 @@ Element& App::addPasswordField(Element* parent) {
   return e;
 }
 
-void App::focus(Element& element) { focused_ = &element; }
+void App::focus(Element& element) {
+  focused_ = &element;
+}
 
 // --- Desktop: construction ----------------------------------------------------------
 
@@ -180,7 +184,9 @@ App* Desktop::application(int pid) const {
   return nullptr;
 }
 
-void Desktop::setFrontmost(App* app) { frontmost_ = app; }
+void Desktop::setFrontmost(App* app) {
+  frontmost_ = app;
+}
 
 void Desktop::focus(Element& element) {
   frontmost_ = element.app_;
@@ -189,7 +195,9 @@ void Desktop::focus(Element& element) {
 
 // --- time ---------------------------------------------------------------------------
 
-double Desktop::now() const { return static_cast<double>(now_) / 1e9; }
+double Desktop::now() const {
+  return static_cast<double>(now_) / 1e9;
+}
 
 Desktop::TaskId Desktop::schedule(double delay, std::function<void()> work, double interval) {
   const TaskId id = nextSeq_++;
@@ -211,16 +219,22 @@ void Desktop::scheduleWorld(double delay, std::function<void()> change) {
   tasks_[id].world = true;
 }
 
-bool Desktop::cancel(TaskId task) { return tasks_.erase(task) > 0; }
+bool Desktop::cancel(TaskId task) {
+  return tasks_.erase(task) > 0;
+}
 
-bool Desktop::isScheduled(TaskId task) const { return tasks_.count(task) > 0; }
+bool Desktop::isScheduled(TaskId task) const {
+  return tasks_.count(task) > 0;
+}
 
 std::size_t Desktop::scheduledCount() const {
   return static_cast<std::size_t>(
       std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t.second.world; }));
 }
 
-void Desktop::moveTo(std::int64_t time) { now_ = std::max(now_, time); }
+void Desktop::moveTo(std::int64_t time) {
+  now_ = std::max(now_, time);
+}
 
 bool Desktop::runNext(std::int64_t until, bool worldOnly) {
   auto best = tasks_.end();
@@ -303,7 +317,9 @@ const InputSourceSpec* Desktop::currentInputSource() const {
   return nullptr;
 }
 
-void Desktop::setCurrentInputSource(std::string_view id) { currentSource_ = std::string(id); }
+void Desktop::setCurrentInputSource(std::string_view id) {
+  currentSource_ = std::string(id);
+}
 
 bool Desktop::selectInputSource(std::string_view id) {
   ++selections_;
@@ -319,8 +335,10 @@ KeyboardLanguage Desktop::typingLanguage() const {
   if (s->typesAs) return *s->typesAs;
   if (s->languages) {
     static constexpr std::pair<std::u16string_view, KeyboardLanguage> prefixes[] = {
-        {u"ru", KeyboardLanguage::russian}, {u"en", KeyboardLanguage::english},
-        {u"de", KeyboardLanguage::german},  {u"es", KeyboardLanguage::spanish},
+        {u"ru", KeyboardLanguage::russian},
+        {u"en", KeyboardLanguage::english},
+        {u"de", KeyboardLanguage::german},
+        {u"es", KeyboardLanguage::spanish},
         {u"fr", KeyboardLanguage::french}};
     for (const auto& tag : *s->languages) {
       const std::u16string lower = unicode::toLower(unicode::fromUtf8(tag.value_or("")));
@@ -374,8 +392,8 @@ void Desktop::setTapAttached(int tap, bool attached) {
 }
 
 std::size_t Desktop::liveTaps() const {
-  return static_cast<std::size_t>(std::count_if(
-      taps_.begin(), taps_.end(), [](const auto& t) { return t.second.valid; }));
+  return static_cast<std::size_t>(
+      std::count_if(taps_.begin(), taps_.end(), [](const auto& t) { return t.second.valid; }));
 }
 
 void Desktop::sendTapNotice(EventType type) {

@@ -133,8 +133,8 @@ void Desktop::applyKey(Element& field, const Event& event, bool posted) {
   const double delay = field.behaviour_.echoDelay;
   const bool multiline = field.behaviour_.multiline;
   if (posted && field.behaviour_.ignoreSynthesizedText) return;
-  const auto keyCode =
-      static_cast<std::uint16_t>(event.integerValueField(platform::EventField::keyboardEventKeycode));
+  const auto keyCode = static_cast<std::uint16_t>(
+      event.integerValueField(platform::EventField::keyboardEventKeycode));
   // An event without text types what its key gives in the layout current on delivery.
   std::u16string insert = event.unicodeString();
   if (insert.empty()) insert = textOfKey(keyCode, event.flags(), typingLanguage());
@@ -171,7 +171,8 @@ void Desktop::applyKey(Element& field, const Event& event, bool posted) {
             const TextRange s = f.selection_;
             const auto size = static_cast<std::int64_t>(f.text_.size());
             std::int64_t to = s.location;
-            if (key == keys::left) to = s.length ? s.location : previousBoundary(f.text_, s.location);
+            if (key == keys::left)
+              to = s.length ? s.location : previousBoundary(f.text_, s.location);
             if (key == keys::right) {
               to = s.length ? s.location + s.length : nextBoundary(f.text_, s.location);
             }

@@ -230,8 +230,8 @@ class SimAccessibility : public platform::Accessibility {
     auto id = d_.createObserver(pid, [this, callback, self](ElementRef e, const std::string& n) {
       auto it = refcons_.find({*self, e.id, n});
       void* refcon = it == refcons_.end() ? nullptr : it->second;
-      callback(platform::AXObserver(std::make_shared<ObserverObject>(&d_, *self)), t_.element(e),
-               n, refcon);
+      callback(platform::AXObserver(std::make_shared<ObserverObject>(&d_, *self)), t_.element(e), n,
+               refcon);
     });
     if (!id) return {};
     *self = static_cast<std::uint64_t>(*id);
@@ -449,8 +449,7 @@ class SimLog : public platform::Log {
 // --- the desktop's services ---------------------------------------------------------
 
 struct Desktop::Services {
-  explicit Services(Desktop& d)
-      : ax(d), sources(d), taps(d), workspace(d), queue(d), log(d) {}
+  explicit Services(Desktop& d) : ax(d), sources(d), taps(d), workspace(d), queue(d), log(d) {}
   SimAccessibility ax;
   SimInputSources sources;
   SimEventTaps taps;
@@ -470,21 +469,37 @@ Desktop::Desktop() : services_(std::make_unique<Services>(*this)) {
 
 Desktop::~Desktop() = default;
 
-platform::Accessibility& Desktop::accessibility() { return services_->ax; }
-platform::InputSourceService& Desktop::inputSourceService() { return services_->sources; }
-platform::EventTapService& Desktop::eventTapService() { return services_->taps; }
-platform::Workspace& Desktop::workspace() { return services_->workspace; }
-platform::MainQueue& Desktop::mainQueue() { return services_->queue; }
-platform::Log& Desktop::logService() { return services_->log; }
+platform::Accessibility& Desktop::accessibility() {
+  return services_->ax;
+}
+platform::InputSourceService& Desktop::inputSourceService() {
+  return services_->sources;
+}
+platform::EventTapService& Desktop::eventTapService() {
+  return services_->taps;
+}
+platform::Workspace& Desktop::workspace() {
+  return services_->workspace;
+}
+platform::MainQueue& Desktop::mainQueue() {
+  return services_->queue;
+}
+platform::Log& Desktop::logService() {
+  return services_->log;
+}
 
-SimSpellChecker& Desktop::spellChecker() { return services_->spell; }
+SimSpellChecker& Desktop::spellChecker() {
+  return services_->spell;
+}
 
-platform::Platform Desktop::platform() { return platform(services_->spell); }
+platform::Platform Desktop::platform() {
+  return platform(services_->spell);
+}
 
 platform::Platform Desktop::platform(platform::SpellChecker& spell) {
-  return platform::Platform{services_->ax,        services_->sources, services_->taps,
-                            services_->workspace, spell,              services_->queue,
-                            services_->log};
+  return platform::Platform{
+      services_->ax, services_->sources, services_->taps, services_->workspace,
+      spell,         services_->queue,   services_->log};
 }
 
 platform::AXElement Desktop::handle(const Element& element) {

@@ -30,8 +30,7 @@ bool SimSpellChecker::isCorrectlySpelled(std::u16string_view word, std::string_v
   if (word.empty() || !hasDictionary(language)) return false;
   auto it = words_.find(language);
   if (it == words_.end()) return false;
-  return it->second.count(std::u16string(word)) > 0 ||
-         it->second.count(unicode::toLower(word)) > 0;
+  return it->second.count(std::u16string(word)) > 0 || it->second.count(unicode::toLower(word)) > 0;
 }
 
 std::optional<std::u16string> SimSpellChecker::correction(std::u16string_view word,

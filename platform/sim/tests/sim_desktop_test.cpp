@@ -1,11 +1,10 @@
-#include "kavrin/sim/desktop.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
+
+#include "kavrin/sim/desktop.h"
 
 namespace kavrin::sim {
 namespace {
@@ -36,7 +35,8 @@ platform::Event* scriptCallback(EventType type, platform::Event* event, void* in
 
 class DesktopTest : public ::testing::Test {
  protected:
-  DesktopTest() : desktop(Desktop::standard()), app(desktop->addApplication("org.example.Editor")) {}
+  DesktopTest()
+      : desktop(Desktop::standard()), app(desktop->addApplication("org.example.Editor")) {}
 
   Element& focusedField(std::u16string_view text = u"") {
     Element& f = app.addTextField(text);
@@ -85,18 +85,18 @@ TEST_P(LayoutTyping, KeysTypeTheLayoutsCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutTyping,
-    ::testing::Values(
-        KeyCase{"US", {"en"}, {5, 4, 11, 2, 17, 45}, 0, u"ghbdtn"},
-        KeyCase{"Russian", {"ru"}, {5, 4, 11, 2, 17, 45}, 0, u"привет"},
-        KeyCase{"RussianShift", {"ru"}, {5, 4, 11, 2, 17, 45}, flags::shift, u"ПРИВЕТ"},
-        KeyCase{"RussianCaps", {"ru"}, {41, 50}, flags::capsLock, u"ЖЁ"},
-        KeyCase{"German", {"de"}, {6, 16, 33, 41, 39}, 0, u"yzüöä"},
-        KeyCase{"Spanish", {"es-419"}, {45, 41, 31}, 0, u"nño"},
-        KeyCase{"French", {"fr-CA"}, {12, 13, 0, 41}, 0, u"azqm"},
-        KeyCase{"USShift", {"en"}, {43, 47, 44}, flags::shift, u"<>?"},
-        KeyCase{"Digits", {"ru"}, {18, 29, 27}, 0, u"10-"},
-        KeyCase{"Spaces", {"en"}, {49}, flags::option, u"\u00A0"},
-        KeyCase{"Shortcut", {"en"}, {0, 8}, flags::command, u""}),
+    ::testing::Values(KeyCase{"US", {"en"}, {5, 4, 11, 2, 17, 45}, 0, u"ghbdtn"},
+                      KeyCase{"Russian", {"ru"}, {5, 4, 11, 2, 17, 45}, 0, u"привет"},
+                      KeyCase{
+                          "RussianShift", {"ru"}, {5, 4, 11, 2, 17, 45}, flags::shift, u"ПРИВЕТ"},
+                      KeyCase{"RussianCaps", {"ru"}, {41, 50}, flags::capsLock, u"ЖЁ"},
+                      KeyCase{"German", {"de"}, {6, 16, 33, 41, 39}, 0, u"yzüöä"},
+                      KeyCase{"Spanish", {"es-419"}, {45, 41, 31}, 0, u"nño"},
+                      KeyCase{"French", {"fr-CA"}, {12, 13, 0, 41}, 0, u"azqm"},
+                      KeyCase{"USShift", {"en"}, {43, 47, 44}, flags::shift, u"<>?"},
+                      KeyCase{"Digits", {"ru"}, {18, 29, 27}, 0, u"10-"},
+                      KeyCase{"Spaces", {"en"}, {49}, flags::option, u"\u00A0"},
+                      KeyCase{"Shortcut", {"en"}, {0, 8}, flags::command, u""}),
     [](const auto& info) { return std::string(info.param.layout); });
 
 TEST_F(DesktopTest, EditingKeysMoveTheCaretAndDeleteWholeCharacters) {
@@ -140,9 +140,8 @@ TEST_F(DesktopTest, ASwallowedEventNeverArrives) {
   Element& field = focusedField();
   TapScript script;
   script.decide = [](EventType, platform::Event* e) -> platform::Event* {
-    return e->integerValueField(platform::EventField::keyboardEventKeycode) == keys::space
-               ? nullptr
-               : e;
+    return e->integerValueField(platform::EventField::keyboardEventKeycode) == keys::space ? nullptr
+                                                                                           : e;
   };
   installTap(script);
   desktop->typeText(u"ab cd");
@@ -499,7 +498,7 @@ TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
             std::optional<std::string>(platform::kTISTypeKeyboardInputMode));
   EXPECT_EQ(tis.inputSourceLanguages(installed->back())->at(1), std::nullopt);
 
-  EXPECT_FALSE(tis.selectInputSource((*enabled)[2]));  // refuses
+  EXPECT_FALSE(tis.selectInputSource((*enabled)[2]));      // refuses
   EXPECT_FALSE(tis.selectInputSource(installed->back()));  // disabled
   EXPECT_TRUE(tis.selectInputSource((*enabled)[1]));
   EXPECT_EQ(tis.copyCurrentKeyboardInputSource(), (*enabled)[1]);
@@ -522,8 +521,8 @@ TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
   desktop->setFrontmost(nullptr);
   EXPECT_FALSE(ws.frontmostApplication());
 
-  desktop->logService().write({"org.kavrin.mac.auto", "EventMonitor"},
-                              platform::LogLevel::debug, "Keyboard boundary received");
+  desktop->logService().write({"org.kavrin.mac.auto", "EventMonitor"}, platform::LogLevel::debug,
+                              "Keyboard boundary received");
   ASSERT_EQ(desktop->logLines().size(), 1u);
   EXPECT_EQ(desktop->logLines()[0].level, platform::LogLevel::debug);
   EXPECT_EQ(desktop->logLines()[0].category, "EventMonitor");

@@ -105,9 +105,9 @@ struct FieldBehaviour {
   bool ignoreSynthesizedText = false;  // posted text events are dropped
   // The editor writes something else than asked (its own autocorrection).
   std::function<std::u16string(std::u16string_view)> rewrite;
-  double echoDelay = 0;       // typed and posted text shows up only after this much time
-  double selectionDelay = 0;  // a selection write shows up only after this much time
-  bool textMarkers = false;   // web content: "AXSelectedTextMarkerRange" and friends
+  double echoDelay = 0;        // typed and posted text shows up only after this much time
+  double selectionDelay = 0;   // a selection write shows up only after this much time
+  bool textMarkers = false;    // web content: "AXSelectedTextMarkerRange" and friends
   bool selectionRange = true;  // offers "AXSelectedTextRange"
 };
 
@@ -355,7 +355,7 @@ class Desktop {
   void enableTap(int tap, bool enabled);
   bool isTapEnabled(int tap) const;
   bool isTapValid(int tap) const;
-  void invalidateTap(int tap);  // the mach port dies (by the program or the system)
+  void invalidateTap(int tap);                  // the mach port dies (by the program or the system)
   void setTapAttached(int tap, bool attached);  // its source on the main run loop
   std::size_t liveTaps() const;
   // The system disables the tap and tells the callback.

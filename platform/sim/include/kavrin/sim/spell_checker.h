@@ -35,8 +35,7 @@ class SimSpellChecker : public platform::SpellChecker {
   bool hasDictionary(std::string_view language) const;
   std::vector<std::string> languages_;
   std::map<std::string, std::set<std::u16string>, std::less<>> words_;
-  std::map<std::string, std::map<std::u16string, std::u16string, std::less<>>, std::less<>>
-      fixes_;
+  std::map<std::string, std::map<std::u16string, std::u16string, std::less<>>, std::less<>> fixes_;
   int languageQueries_ = 0;
   int checks_ = 0;
   int corrections_ = 0;

@@ -60,10 +60,11 @@ struct ContractBackend {
   ContractFactory make;
 };
 
-inline void PrintTo(const ContractBackend& backend, std::ostream* os) { *os << backend.name; }
+inline void PrintTo(const ContractBackend& backend, std::ostream* os) {
+  *os << backend.name;
+}
 
-inline std::string contractBackendName(
-    const ::testing::TestParamInfo<ContractBackend>& info) {
+inline std::string contractBackendName(const ::testing::TestParamInfo<ContractBackend>& info) {
   return info.param.name;
 }
 
@@ -96,8 +97,7 @@ class ContractFixture : public ::testing::TestWithParam<ContractBackend> {
     return {};
   }
 
-  std::optional<std::u16string> string(const platform::AXElement& e,
-                                       std::string_view attribute) {
+  std::optional<std::u16string> string(const platform::AXElement& e, std::string_view attribute) {
     auto value = ax().copyAttributeValue(e, attribute);
     if (!value) return std::nullopt;
     const auto* s = std::get_if<std::u16string>(&*value);
@@ -209,8 +209,8 @@ TEST_P(AccessibilityContract, ReplacesTheSelectedWordAndPlacesTheCaret) {
     ASSERT_TRUE(select(field, start, 6));
     settle();
     ASSERT_EQ(selection(field), (std::optional<platform::AXRange>({start, 6})));
-    ASSERT_TRUE(ax().setAttributeValue(field, platform::ax::kSelectedText,
-                                       std::u16string(u"привет")));
+    ASSERT_TRUE(
+        ax().setAttributeValue(field, platform::ax::kSelectedText, std::u16string(u"привет")));
     settle();
     EXPECT_EQ(textOf(field, start, 6), std::optional<std::u16string>(u"привет"));
     EXPECT_EQ(string(field, platform::ax::kValue),
