@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kavrin/core/keyboard_language.h"
+#include "kavrin/core/language_set.h"
+#include "kavrin/core/word_resolver.h"
+#include "kavrin/monitor/input_sources.h"
+#include "kavrin/monitor/word_decision.h"
+#include "kavrin/platform/platform.h"
+
+namespace kavrin {
+
+// The typing monitor: watches every key press through the event tap and, at Space,
+// Return or keypad Enter, corrects the word before the caret of the focused field.
+// Everything runs on the main thread; the platform's services must outlive it.
+class EventMonitor {
+ public:
+  using Range = platform::AXRange;
+
+  // Written into the source user-data field of every event the monitor synthesizes, so
+  // that the key handler never takes its own typing for the user's.
+  static constexpr std::int64_t kOwnEventTag = 0x4B56524E;  // "KVRN"
+  // Applications whose fields are web content: corrected after the Space is delivered.
+  static const std::set<std::string>& browserEditors();
+  // The log subsystem and category.
+  static platform::LogHandle logHandle();
+
+  explicit EventMonitor(platform::Platform platform);
+  // Stops the monitor: the tap and the observer must never call back into a monitor
+  // that is gone.
+  ~EventMonitor();
+  EventMonitor(const EventMonitor&) = delete;
+  EventMonitor& operator=(const EventMonitor&) = delete;
+
+  // Callbacks the owner installs right after construction; consulted on every use.
+  std::function<bool()> isEnabled = [] { return true; };
+  std::function<void()> playSound = [] {};
+  std::function<void()> showSearch = [] {};
+  std::function<bool()> searchEnabled = [] { return true; };
+  std::function<LanguageSet()> enabledLanguages = [] {
+    return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::russian};
+  };
+  std::function<CustomWords()> customWords = [] { return CustomWords{}; };
+  std::function<bool(const std::optional<std::string>& bundleIdentifier)>
+      shouldIgnoreApplication = [](const std::optional<std::string>&) { return false; };
+  std::function<void()> didCorrect = [] {};
+
+  // --- event tap and key handling --------------------------------------------------
+  // Installs the tap and the focus timer; on a running monitor only re-enables a tap the
+  // system disabled. True when the tap exists and is enabled.
+  bool start();
+  // Removes the tap, the timer and the observer. Idempotent.
+  void stop();
+  bool isRunning() const { return static_cast<bool>(tap_); }
+  // The event to deliver, or null to swallow it.
+  platform::Event* handle(platform::EventType type, platform::Event* event);
+  static platform::Event* monitorCallback(platform::EventType type, platform::Event* event,
+                                          void* userInfo);
+
+  // --- focused-field access --------------------------------------------------------
+  platform::AXElement focusedUIElement();
+  bool isEditable(const platform::AXElement& element);
+  platform::AXElement enabledNonSecureElement(const platform::AXElement& element);
+  platform::AXElement focusedEditableField();
+  std::optional<Range> selection(const platform::AXElement& element);
+  std::optional<std::u16string> fieldText(const platform::AXElement& element,
+                                          std::int64_t location, std::int64_t length);
+
+  // --- correction in ordinary fields -----------------------------------------------
+  enum class WordEditResult { applied, rejected, unverified };
+  void correctPrecedingWord(KeyboardLanguage current, const LanguageSet& languages,
+                            bool afterInsertedSpace);
+  WordEditResult replaceVerifiedWord(const std::u16string& original,
+                                     const std::u16string& replacement,
+                                     const platform::AXElement& field, std::int64_t wordEnd,
+                                     std::int64_t actualCaret);
+
+  // --- browser path ----------------------------------------------------------------
+  struct BrowserMarkers {
+    platform::TextMarkerRange word;   // the typed word and its separator
+    platform::TextMarkerRange caret;  // the selection before the program selected the word
+  };
+  platform::WorkItemPtr scheduleBrowserCorrection(const platform::AXElement& field,
+                                                  std::int64_t beforeSpace,
+                                                  KeyboardLanguage current,
+                                                  const LanguageSet& languages,
+                                                  platform::ProcessID pid, int attempt);
+  bool keyboardContextIsCurrent(const platform::AXElement& field, KeyboardLanguage current,
+                                platform::ProcessID pid);
+  void replaceBrowserWord(const WordResolution& resolution, const std::u16string& replacement,
+                          char16_t separator, const platform::AXElement& field,
+                          std::int64_t caret, KeyboardLanguage current, platform::ProcessID pid);
+  void confirmBrowserEdit(const WordResolution& resolution, const std::u16string& replacement,
+                          Range range, const platform::AXElement& field,
+                          const std::optional<BrowserMarkers>& markers, KeyboardLanguage current,
+                          platform::ProcessID pid, int attempt);
+  std::optional<std::vector<platform::Event>> makeTextEvents(const std::u16string& text);
+  std::optional<platform::TextMarkerRange> selectedTextMarkers(const platform::AXElement& field);
+  std::optional<BrowserMarkers> browserSelectionRange(const platform::AXElement& field,
+                                                      const std::u16string& matching);
+  bool browserConfirmedSelection(Range expected, std::int64_t originalCaret,
+                                 const std::optional<platform::TextMarkerRange>& wordMarkers,
+                                 const platform::AXElement& field);
+  bool matchesBrowserSelection(const std::optional<platform::TextMarkerRange>& markers,
+                               const platform::AXElement& field);
+
+  // --- focused-field observation ---------------------------------------------------
+  void refreshObservedField();
+  void stopObservingField();
+  static void fieldChangeCallback(const platform::AXObserver& observer,
+                                  const platform::AXElement& element,
+                                  std::string_view notification, void* context);
+  void fieldDidChange(const platform::AXElement& element);
+
+  // Read-only views for tests and diagnostics.
+  const platform::AXElement& observedField() const { return observedField_; }
+  std::optional<std::int64_t> previousCaret() const { return previousCaret_; }
+  bool hasPendingBrowserCorrection() const { return pendingBrowserCorrection_ != nullptr; }
+  bool hasPendingFieldCheck() const { return pendingFieldCheck_ != nullptr; }
+
+ private:
+  using Weak = std::weak_ptr<EventMonitor*>;
+
+  void log(platform::LogLevel level, platform::FixedMessage message);
+  Weak weakSelf() const { return alive_; }
+  static EventMonitor* lock(const Weak& weak);
+  bool isOwnApplication(const std::optional<std::string>& bundleIdentifier);
+  std::optional<std::int64_t> caretOf(const platform::AXElement& field);
+  void undoBrowserSelection(const platform::AXElement& field, platform::ProcessID pid,
+                            Range token, const std::optional<BrowserMarkers>& markers,
+                            bool acceptCaretAfterToken);
+  void putCaret(const platform::AXElement& field, Range tokenRange,
+                const std::optional<BrowserMarkers>& markers);
+  bool frontmostIs(platform::ProcessID pid);
+  void runBrowserCheck(const platform::AXElement& field, std::int64_t beforeSpace,
+                       KeyboardLanguage current, const LanguageSet& languages,
+                       platform::ProcessID pid, int attempt);
+  void runFieldCheck(const platform::AXElement& element);
+
+  platform::Platform platform_;
+  platform::LogHandle logger_;
+  InputSources inputSources_;
+  WordDecision decision_;
+
+  platform::EventTap tap_;
+  platform::RunLoopSource runLoopSource_;
+  platform::Timer focusTimer_;
+  platform::AXElement observedField_;
+  platform::AXObserver fieldObserver_;
+  platform::WorkItemPtr pendingFieldCheck_;
+  platform::WorkItemPtr pendingBrowserCorrection_;
+  std::optional<std::int64_t> previousCaret_;
+  bool reportedBoundary_ = false;
+
+  // Delayed work holds the monitor weakly through this token; it dies with the monitor.
+  std::shared_ptr<EventMonitor*> alive_;
+};
+
+}  // namespace kavrin

@@ -1,0 +1,194 @@
+#include "kavrin/monitor/event_monitor.h"
+
+#include "kavrin/platform/identity.h"
+
+namespace kavrin {
+
+using platform::AXElement;
+using platform::Event;
+using platform::EventType;
+using platform::LogLevel;
+
+const std::set<std::string>& EventMonitor::browserEditors() {
+  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex"};
+  return editors;
+}
+
+platform::LogHandle EventMonitor::logHandle() {
+  return {std::string(platform::kReverseDNSPrefix) + ".mac.auto", "EventMonitor"};
+}
+
+EventMonitor::EventMonitor(platform::Platform platform)
+    : platform_(platform),
+      logger_(logHandle()),
+      inputSources_(platform.inputSources),
+      decision_(platform.spell),
+      alive_(std::make_shared<EventMonitor*>(this)) {}
+
+EventMonitor::~EventMonitor() {
+  stop();
+  alive_.reset();
+}
+
+void EventMonitor::log(LogLevel level, platform::FixedMessage message) {
+  platform_.log.write(logger_, level, message);
+}
+
+EventMonitor* EventMonitor::lock(const Weak& weak) {
+  auto strong = weak.lock();
+  return strong ? *strong : nullptr;
+}
+
+bool EventMonitor::isOwnApplication(const std::optional<std::string>& bundleIdentifier) {
+  // Two absent identifiers count as the same application.
+  return bundleIdentifier == platform_.workspace.mainBundleIdentifier();
+}
+
+bool EventMonitor::frontmostIs(platform::ProcessID pid) {
+  auto front = platform_.workspace.frontmostApplication();
+  return front && front->processIdentifier == pid;
+}
+
+}  // namespace kavrin
+
+namespace kavrin {
+
+namespace {
+
+constexpr double kFocusTimerInterval = 0.18;
+constexpr double kBrowserCheckDelay = 0.006;
+constexpr platform::EventFlags kModifierMask =
+    platform::kEventFlagMaskShift | platform::kEventFlagMaskControl |
+    platform::kEventFlagMaskAlternate | platform::kEventFlagMaskCommand;
+
+bool isBoundaryKey(std::int64_t keyCode) {
+  return keyCode == platform::keycode::kSpace || keyCode == platform::keycode::kReturn ||
+         keyCode == platform::keycode::kKeypadEnter;
+}
+
+}  // namespace
+
+bool EventMonitor::start() {
+  auto& tapService = platform_.tap;
+  if (tap_) {
+    if (tapService.machPortIsValid(tap_)) {
+      // Running already: only recover a tap the system disabled.
+      if (!tapService.tapIsEnabled(tap_)) tapService.tapEnable(tap_, true);
+      return tapService.tapIsEnabled(tap_);
+    }
+    stop();
+  }
+
+  platform::EventTap tap = tapService.tapCreate(
+      platform::TapLocation::session, platform::TapPlacement::headInsert,
+      platform::TapOptions::defaultTap, platform::eventMaskBit(EventType::keyDown),
+      &monitorCallback, this);
+  if (!tap) return false;
+  platform::RunLoopSource source = tapService.createRunLoopSource(tap);
+  if (!source) {
+    tapService.machPortInvalidate(tap);
+    return false;
+  }
+  tap_ = tap;
+  runLoopSource_ = source;
+  tapService.addSourceToMainRunLoop(source);
+  tapService.tapEnable(tap, true);
+
+  Weak weak = weakSelf();
+  focusTimer_ = platform_.queue.scheduledRepeatingTimer(kFocusTimerInterval, [weak] {
+    if (EventMonitor* self = lock(weak)) self->refreshObservedField();
+  });
+  return true;
+}
+
+void EventMonitor::stop() {
+  reportedBoundary_ = false;
+  if (pendingBrowserCorrection_) {
+    pendingBrowserCorrection_->cancel();
+    pendingBrowserCorrection_.reset();
+  }
+  if (focusTimer_) {
+    platform_.queue.invalidate(focusTimer_);
+    focusTimer_ = {};
+  }
+  stopObservingField();
+  if (runLoopSource_) platform_.tap.removeSourceFromMainRunLoop(runLoopSource_);
+  if (tap_) platform_.tap.machPortInvalidate(tap_);
+  runLoopSource_ = {};
+  tap_ = {};
+}
+
+Event* EventMonitor::monitorCallback(EventType type, Event* event, void* userInfo) {
+  if (!userInfo) return event;
+  return static_cast<EventMonitor*>(userInfo)->handle(type, event);
+}
+
+Event* EventMonitor::handle(EventType type, Event* event) {
+  if (type == EventType::tapDisabledByTimeout || type == EventType::tapDisabledByUserInput) {
+    // The system disabled the tap (a slow callback, for example): take it back.
+    if (tap_) platform_.tap.tapEnable(tap_, true);
+    return event;
+  }
+  if (type != EventType::keyDown || !event) return event;
+  if (event->integerValueField(platform::EventField::eventSourceUserData) == kOwnEventTag)
+    return event;
+
+  // Typing on means the browser check would race with the user: drop it.
+  if (pendingBrowserCorrection_) {
+    pendingBrowserCorrection_->cancel();
+    pendingBrowserCorrection_.reset();
+  }
+
+  const std::int64_t keyCode = event->integerValueField(platform::EventField::keyboardEventKeycode);
+  if (!isBoundaryKey(keyCode)) return event;
+  const bool isSpace = keyCode == platform::keycode::kSpace;
+
+  if (!reportedBoundary_) {
+    reportedBoundary_ = true;
+    log(LogLevel::defaultLevel, "Keyboard boundary received");
+  }
+
+  const auto front = platform_.workspace.frontmostApplication();
+  const std::optional<std::string> bundle = front ? front->bundleIdentifier : std::nullopt;
+  if (!isEnabled() || shouldIgnoreApplication(bundle) || isOwnApplication(bundle) ||
+      platform_.workspace.isSecureEventInputEnabled()) {
+    log(LogLevel::debug, "Boundary left alone: inactive or protected field");
+    return event;
+  }
+
+  // Caps Lock and the other flag bits play no part.
+  const platform::EventFlags modifiers = event->flags() & kModifierMask;
+  if (isSpace && modifiers == platform::kEventFlagMaskAlternate) {
+    if (!searchEnabled()) return event;
+    Weak weak = weakSelf();
+    platform_.queue.async([weak] {
+      if (EventMonitor* self = lock(weak)) self->showSearch();
+    });
+    return nullptr;
+  }
+  if (modifiers != 0) return event;
+
+  const auto current = inputSources_.currentLayoutLanguage();
+  const LanguageSet languages = enabledLanguages();
+  if (!current || !languages.contains(*current)) return event;
+
+  if (front && isSpace && bundle && browserEditors().contains(*bundle)) {
+    AXElement field = focusedEditableField();
+    auto range = field ? selection(field) : std::nullopt;
+    if (!range || range->length != 0) {
+      log(LogLevel::defaultLevel, "Browser correction skipped: no editable caret before space");
+      return event;
+    }
+    // The space is delivered first; the check waits for it to show in the field.
+    pendingBrowserCorrection_ = scheduleBrowserCorrection(field, range->location, *current,
+                                                          languages, front->processIdentifier, 0);
+    platform_.queue.asyncAfter(kBrowserCheckDelay, pendingBrowserCorrection_);
+    return event;
+  }
+
+  // Synchronously, so that the boundary key reaches the application after the fix.
+  correctPrecedingWord(*current, languages, /*afterInsertedSpace=*/false);
+  return event;
+}
+
+}  // namespace kavrin

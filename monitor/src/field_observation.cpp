@@ -1,0 +1,96 @@
+// A second trigger besides the boundary keys: an observer on the focused field notices a
+// separator that arrived without a key press the tap saw.
+
+#include "kavrin/monitor/event_monitor.h"
+
+namespace kavrin {
+
+using platform::AXElement;
+namespace ax = platform::ax;
+
+namespace {
+constexpr double kFieldCheckDelay = 0.012;
+}  // namespace
+
+void EventMonitor::refreshObservedField() {
+  auto stopIfObserving = [this] {
+    if (observedField_) stopObservingField();
+  };
+  auto front = platform_.workspace.frontmostApplication();
+  if (!front) return stopIfObserving();
+  const auto& bundle = front->bundleIdentifier;
+  if (isOwnApplication(bundle)) return stopIfObserving();
+  if (platform_.workspace.isSecureEventInputEnabled()) return stopIfObserving();
+  // Browser editors are handled by the boundary keys alone.
+  if (bundle && browserEditors().contains(*bundle)) return stopIfObserving();
+  if (shouldIgnoreApplication(bundle)) return stopIfObserving();
+  AXElement field = focusedEditableField();
+  if (!field) return stopIfObserving();
+
+  if (observedField_ && observedField_ == field) {
+    // A pending check will record the caret itself.
+    if (!pendingFieldCheck_) previousCaret_ = caretOf(field);
+    return;
+  }
+
+  stopObservingField();
+  auto& axs = platform_.ax;
+  platform::AXObserver observer = axs.createObserver(front->processIdentifier, &fieldChangeCallback);
+  if (!observer) return;
+  if (!axs.addNotification(observer, field, ax::kValueChangedNotification, this)) return;
+  fieldObserver_ = observer;
+  observedField_ = field;
+  previousCaret_ = caretOf(field);
+  axs.addObserverToMainRunLoop(observer);
+}
+
+void EventMonitor::stopObservingField() {
+  if (pendingFieldCheck_) {
+    pendingFieldCheck_->cancel();
+    pendingFieldCheck_.reset();
+  }
+  if (fieldObserver_ && observedField_) {
+    platform_.ax.removeObserverFromMainRunLoop(fieldObserver_);
+    platform_.ax.removeNotification(fieldObserver_, observedField_, ax::kValueChangedNotification);
+  }
+  observedField_ = {};
+  fieldObserver_ = {};
+  previousCaret_.reset();
+}
+
+void EventMonitor::fieldChangeCallback(const platform::AXObserver&, const AXElement& element,
+                                       std::string_view, void* context) {
+  if (!context) return;
+  static_cast<EventMonitor*>(context)->fieldDidChange(element);
+}
+
+void EventMonitor::fieldDidChange(const AXElement& element) {
+  if (!observedField_ || !(element == observedField_)) return;
+  // A burst of changes leads to one check, shortly after the last of them.
+  if (pendingFieldCheck_) pendingFieldCheck_->cancel();
+  Weak weak = weakSelf();
+  pendingFieldCheck_ = std::make_shared<platform::WorkItem>([weak, element] {
+    if (EventMonitor* self = lock(weak)) self->runFieldCheck(element);
+  });
+  platform_.queue.asyncAfter(kFieldCheckDelay, pendingFieldCheck_);
+}
+
+void EventMonitor::runFieldCheck(const AXElement& element) {
+  pendingFieldCheck_.reset();
+  if (!isEnabled() || platform_.workspace.isSecureEventInputEnabled()) return;
+  AXElement focused = focusedEditableField();
+  if (!focused || !(focused == element)) return;
+  auto caret = caretOf(element);
+  if (!caret) return;
+  const auto previous = previousCaret_;
+  previousCaret_ = caret;
+  // Exactly one character inserted before the caret since the last reading; a paste
+  // moves it further and is left alone.
+  if (!previous || *caret != *previous + 1) return;
+  auto current = inputSources_.currentLayoutLanguage();
+  const LanguageSet languages = enabledLanguages();
+  if (!current || !languages.contains(*current)) return;
+  correctPrecedingWord(*current, languages, /*afterInsertedSpace=*/true);
+}
+
+}  // namespace kavrin

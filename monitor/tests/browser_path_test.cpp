@@ -1,0 +1,201 @@
+// Browser editors: the Space is delivered first, the word is then selected and retyped
+// with synthesized key events, each step checked against the field.
+
+#include <gtest/gtest.h>
+
+#include "support/monitor_fixture.h"
+
+namespace kavrin::testing {
+namespace {
+
+namespace keys = sim::keys;
+
+class BrowserPath : public MonitorFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(monitor->start()); }
+
+  sim::Element& webField(std::u16string_view text, double echoDelay = 0, bool markers = true) {
+    sim::Element& field = browser.addWebField(text, std::nullopt, echoDelay);
+    field.behaviour().textMarkers = markers;
+    desktop->focus(field);
+    return field;
+  }
+  std::vector<std::string> browserLines() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages())
+      if (m.starts_with("Browser") || m == "Verified word edit applied") out.push_back(m);
+    return out;
+  }
+
+  sim::App& browser = desktop->addApplication("com.google.Chrome", "Chrome");
+};
+
+TEST_F(BrowserPath, CorrectsAfterTheSpaceIsDelivered) {
+  for (bool markers : {true, false}) {
+    desktop->clearLog();
+    desktop->setCurrentInputSource(kUS);
+    sim::Element& field = webField(u"ghbdtn", 0, markers);
+    desktop->typeKey(keys::space);
+    // The space went through untouched; nothing was changed yet.
+    EXPECT_EQ(text(field), "ghbdtn ") << markers;
+    desktop->advance(0.2);
+    EXPECT_EQ(text(field), "привет ") << markers;
+    EXPECT_EQ(field.selection(), (sim::TextRange{7, 0})) << markers;
+    EXPECT_EQ(layout(), kRussian) << markers;
+    EXPECT_EQ(browserLines(), std::vector<std::string>{"Verified word edit applied"}) << markers;
+  }
+  EXPECT_EQ(corrections, 2);
+}
+
+TEST_F(BrowserPath, SynthesizedEventsAreTaggedAndUnmodified) {
+  webField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  desktop->advance(0.2);
+  ASSERT_EQ(desktop->postedEvents().size(), 2u);
+  for (const auto& event : desktop->postedEvents()) {
+    EXPECT_EQ(event.integerValueField(platform::EventField::eventSourceUserData),
+              EventMonitor::kOwnEventTag);
+    EXPECT_EQ(event.flags(), 0u);
+    EXPECT_EQ(event.integerValueField(platform::EventField::keyboardEventKeycode), 255);
+    EXPECT_EQ(event.unicodeString(), u"привет ");
+  }
+  EXPECT_TRUE(desktop->postedEvents()[0].isKeyDown());
+  // The posted separator is not taken for a new boundary.
+  EXPECT_EQ(desktop->logCount("Keyboard boundary received"), 1u);
+  EXPECT_EQ(corrections, 1);
+}
+
+TEST_F(BrowserPath, AKeyWithinSixMillisecondsCancels) {
+  sim::Element& field = webField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  desktop->advance(0.003);
+  desktop->typeKey(11);  // "b"
+  desktop->advance(0.2);
+  EXPECT_EQ(text(field), "ghbdtn b");
+  EXPECT_TRUE(browserLines().empty());
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, OwnEventsDoNotCancel) {
+  sim::Element& field = webField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  platform::Event own(platform::EventType::keyDown, 255);
+  own.setIntegerValueField(platform::EventField::eventSourceUserData, EventMonitor::kOwnEventTag);
+  own.keyboardSetUnicodeString(u"");
+  EXPECT_EQ(monitor->handle(platform::EventType::keyDown, &own), &own);
+  EXPECT_TRUE(monitor->hasPendingBrowserCorrection());
+  desktop->advance(0.2);
+  EXPECT_EQ(text(field), "привет ");
+}
+
+TEST_F(BrowserPath, SpaceShownAfterTwentyMillisecondsStillCorrects) {
+  sim::Element& field = webField(u"ghbdtn", /*echoDelay=*/0.020);
+  desktop->typeKey(keys::space);
+  desktop->advance(0.2);
+  EXPECT_EQ(text(field), "привет ");
+  EXPECT_EQ(corrections, 1);
+}
+
+TEST_F(BrowserPath, GivesUpAfterSixChecks) {
+  sim::Element& field = webField(u"ghbdtn", /*echoDelay=*/0.5);
+  desktop->typeKey(keys::space);
+  desktop->advance(0.035);  // checks at 6, 12, 18, 24, 30 and 36 ms
+  EXPECT_TRUE(monitor->hasPendingBrowserCorrection());
+  desktop->advance(0.005);
+  EXPECT_FALSE(monitor->hasPendingBrowserCorrection());
+  EXPECT_EQ(browserLines(), std::vector<std::string>{
+                                "Browser correction skipped: space not visible at the expected caret"});
+  desktop->advance(1.0);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, LayoutSwitchWhileWaitingSkips) {
+  sim::Element& field = webField(u"ghbdtn", /*echoDelay=*/0.010);
+  desktop->typeKey(keys::space);
+  desktop->advance(0.007);
+  desktop->setCurrentInputSource(kRussian);
+  desktop->advance(0.2);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(browserLines(), std::vector<std::string>{
+                                "Browser correction skipped: editor or input source changed"});
+}
+
+TEST_F(BrowserPath, SelectedRangeAtTheSpaceIsSkipped) {
+  sim::Element& field = webField(u"ghbdtn");
+  field.setSelection(0, 6);
+  desktop->typeKey(keys::space);
+  desktop->advance(0.2);
+  EXPECT_EQ(browserLines(), std::vector<std::string>{
+                                "Browser correction skipped: no editable caret before space"});
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, ReturnTakesTheOrdinaryPath) {
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().multiline = true;
+  desktop->typeKey(keys::returnKey);
+  EXPECT_EQ(text(field), "привет\n");
+  EXPECT_TRUE(desktop->postedEvents().empty());
+}
+
+TEST_F(BrowserPath, SelectionTheEditorDoesNotFollowIsUndone) {
+  // The editor shows the program's selection only after 40 ms: the 24 ms wait gives up
+  // and puts the caret back after the space.
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().selectionDelay = 0.040;
+  desktop->typeKey(keys::space);
+  desktop->advance(0.3);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
+  EXPECT_EQ(browserLines(), std::vector<std::string>{
+                                "Browser edit skipped: the editor did not confirm the word selection"});
+  EXPECT_TRUE(desktop->postedEvents().empty());
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, IgnoredTypingIsRestoredAfterFiveConfirmations) {
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().ignoreSynthesizedText = true;
+  desktop->typeKey(keys::space);
+  desktop->advance(0.3);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
+  EXPECT_EQ(browserLines(),
+            std::vector<std::string>{"Browser edit was not confirmed by the editor"});
+  EXPECT_EQ(layout(), kUS);
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, WithoutPostingPermissionNothingIsEdited) {
+  sim::Element& field = webField(u"ghbdtn");
+  desktop->setPostEventAccess(false);
+  desktop->typeKey(keys::space);
+  desktop->advance(0.2);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(browserLines(), std::vector<std::string>{
+                                "Browser edit skipped: word or keyboard access could not be verified"});
+}
+
+TEST_F(BrowserPath, CombiningAccentCostsOneMarkerStep) {
+  // "е" + U+0301 is one user-perceived character of two UTF-16 units.
+  spell.words["ru"] = {};
+  sim::Element& field = webField(u"ghbdtn");
+  platform::AXElement handle = desktop->handle(field);
+  field.setText(u"x\u0435\u0301y ");
+  auto markers = monitor->browserSelectionRange(handle, u"\u0435\u0301y ");
+  ASSERT_TRUE(markers.has_value());
+  EXPECT_FALSE(monitor->browserSelectionRange(handle, u"x\u0435\u0301y!").has_value());
+}
+
+TEST_F(BrowserPath, StopCancelsTheScheduledCheck) {
+  sim::Element& field = webField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  monitor->stop();
+  desktop->advance(0.2);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+}
+
+}  // namespace
+}  // namespace kavrin::testing

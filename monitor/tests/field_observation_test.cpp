@@ -1,0 +1,151 @@
+// The second trigger: a separator that reaches the observed field without a boundary key
+// the tap saw (an input method, dictation, a remapped key).
+
+#include <gtest/gtest.h>
+
+#include "support/monitor_fixture.h"
+
+namespace kavrin::testing {
+namespace {
+
+namespace ax = platform::ax;
+
+class FieldObservation : public MonitorFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(monitor->start()); }
+
+  // The application changes the field by itself and says so.
+  void change(sim::Element& field, std::u16string_view text) {
+    field.setText(text);
+    desktop->notify(field, std::string(ax::kValueChangedNotification));
+  }
+  void tick() { desktop->advance(0.19); }  // one run of the focus timer
+};
+
+TEST_F(FieldObservation, OneInsertedSeparatorCorrects) {
+  struct Case {
+    const char* name;
+    std::u16string inserted;
+    const char* after;
+    int corrections;
+  };
+  const std::vector<Case> cases = {
+      {"space", u" ", "привет ", 1},
+      {"noBreakSpace", u"\u00A0", "привет\u00A0", 1},
+      {"lineFeed", u"\n", "привет\n", 1},
+      {"letter", u"x", "ghbdtnx", 0},
+  };
+  for (const auto& c : cases) {
+    corrections = 0;
+    desktop->setCurrentInputSource(kUS);
+    sim::Element& field = focusedField(u"ghbdtn");
+    tick();
+    ASSERT_TRUE(monitor->observedField() == desktop->handle(field)) << c.name;
+    EXPECT_EQ(monitor->previousCaret(), 6) << c.name;
+    change(field, u"ghbdtn" + c.inserted);
+    desktop->advance(0.05);
+    EXPECT_EQ(text(field), c.after) << c.name;
+    EXPECT_EQ(corrections, c.corrections) << c.name;
+  }
+}
+
+TEST_F(FieldObservation, APasteIsLeftAlone) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  tick();
+  change(field, u"ghbdtn a ");  // three characters at once
+  desktop->advance(0.05);
+  EXPECT_EQ(text(field), "ghbdtn a ");
+  EXPECT_EQ(monitor->previousCaret(), 9);
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(FieldObservation, ABurstOfChangesLeadsToOneCheck) {
+  sim::Element& field = focusedField(u"ghbdt");
+  tick();
+  field.setText(u"ghbdtn");
+  desktop->notify(field, std::string(ax::kValueChangedNotification));
+  desktop->advance(0.005);
+  change(field, u"ghbdtn ");
+  desktop->advance(0.005);
+  EXPECT_TRUE(monitor->hasPendingFieldCheck());
+  desktop->advance(0.05);
+  // One check, 12 ms after the last change, saw the caret move by two: no correction.
+  EXPECT_FALSE(monitor->hasPendingFieldCheck());
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(monitor->previousCaret(), 7);
+}
+
+TEST_F(FieldObservation, FocusMovesTheObserver) {
+  sim::Element& first = focusedField(u"abc");
+  tick();
+  sim::Element& second = focusedField(u"hello world");
+  second.setSelection(5);
+  tick();
+  EXPECT_TRUE(monitor->observedField() == desktop->handle(second));
+  EXPECT_EQ(monitor->previousCaret(), 5);
+  EXPECT_EQ(desktop->notificationRegistrations(), 1u);
+  change(first, u"ghbdtn ");  // the old field is no longer heard
+  desktop->advance(0.05);
+  EXPECT_EQ(text(first), "ghbdtn ");
+}
+
+TEST_F(FieldObservation, NothingIsObservedWhereCorrectionMayNotHappen) {
+  struct Case {
+    const char* name;
+    std::function<void(FieldObservation&)> arrange;
+  };
+  const std::vector<Case> cases = {
+      {"secureInput", [](FieldObservation& t) { t.desktop->setSecureInput(true); }},
+      {"excluded", [](FieldObservation& t) { t.excluded.insert("com.example.editor"); }},
+      {"ownApplication",
+       [](FieldObservation& t) { t.desktop->setOwnBundleIdentifier("com.example.editor"); }},
+      {"noFrontmost", [](FieldObservation& t) { t.desktop->setFrontmost(nullptr); }},
+      {"browser",
+       [](FieldObservation& t) {
+         sim::App& chrome = t.desktop->addApplication("com.google.Chrome", "Chrome");
+         t.desktop->focus(chrome.addWebField(u"ghbdtn"));
+       }},
+  };
+  for (const auto& c : cases) {
+    focusedField(u"ghbdtn");
+    tick();
+    ASSERT_TRUE(monitor->observedField()) << c.name;
+    c.arrange(*this);
+    tick();
+    EXPECT_FALSE(monitor->observedField()) << c.name;
+    EXPECT_EQ(desktop->notificationRegistrations(), 0u) << c.name;
+    desktop->setSecureInput(false);
+    excluded.clear();
+    desktop->setOwnBundleIdentifier(std::nullopt);
+  }
+}
+
+TEST_F(FieldObservation, SwitchedOffCorrectionKeepsObservingButDoesNotCorrect) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  enabled = false;
+  tick();
+  EXPECT_TRUE(monitor->observedField());
+  change(field, u"ghbdtn ");
+  desktop->advance(0.05);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(FieldObservation, StopEndsObservation) {
+  focusedField(u"ghbdtn");
+  tick();
+  monitor->stop();
+  EXPECT_FALSE(monitor->observedField());
+  EXPECT_FALSE(monitor->previousCaret().has_value());
+  EXPECT_EQ(desktop->notificationRegistrations(), 0u);
+}
+
+TEST_F(FieldObservation, ObserverCreationFailureObservesNothing) {
+  desktop->setObserverCreationFails(true);
+  focusedField(u"ghbdtn");
+  tick();
+  EXPECT_FALSE(monitor->observedField());
+}
+
+}  // namespace
+}  // namespace kavrin::testing

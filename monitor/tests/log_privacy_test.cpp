@@ -1,0 +1,41 @@
+// Whatever is typed, corrected or left alone, none of it reaches the log.
+
+#include <gtest/gtest.h>
+
+#include "support/monitor_fixture.h"
+
+namespace kavrin::testing {
+namespace {
+
+using LogPrivacy = MonitorFixture;
+
+TEST_F(LogPrivacy, NoTypedTextInTheLog) {
+  spell.words["en"] = {u"hello"};
+  spell.corrections["en"][u"helllo"] = u"hello";
+  ASSERT_TRUE(monitor->start());
+  sim::App& chrome = desktop->addApplication("com.google.Chrome", "Chrome");
+
+  const std::vector<std::string> words = {"ghbdtn", "helllo", "hello", "vbh", "secretword"};
+  std::vector<std::string> seen = {"привет", "мир", "hello", "рудддщ"};
+  for (const auto& w : words) seen.push_back(w);
+
+  for (int round = 0; round < 3; ++round) {
+    desktop->setCurrentInputSource(kUS);
+    sim::Element& field = round == 1 ? chrome.addWebField(u"") : editor.addTextArea(u"");
+    desktop->focus(field);
+    for (const auto& w : words) {
+      ASSERT_TRUE(desktop->typeText(std::string_view(w)));
+      desktop->typeKey(round == 2 ? sim::keys::returnKey : sim::keys::space);
+      desktop->advance(0.2);
+      desktop->setCurrentInputSource(kUS);
+    }
+  }
+  ASSERT_FALSE(desktop->logLines().empty());
+  for (const auto& line : desktop->logLines()) {
+    for (const auto& word : seen) EXPECT_EQ(line.message.find(word), std::string::npos) << line.message;
+  }
+  EXPECT_GT(corrections, 0);
+}
+
+}  // namespace
+}  // namespace kavrin::testing

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kavrin/core/unicode.h"
+#include "kavrin/monitor/event_monitor.h"
+#include "kavrin/sim/desktop.h"
+#include "support/fake_spell_checker.h"
+
+namespace kavrin::testing {
+
+inline constexpr const char* kUS = "com.apple.keylayout.US";
+inline constexpr const char* kRussian = "com.apple.keylayout.Russian";
+
+// A simulated desktop with English and Russian layouts, one ordinary editor and a
+// running monitor whose callbacks are counted.
+class MonitorFixture : public ::testing::Test {
+ public:  // the case tables arrange the fixture from outside
+  MonitorFixture() {
+    monitor = std::make_unique<EventMonitor>(platform());
+    monitor->playSound = [this] { ++sounds; };
+    monitor->didCorrect = [this] { ++corrections; };
+    monitor->showSearch = [this] { ++searches; };
+    monitor->customWords = [this] { return personal; };
+    monitor->shouldIgnoreApplication = [this](const std::optional<std::string>& id) {
+      return id && excluded.contains(*id);
+    };
+    monitor->isEnabled = [this] { return enabled; };
+    monitor->searchEnabled = [this] { return searchOn; };
+    monitor->enabledLanguages = [this] { return languages; };
+  }
+  ~MonitorFixture() override { monitor.reset(); }
+
+  platform::Platform platform() {
+    return {desktop->accessibility(), desktop->inputSourceService(), desktop->eventTapService(),
+            desktop->workspace(),     spell,                          desktop->mainQueue(),
+            desktop->logService()};
+  }
+
+  // A focused text area of the editor holding `text`, caret at the end.
+  sim::Element& focusedField(std::u16string_view text = u"", bool multiline = true) {
+    sim::Element& field = multiline ? editor.addTextArea(text) : editor.addTextField(text);
+    desktop->focus(field);
+    return field;
+  }
+
+  std::string text(const sim::Element& field) const { return field.textUtf8(); }
+  std::string layout() const {
+    const auto* current = desktop->currentInputSource();
+    return current && current->id ? *current->id : std::string();
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> out;
+    for (const auto& line : desktop->logLines()) out.push_back(line.message);
+    return out;
+  }
+
+  std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
+  FakeSpellChecker spell;
+  sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
+  std::unique_ptr<EventMonitor> monitor;
+
+  int sounds = 0;
+  int corrections = 0;
+  int searches = 0;
+  bool enabled = true;
+  bool searchOn = true;
+  LanguageSet languages{KeyboardLanguage::english, KeyboardLanguage::russian};
+  CustomWords personal;
+  std::set<std::string> excluded;
+};
+
+}  // namespace kavrin::testing

@@ -1,0 +1,295 @@
+// The ordinary path: a boundary key held while the word before the caret is replaced.
+
+#include <gtest/gtest.h>
+
+#include "support/monitor_fixture.h"
+
+namespace kavrin::testing {
+namespace {
+
+namespace keys = sim::keys;
+
+class WordCorrection : public MonitorFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(monitor->start()); }
+};
+
+struct BoundaryCase {
+  const char* name;
+  std::uint16_t key;
+  const char* typed;        // typed with the English layout
+  const char* before;       // field text before typing
+  const char* after;        // field text after the boundary key
+  const char* layoutAfter;  // current layout afterwards
+  int corrections;
+};
+
+class BoundaryKeys : public WordCorrection, public ::testing::WithParamInterface<BoundaryCase> {};
+
+TEST_P(BoundaryKeys, CorrectsTheWordBeforeTheCaret) {
+  const BoundaryCase& c = GetParam();
+  sim::Element& field = focusedField(unicode::fromUtf8(c.before));
+  ASSERT_TRUE(desktop->typeText(std::string_view(c.typed)));
+  desktop->typeKey(c.key);
+  desktop->advance(0.05);
+  EXPECT_EQ(text(field), c.after);
+  EXPECT_EQ(layout(), c.layoutAfter);
+  EXPECT_EQ(corrections, c.corrections);
+  EXPECT_EQ(sounds, c.corrections);
+  EXPECT_EQ(desktop->logCount("Verified word edit applied"), static_cast<std::size_t>(c.corrections));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoundaryKeys,
+    ::testing::Values(
+        BoundaryCase{"Space", keys::space, "ghbdtn", "", "привет ", kRussian, 1},
+        BoundaryCase{"Return", keys::returnKey, "ghbdtn", "", "привет\n", kRussian, 1},
+        BoundaryCase{"KeypadEnter", keys::keypadEnter, "ghbdtn", "", "привет\n", kRussian, 1},
+        BoundaryCase{"AfterOtherText", keys::space, "ghbdtn", "Hello ", "Hello привет ", kRussian, 1},
+        BoundaryCase{"Capitalised", keys::space, "Ghbdtn", "", "Привет ", kRussian, 1},
+        BoundaryCase{"EnglishWordStays", keys::space, "hello", "", "hello ", kUS, 0},
+        BoundaryCase{"TabIsNoBoundary", keys::tab, "ghbdtn", "", "ghbdtn\t", kUS, 0},
+        BoundaryCase{"CommaIsNoBoundary", keys::comma, "ghbdtn", "", "ghbdtn,", kUS, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WordCorrection, RussianLayoutWordTypedForEnglish) {
+  sim::Element& field = focusedField();
+  desktop->setCurrentInputSource(kRussian);
+  ASSERT_TRUE(desktop->typeText(std::string_view("руддщ")));  // "hello" on Russian keys
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(field), "hello ");
+  EXPECT_EQ(layout(), kUS);
+}
+
+TEST_F(WordCorrection, ModifiedBoundariesAreLeftAlone) {
+  for (std::uint64_t flags : {sim::flags::shift, sim::flags::control, sim::flags::command}) {
+    sim::Element& field = focusedField();
+    ASSERT_TRUE(desktop->typeText(std::string_view("ghbdtn")));
+    desktop->typeKey(keys::returnKey, flags);
+    desktop->typeKey(keys::space, flags);
+    EXPECT_EQ(field.text().substr(0, 6), u"ghbdtn") << flags;
+  }
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(WordCorrection, PersonalWordAndAcronymAreLeftAlone) {
+  personal[KeyboardLanguage::english] = {u"ghbdtn"};
+  sim::Element& field = focusedField();
+  ASSERT_TRUE(desktop->typeText(std::string_view("ghbdtn")));
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(field), "ghbdtn ");
+
+  sim::Element& other = focusedField();
+  ASSERT_TRUE(desktop->typeText(std::string_view("USA")));
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(other), "USA ");
+  EXPECT_EQ(layout(), kUS);
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(WordCorrection, SpellingRepairKeepsTheLayout) {
+  spell.words["en"] = {u"hello"};
+  spell.corrections["en"][u"helllo"] = u"hello";
+  sim::Element& field = focusedField();
+  ASSERT_TRUE(desktop->typeText(std::string_view("helllo")));
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(field), "hello ");
+  EXPECT_EQ(layout(), kUS);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(desktop->inputSourceSelections(), 0);
+}
+
+TEST_F(WordCorrection, PersonalWordIsNeverSpellingRepaired) {
+  spell.words["en"] = {u"hello"};
+  spell.corrections["en"][u"helllo"] = u"hello";
+  personal[KeyboardLanguage::english] = {u"helllo"};
+  sim::Element& field = focusedField();
+  ASSERT_TRUE(desktop->typeText(std::string_view("helllo")));
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(field), "helllo ");
+  EXPECT_EQ(corrections, 0);
+}
+
+struct LeftAloneCase {
+  const char* name;
+  std::function<void(MonitorFixture&, sim::Element&)> arrange;
+  const char* log;  // the debug line, or empty
+};
+
+class LeftAlone : public WordCorrection, public ::testing::WithParamInterface<LeftAloneCase> {};
+
+TEST_P(LeftAlone, TheFieldIsUntouched) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  GetParam().arrange(*this, field);
+  desktop->typeKey(keys::space);
+  desktop->advance(0.05);
+  EXPECT_EQ(field.text().find(u"привет"), std::u16string::npos);
+  EXPECT_EQ(corrections, 0);
+  EXPECT_NE(layout(), kRussian);
+  if (*GetParam().log) {
+    EXPECT_TRUE(desktop->logged(GetParam().log)) << GetParam().log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeftAlone,
+    ::testing::Values(
+        LeftAloneCase{"PasswordSubrole",
+                      [](MonitorFixture&, sim::Element& f) { f.setSubrole("AXSecureTextField"); },
+                      "Boundary left alone: no editable caret"},
+        LeftAloneCase{"PasswordSubroleAnyCase",
+                      [](MonitorFixture&, sim::Element& f) { f.setSubrole("AXSECUREField"); },
+                      "Boundary left alone: no editable caret"},
+        LeftAloneCase{"Disabled", [](MonitorFixture&, sim::Element& f) { f.setEnabled(false); },
+                      "Boundary left alone: no editable caret"},
+        LeftAloneCase{"SecureInput",
+                      [](MonitorFixture& t, sim::Element&) { t.desktop->setSecureInput(true); },
+                      "Boundary left alone: inactive or protected field"},
+        LeftAloneCase{"ExcludedApplication",
+                      [](MonitorFixture& t, sim::Element&) {
+                        t.excluded.insert("com.example.editor");
+                      },
+                      "Boundary left alone: inactive or protected field"},
+        LeftAloneCase{"CorrectionSwitchedOff",
+                      [](MonitorFixture& t, sim::Element&) { t.enabled = false; },
+                      "Boundary left alone: inactive or protected field"},
+        LeftAloneCase{"OwnApplication",
+                      [](MonitorFixture& t, sim::Element&) {
+                        t.desktop->setOwnBundleIdentifier("com.example.editor");
+                      },
+                      "Boundary left alone: inactive or protected field"},
+        LeftAloneCase{"SelectedRange", [](MonitorFixture&, sim::Element& f) { f.setSelection(0, 6); },
+                      "Boundary left alone: no editable caret"},
+        LeftAloneCase{"CaretInsideWord",
+                      [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtnabc", 6); }, ""},
+        LeftAloneCase{"CaretBeforeUnderscore",
+                      [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtn_", 6); }, ""},
+        LeftAloneCase{"UnsupportedLayout",
+                      [](MonitorFixture& t, sim::Element&) {
+                        t.desktop->addKeyboardLayout("com.apple.keylayout.Ukrainian", {"uk"});
+                        t.desktop->setCurrentInputSource("com.apple.keylayout.Ukrainian");
+                      },
+                      ""},
+        LeftAloneCase{"LanguageNotEnabled",
+                      [](MonitorFixture& t, sim::Element&) {
+                        t.languages = {KeyboardLanguage::russian, KeyboardLanguage::german};
+                      },
+                      ""},
+        LeftAloneCase{"NotTrusted",
+                      [](MonitorFixture& t, sim::Element&) {
+                        t.desktop->setAccessibilityTrusted(false);
+                      },
+                      "Boundary left alone: no editable caret"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WordCorrection, UnsupportedLayoutPassesWithoutALog) {
+  focusedField(u"ghbdtn");
+  desktop->addKeyboardLayout("com.apple.keylayout.Ukrainian", {"uk"});
+  desktop->setCurrentInputSource("com.apple.keylayout.Ukrainian");
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Keyboard boundary received"});
+}
+
+TEST_F(WordCorrection, FieldThatRefusesTheEditIsRestored) {
+  struct Case {
+    const char* name;
+    std::function<void(sim::FieldBehaviour&)> behave;
+  };
+  const std::vector<Case> cases = {
+      {"refuseSelection", [](sim::FieldBehaviour& b) { b.refuseSelection = true; }},
+      {"ignoreSelection", [](sim::FieldBehaviour& b) { b.ignoreSelection = true; }},
+      {"notSettable", [](sim::FieldBehaviour& b) { b.selectedTextSettable = false; }},
+      {"refuseWrite", [](sim::FieldBehaviour& b) { b.refuseWrite = true; }},
+  };
+  for (const auto& c : cases) {
+    desktop->clearLog();
+    sim::Element& field = focusedField(u"ghbdtn");
+    c.behave(field.behaviour());
+    desktop->typeKey(keys::space);
+    EXPECT_EQ(text(field), "ghbdtn ") << c.name;
+    EXPECT_EQ(field.caret(), 7) << c.name;
+    EXPECT_EQ(field.selection().length, 0) << c.name;
+    EXPECT_TRUE(desktop->logged("The focused field rejected a verified word edit")) << c.name;
+    EXPECT_FALSE(desktop->logged("Verified word edit applied")) << c.name;
+  }
+  EXPECT_EQ(corrections, 0);
+  EXPECT_EQ(layout(), kUS);
+}
+
+TEST_F(WordCorrection, EditorAutocorrectionIsUnverified) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  field.behaviour().rewrite = [](std::u16string_view) { return std::u16string(u"привед"); };
+  desktop->typeKey(keys::space);
+  EXPECT_TRUE(desktop->logged("The focused field rejected a verified word edit"));
+  EXPECT_EQ(corrections, 0);
+  EXPECT_EQ(layout(), kUS);
+}
+
+TEST_F(WordCorrection, CaretMovedBetweenReadAndEditIsUnverified) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  platform::AXElement handle = desktop->handle(field);
+  field.setSelection(3);  // the user clicked into the word after it was read at 6
+  EXPECT_EQ(monitor->replaceVerifiedWord(u"ghbdtn", u"привет", handle, 6, 6),
+            EventMonitor::WordEditResult::unverified);
+  EXPECT_EQ(text(field), "ghbdtn");
+  EXPECT_EQ(field.caret(), 3);
+}
+
+TEST_F(WordCorrection, ChangedTextOrFocusIsUnverified) {
+  sim::Element& field = focusedField(u"ghbdtx");
+  platform::AXElement handle = desktop->handle(field);
+  EXPECT_EQ(monitor->replaceVerifiedWord(u"ghbdtn", u"привет", handle, 6, 6),
+            EventMonitor::WordEditResult::unverified);
+  field.setText(u"ghbdtn");
+  focusedField(u"other");
+  EXPECT_EQ(monitor->replaceVerifiedWord(u"ghbdtn", u"привет", handle, 6, 6),
+            EventMonitor::WordEditResult::unverified);
+  EXPECT_EQ(text(field), "ghbdtn");
+}
+
+TEST_F(WordCorrection, ReplacementAfterAnInsertedSeparatorPutsTheCaretAfterIt) {
+  sim::Element& field = focusedField(u"ghbdtn more");
+  field.setSelection(7);
+  platform::AXElement handle = desktop->handle(field);
+  EXPECT_EQ(monitor->replaceVerifiedWord(u"ghbdtn", u"привет", handle, 6, 7),
+            EventMonitor::WordEditResult::applied);
+  EXPECT_EQ(text(field), "привет more");
+  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
+}
+
+TEST_F(WordCorrection, LayoutSwitchedBeforeTheBoundaryDecides) {
+  // Typed with English, then the user switched to Russian before the Space: the word is
+  // read as if typed with the Russian layout, where it is no Russian reading at all.
+  sim::Element& field = focusedField(u"ghbdtn");
+  desktop->setCurrentInputSource(kRussian);
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(WordCorrection, LongDocumentIsReadOnlyNearTheCaret) {
+  // The word at the start of a document, and the same word after 100 units of text.
+  for (std::size_t before : {std::size_t{0}, std::size_t{33}, std::size_t{34}, std::size_t{100}}) {
+    const std::u16string prefix = before ? std::u16string(before - 1, u'a') + u" " : u"";
+    sim::Element& field = focusedField(prefix + u"ghbdtn");
+    desktop->setCurrentInputSource(kUS);
+    desktop->typeKey(keys::space);
+    EXPECT_EQ(field.text(), prefix + u"привет ") << before;
+  }
+}
+
+TEST_F(WordCorrection, AHungApplicationIsLeftAloneAndTheTapSurvives) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  editor.setHung(true);
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  // However long that took, the tap is back for the next word.
+  editor.setHung(false);
+  ASSERT_TRUE(desktop->typeText(std::string_view("ghbdtn")));
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(text(field), "ghbdtn привет ");
+}
+
+}  // namespace
+}  // namespace kavrin::testing
