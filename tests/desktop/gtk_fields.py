@@ -68,6 +68,14 @@ class FieldsWindow(Gtk.Window):
         return self.widget(name).get_position()
 
 
+def focus_without_selecting(widget):
+    # A plain grab_focus selects an entry's whole text, as a Tab into it would.
+    if isinstance(widget, Gtk.Entry):
+        widget.grab_focus_without_selecting()
+    else:
+        widget.grab_focus()
+
+
 def reply(line):
     sys.stdout.write(line + "\n")
     sys.stdout.flush()
@@ -78,7 +86,7 @@ def main():
     first = sys.argv[2] if len(sys.argv) > 2 else "entry"
     win = FieldsWindow(title)
     win.show_all()
-    win.widget(first).grab_focus()
+    focus_without_selecting(win.widget(first))
 
     def on_command(source, condition):
         line = sys.stdin.readline()
@@ -95,7 +103,7 @@ def main():
                 reply("ok")
             elif cmd == "focus":
                 win.present()
-                win.widget(parts[1]).grab_focus()
+                focus_without_selecting(win.widget(parts[1]))
                 reply("ok")
             elif cmd == "caret":
                 reply("caret %s %d" % (parts[1], win.caret(parts[1])))

@@ -98,6 +98,12 @@ for _ in $(seq 250); do
 done
 xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: || fail "accessibility bus did not come up"
 
+# A desktop whose accessibility switch is on, as after a user turned it on in the
+# settings (toolkits such as Qt only register while it is on).
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+  --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' \
+  >/dev/null || fail "cannot switch the accessibility bus on"
+
 setxkbmap -layout "$layouts" || fail "setxkbmap failed"
 
 export KAVRIN_DESKTOP_WORKDIR="$workdir"

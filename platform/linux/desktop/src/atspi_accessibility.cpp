@@ -234,10 +234,15 @@ struct AtspiAccessibility::Impl {
     auto it = units.find(bus);
     if (it != units.end()) return it->second;
     GError* error = nullptr;
-    gchar* name = atspi_accessible_get_toolkit_name(object, &error);
-    if (!ok(object, error)) return TextUnit::codePoints;  // not cached: ask again later
-    TextUnit unit = name && g_ascii_strcasecmp(name, "Qt") == 0 ? TextUnit::utf16
-                                                                : TextUnit::codePoints;
+    AtspiAccessible* application = atspi_accessible_get_application(object, &error);
+    if (!ok(object, error) || !application) return TextUnit::codePoints;
+    gchar* name = atspi_accessible_get_toolkit_name(application, &error);
+    g_object_unref(application);
+    if (!ok(object, error) || !name) {
+      g_free(name);
+      return TextUnit::codePoints;  // not remembered: asked again next time
+    }
+    TextUnit unit = g_ascii_strcasecmp(name, "Qt") == 0 ? TextUnit::utf16 : TextUnit::codePoints;
     g_free(name);
     units[bus] = unit;
     return unit;

@@ -1,0 +1,248 @@
+// The Linux backend against a live private desktop: XKB layouts, AT-SPI fields of real
+// GTK 3 and Qt 5 windows, and the key tap's grab of the boundary keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kavrin/linux/linux_desktop.h"
+#include "support/live_desktop.h"
+
+namespace kavrin::desktop_test {
+namespace {
+
+using namespace std::chrono_literals;
+using linux_desktop::LinuxDesktop;
+using platform::AXElement;
+using platform::AXRange;
+using platform::AXValue;
+namespace ax = platform::ax;
+
+class LiveBackend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
+    std::string error;
+    desktop = LinuxDesktop::open(&error);
+    ASSERT_TRUE(desktop) << error;
+  }
+
+  AXElement focusedField(platform::ProcessID pid) {
+    AXElement found;
+    pumpUntil([&] {
+      auto value = desktop->accessibility().copyAttributeValue(
+          desktop->accessibility().createApplication(pid), ax::kFocusedUIElement);
+      if (!value) return false;
+      auto* element = std::get_if<AXElement>(&*value);
+      if (!element) return false;
+      auto role = desktop->accessibility().copyAttributeValue(*element, ax::kRole);
+      auto* name = role ? std::get_if<std::u16string>(&*role) : nullptr;
+      if (!name || (*name != u"AXTextField" && *name != u"AXTextArea")) return false;
+      found = *element;
+      return true;
+    });
+    return found;
+  }
+
+  std::unique_ptr<LinuxDesktop> desktop;
+};
+
+TEST_F(LiveBackend, KeymapGroupsAreTheInputSources) {
+  auto& sources = desktop->inputSources();
+  auto list = sources.createInputSourceList(false);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ(sources.inputSourceID((*list)[0]), "xkb:us");
+  EXPECT_EQ(sources.inputSourceID((*list)[1]), "xkb:ru");
+  EXPECT_EQ(sources.inputSourceType((*list)[0]), std::string(platform::kTISTypeKeyboardLayout));
+  auto languages = sources.inputSourceLanguages((*list)[1]);
+  ASSERT_TRUE(languages);
+  EXPECT_EQ(languages->front(), "ru");
+
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  EXPECT_EQ(sources.copyCurrentKeyboardInputSource(), (*list)[0]);
+  EXPECT_TRUE(sources.selectInputSource((*list)[1]));
+  EXPECT_EQ(keyboard.group(), 1);
+  EXPECT_EQ(sources.copyCurrentKeyboardInputSource(), (*list)[1]);
+  EXPECT_TRUE(sources.selectInputSource((*list)[0]));
+  EXPECT_EQ(keyboard.group(), 0);
+}
+
+TEST_F(LiveBackend, KeymapChangesAreSeen) {
+  ASSERT_EQ(std::system("setxkbmap -layout us,ru,de"), 0);
+  pumpUntil([&] {
+    auto list = desktop->inputSources().createInputSourceList(false);
+    return list && list->size() == 3;
+  });
+  auto list = desktop->inputSources().createInputSourceList(false);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 3u);
+  EXPECT_EQ(desktop->inputSources().inputSourceLanguages((*list)[2])->front(), "de");
+  ASSERT_EQ(std::system("setxkbmap -layout us,ru"), 0);
+}
+
+class LiveFields : public LiveBackend, public ::testing::WithParamInterface<Toolkit> {};
+
+// A character outside the Basic Multilingual Plane before the word: GTK counts it as one
+// position, Qt as two; the backend must answer in UTF-16 for both.
+TEST_P(LiveFields, PositionsAreUtf16AndEditsLandWhereAsked) {
+  FieldApp app(GetParam());
+  ASSERT_TRUE(app.ready());
+  app.setText("entry", "x\xF0\x9F\x98\x80" "ab");  // "x😀ab"
+  app.focus("entry");
+  auto field = focusedField(app.pid());
+  ASSERT_TRUE(field);
+  auto& ax = desktop->accessibility();
+
+  auto selection = ax.copyAttributeValue(field, ax::kSelectedTextRange);
+  ASSERT_TRUE(selection);
+  EXPECT_EQ(std::get<AXRange>(*selection), (AXRange{5, 0}));
+  auto word = ax.copyParameterizedAttributeValue(field, ax::kStringForRange, AXRange{3, 2});
+  ASSERT_TRUE(word);
+  EXPECT_EQ(std::get<std::u16string>(*word), u"ab");
+  auto emoji = ax.copyParameterizedAttributeValue(field, ax::kStringForRange, AXRange{1, 2});
+  ASSERT_TRUE(emoji);
+  EXPECT_EQ(std::get<std::u16string>(*emoji), u"\U0001F600");
+  EXPECT_FALSE(ax.copyParameterizedAttributeValue(field, ax::kStringForRange, AXRange{4, 5}))
+      << "a range past the end is a failed read";
+
+  ASSERT_EQ(ax.isAttributeSettable(field, ax::kSelectedText), true);
+  ASSERT_TRUE(ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(AXRange{3, 2})));
+  auto selected = ax.copyAttributeValue(field, ax::kSelectedTextRange);
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(std::get<AXRange>(*selected), (AXRange{3, 2}));
+  ASSERT_TRUE(ax.setAttributeValue(field, ax::kSelectedText, AXValue(std::u16string(u"привет"))));
+  EXPECT_EQ(app.text("entry"), "x\xF0\x9F\x98\x80привет");
+  auto after = ax.copyAttributeValue(field, ax::kSelectedTextRange);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(std::get<AXRange>(*after), (AXRange{9, 0}));
+  EXPECT_EQ(app.caret("entry"), GetParam() == Toolkit::gtk ? 8 : 9);
+}
+
+TEST_P(LiveFields, PasswordFieldsAreSecure) {
+  FieldApp app(GetParam());
+  ASSERT_TRUE(app.ready());
+  app.focus("password");
+  AXElement field;
+  ASSERT_TRUE(pumpUntil([&] {
+    auto value = desktop->accessibility().copyAttributeValue(
+        desktop->accessibility().createApplication(app.pid()), ax::kFocusedUIElement);
+    if (!value || !std::holds_alternative<AXElement>(*value)) return false;
+    field = std::get<AXElement>(*value);
+    auto subrole = desktop->accessibility().copyAttributeValue(field, ax::kSubrole);
+    return subrole && std::get<std::u16string>(*subrole) == u"AXSecureTextField";
+  }));
+  EXPECT_TRUE(desktop->workspace().isSecureEventInputEnabled());
+  app.focus("entry");
+  ASSERT_TRUE(focusedField(app.pid()));
+  pumpFor(50ms);
+  EXPECT_FALSE(desktop->workspace().isSecureEventInputEnabled());
+}
+
+TEST_P(LiveFields, FrontmostApplicationIsTheFocusedWindow) {
+  FieldApp app(GetParam());
+  ASSERT_TRUE(app.ready());
+  app.focus("entry");
+  auto front = desktop->workspace().frontmostApplication();
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->processIdentifier, app.pid());
+  ASSERT_TRUE(front->bundleIdentifier);
+  EXPECT_FALSE(front->bundleIdentifier->empty());
+}
+
+// What the tap callback saw, and what it answered.
+struct TapProbe {
+  std::vector<std::uint16_t> keys;
+  std::vector<std::string> fieldAtBoundary;
+  FieldApp* app = nullptr;
+  bool swallow = false;
+  platform::Event* answer(platform::Event* event) {
+    keys.push_back(static_cast<std::uint16_t>(event->integerValueField(platform::EventField::keyboardEventKeycode)));
+    return event;
+  }
+};
+
+platform::Event* probeCallback(platform::EventType, platform::Event* event, void* info) {
+  auto* probe = static_cast<TapProbe*>(info);
+  auto code = static_cast<std::uint16_t>(
+      event->integerValueField(platform::EventField::keyboardEventKeycode));
+  probe->keys.push_back(code);
+  if (code == platform::keycode::kSpace || code == platform::keycode::kReturn) {
+    probe->fieldAtBoundary.push_back(probe->app->text("entry"));
+    bool alt = event->flags() & platform::kEventFlagMaskAlternate;
+    if (alt && probe->swallow) return nullptr;
+  }
+  return event;
+}
+
+TEST_P(LiveFields, BoundaryKeysWaitForTheHandlerAndAltSpaceCanBeSwallowed) {
+  FieldApp app(GetParam());
+  ASSERT_TRUE(app.ready());
+  app.focus("entry");
+  ASSERT_TRUE(focusedField(app.pid()));
+  TapProbe probe;
+  probe.app = &app;
+  probe.swallow = true;
+  auto& tap = desktop->tap();
+  auto handle = tap.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                              platform::TapOptions::defaultTap,
+                              platform::eventMaskBit(platform::EventType::keyDown), probeCallback,
+                              &probe);
+  ASSERT_TRUE(handle);
+  auto source = tap.createRunLoopSource(handle);
+  tap.addSourceToMainRunLoop(source);
+  tap.tapEnable(handle, true);
+
+  Keyboard keyboard;
+  keyboard.type("ab");
+  keyboard.space();
+  keyboard.type("c");
+  keyboard.altSpace();
+  keyboard.type("d");
+  ASSERT_TRUE(pumpUntil([&] { return app.text("entry") == "ab cd"; })) << app.text("entry");
+  ASSERT_EQ(probe.fieldAtBoundary.size(), 2u);
+  EXPECT_EQ(probe.fieldAtBoundary[0], "ab") << "the space reached the field before the handler";
+  // Letters are seen too (raw key events): a, b, Space, c, Alt+Space, d.
+  EXPECT_EQ(probe.keys, (std::vector<std::uint16_t>{0, 11, 49, 8, 49, 2}));
+
+  probe.swallow = false;
+  keyboard.altSpace();
+  if (GetParam() == Toolkit::qt) {
+    ASSERT_TRUE(pumpUntil([&] { return app.text("entry") == "ab cd "; })) << app.text("entry");
+  } else {
+    // A GTK entry types nothing for Alt+Space; that the key went on is all there is.
+    ASSERT_TRUE(pumpUntil([&] { return probe.fieldAtBoundary.size() == 3; }));
+  }
+  tap.machPortInvalidate(handle);
+}
+
+TEST_F(LiveBackend, AGrabHeldByAnotherClientFailsTheTap) {
+  // xdotool-free: a second backend on its own connection takes the keys first.
+  std::string error;
+  auto other = LinuxDesktop::open(&error);
+  ASSERT_TRUE(other);
+  TapProbe probe;
+  auto first = other->tap().tapCreate(platform::TapLocation::session,
+                                      platform::TapPlacement::headInsert,
+                                      platform::TapOptions::defaultTap, 0, probeCallback, &probe);
+  ASSERT_TRUE(first);
+  auto second = desktop->tap().tapCreate(platform::TapLocation::session,
+                                         platform::TapPlacement::headInsert,
+                                         platform::TapOptions::defaultTap, 0, probeCallback, &probe);
+  EXPECT_FALSE(second);
+  other->tap().machPortInvalidate(first);
+  auto third = desktop->tap().tapCreate(platform::TapLocation::session,
+                                        platform::TapPlacement::headInsert,
+                                        platform::TapOptions::defaultTap, 0, probeCallback, &probe);
+  EXPECT_TRUE(third);
+  desktop->tap().machPortInvalidate(third);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, LiveFields, ::testing::Values(Toolkit::gtk, Toolkit::qt),
+                         [](const auto& info) { return std::string(toolkitName(info.param)); });
+
+}  // namespace
+}  // namespace kavrin::desktop_test

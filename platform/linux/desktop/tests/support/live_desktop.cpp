@@ -1,0 +1,329 @@
+#include "support/live_desktop.h"
+
+// GoogleTest first: Xlib defines macros (None, Bool) that clash with its templates.
+#include <gtest/gtest.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <glib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <thread>
+
+namespace kavrin::desktop_test {
+namespace {
+
+std::string gFailure = "the private desktop was not started";
+bool gReady = false;
+
+// Starts a child with pipes on stdin/stdout; it dies with us (PDEATHSIG) so that a
+// crashed test never leaves a desktop or a window behind.
+pid_t spawn(const std::vector<std::string>& argv, int* in, int* out) {
+  int toChild[2], fromChild[2];
+  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return -1;
+  pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    dup2(toChild[0], 0);
+    dup2(fromChild[1], 1);
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  *in = toChild[1];
+  *out = fromChild[0];
+  return pid;
+}
+
+// One line from `fd`, waiting at most `timeout`.
+std::optional<std::string> readLine(int fd, std::string& buffer, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    auto newline = buffer.find('\n');
+    if (newline != std::string::npos) {
+      std::string line = buffer.substr(0, newline);
+      buffer.erase(0, newline + 1);
+      return line;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char chunk[4096];
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n <= 0) return std::nullopt;
+    buffer.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+class PrivateDesktopEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string script = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/private-desktop.sh";
+    pid_ = spawn({"bash", script, "serve"}, &in_, &out_);
+    if (pid_ < 0) {
+      gFailure = "cannot start " + script;
+      return;
+    }
+    std::string buffer;
+    while (auto line = readLine(out_, buffer, std::chrono::seconds(20))) {
+      if (*line == "ready") {
+        gReady = true;
+        return;
+      }
+      auto eq = line->find('=');
+      if (eq != std::string::npos) setenv(line->substr(0, eq).c_str(), line->substr(eq + 1).c_str(), 1);
+    }
+    gFailure = "the private desktop did not come up";
+  }
+
+  void TearDown() override {
+    if (pid_ <= 0) return;
+    close(in_);  // the script tears everything down when its stdin closes
+    close(out_);
+    for (int i = 0; i < 300; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+};
+
+[[maybe_unused]] auto* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PrivateDesktopEnvironment);
+
+std::string jsonQuote(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void appendUtf8(std::string& out, unsigned c) {
+  char buf[8];
+  int n = g_unichar_to_utf8(c, buf);
+  out.append(buf, static_cast<std::size_t>(n));
+}
+
+// The JSON string the field apps print (json.dumps: ASCII with \u escapes).
+std::string jsonUnquote(const std::string& json) {
+  std::string out;
+  for (std::size_t i = 1; i + 1 < json.size(); ++i) {
+    char c = json[i];
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    char e = json[++i];
+    switch (e) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case 'u': {
+        unsigned code = static_cast<unsigned>(std::stoul(json.substr(i + 1, 4), nullptr, 16));
+        i += 4;
+        if (code >= 0xD800 && code < 0xDC00 && json.compare(i + 1, 2, "\\u") == 0) {
+          unsigned low = static_cast<unsigned>(std::stoul(json.substr(i + 3, 4), nullptr, 16));
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          i += 6;
+        }
+        appendUtf8(out, code);
+        break;
+      }
+      default: out += e;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool desktopReady() { return gReady; }
+std::string desktopFailure() { return gFailure; }
+
+const char* toolkitName(Toolkit toolkit) { return toolkit == Toolkit::gtk ? "GTK" : "Qt"; }
+
+FieldApp::FieldApp(Toolkit toolkit, const std::string& title) : toolkit_(toolkit) {
+  std::string script = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/" +
+                       (toolkit == Toolkit::gtk ? "gtk_fields.py" : "qt_fields.py");
+  std::string name = title.empty() ? std::string("Kavrin ") + toolkitName(toolkit) + " fields" : title;
+  pid_ = spawn({"/usr/bin/python3", script, name}, &in_, &out_);
+  if (pid_ < 0) return;
+  auto line = readLine(out_, buffer_, std::chrono::seconds(20));
+  if (line && line->rfind("ready ", 0) == 0) window_ = std::stoul(line->substr(6));
+}
+
+FieldApp::~FieldApp() {
+  if (pid_ > 0) {
+    kill(pid_, SIGCONT);
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (in_ >= 0) close(in_);
+  if (out_ >= 0) close(out_);
+}
+
+std::string FieldApp::command(const std::string& line) {
+  std::string full = line + "\n";
+  if (write(in_, full.data(), full.size()) != static_cast<ssize_t>(full.size())) return "";
+  return readLine(out_, buffer_, std::chrono::seconds(5)).value_or("");
+}
+
+std::string FieldApp::text(const std::string& field) {
+  std::string reply = command("get " + field);
+  std::string prefix = "text " + field + " ";
+  if (reply.rfind(prefix, 0) != 0) return "<no reply: " + reply + ">";
+  return jsonUnquote(reply.substr(prefix.size()));
+}
+
+void FieldApp::setText(const std::string& field, const std::string& utf8) {
+  command("set " + field + " " + jsonQuote(utf8));
+}
+
+void FieldApp::focus(const std::string& field) {
+  std::string wid = std::to_string(window_);
+  std::string shell = "xdotool windowfocus --sync " + wid + " >/dev/null 2>&1";
+  if (std::system(shell.c_str()) != 0) ADD_FAILURE() << "xdotool windowfocus failed";
+  command("focus " + field);
+}
+
+long FieldApp::caret(const std::string& field) {
+  std::string reply = command("caret " + field);
+  auto space = reply.rfind(' ');
+  return space == std::string::npos ? -1 : std::stol(reply.substr(space + 1));
+}
+
+void FieldApp::stop() { kill(pid_, SIGSTOP); }
+void FieldApp::resume() { kill(pid_, SIGCONT); }
+
+namespace {
+
+// US-layout key codes (evdev + 8) of the printable ASCII characters; true = with Shift.
+const std::map<char, std::pair<unsigned, bool>>& usKeys() {
+  static const std::map<char, std::pair<unsigned, bool>> keys = [] {
+    std::map<char, std::pair<unsigned, bool>> m;
+    const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./"};
+    const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"", "ZXCVBNM<>?"};
+    const unsigned first[] = {10, 24, 38, 52};
+    for (int r = 0; r < 4; ++r) {
+      for (unsigned i = 0; rows[r][i]; ++i) {
+        m[rows[r][i]] = {first[r] + i, false};
+        m[shifted[r][i]] = {first[r] + i, true};
+      }
+    }
+    m['`'] = {49, false};
+    m['~'] = {49, true};
+    m['\\'] = {51, false};
+    m['|'] = {51, true};
+    m[' '] = {65, false};
+    return m;
+  }();
+  return keys;
+}
+
+}  // namespace
+
+Keyboard::Keyboard() { display_ = XOpenDisplay(nullptr); }
+Keyboard::~Keyboard() {
+  if (display_) XCloseDisplay(display_);
+}
+
+void Keyboard::press(unsigned keycode) {
+  XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+  XFlush(display_);
+}
+
+void Keyboard::release(unsigned keycode) {
+  XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+  XFlush(display_);
+}
+
+void Keyboard::tap(unsigned keycode, bool shift) {
+  if (shift) XTestFakeKeyEvent(display_, 50, True, CurrentTime);
+  XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+  XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, 50, False, CurrentTime);
+  XFlush(display_);
+}
+
+void Keyboard::type(const std::string& ascii, std::chrono::microseconds gap) {
+  for (char c : ascii) {
+    auto it = usKeys().find(c);
+    if (it == usKeys().end()) {
+      ADD_FAILURE() << "no key for character " << static_cast<int>(c);
+      continue;
+    }
+    tap(it->second.first, it->second.second);
+    if (gap.count() > 0) std::this_thread::sleep_for(gap);
+  }
+}
+
+void Keyboard::altSpace() {
+  XTestFakeKeyEvent(display_, 64, True, CurrentTime);
+  XTestFakeKeyEvent(display_, 65, True, CurrentTime);
+  XTestFakeKeyEvent(display_, 65, False, CurrentTime);
+  XTestFakeKeyEvent(display_, 64, False, CurrentTime);
+  XFlush(display_);
+}
+
+void Keyboard::sync() { XSync(display_, False); }
+
+int Keyboard::group() {
+  XkbStateRec state{};
+  XkbGetState(display_, XkbUseCoreKbd, &state);
+  return state.locked_group;
+}
+
+void Keyboard::lockGroup(int group) {
+  XkbLockGroup(display_, XkbUseCoreKbd, static_cast<unsigned>(group));
+  XSync(display_, False);
+}
+
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void pumpFor(std::chrono::milliseconds duration) {
+  pumpUntil([] { return false; }, duration);
+}
+
+}  // namespace kavrin::desktop_test

@@ -1,0 +1,88 @@
+#pragma once
+
+// Support for the live desktop suite: a private X server with its buses (started once
+// per test process by a global environment), real GTK 3 and Qt 5 field windows, and a
+// keyboard that types key codes through XTest as a person would.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace kavrin::desktop_test {
+
+// Whether the private desktop came up (tests skip with the reason when it did not).
+bool desktopReady();
+std::string desktopFailure();
+
+enum class Toolkit { gtk, qt };
+const char* toolkitName(Toolkit toolkit);
+
+// One field window: tests/desktop/gtk_fields.py or qt_fields.py, driven over its stdin.
+class FieldApp {
+ public:
+  explicit FieldApp(Toolkit toolkit, const std::string& title = "");
+  ~FieldApp();
+  FieldApp(const FieldApp&) = delete;
+  FieldApp& operator=(const FieldApp&) = delete;
+
+  bool ready() const { return window_ != 0; }
+  pid_t pid() const { return pid_; }
+  unsigned long window() const { return window_; }
+  Toolkit toolkit() const { return toolkit_; }
+
+  // The field's text as the application itself holds it (not through accessibility).
+  std::string text(const std::string& field);
+  void setText(const std::string& field, const std::string& utf8);
+  // Gives the window the keyboard (no window manager: the input focus itself) and the
+  // field focus inside it.
+  void focus(const std::string& field);
+  long caret(const std::string& field);
+  void stop();      // SIGSTOP
+  void resume();    // SIGCONT
+
+ private:
+  std::string command(const std::string& line);
+  Toolkit toolkit_;
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+  unsigned long window_ = 0;
+};
+
+// Types on the private desktop's keyboard through XTest, from its own X connection.
+class Keyboard {
+ public:
+  Keyboard();
+  ~Keyboard();
+  // Presses the keys that produce `ascii` in the US layout, whatever layout is active:
+  // "ghbdtn" with Russian active types "привет".
+  void type(const std::string& ascii, std::chrono::microseconds gap = std::chrono::milliseconds(4));
+  void tap(unsigned keycode, bool shift = false);
+  void press(unsigned keycode);
+  void release(unsigned keycode);
+  void space() { tap(65); }
+  void returnKey() { tap(36); }
+  void keypadEnter() { tap(104); }
+  void altSpace();
+  void sync();
+  // The XKB group (0 = first layout) and selecting one.
+  int group();
+  void lockGroup(int group);
+
+ private:
+  Display* display_ = nullptr;
+};
+
+// Runs the default GLib main context (where the backend lives) until `done` or timeout.
+bool pumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+void pumpFor(std::chrono::milliseconds duration);
+
+}  // namespace kavrin::desktop_test
