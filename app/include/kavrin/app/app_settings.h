@@ -1,0 +1,230 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "kavrin/core/keyboard_language.h"
+#include "kavrin/core/language_set.h"
+
+namespace kavrin {
+
+namespace platform {
+class Accessibility;
+class InputSourceService;
+class PreferencesDomain;
+class PreferencesDomainFactory;
+}  // namespace platform
+
+class LoginItemService;
+
+// The single store of what the user chooses and of the status the user sees. Choices
+// persist in the application's preferences domain; every value is a Qt property with a
+// change signal, so views redraw and the delegate reacts when something changes.
+//
+// Main thread only. Status properties that the periodic refresh writes change (and
+// announce a change) only when their value really differs.
+class AppSettings : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QStringList selectedLanguages READ selectedLanguageCodes WRITE setSelectedLanguageCodes
+                 NOTIFY selectedLanguagesChanged)
+  Q_PROPERTY(QString selectedLanguageSummary READ selectedLanguageSummary NOTIFY selectedLanguagesChanged)
+  Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+  Q_PROPERTY(QString activeInputLanguage READ activeInputLanguageCode NOTIFY activeInputLanguageChanged)
+  Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY soundEnabledChanged)
+  Q_PROPERTY(bool searchEnabled READ searchEnabled WRITE setSearchEnabled NOTIFY searchEnabledChanged)
+  Q_PROPERTY(QString soundName READ soundName WRITE setSoundName NOTIFY soundNameChanged)
+  Q_PROPERTY(QString customEnglishText READ customEnglishText WRITE setCustomEnglishText
+                 NOTIFY customEnglishTextChanged)
+  Q_PROPERTY(QString customRussianText READ customRussianText WRITE setCustomRussianText
+                 NOTIFY customRussianTextChanged)
+  Q_PROPERTY(QString customGermanText READ customGermanText WRITE setCustomGermanText
+                 NOTIFY customGermanTextChanged)
+  Q_PROPERTY(QString customSpanishText READ customSpanishText WRITE setCustomSpanishText
+                 NOTIFY customSpanishTextChanged)
+  Q_PROPERTY(QString customFrenchText READ customFrenchText WRITE setCustomFrenchText
+                 NOTIFY customFrenchTextChanged)
+  Q_PROPERTY(QStringList excludedAppIDs READ excludedAppIDs WRITE setExcludedAppIDs
+                 NOTIFY excludedAppIDsChanged)
+  Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete
+                 NOTIFY onboardingCompleteChanged)
+  Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY accessibilityGrantedChanged)
+  Q_PROPERTY(bool layoutsReady READ layoutsReady NOTIFY layoutsReadyChanged)
+  Q_PROPERTY(qint64 correctionsToday READ correctionsToday NOTIFY correctionsTodayChanged)
+  Q_PROPERTY(qint64 totalCorrections READ totalCorrections NOTIFY totalCorrectionsChanged)
+  Q_PROPERTY(qint64 daysActive READ daysActive NOTIFY daysActiveChanged)
+  Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
+  // Empty text when there is no error / no issue.
+  Q_PROPERTY(QString loginItemError READ loginItemErrorText NOTIFY loginItemErrorChanged)
+  Q_PROPERTY(bool monitorRunning READ monitorRunning NOTIFY monitorRunningChanged)
+  Q_PROPERTY(QString monitorIssue READ monitorIssueText NOTIFY monitorIssueChanged)
+
+ public:
+  // What the store reads and writes. Everything must outlive the store.
+  struct Services {
+    // Opens the application's standard domain ("app.kavrin") once, at creation, and the
+    // suite shared with other processes ("app.kavrin.shared") on every use.
+    platform::PreferencesDomainFactory& preferences;
+    platform::Accessibility& accessibility;
+    platform::InputSourceService& inputSources;
+    LoginItemService& loginItem;
+    // The current moment in the user's time zone; days are counted in that zone's
+    // calendar. Empty means the system clock in local time.
+    std::function<QDateTime()> now = {};
+  };
+
+  explicit AppSettings(Services services, QObject* parent = nullptr);
+  ~AppSettings() override;
+
+  // --- choices -------------------------------------------------------------------
+  const LanguageSet& selectedLanguages() const { return selectedLanguages_; }
+  void setSelectedLanguages(const LanguageSet& languages);
+  QStringList selectedLanguageCodes() const;
+  // Unknown codes are ignored.
+  void setSelectedLanguageCodes(const QStringList& codes);
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool value);
+  bool soundEnabled() const { return soundEnabled_; }
+  void setSoundEnabled(bool value);
+  bool searchEnabled() const { return searchEnabled_; }
+  void setSearchEnabled(bool value);
+  QString soundName() const { return soundName_; }
+  void setSoundName(const QString& value);
+
+  QString customEnglishText() const { return customTexts_[0]; }
+  QString customRussianText() const { return customTexts_[1]; }
+  QString customGermanText() const { return customTexts_[2]; }
+  QString customSpanishText() const { return customTexts_[3]; }
+  QString customFrenchText() const { return customTexts_[4]; }
+  void setCustomEnglishText(const QString& text) { setCustomText(KeyboardLanguage::english, text); }
+  void setCustomRussianText(const QString& text) { setCustomText(KeyboardLanguage::russian, text); }
+  void setCustomGermanText(const QString& text) { setCustomText(KeyboardLanguage::german, text); }
+  void setCustomSpanishText(const QString& text) { setCustomText(KeyboardLanguage::spanish, text); }
+  void setCustomFrenchText(const QString& text) { setCustomText(KeyboardLanguage::french, text); }
+  QString customText(KeyboardLanguage language) const;
+  void setCustomText(KeyboardLanguage language, const QString& text);
+
+  // The parsed personal words of one language.
+  const std::set<std::u16string>& customWords(KeyboardLanguage language) const;
+  // All five languages, empty sets included.
+  CustomWords customWordsByLanguage() const;
+
+  QStringList excludedAppIDs() const { return excludedAppIDs_; }
+  void setExcludedAppIDs(const QStringList& identifiers);
+  Q_INVOKABLE void addExcludedApp(const QString& identifier);
+  Q_INVOKABLE void removeExcludedApp(const QString& identifier);
+
+  bool onboardingComplete() const { return onboardingComplete_; }
+  void setOnboardingComplete(bool value);
+
+  // Adds or removes one language; never goes below two selected languages.
+  void setLanguage(KeyboardLanguage language, bool enabled);
+  Q_INVOKABLE void setLanguage(const QString& code, bool enabled);
+
+  // --- status --------------------------------------------------------------------
+  KeyboardLanguage activeInputLanguage() const { return activeInputLanguage_; }
+  QString activeInputLanguageCode() const;
+  bool accessibilityGranted() const { return accessibilityGranted_; }
+  bool layoutsReady() const { return layoutsReady_; }
+  std::int64_t correctionsToday() const { return correctionsToday_; }
+  std::int64_t totalCorrections() const { return totalCorrections_; }
+  std::int64_t daysActive() const { return daysActive_; }
+  bool launchAtLogin() const { return launchAtLogin_; }
+  const std::optional<QString>& loginItemError() const { return loginItemError_; }
+  QString loginItemErrorText() const { return loginItemError_.value_or(QString()); }
+  bool monitorRunning() const { return monitorRunning_; }
+  const std::optional<QString>& monitorIssue() const { return monitorIssue_; }
+  QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
+
+  // "EN · RU": the selected codes in the fixed language order.
+  QString selectedLanguageSummary() const;
+
+  // --- operations ----------------------------------------------------------------
+  Q_INVOKABLE void recordCorrection();
+  void refreshActiveInputLanguage();
+  // Only English and Russian; selects the layout when it is not the current one.
+  void setActiveInputLanguage(KeyboardLanguage language);
+  Q_INVOKABLE void setActiveInputLanguage(const QString& code);
+  Q_INVOKABLE void refreshSystemStatus();
+  void updateMonitorStatus(bool running, const std::optional<QString>& issue);
+  Q_INVOKABLE void setLaunchAtLogin(bool enabled);
+
+  // The languages used when nothing usable is stored.
+  static LanguageSet defaultLanguages();
+  // What a stored language list means: unknown codes are dropped; fewer than two
+  // known languages are completed with English, then Russian.
+  static LanguageSet sanitizedLanguages(const QStringList& codes);
+
+ signals:
+  void selectedLanguagesChanged();
+  void enabledChanged();
+  void activeInputLanguageChanged();
+  void soundEnabledChanged();
+  void searchEnabledChanged();
+  void soundNameChanged();
+  void customEnglishTextChanged();
+  void customRussianTextChanged();
+  void customGermanTextChanged();
+  void customSpanishTextChanged();
+  void customFrenchTextChanged();
+  void excludedAppIDsChanged();
+  void onboardingCompleteChanged();
+  void accessibilityGrantedChanged();
+  void layoutsReadyChanged();
+  void correctionsTodayChanged();
+  void totalCorrectionsChanged();
+  void daysActiveChanged();
+  void launchAtLoginChanged();
+  void loginItemErrorChanged();
+  void monitorRunningChanged();
+  void monitorIssueChanged();
+
+ private:
+  QDateTime now() const;
+  QDateTime startOfToday() const;
+  void resetDailyCountIfNeeded();
+  void refreshUsageDays();
+  void writeSelectedLanguages();
+  void writeSharedWords(KeyboardLanguage language);
+  void writeActiveLanguage(KeyboardLanguage language);
+  void assignActiveInputLanguage(KeyboardLanguage language);
+  void assignCorrectionsToday(std::int64_t value);
+  void assignTotalCorrections(std::int64_t value);
+  void assignLaunchAtLogin(bool value);
+  void assignLoginItemError(const std::optional<QString>& value);
+  void emitCustomTextChanged(KeyboardLanguage language);
+
+  Services services_;
+  std::shared_ptr<platform::PreferencesDomain> defaults_;
+  std::set<std::u16string> customWords_[5];
+
+  LanguageSet selectedLanguages_;
+  bool enabled_ = false;
+  KeyboardLanguage activeInputLanguage_ = KeyboardLanguage::russian;
+  bool soundEnabled_ = false;
+  bool searchEnabled_ = true;
+  QString soundName_;
+  QString customTexts_[5];
+  QStringList excludedAppIDs_;
+  bool onboardingComplete_ = false;
+  bool accessibilityGranted_ = false;
+  bool layoutsReady_ = false;
+  std::int64_t correctionsToday_ = 0;
+  std::int64_t totalCorrections_ = 0;
+  std::int64_t daysActive_ = 1;
+  bool launchAtLogin_ = false;
+  std::optional<QString> loginItemError_;
+  bool monitorRunning_ = false;
+  std::optional<QString> monitorIssue_;
+};
+
+}  // namespace kavrin

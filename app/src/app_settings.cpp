@@ -1,0 +1,578 @@
+#include "kavrin/app/app_settings.h"
+
+#include <QDate>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "kavrin/app/login_item.h"
+#include "kavrin/core/custom_vocabulary.h"
+#include "kavrin/core/shared_input_preferences.h"
+#include "kavrin/monitor/input_sources.h"
+#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/preferences_domain.h"
+
+namespace kavrin {
+
+namespace {
+
+// The persisted keys: equal to the property names.
+constexpr std::string_view kSelectedLanguages = "selectedLanguages";
+constexpr std::string_view kEnabled = "enabled";
+constexpr std::string_view kNativeLayoutFlow = "nativeLayoutFlowV1";
+constexpr std::string_view kSoundEnabled = "soundEnabled";
+constexpr std::string_view kSearchEnabled = "searchEnabled";
+constexpr std::string_view kSoundName = "soundName";
+constexpr std::string_view kExcludedAppIDs = "excludedAppIDs";
+constexpr std::string_view kOnboardingComplete = "onboardingComplete";
+constexpr std::string_view kCorrectionsToday = "correctionsToday";
+constexpr std::string_view kTotalCorrections = "totalCorrections";
+constexpr std::string_view kCorrectionDay = "correctionDay";
+constexpr std::string_view kFirstLaunchDay = "firstLaunchDay";
+constexpr std::string_view kCustomTextKeys[5] = {"customEnglishText", "customRussianText",
+                                                  "customGermanText", "customSpanishText",
+                                                  "customFrenchText"};
+
+constexpr const char* kDefaultSoundName = "Pop";
+constexpr const char* kLoginItemErrorPrefix = "Не удалось изменить автозапуск: ";
+
+std::size_t indexOf(KeyboardLanguage language) { return static_cast<std::size_t>(language); }
+
+// When the standard domain cannot be opened the program still runs; the choices then
+// last only until it quits.
+class TransientDomain final : public platform::PreferencesDomain {
+ public:
+  std::string name() const override { return std::string(platform::kStandardPreferencesDomain); }
+  std::optional<platform::PreferenceValue> value(std::string_view key) override {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+  bool set(std::string_view key, platform::PreferenceValue value) override {
+    std::lock_guard lock(mutex_);
+    values_.insert_or_assign(std::string(key), std::move(value));
+    return true;
+  }
+  bool remove(std::string_view key) override {
+    std::lock_guard lock(mutex_);
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    return true;
+  }
+  std::vector<std::string> keys() override {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& entry : values_) out.push_back(entry.first);
+    return out;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, platform::PreferenceValue, std::less<>> values_;
+};
+
+// Reads with the conversions of the user-defaults conventions, so a value written by
+// hand in a neighbouring type ("enabled": 1, "correctionsToday": "7") still means what
+// its writer meant. Anything else reads as absent.
+std::optional<bool> readBoolean(platform::PreferencesDomain& domain, std::string_view key) {
+  std::optional<platform::PreferenceValue> value = domain.value(key);
+  if (!value) return std::nullopt;
+  if (auto* b = std::get_if<bool>(&*value)) return *b;
+  if (auto* i = std::get_if<std::int64_t>(&*value)) return *i != 0;
+  if (auto* d = std::get_if<double>(&*value)) return *d != 0.0;
+  if (auto* s = std::get_if<std::string>(&*value)) {
+    QString text = QString::fromStdString(*s).trimmed().toLower();
+    if (text == QStringLiteral("true") || text == QStringLiteral("yes")) return true;
+    if (text == QStringLiteral("false") || text == QStringLiteral("no")) return false;
+    bool ok = false;
+    qlonglong number = text.toLongLong(&ok);
+    if (ok) return number != 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> readInteger(platform::PreferencesDomain& domain, std::string_view key) {
+  std::optional<platform::PreferenceValue> value = domain.value(key);
+  if (!value) return std::nullopt;
+  if (auto* i = std::get_if<std::int64_t>(&*value)) return *i;
+  if (auto* b = std::get_if<bool>(&*value)) return *b ? 1 : 0;
+  if (auto* d = std::get_if<double>(&*value)) {
+    if (std::isfinite(*d) && std::fabs(*d) < 9.2e18) return static_cast<std::int64_t>(*d);
+    return std::nullopt;
+  }
+  if (auto* s = std::get_if<std::string>(&*value)) {
+    bool ok = false;
+    qlonglong number = QString::fromStdString(*s).trimmed().toLongLong(&ok);
+    if (ok) return number;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> readFloatingPoint(platform::PreferencesDomain& domain, std::string_view key) {
+  std::optional<platform::PreferenceValue> value = domain.value(key);
+  if (!value) return std::nullopt;
+  if (auto* d = std::get_if<double>(&*value)) return *d;
+  if (auto* i = std::get_if<std::int64_t>(&*value)) return static_cast<double>(*i);
+  if (auto* s = std::get_if<std::string>(&*value)) {
+    bool ok = false;
+    double number = QString::fromStdString(*s).trimmed().toDouble(&ok);
+    if (ok) return number;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> readText(platform::PreferencesDomain& domain, std::string_view key) {
+  std::optional<platform::PreferenceValue> value = domain.value(key);
+  if (!value) return std::nullopt;
+  if (auto* s = std::get_if<std::string>(&*value)) return QString::fromStdString(*s);
+  if (auto* i = std::get_if<std::int64_t>(&*value)) return QString::number(*i);
+  if (auto* d = std::get_if<double>(&*value)) return QString::number(*d);
+  return std::nullopt;
+}
+
+std::optional<QStringList> readTextArray(platform::PreferencesDomain& domain, std::string_view key) {
+  std::optional<std::vector<std::string>> array = domain.textArray(key);
+  if (!array) return std::nullopt;
+  QStringList result;
+  for (const std::string& item : *array) result << QString::fromStdString(item);
+  return result;
+}
+
+std::vector<std::string> toStdArray(const QStringList& list) {
+  std::vector<std::string> result;
+  result.reserve(static_cast<std::size_t>(list.size()));
+  for (const QString& item : list) result.push_back(item.toStdString());
+  return result;
+}
+
+// The same calendar day arithmetic in whatever zone the clock reports.
+QDateTime startOfDayLike(const QDateTime& reference, QDate day) {
+  switch (reference.timeSpec()) {
+    case Qt::TimeZone: return day.startOfDay(reference.timeZone());
+    case Qt::OffsetFromUTC: return day.startOfDay(Qt::OffsetFromUTC, reference.offsetFromUtc());
+    default: return day.startOfDay(reference.timeSpec());
+  }
+}
+
+QDateTime inZoneOf(const QDateTime& reference, qint64 msecsSinceEpoch) {
+  QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
+  switch (reference.timeSpec()) {
+    case Qt::TimeZone: return utc.toTimeZone(reference.timeZone());
+    case Qt::OffsetFromUTC: return utc.toOffsetFromUtc(reference.offsetFromUtc());
+    default: return utc.toTimeSpec(reference.timeSpec());
+  }
+}
+
+platform::PreferenceDate toPreferenceDate(const QDateTime& moment) {
+  return platform::PreferenceDate(std::chrono::milliseconds(moment.toMSecsSinceEpoch()));
+}
+
+qint64 toMSecs(platform::PreferenceDate date) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+}
+
+}  // namespace
+
+// --- creation -------------------------------------------------------------------------
+
+AppSettings::AppSettings(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  // 1. The standard domain; the five word sets start empty.
+  defaults_ = services_.preferences.open(platform::kStandardPreferencesDomain);
+  if (!defaults_) defaults_ = std::make_shared<TransientDomain>();
+  platform::PreferencesDomain& defaults = *defaults_;
+
+  // 2. Status values start neutral (the members' initialisers).
+
+  // 3. The selected languages.
+  if (std::optional<QStringList> codes = readTextArray(defaults, kSelectedLanguages)) {
+    selectedLanguages_ = sanitizedLanguages(*codes);
+  } else {
+    selectedLanguages_ = defaultLanguages();
+  }
+
+  // 4. Correction starts switched off on a fresh installation and on the first start
+  // after one that did not know this flag.
+  if (readBoolean(defaults, kNativeLayoutFlow).value_or(false)) {
+    enabled_ = readBoolean(defaults, kEnabled).value_or(false);
+  } else {
+    enabled_ = false;
+    defaults.setBoolean(kEnabled, false);
+    defaults.setBoolean(kNativeLayoutFlow, true);
+  }
+
+  // 5. The active language as last recorded in the shared suite.
+  activeInputLanguage_ = SharedInputPreferences::activeLanguage(services_.preferences);
+
+  // 6. The other choices.
+  soundEnabled_ = readBoolean(defaults, kSoundEnabled).value_or(false);
+  searchEnabled_ = readBoolean(defaults, kSearchEnabled).value_or(true);
+  soundName_ = readText(defaults, kSoundName).value_or(QString::fromLatin1(kDefaultSoundName));
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    customTexts_[indexOf(language)] = readText(defaults, kCustomTextKeys[indexOf(language)]).value_or(QString());
+  }
+  excludedAppIDs_ = readTextArray(defaults, kExcludedAppIDs).value_or(QStringList());
+  onboardingComplete_ = readBoolean(defaults, kOnboardingComplete).value_or(false);
+
+  // 7. The counters; a total older than its key starts from the daily count.
+  correctionsToday_ = readInteger(defaults, kCorrectionsToday).value_or(0);
+  if (std::optional<std::int64_t> total = readInteger(defaults, kTotalCorrections)) {
+    totalCorrections_ = *total;
+  } else {
+    totalCorrections_ = correctionsToday_;
+  }
+
+  // 8. Launch at login, as the desktop sees it.
+  launchAtLogin_ = services_.loginItem.isEnabled();
+
+  // 9-10. The personal words; English and Russian are shared with other processes.
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    customWords_[indexOf(language)] =
+        CustomVocabulary::words(customTexts_[indexOf(language)].toStdU16String(), language);
+  }
+  writeSharedWords(KeyboardLanguage::english);
+  writeSharedWords(KeyboardLanguage::russian);
+
+  // 11. Status and day counters.
+  refreshSystemStatus();
+  resetDailyCountIfNeeded();
+  refreshUsageDays();
+}
+
+AppSettings::~AppSettings() = default;
+
+LanguageSet AppSettings::defaultLanguages() {
+  return {KeyboardLanguage::english, KeyboardLanguage::russian};
+}
+
+LanguageSet AppSettings::sanitizedLanguages(const QStringList& codes) {
+  LanguageSet result;
+  for (const QString& code : codes) {
+    if (std::optional<KeyboardLanguage> language = keyboardLanguageFromRaw(code.toStdString())) {
+      result.insert(*language);
+    }
+  }
+  // Fewer than two can never be chosen here; keep what was chosen and complete it with
+  // the usual pair, English first.
+  for (KeyboardLanguage fallback : {KeyboardLanguage::english, KeyboardLanguage::russian}) {
+    if (result.size() >= 2) break;
+    result.insert(fallback);
+  }
+  return result;
+}
+
+// --- clock ----------------------------------------------------------------------------
+
+QDateTime AppSettings::now() const {
+  return services_.now ? services_.now() : QDateTime::currentDateTime();
+}
+
+QDateTime AppSettings::startOfToday() const {
+  QDateTime moment = now();
+  return startOfDayLike(moment, moment.date());
+}
+
+// --- choices --------------------------------------------------------------------------
+
+void AppSettings::setSelectedLanguages(const LanguageSet& languages) {
+  bool changed = languages != selectedLanguages_;
+  selectedLanguages_ = languages;
+  writeSelectedLanguages();
+  if (changed) emit selectedLanguagesChanged();
+  // The layouts must follow the new selection at once.
+  refreshSystemStatus();
+}
+
+QStringList AppSettings::selectedLanguageCodes() const {
+  QStringList codes;
+  for (KeyboardLanguage language : selectedLanguages_) {
+    codes << QString::fromLatin1(rawValue(language).data(), static_cast<qsizetype>(rawValue(language).size()));
+  }
+  return codes;
+}
+
+void AppSettings::setSelectedLanguageCodes(const QStringList& codes) {
+  LanguageSet languages;
+  for (const QString& code : codes) {
+    if (std::optional<KeyboardLanguage> language = keyboardLanguageFromRaw(code.toStdString())) {
+      languages.insert(*language);
+    }
+  }
+  setSelectedLanguages(languages);
+}
+
+void AppSettings::writeSelectedLanguages() {
+  std::vector<std::string> codes;
+  for (KeyboardLanguage language : selectedLanguages_) codes.emplace_back(rawValue(language));
+  std::sort(codes.begin(), codes.end());
+  defaults_->setTextArray(kSelectedLanguages, std::move(codes));
+}
+
+void AppSettings::setEnabled(bool value) {
+  bool changed = value != enabled_;
+  enabled_ = value;
+  defaults_->setBoolean(kEnabled, value);
+  if (changed) emit enabledChanged();
+}
+
+void AppSettings::setSoundEnabled(bool value) {
+  bool changed = value != soundEnabled_;
+  soundEnabled_ = value;
+  defaults_->setBoolean(kSoundEnabled, value);
+  if (changed) emit soundEnabledChanged();
+}
+
+void AppSettings::setSearchEnabled(bool value) {
+  bool changed = value != searchEnabled_;
+  searchEnabled_ = value;
+  defaults_->setBoolean(kSearchEnabled, value);
+  if (changed) emit searchEnabledChanged();
+}
+
+void AppSettings::setSoundName(const QString& value) {
+  bool changed = value != soundName_;
+  soundName_ = value;
+  defaults_->setText(kSoundName, value.toStdString());
+  if (changed) emit soundNameChanged();
+}
+
+QString AppSettings::customText(KeyboardLanguage language) const { return customTexts_[indexOf(language)]; }
+
+void AppSettings::setCustomText(KeyboardLanguage language, const QString& text) {
+  std::size_t index = indexOf(language);
+  bool changed = text != customTexts_[index];
+  customTexts_[index] = text;
+  defaults_->setText(kCustomTextKeys[index], text.toStdString());
+  customWords_[index] = CustomVocabulary::words(text.toStdU16String(), language);
+  if (language == KeyboardLanguage::english || language == KeyboardLanguage::russian) {
+    writeSharedWords(language);
+  }
+  if (changed) emitCustomTextChanged(language);
+}
+
+void AppSettings::emitCustomTextChanged(KeyboardLanguage language) {
+  switch (language) {
+    case KeyboardLanguage::english: emit customEnglishTextChanged(); break;
+    case KeyboardLanguage::russian: emit customRussianTextChanged(); break;
+    case KeyboardLanguage::german: emit customGermanTextChanged(); break;
+    case KeyboardLanguage::spanish: emit customSpanishTextChanged(); break;
+    case KeyboardLanguage::french: emit customFrenchTextChanged(); break;
+  }
+}
+
+void AppSettings::writeSharedWords(KeyboardLanguage language) {
+  SharedInputPreferences::setCustomWords(services_.preferences, customWords_[indexOf(language)], language);
+}
+
+const std::set<std::u16string>& AppSettings::customWords(KeyboardLanguage language) const {
+  return customWords_[indexOf(language)];
+}
+
+CustomWords AppSettings::customWordsByLanguage() const {
+  CustomWords words;
+  for (KeyboardLanguage language : kAllKeyboardLanguages) words[language] = customWords_[indexOf(language)];
+  return words;
+}
+
+void AppSettings::setExcludedAppIDs(const QStringList& identifiers) {
+  bool changed = identifiers != excludedAppIDs_;
+  excludedAppIDs_ = identifiers;
+  defaults_->setTextArray(kExcludedAppIDs, toStdArray(excludedAppIDs_));
+  if (changed) emit excludedAppIDsChanged();
+}
+
+void AppSettings::addExcludedApp(const QString& identifier) {
+  QString trimmed = identifier.trimmed();
+  if (trimmed.isEmpty() || excludedAppIDs_.contains(trimmed, Qt::CaseSensitive)) return;
+  QStringList identifiers = excludedAppIDs_;
+  identifiers << trimmed;
+  // Kept sorted, so the stored list reads the same however it was built.
+  std::sort(identifiers.begin(), identifiers.end());
+  setExcludedAppIDs(identifiers);
+}
+
+void AppSettings::removeExcludedApp(const QString& identifier) {
+  QStringList identifiers = excludedAppIDs_;
+  identifiers.removeAll(identifier);
+  setExcludedAppIDs(identifiers);
+}
+
+void AppSettings::setOnboardingComplete(bool value) {
+  bool changed = value != onboardingComplete_;
+  onboardingComplete_ = value;
+  defaults_->setBoolean(kOnboardingComplete, value);
+  if (changed) emit onboardingCompleteChanged();
+}
+
+void AppSettings::setLanguage(KeyboardLanguage language, bool enabled) {
+  LanguageSet languages = selectedLanguages_;
+  if (enabled) {
+    languages.insert(language);
+  } else {
+    // Correction works between languages: never fewer than two.
+    if (languages.size() < 3) return;
+    languages.erase(language);
+  }
+  setSelectedLanguages(languages);
+}
+
+void AppSettings::setLanguage(const QString& code, bool enabled) {
+  if (std::optional<KeyboardLanguage> language = keyboardLanguageFromRaw(code.toStdString())) {
+    setLanguage(*language, enabled);
+  }
+}
+
+QString AppSettings::selectedLanguageSummary() const {
+  QStringList codes;
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    if (selectedLanguages_.count(language)) codes << QString::fromLatin1(shortName(language).data());
+  }
+  return codes.join(QStringLiteral(" \u00B7 "));
+}
+
+// --- status ---------------------------------------------------------------------------
+
+QString AppSettings::activeInputLanguageCode() const {
+  return QString::fromLatin1(rawValue(activeInputLanguage_).data(),
+                             static_cast<qsizetype>(rawValue(activeInputLanguage_).size()));
+}
+
+void AppSettings::assignActiveInputLanguage(KeyboardLanguage language) {
+  if (language == activeInputLanguage_) return;
+  activeInputLanguage_ = language;
+  emit activeInputLanguageChanged();
+}
+
+void AppSettings::writeActiveLanguage(KeyboardLanguage language) {
+  SharedInputPreferences::setActiveLanguage(services_.preferences, language);
+}
+
+void AppSettings::refreshActiveInputLanguage() {
+  // Only a keyboard layout says which language is typed; an input method does not.
+  if (std::optional<KeyboardLanguage> language = InputSources(services_.inputSources).currentLayoutLanguage()) {
+    assignActiveInputLanguage(*language);
+  }
+}
+
+void AppSettings::setActiveInputLanguage(KeyboardLanguage language) {
+  if (language != KeyboardLanguage::english && language != KeyboardLanguage::russian) return;
+  InputSources sources(services_.inputSources);
+  if (sources.currentLayoutLanguage() == language) {
+    writeActiveLanguage(language);
+    assignActiveInputLanguage(language);
+    return;
+  }
+  if (!sources.select(language)) return;
+  writeActiveLanguage(language);
+  assignActiveInputLanguage(language);
+}
+
+void AppSettings::setActiveInputLanguage(const QString& code) {
+  if (std::optional<KeyboardLanguage> language = keyboardLanguageFromRaw(code.toStdString())) {
+    setActiveInputLanguage(*language);
+  }
+}
+
+void AppSettings::refreshSystemStatus() {
+  bool trusted = services_.accessibility.isProcessTrusted();
+  bool layouts = InputSources(services_.inputSources).hasKeyboardLayouts(selectedLanguages_);
+  if (trusted != accessibilityGranted_) {
+    accessibilityGranted_ = trusted;
+    emit accessibilityGrantedChanged();
+  }
+  if (layouts != layoutsReady_) {
+    layoutsReady_ = layouts;
+    emit layoutsReadyChanged();
+  }
+  refreshUsageDays();
+}
+
+void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>& issue) {
+  if (running != monitorRunning_) {
+    monitorRunning_ = running;
+    emit monitorRunningChanged();
+  }
+  if (issue != monitorIssue_) {
+    monitorIssue_ = issue;
+    emit monitorIssueChanged();
+  }
+}
+
+// --- counters -------------------------------------------------------------------------
+
+void AppSettings::assignCorrectionsToday(std::int64_t value) {
+  if (value == correctionsToday_) return;
+  correctionsToday_ = value;
+  emit correctionsTodayChanged();
+}
+
+void AppSettings::assignTotalCorrections(std::int64_t value) {
+  if (value == totalCorrections_) return;
+  totalCorrections_ = value;
+  emit totalCorrectionsChanged();
+}
+
+void AppSettings::recordCorrection() {
+  resetDailyCountIfNeeded();
+  assignCorrectionsToday(correctionsToday_ + 1);
+  assignTotalCorrections(totalCorrections_ + 1);
+  defaults_->setInteger(kCorrectionsToday, correctionsToday_);
+  defaults_->setInteger(kTotalCorrections, totalCorrections_);
+}
+
+void AppSettings::resetDailyCountIfNeeded() {
+  double today = static_cast<double>(startOfToday().toMSecsSinceEpoch()) / 1000.0;
+  if (readFloatingPoint(*defaults_, kCorrectionDay) == today) return;
+  defaults_->setFloatingPoint(kCorrectionDay, today);
+  assignCorrectionsToday(0);
+  defaults_->setInteger(kCorrectionsToday, 0);
+}
+
+void AppSettings::refreshUsageDays() {
+  QDateTime moment = now();
+  QDate today = moment.date();
+  QDate firstDay = today;
+  if (std::optional<platform::PreferenceDate> stored = defaults_->date(kFirstLaunchDay)) {
+    firstDay = inZoneOf(moment, toMSecs(*stored)).date();
+  } else {
+    // A stored date is never rewritten; only a missing or unreadable one is.
+    defaults_->setDate(kFirstLaunchDay, toPreferenceDate(startOfDayLike(moment, today)));
+  }
+  std::int64_t days = std::max<std::int64_t>(1, firstDay.daysTo(today) + 1);
+  if (days == daysActive_) return;
+  daysActive_ = days;
+  emit daysActiveChanged();
+}
+
+// --- launch at login ------------------------------------------------------------------
+
+void AppSettings::assignLaunchAtLogin(bool value) {
+  if (value == launchAtLogin_) return;
+  launchAtLogin_ = value;
+  emit launchAtLoginChanged();
+}
+
+void AppSettings::assignLoginItemError(const std::optional<QString>& value) {
+  if (value == loginItemError_) return;
+  loginItemError_ = value;
+  emit loginItemErrorChanged();
+}
+
+void AppSettings::setLaunchAtLogin(bool enabled) {
+  std::optional<QString> failure =
+      enabled ? services_.loginItem.registerItem() : services_.loginItem.unregisterItem();
+  if (!failure) {
+    assignLaunchAtLogin(enabled);
+    assignLoginItemError(std::nullopt);
+    return;
+  }
+  assignLaunchAtLogin(services_.loginItem.isEnabled());
+  assignLoginItemError(QString::fromUtf8(kLoginItemErrorPrefix) + *failure);
+}
+
+}  // namespace kavrin
