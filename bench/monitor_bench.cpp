@@ -1,0 +1,84 @@
+// The key handler's own cost on the simulated desktop: a key that is no word boundary,
+// a boundary that leaves the word alone, and a boundary that corrects it. The handler is
+// called directly, as the tap would, so the simulated tap dispatch is not measured; the
+// accessibility calls it makes are counted and their fake cost is measured separately.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "kavrin/monitor/event_monitor.h"
+#include "kavrin/sim/desktop.h"
+#include "kavrin/sim/spell_checker.h"
+
+namespace {
+
+using namespace kavrin;
+
+struct Bench {
+  Bench() {
+    spell.setLanguages({"en", "ru"});
+    spell.addWords("en", {u"hello"});
+    monitor = std::make_unique<EventMonitor>(platform::Platform{
+        desktop->accessibility(), desktop->inputSourceService(), desktop->eventTapService(),
+        desktop->workspace(), spell, desktop->mainQueue(), desktop->logService()});
+    monitor->start();
+    desktop->focus(field);
+  }
+  void reset(std::u16string_view text) {
+    field.setText(text);
+    desktop->setCurrentInputSource("com.apple.keylayout.US");
+    desktop->clearLog();
+  }
+
+  std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
+  sim::SimSpellChecker spell;
+  sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
+  sim::Element& field = editor.addTextArea(u"");
+  std::unique_ptr<EventMonitor> monitor;
+};
+
+void BM_NonBoundaryKey(benchmark::State& state) {
+  Bench b;
+  platform::Event letter(platform::EventType::keyDown, 11);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(b.monitor->handle(platform::EventType::keyDown, &letter));
+  }
+}
+BENCHMARK(BM_NonBoundaryKey);
+
+void boundary(benchmark::State& state, std::u16string_view word) {
+  Bench b;
+  platform::Event space(platform::EventType::keyDown, platform::keycode::kSpace);
+  const int before = b.desktop->accessibilityCalls();
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.reset(word);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(b.monitor->handle(platform::EventType::keyDown, &space));
+  }
+  state.counters["ax_calls"] = benchmark::Counter(
+      static_cast<double>(b.desktop->accessibilityCalls() - before) /
+      static_cast<double>(state.iterations()));
+}
+
+void BM_BoundaryWordStays(benchmark::State& state) { boundary(state, u"hello"); }
+BENCHMARK(BM_BoundaryWordStays);
+
+void BM_BoundaryCorrects(benchmark::State& state) { boundary(state, u"ghbdtn"); }
+BENCHMARK(BM_BoundaryCorrects);
+
+// One accessibility read through the simulated desktop: what each counted call costs
+// the fake, to subtract from the boundary figures.
+void BM_SimAccessibilityRead(benchmark::State& state) {
+  Bench b;
+  b.reset(u"ghbdtn");
+  platform::AXElement handle = b.desktop->handle(b.field);
+  auto& ax = b.desktop->accessibility();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ax.copyAttributeValue(handle, platform::ax::kSelectedTextRange));
+  }
+}
+BENCHMARK(BM_SimAccessibilityRead);
+
+}  // namespace
