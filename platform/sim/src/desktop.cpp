@@ -264,7 +264,12 @@ bool Desktop::runNext(std::int64_t until, bool worldOnly) {
 void Desktop::advance(double seconds) {
   const std::int64_t until = now_ + toNanos(seconds);
   pump();
+  // Work that keeps scheduling itself for "now" would spin a real run loop too; here it
+  // is a test fault, reported instead of hanging the suite.
+  constexpr int kRunawayLimit = 1'000'000;
+  int ran = 0;
   while (runNext(until, false)) {
+    if (++ran > kRunawayLimit) throw std::runtime_error("main queue keeps scheduling work");
   }
   moveTo(until);
   pump();
@@ -466,8 +471,18 @@ void Desktop::deliver(const Event& event, bool posted, int pid) {
   delivered_.push_back(DeliveredEvent{pid, event, posted});
   App* app = application(pid);
   if (!app || !event.isKeyDown()) return;
-  Element* field = app->focused_;
-  if (field && field->isText_ && !field->removed_) applyKey(*field, event, posted);
+  if (Element* field = keyTarget(*app)) applyKey(*field, event, posted);
+}
+
+Element* Desktop::keyTarget(const App& app) const {
+  // Web content focuses a piece of text inside the editor: the keys edit the editor.
+  Element* e = app.focused_;
+  for (int depth = 0; e && depth < 16; ++depth) {
+    if (e->removed_) return nullptr;
+    if (e->isText_) return e;
+    e = e->editableAncestor_ ? e->editableAncestor_ : e->parent_;
+  }
+  return nullptr;
 }
 
 std::u16string Desktop::deliveredText() const {

@@ -336,6 +336,14 @@ TEST_F(DesktopTest, TextMarkersCountCharactersNotUnits) {
   EXPECT_EQ(std::get<platform::TextMarkerRange>(*again), token);
 }
 
+TEST_F(DesktopTest, KeysTypedIntoWebContentEditTheEditableAncestor) {
+  Element& editor = app.addWebField(u"ab");
+  Element& run = app.addElement("AXStaticText", &editor).setEditableAncestor(&editor);
+  desktop->focus(run);
+  desktop->typeKey(2);
+  EXPECT_EQ(editor.text(), u"abd");
+}
+
 TEST_F(DesktopTest, SelectionDelayShowsTheNewSelectionLater) {
   Element& field = app.addWebField(u"abc ", std::nullopt);
   field.behaviour().selectionDelay = 0.009;

@@ -248,7 +248,8 @@ class Desktop {
   // --- time: virtual seconds ---------------------------------------------------------
   double now() const;
   // Runs due main-queue work and application-side changes in time order, then stops at
-  // now + seconds. Work scheduled meanwhile for a time inside the window runs too.
+  // now + seconds. Work scheduled meanwhile for a time inside the window runs too; work
+  // that keeps rescheduling itself without time passing throws std::runtime_error.
   void advance(double seconds);
   // A blocking sleep of the main thread: time passes and the applications move on, but
   // no main-queue work, observer notice or posted event is handled.
@@ -434,6 +435,7 @@ class Desktop {
   void dispatch(Event event, bool posted, int targetPid);
   void deliver(const Event& event, bool posted, int pid);
   void applyKey(Element& field, const Event& event, bool posted);
+  Element* keyTarget(const App& app) const;
   void editField(Element& field, std::function<void(Element&)> edit, double delay);
   void changeText(Element& field, std::u16string text, TextRange selection);
   void changeSelection(Element& field, TextRange selection);
