@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "kavrin/app/app_settings.h"
+#include "kavrin/app/pasteboard.h"
+#include "kavrin/app/sound_player.h"
+
+namespace kavrin {
+
+// Converts the selected text of any application between the Russian and the English
+// layout, in the direction the text itself suggests. The desktop integration hands it a
+// pasteboard holding the selection; on success the pasteboard holds the converted text.
+class LayoutServiceProvider : public QObject {
+  Q_OBJECT
+
+ public:
+  // The settings are held weakly: once they are gone, conversions still work but are
+  // neither counted nor followed by a sound.
+  LayoutServiceProvider(AppSettings* settings, std::shared_ptr<SoundPlayer> sound,
+                        QObject* parent = nullptr);
+
+  static constexpr const char* kNoTextMessage = "Сначала выделите текст.";
+  static constexpr const char* kNothingToConvertMessage = "В выделении нет русских или английских букв.";
+
+  // Failure is reported through `error` (when given) and leaves the pasteboard untouched.
+  void convertLayout(Pasteboard& pasteboard, const QString& userData, QString* error);
+
+ private:
+  QPointer<AppSettings> settings_;
+  std::shared_ptr<SoundPlayer> sound_;
+};
+
+}  // namespace kavrin

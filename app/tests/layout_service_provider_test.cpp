@@ -1,0 +1,120 @@
+#include "kavrin/app/layout_service_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <memory>
+
+#include "kavrin/app/login_item.h"
+#include "kavrin/sim/desktop.h"
+#include "kavrin/sim/memory_preferences.h"
+
+using kavrin::AppSettings;
+using kavrin::LayoutServiceProvider;
+using kavrin::MemoryPasteboard;
+
+namespace {
+
+class RecordingSound : public kavrin::SoundPlayer {
+ public:
+  void play(const QString& name) override { played << name; }
+  QStringList played;
+};
+
+class NoLoginItem : public kavrin::LoginItemService {
+ public:
+  bool isEnabled() const override { return false; }
+  std::optional<QString> registerItem() override { return std::nullopt; }
+  std::optional<QString> unregisterItem() override { return std::nullopt; }
+};
+
+class LayoutServiceProviderTest : public ::testing::Test {
+ protected:
+  LayoutServiceProviderTest()
+      : desktop(kavrin::sim::Desktop::standard()),
+        settings(std::make_unique<AppSettings>(AppSettings::Services{
+            prefs, desktop->accessibility(), desktop->inputSourceService(), login, {}})),
+        sound(std::make_shared<RecordingSound>()),
+        provider(settings.get(), sound) {}
+
+  // Runs the service on `text`; answers the error message, empty on success.
+  QString convert(MemoryPasteboard& board) {
+    QString error;
+    provider.convertLayout(board, QString(), &error);
+    return error;
+  }
+
+  kavrin::sim::MemoryPreferencesFactory prefs;
+  std::unique_ptr<kavrin::sim::Desktop> desktop;
+  NoLoginItem login;
+  std::unique_ptr<AppSettings> settings;
+  std::shared_ptr<RecordingSound> sound;
+  LayoutServiceProvider provider;
+};
+
+TEST_F(LayoutServiceProviderTest, SelectionIsConvertedBackAndForthAndCounted) {
+  MemoryPasteboard board(QStringLiteral("ghbdtn, rfr ltkf?"));
+  EXPECT_EQ(convert(board), QString());
+  EXPECT_EQ(board.string(), QStringLiteral("привет, как дела?"));
+  EXPECT_EQ(settings->correctionsToday(), 1);
+  EXPECT_EQ(convert(board), QString());
+  EXPECT_EQ(board.string(), QStringLiteral("ghbdtn, rfr ltkf?"));
+  EXPECT_EQ(settings->correctionsToday(), 2);
+  EXPECT_EQ(settings->totalCorrections(), 2);
+  EXPECT_TRUE(sound->played.isEmpty());  // sound is off by default
+}
+
+TEST_F(LayoutServiceProviderTest, FailuresLeaveThePasteboardAndCountersAlone) {
+  struct Case {
+    std::optional<QString> text;
+    const char* message;
+  } cases[] = {
+      {std::nullopt, "Сначала выделите текст."},
+      {QString(), "Сначала выделите текст."},
+      {QStringLiteral("123 !? 4,5"), "В выделении нет русских или английских букв."},
+      {QStringLiteral("日本語"), "В выделении нет русских или английских букв."},
+  };
+  for (const Case& c : cases) {
+    MemoryPasteboard board(c.text);
+    EXPECT_EQ(convert(board), QString::fromUtf8(c.message));
+    EXPECT_EQ(board.string(), c.text);
+  }
+  EXPECT_EQ(settings->correctionsToday(), 0);
+  EXPECT_TRUE(sound->played.isEmpty());
+  MemoryPasteboard empty;
+  provider.convertLayout(empty, QString(), nullptr);  // no error slot: still safe
+}
+
+TEST_F(LayoutServiceProviderTest, SoundFollowsTheSettings) {
+  settings->setSoundEnabled(true);
+  settings->setSoundName(QStringLiteral("Glass"));
+  MemoryPasteboard board(QStringLiteral("руддщ"));
+  EXPECT_EQ(convert(board), QString());
+  EXPECT_EQ(board.string(), QStringLiteral("hello"));
+  EXPECT_EQ(sound->played, QStringList{QStringLiteral("Glass")});
+}
+
+TEST_F(LayoutServiceProviderTest, WithoutSettingsItConvertsButNeitherCountsNorPlays) {
+  settings->setSoundEnabled(true);
+  settings.reset();
+  MemoryPasteboard board(QStringLiteral("ghbdtn"));
+  EXPECT_EQ(convert(board), QString());
+  EXPECT_EQ(board.string(), QStringLiteral("привет"));
+  EXPECT_TRUE(sound->played.isEmpty());
+}
+
+TEST(ClipboardPasteboardTest, ReadsAndWritesTheDesktopClipboard) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "clipboard_test";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  kavrin::ClipboardPasteboard board;
+  board.setString(QStringLiteral("ghbdtn"));
+  EXPECT_EQ(board.string(), QStringLiteral("ghbdtn"));
+  board.clearContents();
+  EXPECT_EQ(board.string().value_or(QString()), QString());
+}
+
+}  // namespace
