@@ -197,5 +197,48 @@ TEST_F(BrowserPath, StopCancelsTheScheduledCheck) {
   EXPECT_EQ(corrections, 0);
 }
 
+TEST_F(BrowserPath, TypingDuringTheSelectionWaitUndoesWithoutALog) {
+  // The editor shows the selection after 9 ms; meanwhile the user switched the layout, so
+  // the program takes its selection back instead of typing.
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().selectionDelay = 0.009;
+  // The first check runs at 6 ms and waits, blocking, until 15 ms for the selection.
+  desktop->scheduleWorld(0.010, [this] { desktop->setCurrentInputSource(kRussian); });
+  desktop->typeKey(keys::space);
+  desktop->advance(0.3);
+  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_TRUE(desktop->postedEvents().empty());
+  EXPECT_TRUE(browserLines().empty());
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, ContextChangeAfterTypingEndsTheConfirmationSilently) {
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().ignoreSynthesizedText = true;
+  desktop->typeKey(keys::space);
+  desktop->advance(0.015);  // typed; the first confirmation is due at 12 ms after posting
+  ASSERT_EQ(desktop->postedEvents().size(), 2u);
+  desktop->setCurrentInputSource(kRussian);
+  desktop->advance(0.3);
+  EXPECT_TRUE(browserLines().empty());
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, LaterKeysDoNotCancelTheConfirmation) {
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().echoDelay = 0.004;
+  desktop->typeKey(keys::space);
+  desktop->advance(0.015);
+  ASSERT_EQ(desktop->postedEvents().size(), 2u);
+  desktop->setCurrentInputSource(kRussian);  // as the correction would have left it
+  desktop->setCurrentInputSource(kUS);
+  desktop->typeKey(11);  // the user types on
+  desktop->advance(0.3);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(text(field).substr(0, std::string("привет ").size()), "привет ");
+}
+
 }  // namespace
 }  // namespace kavrin::testing
