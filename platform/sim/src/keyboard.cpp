@@ -122,6 +122,23 @@ bool Desktop::typeText(std::string_view utf8, double secondsBetweenKeys) {
   return typeText(std::u16string_view(unicode::fromUtf8(utf8)), secondsBetweenKeys);
 }
 
+bool Desktop::paste(std::u16string_view text) {
+  Element* field = frontmost_ ? keyTarget(*frontmost_) : nullptr;
+  if (!field) return false;
+  editField(
+      *field,
+      [this, insert = std::u16string(text)](Element& f) {
+        std::u16string next = f.text_;
+        next.replace(static_cast<std::size_t>(f.selection_.location),
+                     static_cast<std::size_t>(f.selection_.length), insert);
+        changeText(f, std::move(next),
+                   {f.selection_.location + static_cast<std::int64_t>(insert.size()), 0});
+      },
+      field->behaviour_.echoDelay);
+  pump();
+  return true;
+}
+
 void Desktop::editField(Element& field, std::function<void(Element&)> edit, double delay) {
   Element* target = &field;
   scheduleWorld(delay, [target, edit = std::move(edit)] {

@@ -475,9 +475,13 @@ TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
   ASSERT_EQ(notices.seen.size(), 1u);
   EXPECT_EQ(notices.seen[0].first, desktop->handle(field));
   EXPECT_EQ(notices.seen[0].second, "AXValueChanged");
+  EXPECT_TRUE(desktop->paste(u"xyz"));  // one change, however long
+  desktop->advance(0);
+  EXPECT_EQ(notices.seen.size(), 2u);
+  EXPECT_EQ(field.text(), u"abaaxyz");
   ASSERT_TRUE(ax.removeNotification(observer, desktop->handle(field), "AXValueChanged"));
   desktop->typeKey(0);
-  EXPECT_EQ(notices.seen.size(), 1u);
+  EXPECT_EQ(notices.seen.size(), 2u);
   EXPECT_FALSE(ax.createObserver(4242, noticeCallback));
 }
 
