@@ -1,0 +1,216 @@
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kavrin/core/keyboard_word_edit.h"
+#include "kavrin/core/unicode.h"
+#include "kavrin/monitor/word_decision.h"
+#include "kavrin/textmodes/modes.h"
+#include "kavrin/textmodes/utf8_stream.h"
+
+namespace kavrin::textmodes {
+
+namespace {
+
+constexpr std::size_t kContext = static_cast<std::size_t>(KeyboardWordEdit::contextLimit);
+
+bool isCyrillicLetter(char32_t c) {
+  const bool cyrillic = (c >= 0x0400 && c <= 0x052F) || (c >= 0x1C80 && c <= 0x1C8F) ||
+                        (c >= 0x2DE0 && c <= 0x2DFF) || (c >= 0xA640 && c <= 0xA69F);
+  return cyrillic && unicode::isAlphabetic(c);
+}
+
+void appendUtf16(std::u16string& out, char32_t c) {
+  if (c >= 0x10000) {
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(c));
+  }
+}
+
+// Walks the input as the typing monitor walks a field: a word is decided each time it is
+// ended, with the context the field would show at that moment (the text before it as
+// already corrected, at most 40 UTF-16 units ending with the word).
+class LayoutFixer {
+ public:
+  LayoutFixer(const FixLayoutOptions& options, platform::SpellChecker& spell, std::ostream& out)
+      : options_(options), decision_(spell), out_(out) {}
+
+  void feed(std::string_view chunk, bool atEnd) {
+    if (!carry_.empty()) {
+      carry_.append(chunk);
+      std::string joined = std::move(carry_);
+      carry_.clear();
+      walk(joined, atEnd);
+    } else {
+      walk(chunk, atEnd);
+    }
+    if (atEnd) {
+      endRun();
+      flushPlain();
+    }
+  }
+
+ private:
+  void walk(std::string_view text, bool atEnd) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      Utf8Step step = decodeUtf8(text.substr(i), atEnd);
+      if (step.length == 0) {
+        carry_.assign(text.substr(i));
+        break;
+      }
+      const std::string_view bytes = text.substr(i, step.length);
+      i += step.length;
+      if (step.valid && unicode::isWhiteSpace(step.codePoint)) {
+        endRun();
+        plain(bytes, step.codePoint);
+      } else if (longRun_) {
+        plain(bytes, step.codePoint);
+      } else {
+        run_.append(bytes);
+        appendUtf16(run16_, step.codePoint);
+        points_.push_back({run_.size(), run16_.size(), step.valid});
+        cyrillic_ = cyrillic_ || isCyrillicLetter(step.codePoint);
+        if (run16_.size() > kContext) {
+          // No word can be found in a piece longer than the context: copy it as it is.
+          longRun_ = true;
+          plainText(run_, run16_);
+          clearRun();
+        }
+      }
+    }
+    flushPlain();
+  }
+
+  // Text copied unchanged; it joins the context of the words after it.
+  void plain(std::string_view bytes, char32_t codePoint) {
+    pending_.append(bytes);
+    appendUtf16(recent_, codePoint);
+    ++documentUnits_;
+    if (codePoint >= 0x10000) ++documentUnits_;
+    trimRecent();
+  }
+
+  void plainText(std::string_view bytes, std::u16string_view text) {
+    pending_.append(bytes);
+    recent_.append(text);
+    documentUnits_ += text.size();
+    trimRecent();
+  }
+
+  void trimRecent() {
+    if (recent_.size() > 4 * kContext) recent_.erase(0, recent_.size() - kContext);
+  }
+
+  void flushPlain() {
+    if (!pending_.empty()) {
+      out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+      pending_.clear();
+    }
+  }
+
+  void clearRun() {
+    run_.clear();
+    run16_.clear();
+    points_.clear();
+    cyrillic_ = false;
+  }
+
+  void endRun() {
+    longRun_ = false;
+    if (run_.empty()) return;
+    decideRun();
+    clearRun();
+  }
+
+  void decideRun() {
+    const std::size_t wordEnd = documentUnits_ + run16_.size();
+    std::u16string context = recent_.substr(recent_.size() - std::min(recent_.size(), kContext));
+    context += run16_;
+    if (context.size() > kContext) context.erase(0, context.size() - kContext);
+    const KeyboardLanguage current = cyrillic_ ? KeyboardLanguage::russian : options_.layout;
+
+    std::optional<std::u16string> word =
+        KeyboardWordEdit::precedingWord(context, wordEnd <= kContext, current);
+    std::optional<std::u16string> replacement;
+    if (word) {
+      if (auto resolution = decision_.resolve(*word, current, options_.languages, {})) {
+        std::u16string text = decision_.replacement(*resolution, {});
+        if (text != resolution->original) replacement = std::move(text);
+      }
+    }
+    if (!replacement) {
+      plainText(run_, run16_);
+      return;
+    }
+    // The word is the end of the run: keep the bytes before it, replace the rest.
+    const std::size_t keepUnits = run16_.size() - word->size();
+    std::size_t keepPoints = 0;
+    while (keepPoints < points_.size() && points_[keepPoints].unitsEnd <= keepUnits) ++keepPoints;
+    const std::size_t keepBytes = keepPoints == 0 ? 0 : points_[keepPoints - 1].bytesEnd;
+    const bool onBoundary = (keepPoints == 0 ? 0 : points_[keepPoints - 1].unitsEnd) == keepUnits;
+    bool wellFormed = onBoundary;
+    for (std::size_t p = keepPoints; p < points_.size(); ++p) wellFormed &= points_[p].valid;
+    if (!wellFormed) {  // never rewrite bytes that were not text
+      plainText(run_, run16_);
+      return;
+    }
+    const std::string written = unicode::toUtf8(*replacement);
+    pending_.append(run_, 0, keepBytes);
+    pending_.append(written);
+    recent_.append(run16_, 0, keepUnits);
+    recent_.append(*replacement);
+    documentUnits_ += keepUnits + replacement->size();
+    trimRecent();
+  }
+
+  const FixLayoutOptions& options_;
+  WordDecision decision_;
+  std::ostream& out_;
+
+  std::string carry_;     // an unfinished UTF-8 sequence at the end of a chunk
+  std::string pending_;   // output not yet written
+  std::u16string recent_; // the end of the output so far, as the field would hold it
+  std::size_t documentUnits_ = 0;  // UTF-16 length of the output so far
+
+  std::string run_;                       // bytes of the current run of non-whitespace
+  std::u16string run16_;                  // ... decoded (U+FFFD for ill-formed bytes)
+  struct Point {
+    std::size_t bytesEnd;  // offset in run_ after this code point
+    std::size_t unitsEnd;  // offset in run16_ after it
+    bool valid;            // it was well-formed UTF-8
+  };
+  std::vector<Point> points_;  // the run's code points
+  bool cyrillic_ = false;
+  bool longRun_ = false;
+};
+
+}  // namespace
+
+int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
+                 std::istream& in, std::ostream& out, std::ostream& err) {
+  LayoutFixer fixer(options, spell, out);
+  std::string buffer(kChunkSize, '\0');
+  for (;;) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    fixer.feed(std::string_view(buffer.data(), got), got == 0);
+    if (got == 0) break;
+  }
+  out.flush();
+  if (in.bad()) {
+    err << kUnreadableInput << '\n';
+    return 1;
+  }
+  if (!out) {
+    err << kUnwritableOutput << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kavrin::textmodes

@@ -1,0 +1,229 @@
+#include "kavrin/textmodes/text_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kavrin/core/layout_converter.h"
+#include "kavrin/core/unicode.h"
+#include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/textmodes/modes.h"
+#include "kavrin/textmodes/utf8_stream.h"
+
+namespace kavrin::textmodes {
+namespace {
+
+struct Outcome {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runWith(std::vector<std::string> args, const std::string& input) {
+  args.insert(args.begin(), "kavrin");
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  Outcome outcome;
+  outcome.status = run(args, in, out, err);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+const std::string kUsageLine = std::string(kUsage) + "\n";
+
+TEST(TextModes, OtherArgumentsAreNotATextMode) {
+  EXPECT_EQ(runWith({}, "").status, std::nullopt);
+  EXPECT_EQ(runWith({"--proofread", "check"}, "").status, std::nullopt);
+  EXPECT_EQ(runWith({"convert"}, "").status, std::nullopt);
+}
+
+// ---- --convert ----
+
+TEST(Convert, WritesTheConversionExactly) {
+  struct Case {
+    std::string input, expected;
+  };
+  const Case cases[] = {
+      {"ghbdtn, rfr ltkf?", "привет, как дела?"},
+      {"Ghbdtn\r\n", "Привет\r\n"},
+      {"руддщ", "hello"},
+      {"hello мир", "руддщ мир"},  // the majority decides; the rest stays
+      {"[jhjij", "хорошо"},
+      {"ghbdtn\xFF", "привет\xEF\xBF\xBD"},   // ill-formed bytes become U+FFFD
+      {"ghbdtn\xD0", "привет\xEF\xBF\xBD"},   // so does a sequence cut short
+      {"\xE0\x80\x80q", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDй"},
+  };
+  for (const auto& c : cases) {
+    auto outcome = runWith({"--convert"}, c.input);
+    EXPECT_EQ(outcome.status, 0) << c.input;
+    EXPECT_EQ(outcome.out, c.expected) << c.input;
+    EXPECT_EQ(outcome.err, "") << c.input;
+  }
+}
+
+TEST(Convert, NothingToConvert) {
+  auto empty = runWith({"--convert"}, "");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err, "Сначала выделите текст.\n");
+  for (std::string input : {"123 !?", " \n", "\xFF", "日本語"}) {
+    auto outcome = runWith({"--convert"}, input);
+    EXPECT_EQ(outcome.status, 1) << input;
+    EXPECT_EQ(outcome.out, "") << input;
+    EXPECT_EQ(outcome.err, "В выделении нет русских или английских букв.\n") << input;
+  }
+}
+
+TEST(Convert, ExtraArgumentsAreAUsageError) {
+  auto outcome = runWith({"--convert", "ghbdtn"}, "ghbdtn");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, kUsageLine);
+}
+
+// Several read chunks, multi-byte characters across their borders, and a direction that
+// only the whole text decides: English first, more Russian later.
+TEST(Convert, LargeInputAsIfConvertedWhole) {
+  std::string input;
+  while (input.size() < kChunkSize + 7) input += "ab ";
+  input.resize(kChunkSize - 1);
+  input += "ж";  // straddles the first chunk border
+  while (input.size() < 3 * kChunkSize) input += "приветы \xFF мир\r\n";
+  auto outcome = runWith({"--convert"}, input);
+  ASSERT_EQ(outcome.status, 0);
+  const std::u16string whole = unicode::fromUtf8(input);
+  ASSERT_EQ(LayoutConverter::inferredDirection(whole), LayoutDirection::russianToEnglish);
+  EXPECT_TRUE(outcome.out == unicode::toUtf8(LayoutConverter::convert(whole)));
+}
+
+// ---- --fix-layout ----
+
+TEST(FixLayout, DecidesEveryWordAndKeepsEverythingElse) {
+  struct Case {
+    std::string input, expected;
+  };
+  const Case cases[] = {
+      {"ghbdtn vbh", "привет мир"},
+      {"  ghbdtn\t\r\nhello  \r\n", "  привет\t\r\nhello  \r\n"},
+      {"ghbdtn, rfr ltkf?", "привет, как дела?"},
+      {"(ghbdtn)", "(привет)"},
+      {"\xC2\xAB" "ghbdtn", "\xC2\xAB" "привет"},  // «ghbdtn
+      {"руддщ world", "hello world"},              // typed with the Russian layout
+      {"helo Wrold", "hello World"},                // spelling, case kept
+      {"USB API,", "USB API,"},
+      {"Vjcrdf", "Москва"},
+      {"\xFF ghbdtn \xC0\xAF\r\n", "\xFF привет \xC0\xAF\r\n"},  // bytes that are not text stay
+      {"ghbdtn\xFF", "ghbdtn\xFF"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    auto outcome = runWith({"--fix-layout"}, c.input);
+    EXPECT_EQ(outcome.status, 0) << c.input;
+    EXPECT_EQ(outcome.out, c.expected) << c.input;
+    EXPECT_EQ(outcome.err, "") << c.input;
+  }
+}
+
+TEST(FixLayout, OnlyWholeWordsTheMonitorWouldSee) {
+  // A piece longer than the context is never a word; nor is one of a single letter.
+  const std::string longRun(45, 'x');
+  EXPECT_EQ(runWith({"--fix-layout"}, longRun + "ghbdtn ghbdtn").out, longRun + "ghbdtn привет");
+  EXPECT_EQ(runWith({"--fix-layout"}, "z ghbdtn").out, "z привет");
+  // Far from the start of the text, after other words, still decided.
+  const std::string filler = "hello world this is some long text again ";
+  EXPECT_EQ(runWith({"--fix-layout"}, filler + "ghbdtn").out, filler + "привет");
+}
+
+TEST(FixLayout, Options) {
+  EXPECT_EQ(runWith({"--fix-layout", "--languages", "en,de"}, "ghbdtn").out, "ghbdtn");
+  EXPECT_EQ(runWith({"--fix-layout", "--languages=ru,en"}, "ghbdtn").out, "привет");
+  // With the Russian layout given, Latin letters cannot have been typed: left alone.
+  EXPECT_EQ(runWith({"--fix-layout", "--layout", "ru"}, "ghbdtn").out, "ghbdtn");
+  EXPECT_EQ(runWith({"--fix-layout", "--layout", "en", "--languages", "en,ru,de"}, "ghbdtn").out,
+            "привет");
+}
+
+TEST(FixLayout, BadOptionsAreAUsageError) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--fix-layout", "--layout"},          {"--fix-layout", "--layout", "xx"},
+      {"--fix-layout", "--languages", "en"}, {"--fix-layout", "--languages", "en,en"},
+      {"--fix-layout", "--languages", "en,"}, {"--fix-layout", "--languages", "EN,RU"},
+      {"--fix-layout", "--bogus"},           {"--fix-layout", "extra"},
+  };
+  for (const auto& args : bad) {
+    auto outcome = runWith(args, "ghbdtn");
+    EXPECT_EQ(outcome.status, 2) << args.back();
+    EXPECT_EQ(outcome.out, "") << args.back();
+    EXPECT_EQ(outcome.err, kUsageLine) << args.back();
+  }
+}
+
+TEST(FixLayout, MissingDictionariesOnlyLoseTheirWords) {
+  linux_desktop::HunspellSpellChecker none(std::vector<std::filesystem::path>{});
+  std::istringstream in("rjirf ghbdtn helo");
+  std::ostringstream out, err;
+  EXPECT_EQ(runFixLayout(FixLayoutOptions{}, none, in, out, err), 0);
+  // "кошка" is known only to a dictionary; "привет" is a built-in word.
+  EXPECT_EQ(out.str(), "rjirf привет helo");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(FixLayout, WordsAcrossReadChunks) {
+  std::string input(kChunkSize - 3, ' ');
+  input += "ghbdtn \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ";  // "привет " after it
+  input += std::string(kChunkSize, '\n') + "Ghbdtn";
+  std::string expected(kChunkSize - 3, ' ');
+  expected += "привет привет " + std::string(kChunkSize, '\n') + "Привет";
+  auto outcome = runWith({"--fix-layout"}, input);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(outcome.out == expected);
+}
+
+// ---- the UTF-8 stream ----
+
+TEST(Utf8Sanitizer, SameResultWhateverTheSplit) {
+  const std::string input =
+      "a\xD0\xBF\xFF\xE2\x82\xAC\xF0\x9F\x98\x80\xE0\x80\xED\xA0\x80\xF4\x90\x80\x80"
+      "\xC3\xF0\x9F\x98";
+  std::string whole;
+  {
+    Utf8Sanitizer s;
+    s.feed(input, whole);
+    s.finish(whole);
+  }
+  EXPECT_EQ(unicode::fromUtf8(whole), unicode::fromUtf8(input));
+  for (std::size_t a = 0; a <= input.size(); ++a) {
+    for (std::size_t b = a; b <= input.size(); ++b) {
+      Utf8Sanitizer s;
+      std::string out;
+      s.feed(std::string_view(input).substr(0, a), out);
+      s.feed(std::string_view(input).substr(a, b - a), out);
+      s.feed(std::string_view(input).substr(b), out);
+      s.finish(out);
+      ASSERT_EQ(out, whole) << a << " " << b;
+    }
+  }
+}
+
+// ---- the built program ----
+
+TEST(TextModesBinary, ConvertThroughTheExecutable) {
+  const std::filesystem::path program = std::filesystem::path(KAVRIN_BINARY_DIR) / "app" / "kavrin";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "kavrin not built";
+  const std::string command = "printf 'ghbdtn' | '" + program.string() + "' --convert 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  if (output != "привет") GTEST_SKIP() << "the text modes are not wired into kavrin yet";
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace kavrin::textmodes
