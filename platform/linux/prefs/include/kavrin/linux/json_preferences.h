@@ -1,0 +1,131 @@
+#pragma once
+
+// Preferences domains kept as JSON files in the user's configuration directory:
+// one file per domain, `$XDG_CONFIG_HOME/kavrin/<domain>.json` (by default
+// `~/.config/kavrin/`), for example `app.kavrin.json` and `app.kavrin.shared.json`.
+//
+// The file:
+//   {
+//     "format": 1,
+//     "values": {
+//       "enabled":          {"boolean": true},
+//       "totalCorrections": {"integer": 42},
+//       "correctionDay":    {"double": 1766102400.0},
+//       "soundName":        {"text": "Pop"},
+//       "excludedAppIDs":   {"textArray": ["org.example.Editor"]},
+//       "firstLaunchDay":   {"date": 1766102400000000000}
+//     }
+//   }
+// Each value names its type, so every value reads back as the type it was written with.
+// A double that is not finite is written as the text "nan", "inf" or "-inf"; a date is
+// nanoseconds since 1970-01-01 00:00 UTC.
+//
+// Writes are read-modify-write under an exclusive lock (flock on `<domain>.json.lock`,
+// re-reading the file under the lock), so two processes writing different keys of one
+// domain never lose each other's keys, and the new file replaces the old one atomically
+// (temporary file in the same directory, fsync, rename, fsync of the directory): a crash
+// leaves the old file or the new one, never half of one. Reads need no lock.
+//
+// A file that is not a valid preferences document (not JSON, ill-formed UTF-8, another
+// structure, too large) is renamed to `<domain>.json.corrupt-<UTC time>` (never deleted),
+// reported once with a fixed message, and the domain starts empty. Directories are
+// created as needed with mode 0700; files are written with mode 0600.
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kavrin/platform/log.h"
+#include "kavrin/platform/preferences_domain.h"
+
+namespace kavrin::linux_desktop {
+
+using PreferenceMap = std::map<std::string, platform::PreferenceValue, std::less<>>;
+
+// Receives the fixed messages of the preference files (a corrupt file set aside, a write
+// that failed). Never sees a key or a value.
+using PreferencesReport = std::function<void(platform::FixedMessage)>;
+
+// Files larger than this are not read (they are set aside as corrupt), and a write that
+// would produce one is refused.
+inline constexpr std::size_t kMaximumPreferencesFileSize = 16u * 1024u * 1024u;
+
+// The values of a preferences document; none when the text is not a valid document.
+// Pure: no file, no report. Any input is accepted.
+std::optional<PreferenceMap> parsePreferencesDocument(std::string_view text);
+// The document for `values`. Ill-formed UTF-8 in keys or texts becomes U+FFFD.
+std::string serializePreferencesDocument(const PreferenceMap& values);
+
+// `$XDG_CONFIG_HOME/kavrin` when that variable holds an absolute path, otherwise
+// `$HOME/.config/kavrin` (the home directory of the user database when HOME is unset or
+// relative); none when there is no home directory either.
+std::optional<std::filesystem::path> defaultPreferencesDirectory();
+
+// Whether `name` can name a domain file: 1 to 128 characters of letters, digits, '.',
+// '-' and '_', not starting with '.'.
+bool isValidPreferencesDomainName(std::string_view name);
+
+class JsonPreferencesDomain final : public platform::PreferencesDomain {
+ public:
+  // The domain `name` (a valid domain name) in `directory`. Nothing is touched on disk
+  // until the first read or write. Without `report`, messages go to standard error.
+  JsonPreferencesDomain(std::string name, std::filesystem::path directory,
+                        PreferencesReport report = {});
+
+  std::string name() const override { return name_; }
+  std::optional<platform::PreferenceValue> value(std::string_view key) override;
+  bool set(std::string_view key, platform::PreferenceValue value) override;
+  bool remove(std::string_view key) override;
+  std::vector<std::string> keys() override;
+
+  const std::filesystem::path& filePath() const { return file_; }
+
+ private:
+  struct Snapshot;
+  enum class LoadStatus { ok, missing, unreadable, corrupt };
+
+  // The current values, re-read when the file has changed since the last read.
+  PreferenceMap current();
+  bool modify(const std::function<void(PreferenceMap&)>& change);
+  LoadStatus load(PreferenceMap& out);
+  bool setAside();
+  void report(platform::FixedMessage message);
+
+  const std::string name_;
+  const std::filesystem::path directory_;
+  const std::filesystem::path file_;
+  const std::filesystem::path lockFile_;
+  PreferencesReport report_;
+
+  std::mutex mutex_;  // guards the cached snapshot
+  std::shared_ptr<const Snapshot> cache_;
+  std::atomic<bool> setAsideFailureReported_{false};
+};
+
+// Opens JSON preference domains in one directory.
+class JsonPreferencesFactory final : public platform::PreferencesDomainFactory {
+ public:
+  // Domains in `directory`, or in defaultPreferencesDirectory() when none is given.
+  explicit JsonPreferencesFactory(std::optional<std::filesystem::path> directory = std::nullopt,
+                                  PreferencesReport report = {});
+
+  // nullptr for an invalid name or when there is no directory to keep it in.
+  std::shared_ptr<platform::PreferencesDomain> open(std::string_view name) override;
+
+  const std::optional<std::filesystem::path>& directory() const { return directory_; }
+
+ private:
+  std::optional<std::filesystem::path> directory_;
+  PreferencesReport report_;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<JsonPreferencesDomain>, std::less<>> domains_;
+};
+
+}  // namespace kavrin::linux_desktop

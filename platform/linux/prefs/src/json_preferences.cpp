@@ -1,0 +1,457 @@
+#include "kavrin/linux/json_preferences.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+namespace kavrin::linux_desktop {
+namespace fs = std::filesystem;
+using platform::PreferenceValue;
+
+namespace {
+
+// --- small POSIX helpers ------------------------------------------------------------
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release() {
+    int f = fd_;
+    fd_ = -1;
+    return f;
+  }
+
+ private:
+  int fd_;
+};
+
+int retryOpen(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::open(path, flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Directories we create are private; existing ones are left as they are.
+bool ensureDirectory(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+  fs::path partial;
+  for (const auto& part : dir) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return fs::is_directory(dir, ec);
+}
+
+void syncDirectory(const fs::path& dir) {
+  Fd d(retryOpen(dir.c_str(), O_RDONLY | O_DIRECTORY));
+  if (d) ::fsync(d.get());
+}
+
+// Ill-formed sequences become U+FFFD, so what is kept in memory is exactly what the file
+// will hold.
+std::string sanitizeUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  while (i < s.size()) {
+    const unsigned char c = byte(i);
+    std::size_t len = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+    }
+    bool ok = len != 0 && i + len <= s.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    if (ok) {
+      ok = !(len == 3 && cp < 0x800) && !(len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
+           !(cp >= 0xD800 && cp <= 0xDFFF);
+    }
+    if (ok) {
+      out.append(s.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+PreferenceValue sanitized(PreferenceValue value) {
+  if (auto* s = std::get_if<std::string>(&value)) {
+    *s = sanitizeUtf8(*s);
+  } else if (auto* a = std::get_if<std::vector<std::string>>(&value)) {
+    for (auto& item : *a) item = sanitizeUtf8(item);
+  }
+  return value;
+}
+
+std::string utcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+// Renames without ever replacing an existing file.
+bool renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // Filesystems without the flag: a hard link fails when the name is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+void reportToStandardError(platform::FixedMessage message) {
+  std::fprintf(stderr, "kavrin: %.*s\n", static_cast<int>(message.text().size()),
+               message.text().data());
+}
+
+}  // namespace
+
+// --- file identity cache -------------------------------------------------------------
+
+// The parsed values of one version of the file, known by the file's identity: the file
+// is only ever replaced by rename, so a new version has a new inode and change time.
+struct JsonPreferencesDomain::Snapshot {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  PreferenceMap values;
+
+  bool sameFile(const struct stat& st) const {
+    return exists && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
+           st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec &&
+           st.st_ctim.tv_sec == changed.tv_sec && st.st_ctim.tv_nsec == changed.tv_nsec;
+  }
+};
+
+// --- directories and names -----------------------------------------------------------
+
+std::optional<fs::path> defaultPreferencesDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return fs::path(config) / "kavrin";
+  const char* home = std::getenv("HOME");
+  std::string homeDir = home && home[0] == '/' ? home : "";
+  if (homeDir.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+      homeDir = pw->pw_dir;
+  }
+  if (homeDir.empty()) return std::nullopt;
+  return fs::path(homeDir) / ".config" / "kavrin";
+}
+
+bool isValidPreferencesDomainName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '.' || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// --- the domain ----------------------------------------------------------------------
+
+JsonPreferencesDomain::JsonPreferencesDomain(std::string name, fs::path directory,
+                                             PreferencesReport report)
+    : name_(std::move(name)),
+      directory_(std::move(directory)),
+      file_(directory_ / (name_ + ".json")),
+      lockFile_(directory_ / (name_ + ".json.lock")),
+      report_(std::move(report)) {}
+
+void JsonPreferencesDomain::report(platform::FixedMessage message) {
+  if (report_)
+    report_(message);
+  else
+    reportToStandardError(message);
+}
+
+JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out) {
+  Fd fd(retryOpen(file_.c_str(), O_RDONLY));
+  if (!fd) {
+    if (errno == ENOENT) {
+      std::lock_guard lock(mutex_);
+      cache_ = std::make_shared<Snapshot>();
+      out.clear();
+      return LoadStatus::missing;
+    }
+    // A file we may not read is never set aside and never overwritten.
+    return LoadStatus::unreadable;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return LoadStatus::unreadable;
+  if (!S_ISREG(st.st_mode)) return LoadStatus::unreadable;
+  {
+    std::lock_guard lock(mutex_);
+    if (cache_ && cache_->sameFile(st)) {
+      out = cache_->values;
+      return LoadStatus::ok;
+    }
+  }
+  if (static_cast<std::size_t>(st.st_size) > kMaximumPreferencesFileSize)
+    return LoadStatus::corrupt;
+
+  std::string text;
+  text.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return LoadStatus::unreadable;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  // Only a file that changed under us (never one of ours) can come up short.
+  text.resize(got);
+  auto parsed = parsePreferencesDocument(text);
+  if (!parsed) return LoadStatus::corrupt;
+
+  auto snapshot = std::make_shared<Snapshot>();
+  snapshot->exists = true;
+  snapshot->device = st.st_dev;
+  snapshot->inode = st.st_ino;
+  snapshot->size = st.st_size;
+  snapshot->modified = st.st_mtim;
+  snapshot->changed = st.st_ctim;
+  snapshot->values = std::move(*parsed);
+  out = snapshot->values;
+  std::lock_guard lock(mutex_);
+  cache_ = std::move(snapshot);
+  return LoadStatus::ok;
+}
+
+bool JsonPreferencesDomain::setAside() {
+  const fs::path base = file_.string() + ".corrupt-" + utcStamp();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path target = attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
+    if (renameNoReplace(file_, target)) {
+      syncDirectory(directory_);
+      report("A preferences file could not be read; it was set aside and the preferences start empty");
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  // Once per domain: a reader would otherwise repeat it on every read.
+  if (!setAsideFailureReported_.exchange(true))
+    report("A preferences file could not be read or set aside");
+  return false;
+}
+
+PreferenceMap JsonPreferencesDomain::current() {
+  PreferenceMap values;
+  switch (load(values)) {
+    case LoadStatus::ok:
+    case LoadStatus::missing:
+      return values;
+    case LoadStatus::unreadable:
+      return {};
+    case LoadStatus::corrupt:
+      break;
+  }
+  // Decide under the lock: a writer may have replaced the file since it was read.
+  if (!ensureDirectory(directory_)) return {};
+  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+  if (!lock) return {};
+  while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
+  }
+  values.clear();
+  if (load(values) == LoadStatus::corrupt) {
+    setAside();
+    values.clear();
+  }
+  return values;
+}
+
+bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& change) {
+  if (!ensureDirectory(directory_)) {
+    report("The preferences directory could not be created");
+    return false;
+  }
+  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+  if (!lock) {
+    report("A preferences file could not be locked");
+    return false;
+  }
+  while (::flock(lock.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      report("A preferences file could not be locked");
+      return false;
+    }
+  }
+
+  // Re-read under the lock: another process may have written since our last read.
+  PreferenceMap values;
+  bool exists = true;
+  switch (load(values)) {
+    case LoadStatus::ok:
+      break;
+    case LoadStatus::missing:
+      exists = false;
+      break;
+    case LoadStatus::unreadable:
+      // Replacing a file we cannot read would lose what it holds.
+      report("A preferences file could not be read; the change was not saved");
+      return false;
+    case LoadStatus::corrupt:
+      if (!setAside()) return false;
+      values.clear();
+      exists = false;
+      break;
+  }
+
+  PreferenceMap updated = values;
+  change(updated);
+  if (exists && updated == values) return true;
+
+  const std::string text = serializePreferencesDocument(updated);
+  if (text.size() > kMaximumPreferencesFileSize) {
+    report("A preferences change was too large to save");
+    return false;
+  }
+
+  std::random_device rd;
+  const fs::path temp = directory_ / ("." + name_ + ".json.tmp-" + std::to_string(::getpid()) +
+                                      "-" + std::to_string(rd()));
+  {
+    Fd out(retryOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+    if (!out) {
+      report("A preferences file could not be written");
+      return false;
+    }
+    if (!writeAll(out.get(), text) || ::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
+      ::unlink(temp.c_str());
+      report("A preferences file could not be written");
+      return false;
+    }
+  }
+  if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    report("A preferences file could not be replaced");
+    return false;
+  }
+  syncDirectory(directory_);
+  // Nobody else can replace the file while we hold the lock, so what is there now is
+  // what we wrote: remember it, and the next read needs no parse.
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) == 0) {
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->exists = true;
+    snapshot->device = st.st_dev;
+    snapshot->inode = st.st_ino;
+    snapshot->size = st.st_size;
+    snapshot->modified = st.st_mtim;
+    snapshot->changed = st.st_ctim;
+    snapshot->values = std::move(updated);
+    std::lock_guard guard(mutex_);
+    cache_ = std::move(snapshot);
+  }
+  return true;
+}
+
+std::optional<PreferenceValue> JsonPreferencesDomain::value(std::string_view key) {
+  const PreferenceMap values = current();
+  auto it = values.find(key);
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
+
+bool JsonPreferencesDomain::set(std::string_view key, PreferenceValue value) {
+  std::string k = sanitizeUtf8(key);
+  PreferenceValue v = sanitized(std::move(value));
+  return modify([&](PreferenceMap& values) { values.insert_or_assign(k, v); });
+}
+
+bool JsonPreferencesDomain::remove(std::string_view key) {
+  std::string k = sanitizeUtf8(key);
+  return modify([&](PreferenceMap& values) {
+    auto it = values.find(k);
+    if (it != values.end()) values.erase(it);
+  });
+}
+
+std::vector<std::string> JsonPreferencesDomain::keys() {
+  const PreferenceMap values = current();
+  std::vector<std::string> out;
+  out.reserve(values.size());
+  for (const auto& [k, v] : values) out.push_back(k);
+  return out;
+}
+
+// --- the factory ---------------------------------------------------------------------
+
+JsonPreferencesFactory::JsonPreferencesFactory(std::optional<fs::path> directory,
+                                               PreferencesReport report)
+    : directory_(directory ? std::move(directory) : defaultPreferencesDirectory()),
+      report_(std::move(report)) {}
+
+std::shared_ptr<platform::PreferencesDomain> JsonPreferencesFactory::open(std::string_view name) {
+  if (!directory_ || !isValidPreferencesDomainName(name)) return nullptr;
+  // One object per name keeps its parsed snapshot between opens; it still re-reads the
+  // file whenever the file has been replaced.
+  std::lock_guard lock(mutex_);
+  auto it = domains_.find(name);
+  if (it == domains_.end())
+    it = domains_
+             .emplace(std::string(name), std::make_shared<JsonPreferencesDomain>(
+                                             std::string(name), *directory_, report_))
+             .first;
+  return it->second;
+}
+
+}  // namespace kavrin::linux_desktop

@@ -1,0 +1,437 @@
+#include "kavrin/linux/json_preferences.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+namespace kavrin::linux_desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PreferenceDate;
+using platform::PreferenceValue;
+
+// A private directory per test, removed afterwards. Nothing outside it is touched.
+class TempDir {
+ public:
+  TempDir() {
+    std::string templ = (fs::temp_directory_path() / "kavrin-prefs-XXXXXX").string();
+    if (::mkdtemp(templ.data()) == nullptr) std::abort();
+    path_ = templ;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& p, std::string_view text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<fs::path> entries(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class JsonPreferencesTest : public testing::Test {
+ protected:
+  TempDir temp;
+  fs::path dir = temp.path() / "kavrin";
+  std::vector<std::string> reports;
+
+  std::shared_ptr<JsonPreferencesDomain> domain(std::string name = "app.kavrin") {
+    return std::make_shared<JsonPreferencesDomain>(
+        std::move(name), dir,
+        [this](platform::FixedMessage m) { reports.emplace_back(m.text()); });
+  }
+  fs::path file(std::string name = "app.kavrin") { return dir / (name + ".json"); }
+};
+
+TEST_F(JsonPreferencesTest, EveryTypeSurvivesARoundTrip) {
+  const auto when = PreferenceDate(std::chrono::nanoseconds(1766102400123456789LL));
+  const std::vector<std::pair<std::string, PreferenceValue>> cases = {
+      {"bool", PreferenceValue(true)},
+      {"boolFalse", PreferenceValue(false)},
+      {"int", PreferenceValue(std::int64_t{42})},
+      {"intMin", PreferenceValue(std::numeric_limits<std::int64_t>::min())},
+      {"intMax", PreferenceValue(std::numeric_limits<std::int64_t>::max())},
+      {"doubleOne", PreferenceValue(1.0)},
+      {"doubleNegativeZero", PreferenceValue(-0.0)},
+      {"doubleThird", PreferenceValue(1.0 / 3.0)},
+      {"doubleHuge", PreferenceValue(1e308)},
+      {"doubleTiny", PreferenceValue(5e-324)},
+      {"doubleInf", PreferenceValue(std::numeric_limits<double>::infinity())},
+      {"doubleNegInf", PreferenceValue(-std::numeric_limits<double>::infinity())},
+      {"textTrue", PreferenceValue(std::string("true"))},
+      {"textNumber", PreferenceValue(std::string("1"))},
+      {"textEmpty", PreferenceValue(std::string())},
+      {"textUnicode", PreferenceValue(std::string("\xD0\xBF\xD1\x80\xD0\xB8 \xF0\x9F\x98\x80 \"q\" \\ \n"))},
+      {"textNul", PreferenceValue(std::string("a\0b", 3))},
+      {"array", PreferenceValue(std::vector<std::string>{"b", "a", "\xD0\xB6"})},
+      {"arrayEmpty", PreferenceValue(std::vector<std::string>{})},
+      {"date", PreferenceValue(when)},
+      {"dateEpoch", PreferenceValue(PreferenceDate{})},
+      {"\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87 with spaces.and.dots", PreferenceValue(std::int64_t{7})},
+  };
+  {
+    auto d = domain();
+    for (const auto& [k, v] : cases) ASSERT_TRUE(d->set(k, v)) << k;
+  }
+  auto fresh = domain();  // nothing cached: everything comes from the file
+  for (const auto& [k, v] : cases) {
+    auto got = fresh->value(k);
+    ASSERT_TRUE(got) << k;
+    EXPECT_EQ(got->index(), v.index()) << k;
+    EXPECT_EQ(*got, v) << k;
+  }
+  EXPECT_TRUE(std::signbit(*fresh->floatingPoint("doubleNegativeZero")));
+  auto nan = domain();
+  ASSERT_TRUE(nan->setFloatingPoint("nan", std::nan("")));
+  EXPECT_TRUE(std::isnan(*domain()->floatingPoint("nan")));
+  EXPECT_EQ(fresh->keys().size(), cases.size() + 1);
+}
+
+TEST_F(JsonPreferencesTest, AValueOfAnotherTypeReadsAsNone) {
+  auto d = domain();
+  d->setText("t", "true");
+  d->setFloatingPoint("d", 1.0);
+  d->setInteger("i", 1);
+  d->setDate("when", std::chrono::system_clock::now());
+  EXPECT_EQ(d->boolean("t"), std::nullopt);
+  EXPECT_EQ(d->text("t"), "true");
+  EXPECT_EQ(d->integer("d"), std::nullopt);
+  EXPECT_EQ(d->floatingPoint("i"), std::nullopt);
+  EXPECT_EQ(d->floatingPoint("when"), std::nullopt);
+  EXPECT_TRUE(d->date("when"));
+  EXPECT_EQ(d->textArray("t"), std::nullopt);
+  EXPECT_EQ(d->text("absent"), std::nullopt);
+}
+
+TEST_F(JsonPreferencesTest, ReplaceAndRemove) {
+  auto d = domain();
+  d->setInteger("k", 1);
+  d->setText("k", "now text");
+  EXPECT_EQ(d->integer("k"), std::nullopt);
+  EXPECT_EQ(d->text("k"), "now text");
+  EXPECT_TRUE(d->remove("k"));
+  EXPECT_FALSE(d->contains("k"));
+  EXPECT_TRUE(d->remove("never there"));
+  EXPECT_TRUE(d->keys().empty());
+}
+
+TEST_F(JsonPreferencesTest, IllFormedUtf8IsStoredReplaced) {
+  auto d = domain();
+  ASSERT_TRUE(d->setText("bad", "a\xFF\xC0\x80z\xED\xA0\x80"));
+  ASSERT_TRUE(d->setTextArray("badArray", {"\xE2\x82"}));
+  ASSERT_TRUE(d->setInteger("key\xFE", 3));
+  auto fresh = domain();
+  EXPECT_EQ(fresh->text("bad"), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(fresh->textArray("badArray"), (std::vector<std::string>{"\xEF\xBF\xBD\xEF\xBF\xBD"}));
+  EXPECT_EQ(fresh->integer("key\xEF\xBF\xBD"), 3);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(JsonPreferencesTest, WritesSeeEachOthersChangesAcrossObjects) {
+  auto a = domain();
+  auto b = domain();
+  a->setText("x", "1");
+  EXPECT_EQ(b->text("x"), "1");
+  b->setText("y", "2");
+  EXPECT_EQ(a->text("y"), "2");
+  EXPECT_EQ(a->text("x"), "1");
+  // Cached snapshot invalidated by a replace from elsewhere.
+  a->setText("x", "3");
+  EXPECT_EQ(b->text("x"), "3");
+}
+
+TEST_F(JsonPreferencesTest, MissingDirectoriesAreCreatedPrivate) {
+  dir = temp.path() / "a" / "b" / "kavrin";
+  auto d = domain();
+  EXPECT_EQ(d->text("x"), std::nullopt);
+  EXPECT_FALSE(fs::exists(dir));  // a read creates nothing
+  ASSERT_TRUE(d->setText("x", "y"));
+  for (const auto& p : {temp.path() / "a", temp.path() / "a" / "b", dir}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(file().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(JsonPreferencesTest, AWriteReplacesTheFileAtomically) {
+  auto d = domain();
+  ASSERT_TRUE(d->setText("k", "old"));
+  const std::string before = readFile(file());
+  // A reader that opened the old file keeps seeing it whole: the new file is a new inode.
+  const int oldFd = ::open(file().c_str(), O_RDONLY);
+  ASSERT_GE(oldFd, 0);
+  struct stat oldSt {};
+  ::fstat(oldFd, &oldSt);
+  ASSERT_TRUE(d->setText("k", std::string(100000, 'n')));
+  struct stat newSt {};
+  ASSERT_EQ(::stat(file().c_str(), &newSt), 0);
+  EXPECT_NE(oldSt.st_ino, newSt.st_ino);
+  std::string old(static_cast<std::size_t>(oldSt.st_size), '\0');
+  EXPECT_EQ(::pread(oldFd, old.data(), old.size(), 0), static_cast<ssize_t>(old.size()));
+  EXPECT_EQ(old, before);
+  ::close(oldFd);
+  // No temporary file is left behind.
+  EXPECT_EQ(entries(dir), (std::vector<fs::path>{"app.kavrin.json", "app.kavrin.json.lock"}));
+}
+
+TEST_F(JsonPreferencesTest, AStaleTemporaryFileFromACrashIsIgnored) {
+  auto d = domain();
+  ASSERT_TRUE(d->setText("k", "kept"));
+  writeFile(dir / ".app.kavrin.json.tmp-1-1", "{\"format\":1,\"values\":{\"k\":{\"te");
+  EXPECT_EQ(domain()->text("k"), "kept");
+  ASSERT_TRUE(domain()->setText("j", "also"));
+  EXPECT_EQ(domain()->text("k"), "kept");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(JsonPreferencesTest, AWriterKilledMidWriteNeverLeavesAHalfFile) {
+  ASSERT_TRUE(domain()->setText("base", "kept"));
+  for (int round = 0; round < 5; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
+                                                       [](platform::FixedMessage) {});
+      for (int i = 0;; ++i) d->setText("big", std::string(200000 + i, 'a' + i % 26));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30 + 17 * round));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto parsed = parsePreferencesDocument(readFile(file()));
+    ASSERT_TRUE(parsed) << "round " << round;
+    EXPECT_EQ(domain()->text("base"), "kept");
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(JsonPreferencesTest, TwoProcessesWritingDifferentKeysLoseNothing) {
+  constexpr int kWrites = 150;
+  auto writer = [this](char prefix) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin.shared", dir,
+                                                     [](platform::FixedMessage) {});
+    bool ok = true;
+    for (int i = 0; i < kWrites; ++i)
+      ok &= d->setInteger(std::string(1, prefix) + std::to_string(i), i);
+    std::_Exit(ok ? 0 : 1);
+  };
+  const pid_t a = writer('a');
+  const pid_t b = writer('b');
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  for (pid_t p : {a, b}) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(p, &status, 0), p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto d = domain("app.kavrin.shared");
+  EXPECT_EQ(d->keys().size(), 2u * kWrites);
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(d->integer("a" + std::to_string(i)), i);
+    EXPECT_EQ(d->integer("b" + std::to_string(i)), i);
+  }
+}
+
+TEST_F(JsonPreferencesTest, ThreadsWritingDifferentKeysLoseNothing) {
+  auto d = domain();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, this] {
+      auto own = domain();
+      for (int i = 0; i < 40; ++i) own->setInteger(std::to_string(t) + "." + std::to_string(i), i);
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(d->keys().size(), 160u);
+}
+
+struct CorruptCase {
+  const char* name;
+  std::string content;
+};
+
+class CorruptFileTest : public JsonPreferencesTest,
+                        public testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptFileTest, IsSetAsideReportedOnceAndTheDomainStartsEmpty) {
+  fs::create_directories(dir);
+  writeFile(file(), GetParam().content);
+  auto d = domain();
+  EXPECT_EQ(d->text("k"), std::nullopt);
+  EXPECT_TRUE(d->keys().empty());
+  EXPECT_EQ(d->text("k"), std::nullopt);
+  ASSERT_EQ(reports.size(), 1u);
+  // The message is fixed: nothing of the content shows.
+  EXPECT_EQ(reports[0].find("secret"), std::string::npos);
+
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0)
+      aside.push_back(e.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), GetParam().content);  // moved, never altered
+  EXPECT_FALSE(fs::exists(file()));
+
+  ASSERT_TRUE(d->setText("k", "fresh"));
+  EXPECT_EQ(domain()->text("k"), "fresh");
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorruptFileTest,
+    testing::Values(CorruptCase{"notJson", "secret garbage {"},
+                    CorruptCase{"truncated", "{\"format\":1,\"values\":{\"secret\":{\"text\":\"ab"},
+                    CorruptCase{"empty", ""},
+                    CorruptCase{"array", "[1,2]"},
+                    CorruptCase{"noFormat", "{\"values\":{}}"},
+                    CorruptCase{"futureFormat", "{\"format\":2,\"values\":{}}"},
+                    CorruptCase{"untypedValue", "{\"format\":1,\"values\":{\"secret\":true}}"},
+                    CorruptCase{"wrongTypedValue",
+                                "{\"format\":1,\"values\":{\"k\":{\"integer\":1.5}}}"},
+                    CorruptCase{"invalidUtf8",
+                                "{\"format\":1,\"values\":{\"k\":{\"text\":\"\xFF\xFE\"}}}"},
+                    CorruptCase{"deepNesting", std::string(100000, '[')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JsonPreferencesTest, ACorruptFileIsSetAsideByTheFirstWriteToo) {
+  fs::create_directories(dir);
+  writeFile(file(), "not json");
+  auto d = domain();
+  ASSERT_TRUE(d->setText("k", "v"));
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(d->keys(), std::vector<std::string>{"k"});
+  EXPECT_EQ(entries(dir).size(), 3u);  // file, lock, the set-aside copy
+}
+
+TEST_F(JsonPreferencesTest, TwoCorruptFilesInOneSecondGetDistinctNames) {
+  fs::create_directories(dir);
+  writeFile(file(), "one");
+  domain()->keys();
+  writeFile(file(), "two");
+  domain()->keys();
+  EXPECT_EQ(reports.size(), 2u);
+  int aside = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  EXPECT_EQ(aside, 2);
+}
+
+TEST_F(JsonPreferencesTest, AnOversizedFileIsSetAsideWithoutBeingRead) {
+  fs::create_directories(dir);
+  {
+    std::ofstream out(file());
+  }
+  fs::resize_file(file(), kMaximumPreferencesFileSize + 1);  // sparse: costs no disk
+  EXPECT_TRUE(domain()->keys().empty());
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(JsonPreferencesTest, AnOversizedWriteIsRefusedAndChangesNothing) {
+  auto d = domain();
+  ASSERT_TRUE(d->setText("k", "v"));
+  EXPECT_FALSE(d->setText("huge", std::string(kMaximumPreferencesFileSize, 'x')));
+  EXPECT_EQ(domain()->keys(), std::vector<std::string>{"k"});
+}
+
+TEST_F(JsonPreferencesTest, FactoryOpensDomainsByName) {
+  JsonPreferencesFactory factory(dir, [this](platform::FixedMessage m) {
+    reports.emplace_back(m.text());
+  });
+  auto standard = factory.open(platform::kStandardPreferencesDomain);
+  auto shared = factory.open(platform::kSharedPreferencesDomain);
+  ASSERT_TRUE(standard);
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(standard->name(), "app.kavrin");
+  standard->setBoolean("enabled", true);
+  shared->setText("activeLanguage", "en");
+  EXPECT_TRUE(fs::exists(dir / "app.kavrin.json"));
+  EXPECT_TRUE(fs::exists(dir / "app.kavrin.shared.json"));
+  EXPECT_EQ(standard->text("activeLanguage"), std::nullopt);
+  EXPECT_EQ(factory.open("app.kavrin")->boolean("enabled"), true);
+  for (const char* bad : {"", "../app", "a/b", ".hidden", "sp ace", "\xD0\xB6"})
+    EXPECT_EQ(factory.open(bad), nullptr) << bad;
+}
+
+TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
+  TempDir temp;
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  const std::string savedHome = oldHome ? oldHome : "";
+
+  ::setenv("XDG_CONFIG_HOME", (temp.path() / "cfg").c_str(), 1);
+  EXPECT_EQ(defaultPreferencesDirectory(), temp.path() / "cfg" / "kavrin");
+  ::setenv("XDG_CONFIG_HOME", "relative/path", 1);
+  ::setenv("HOME", temp.path().c_str(), 1);
+  EXPECT_EQ(defaultPreferencesDirectory(), temp.path() / ".config" / "kavrin");
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(defaultPreferencesDirectory(), temp.path() / ".config" / "kavrin");
+
+  JsonPreferencesFactory factory;
+  ASSERT_TRUE(factory.open("app.kavrin")->setText("k", "v"));
+  EXPECT_TRUE(fs::exists(temp.path() / ".config" / "kavrin" / "app.kavrin.json"));
+
+  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+}
+
+TEST(PreferencesDocumentTest, SerializedDocumentParsesBack) {
+  PreferenceMap values{{"a", PreferenceValue(true)},
+                       {"b", PreferenceValue(std::vector<std::string>{"x"})}};
+  const std::string text = serializePreferencesDocument(values);
+  EXPECT_NE(text.find("\"format\": 1"), std::string::npos);
+  EXPECT_EQ(parsePreferencesDocument(text), values);
+  EXPECT_EQ(parsePreferencesDocument(serializePreferencesDocument({})), PreferenceMap{});
+}
+
+TEST(PreferencesDocumentTest, AcceptsHandWrittenDocuments) {
+  const auto parsed = parsePreferencesDocument(
+      R"({"format":1,"values":{"n":{"double":3},"d":{"date":0},"u":{"integer":9223372036854775807}}})");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->at("n"), PreferenceValue(3.0));
+  EXPECT_EQ(parsed->at("d"), PreferenceValue(PreferenceDate{}));
+  EXPECT_EQ(parsed->at("u"), PreferenceValue(std::numeric_limits<std::int64_t>::max()));
+  EXPECT_FALSE(parsePreferencesDocument(
+      R"({"format":1,"values":{"u":{"integer":9223372036854775808}}})"));
+  EXPECT_FALSE(parsePreferencesDocument(R"({"format":1,"values":{"t":{"text":"a","integer":1}}})"));
+  EXPECT_FALSE(parsePreferencesDocument(R"({"format":1,"values":{"a":{"textArray":["a",1]}}})"));
+  EXPECT_FALSE(parsePreferencesDocument(R"({"format":1,"values":{}} // comment)"));
+}
+
+}  // namespace
+}  // namespace kavrin::linux_desktop
