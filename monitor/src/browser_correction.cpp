@@ -85,14 +85,14 @@ void EventMonitor::runBrowserCheck(const AXElement& field, std::int64_t beforeSp
   const CustomWords personal = customWords();
   auto word = KeyboardWordEdit::precedingWord(*text, beforeSpace <= contextLimit, current);
   if (!word) return;
-  auto resolution = decision_.resolve(*word, current, languages, personal);
+  auto resolution = resolve(*word, current, languages, personal);
   if (!resolution) return;
   std::set<std::u16string> protectedWords;
   if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
-  const std::u16string replacement = decision_.replacement(*resolution, protectedWords);
-  if (replacement == resolution->original) return;
+  const std::u16string written = replacement(*resolution, protectedWords);
+  if (written == resolution->original) return;
 
-  replaceBrowserWord(*resolution, replacement, separator, field, caret, current, pid);
+  replaceBrowserWord(*resolution, written, separator, field, caret, current, pid);
 }
 
 bool EventMonitor::keyboardContextIsCurrent(const AXElement& field, KeyboardLanguage current,

@@ -71,18 +71,18 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
   }
 
   const CustomWords personal = customWords();
-  auto resolution = decision_.resolve(*word, current, languages, personal);
+  auto resolution = resolve(*word, current, languages, personal);
   if (!resolution) return;
 
   std::set<std::u16string> protectedWords;
   if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
-  const std::u16string replacement = decision_.replacement(*resolution, protectedWords);
-  if (replacement == resolution->original) return;
+  const std::u16string written = replacement(*resolution, protectedWords);
+  if (written == resolution->original) return;
 
   // The layout must still be the one the word was typed in.
   if (inputSources_.currentLayoutLanguage() != current) return;
 
-  if (replaceVerifiedWord(resolution->original, replacement, field, wordEnd, caret) !=
+  if (replaceVerifiedWord(resolution->original, written, field, wordEnd, caret) !=
       WordEditResult::applied) {
     log(LogLevel::defaultLevel, "The focused field rejected a verified word edit");
     return;

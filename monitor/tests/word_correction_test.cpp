@@ -291,5 +291,21 @@ TEST_F(WordCorrection, AHungApplicationIsLeftAloneAndTheTapSurvives) {
   EXPECT_EQ(text(field), "ghbdtn привет ");
 }
 
+TEST_F(WordCorrection, SpellCheckerLanguagesAreReadOnce) {
+  spell.languages = {"en_GB", "en", "ru_RU"};
+  EXPECT_EQ(monitor->dictionaryIdentifier(KeyboardLanguage::english), "en");
+  EXPECT_EQ(monitor->dictionaryIdentifier(KeyboardLanguage::russian), "ru_RU");
+  EXPECT_FALSE(monitor->dictionaryIdentifier(KeyboardLanguage::german).has_value());
+  for (int i = 0; i < 3; ++i) {
+    sim::Element& field = focusedField(u"ghbdtn");
+    desktop->setCurrentInputSource(kUS);
+    desktop->typeKey(keys::space);
+    EXPECT_EQ(text(field), "привет ");
+  }
+  spell.languages = {"de"};  // installed later: not seen until a restart
+  EXPECT_FALSE(monitor->dictionaryIdentifier(KeyboardLanguage::german).has_value());
+  EXPECT_EQ(spell.languageQueries, 1);
+}
+
 }  // namespace
 }  // namespace kavrin::testing

@@ -19,7 +19,12 @@ class FakeSpellChecker : public platform::SpellChecker {
   std::map<std::string, std::map<std::u16string, std::u16string>> corrections;
   int checks = 0;
 
-  std::vector<std::string> availableLanguages() override { return languages; }
+  int languageQueries = 0;
+
+  std::vector<std::string> availableLanguages() override {
+    ++languageQueries;
+    return languages;
+  }
   bool isCorrectlySpelled(std::u16string_view word, std::string_view language) override;
   std::optional<std::u16string> correction(std::u16string_view word,
                                            std::string_view language) override;

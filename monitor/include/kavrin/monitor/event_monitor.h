@@ -77,6 +77,22 @@ class EventMonitor {
   enum class WordEditResult { applied, rejected, unverified };
   void correctPrecedingWord(KeyboardLanguage current, const LanguageSet& languages,
                             bool afterInsertedSpace);
+  // The word decision shared with the browser path (the spell checker is the validator).
+  std::optional<WordResolution> resolve(std::u16string_view word, KeyboardLanguage current,
+                                        const LanguageSet& languages, const CustomWords& personal) {
+    return decision_.resolve(word, current, languages, personal);
+  }
+  std::u16string replacement(const WordResolution& resolution,
+                             const std::set<std::u16string>& protectedWords) {
+    return decision_.replacement(resolution, protectedWords);
+  }
+  std::optional<std::u16string> spellingSuggestion(std::u16string_view word,
+                                                   KeyboardLanguage language) {
+    return decision_.spellingSuggestion(word, language);
+  }
+  std::optional<std::string> dictionaryIdentifier(KeyboardLanguage language) {
+    return decision_.dictionaryIdentifier(language);
+  }
   WordEditResult replaceVerifiedWord(const std::u16string& original,
                                      const std::u16string& replacement,
                                      const platform::AXElement& field, std::int64_t wordEnd,
