@@ -141,30 +141,55 @@ TEST_F(BrowserPath, ReturnTakesTheOrdinaryPath) {
 
 TEST_F(BrowserPath, SelectionTheEditorDoesNotFollowIsUndone) {
   // The editor shows the program's selection only after 40 ms: the 24 ms wait gives up
-  // and puts the caret back after the space.
-  sim::Element& field = webField(u"ghbdtn");
-  field.behaviour().selectionDelay = 0.040;
-  desktop->typeKey(keys::space);
-  desktop->advance(0.3);
-  EXPECT_EQ(text(field), "ghbdtn ");
-  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
-  EXPECT_EQ(browserLines(), std::vector<std::string>{
-                                "Browser edit skipped: the editor did not confirm the word selection"});
+  // and puts the caret back after the space, by markers or by a plain range.
+  for (bool markers : {true, false}) {
+    desktop->clearLog();
+    sim::Element& field = webField(u"ghbdtn", 0, markers);
+    field.behaviour().selectionDelay = 0.040;
+    desktop->typeKey(keys::space);
+    desktop->advance(0.3);
+    EXPECT_EQ(text(field), "ghbdtn ") << markers;
+    EXPECT_EQ(field.selection(), (sim::TextRange{7, 0})) << markers;
+    EXPECT_EQ(browserLines(),
+              std::vector<std::string>{
+                  "Browser edit skipped: the editor did not confirm the word selection"})
+        << markers;
+  }
   EXPECT_TRUE(desktop->postedEvents().empty());
   EXPECT_EQ(corrections, 0);
 }
 
 TEST_F(BrowserPath, IgnoredTypingIsRestoredAfterFiveConfirmations) {
+  for (bool markers : {true, false}) {
+    desktop->clearLog();
+    sim::Element& field = webField(u"ghbdtn", 0, markers);
+    field.behaviour().ignoreSynthesizedText = true;
+    desktop->typeKey(keys::space);
+    // Confirmations at 12, 24, 36, 48 and 60 ms after posting.
+    desktop->advance(0.006 + 0.055);
+    EXPECT_TRUE(browserLines().empty()) << markers;
+    desktop->advance(0.3);
+    EXPECT_EQ(text(field), "ghbdtn ") << markers;
+    EXPECT_EQ(field.selection(), (sim::TextRange{7, 0})) << markers;
+    EXPECT_EQ(browserLines(),
+              std::vector<std::string>{"Browser edit was not confirmed by the editor"})
+        << markers;
+  }
+  EXPECT_EQ(layout(), kUS);
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_F(BrowserPath, AUserSelectionIsNeverUndone) {
+  // The user selects something else while the editor ignores the typing: after the last
+  // confirmation the program leaves that selection alone.
   sim::Element& field = webField(u"ghbdtn");
   field.behaviour().ignoreSynthesizedText = true;
   desktop->typeKey(keys::space);
+  desktop->advance(0.02);
+  field.setSelection(1, 2);
   desktop->advance(0.3);
-  EXPECT_EQ(text(field), "ghbdtn ");
-  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
-  EXPECT_EQ(browserLines(),
-            std::vector<std::string>{"Browser edit was not confirmed by the editor"});
-  EXPECT_EQ(layout(), kUS);
-  EXPECT_EQ(corrections, 0);
+  EXPECT_EQ(field.selection(), (sim::TextRange{1, 2}));
+  EXPECT_TRUE(desktop->logged("Browser edit was not confirmed by the editor"));
 }
 
 TEST_F(BrowserPath, WithoutPostingPermissionNothingIsEdited) {

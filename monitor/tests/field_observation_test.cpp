@@ -129,6 +129,19 @@ TEST_F(FieldObservation, SwitchedOffCorrectionKeepsObservingButDoesNotCorrect) {
   desktop->advance(0.05);
   EXPECT_EQ(text(field), "ghbdtn ");
   EXPECT_EQ(corrections, 0);
+  // The check stopped before reading the caret: the last reading stands.
+  EXPECT_EQ(monitor->previousCaret(), 6);
+}
+
+TEST_F(FieldObservation, TheTimerLeavesTheCaretToAPendingCheck) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  tick();
+  field.setText(u"ghbdtn ");
+  monitor->fieldDidChange(desktop->handle(field));
+  monitor->refreshObservedField();  // a timer tick between the change and its check
+  EXPECT_EQ(monitor->previousCaret(), 6);
+  desktop->advance(0.05);
+  EXPECT_EQ(text(field), "привет ");
 }
 
 TEST_F(FieldObservation, StopEndsObservation) {
