@@ -6,7 +6,9 @@
 #include <iostream>
 #include <iterator>
 
+#include "kavrin/app/headless.h"
 #include "kavrin/app/local_text_assistant.h"
+#include "kavrin/textmodes/text_modes.h"
 
 namespace kavrin {
 
@@ -51,12 +53,14 @@ int KavrinMain::runApplication(const std::vector<std::string>& args) {
 int KavrinMain::main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr)) return *status;
+  if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
+  // The application without windows, on the real desktop.
+  if (std::optional<int> status = Headless::run(args)) return *status;
 
-  // "--diagnose" and "--render-preview" come here once they exist; until then their
-  // arguments start the application like any other unknown ones.
+  // "--render-preview" comes here once it exists; until then its argument starts the
+  // application like any other unknown one.
 
-  // TEXT MODES: `--convert` and `--fix-layout` are wired here once kavrin::textmodes::run
-  // is available from app/text.
+  if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr)) return *status;
 
   return runApplication(args);
 }

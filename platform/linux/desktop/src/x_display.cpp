@@ -15,8 +15,8 @@ std::shared_ptr<XDisplay> XDisplay::open(std::string* error) {
   int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0, event = 0, xkbError = 0;
   Display* display = XkbOpenDisplay(nullptr, &event, &xkbError, &major, &minor, &reason);
   if (!display) {
-    return fail(reason == XkbOD_ConnectionRefused || reason == XkbOD_NonXkbServer
-                    ? "the X server has no keyboard extension"
+    return fail(reason == XkbOD_NonXkbServer || reason == XkbOD_BadServerVersion
+                    ? "the X server has no usable keyboard extension"
                     : "cannot open the X display");
   }
   std::shared_ptr<XDisplay> result(new XDisplay);

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds Kavrin and runs it.
+#   On a desktop session (DISPLAY set and answering): starts `kavrin --headless` on it;
+#   extra arguments are passed on (for example --enable).
+#   Without a display: runs scripts/demo.sh on a private headless desktop.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(nproc)" --target kavrin
+  exec build/release/app/kavrin --headless "$@"
+fi
+
+echo "No desktop session here (DISPLAY is not set or does not answer): running the demo."
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target kavrin kavrin-type
+exec bash scripts/demo.sh
