@@ -87,3 +87,13 @@ TEST_F(KavrinMainTest, OnlyTheExactProofreadCallSelectsTheMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KavrinMainTextModesTest, ConvertModeIsReachedFromTheEntry) {
+  Outcome run = runKavrin({QStringLiteral("--convert")}, "ghbdtn, vbh");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(QString::fromUtf8(run.out), QStringLiteral("привет, мир"));
+}
+
+}  // namespace
