@@ -1,0 +1,94 @@
+// The settings store on real preference files in a temporary configuration folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "kavrin/app/app_settings.h"
+#include "kavrin/app/login_item.h"
+#include "kavrin/linux/json_preferences.h"
+#include "kavrin/sim/desktop.h"
+
+using kavrin::AppSettings;
+using kavrin::KeyboardLanguage;
+using kavrin::linux_desktop::JsonPreferencesFactory;
+
+namespace {
+
+class AppSettingsFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(config.isValid()); }
+
+  std::unique_ptr<AppSettings> make() {
+    prefs = std::make_unique<JsonPreferencesFactory>(directory().toStdString(), [](auto) {});
+    return std::make_unique<AppSettings>(AppSettings::Services{
+        *prefs, desktop->accessibility(), desktop->inputSourceService(), login, {}});
+  }
+  QString directory() const { return config.filePath(QStringLiteral("kavrin")); }
+
+  QTemporaryDir config;
+  std::unique_ptr<kavrin::sim::Desktop> desktop = kavrin::sim::Desktop::standard();
+  std::unique_ptr<JsonPreferencesFactory> prefs;
+  kavrin::AutostartLoginItem login{QString(), QStringLiteral("/usr/bin/kavrin")};
+};
+
+TEST_F(AppSettingsFilesTest, TestsNeverUseTheRealConfigurationFolder) {
+  std::optional<std::filesystem::path> folder = kavrin::linux_desktop::defaultPreferencesDirectory();
+  ASSERT_TRUE(folder.has_value());
+  EXPECT_EQ(folder->string().rfind(KAVRIN_BINARY_DIR, 0), 0u) << folder->string();
+}
+
+TEST_F(AppSettingsFilesTest, ChoicesSurviveARestart) {
+  login = kavrin::AutostartLoginItem(config.filePath(QStringLiteral("autostart/app.kavrin.desktop")),
+                                     QStringLiteral("/usr/bin/kavrin"));
+  {
+    auto settings = make();
+    settings->setEnabled(true);
+    settings->setOnboardingComplete(true);
+    settings->setSoundName(QStringLiteral("Ping"));
+    settings->setLanguage(KeyboardLanguage::german, true);
+    settings->setCustomRussianText(QStringLiteral("каврин"));
+    settings->addExcludedApp(QStringLiteral("org.gnome.Terminal"));
+    settings->recordCorrection();
+    settings->setActiveInputLanguage(KeyboardLanguage::russian);
+    settings->setLaunchAtLogin(true);
+  }
+  auto settings = make();
+  EXPECT_TRUE(settings->enabled());
+  EXPECT_TRUE(settings->onboardingComplete());
+  EXPECT_EQ(settings->soundName(), QStringLiteral("Ping"));
+  EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · RU · DE"));
+  EXPECT_EQ(settings->customWords(KeyboardLanguage::russian), std::set<std::u16string>{u"каврин"});
+  EXPECT_EQ(settings->excludedAppIDs(), QStringList{QStringLiteral("org.gnome.Terminal")});
+  EXPECT_EQ(settings->correctionsToday(), 1);
+  EXPECT_EQ(settings->totalCorrections(), 1);
+  EXPECT_EQ(settings->activeInputLanguage(), KeyboardLanguage::russian);
+  EXPECT_TRUE(settings->launchAtLogin());
+
+  EXPECT_TRUE(QFile::exists(QDir(directory()).filePath(QStringLiteral("app.kavrin.json"))));
+  QFile shared(QDir(directory()).filePath(QStringLiteral("app.kavrin.shared.json")));
+  ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(shared.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("customWords.ru")));
+  EXPECT_TRUE(text.contains(QStringLiteral("каврин")));
+  EXPECT_TRUE(text.contains(QStringLiteral("activeLanguage")));
+}
+
+TEST_F(AppSettingsFilesTest, CorruptSettingsFileGivesDefaultsAndIsKept) {
+  ASSERT_TRUE(QDir().mkpath(directory()));
+  QFile file(QDir(directory()).filePath(QStringLiteral("app.kavrin.json")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"format\": 1, \"values\": {\"enabled\": tru");
+  file.close();
+
+  auto settings = make();
+  EXPECT_FALSE(settings->enabled());
+  EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · RU"));
+  QStringList kept = QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")});
+  EXPECT_EQ(kept.size(), 1);
+}
+
+}  // namespace
