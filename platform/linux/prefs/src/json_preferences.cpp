@@ -357,7 +357,9 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
 
   PreferenceMap updated = values;
   change(updated);
-  if (exists && updated == values) return true;
+  // Nothing changed: no write, so a periodic refresh that stores the same value again
+  // costs a read and no disk traffic.
+  if (updated == values && (exists || updated.empty())) return true;
 
   const std::string text = serializePreferencesDocument(updated);
   if (text.size() > kMaximumPreferencesFileSize) {

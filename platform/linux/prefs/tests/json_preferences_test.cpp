@@ -146,6 +146,19 @@ TEST_F(JsonPreferencesTest, ReplaceAndRemove) {
   EXPECT_TRUE(d->keys().empty());
 }
 
+TEST_F(JsonPreferencesTest, StoringWhatIsStoredAlreadyWritesNothing) {
+  auto d = domain();
+  EXPECT_TRUE(d->remove("absent"));
+  EXPECT_FALSE(fs::exists(file()));
+  ASSERT_TRUE(d->setBoolean("enabled", true));
+  struct stat before {};
+  ASSERT_EQ(::stat(file().c_str(), &before), 0);
+  ASSERT_TRUE(domain()->setBoolean("enabled", true));
+  struct stat after {};
+  ASSERT_EQ(::stat(file().c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
 TEST_F(JsonPreferencesTest, IllFormedUtf8IsStoredReplaced) {
   auto d = domain();
   ASSERT_TRUE(d->setText("bad", "a\xFF\xC0\x80z\xED\xA0\x80"));
