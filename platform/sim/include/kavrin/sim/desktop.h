@@ -76,9 +76,9 @@ struct DeliveredEvent {
 // --- input sources --------------------------------------------------------------------
 
 namespace sourceTypes {
-inline constexpr std::string_view keyboardLayout = "TISTypeKeyboardLayout";
-inline constexpr std::string_view inputMethod = "TISTypeKeyboardInputMode";
-inline constexpr std::string_view palette = "TISTypeCharacterPalette";
+inline constexpr std::string_view keyboardLayout = platform::kTISTypeKeyboardLayout;
+inline constexpr std::string_view inputMethod = platform::kTISTypeKeyboardInputMode;
+inline constexpr std::string_view palette = platform::kTISTypeCharacterPalette;
 }  // namespace sourceTypes
 
 struct InputSourceSpec {
