@@ -76,6 +76,23 @@ const std::array<Dense, 5>& denseTables() {
   return tables;
 }
 
+// The reverse reading: key code + 1 for each character below U+0460 (every map entry is
+// ASCII, Latin-1 or basic Cyrillic), 0 for none; index 5 holds the shifted US keys.
+using Inverse = std::array<std::uint8_t, 0x460>;
+
+const std::array<Inverse, 6>& inverseTables() {
+  static const std::array<Inverse, 6> tables = [] {
+    std::array<Inverse, 6> t{};
+    for (KeyboardLanguage l : kAllKeyboardLanguages)
+      for (const auto& [code, c] : LanguageDetector::map(l))
+        if (c < 0x460) t[static_cast<std::size_t>(l)][c] = static_cast<std::uint8_t>(code + 1);
+    for (const auto& [c, code] : LanguageDetector::shiftedEnglishKeys())
+      t[5][c] = static_cast<std::uint8_t>(code + 1);
+    return t;
+  }();
+  return tables;
+}
+
 }  // namespace
 
 namespace detail {
@@ -136,27 +153,59 @@ std::optional<std::u16string> LanguageDetector::word(std::span<const std::uint16
   return detail::reading(keyCodes, language);
 }
 
+namespace {
+
+// One character (a grapheme cluster) to its press, or none.
+std::optional<PhysicalKeyPress> pressFor(std::u16string_view ch, const Inverse& inverse,
+                                         const Inverse* shifted) {
+  if (shifted != nullptr && ch.size() == 1 && ch[0] < shifted->size())
+    if (const std::uint8_t k = (*shifted)[ch[0]]; k != 0)
+      return PhysicalKeyPress{static_cast<std::uint16_t>(k - 1), true};
+  char16_t lower = ch.size() == 1 ? unicode::simpleLower(ch[0]) : 0;
+  if (lower == 0) {
+    const std::u16string l = unicode::toLower(ch);
+    if (l.size() != 1) return std::nullopt;  // every map entry is one BMP unit
+    lower = l[0];
+  }
+  if (lower >= inverse.size() || inverse[lower] == 0) return std::nullopt;
+  const bool upper = ch.size() == 1 ? unicode::isUppercase(ch[0]) : unicode::isUppercaseCharacter(ch);
+  return PhysicalKeyPress{static_cast<std::uint16_t>(inverse[lower] - 1), upper};
+}
+
+}  // namespace
+
 std::optional<std::vector<PhysicalKeyPress>> LanguageDetector::physicalPresses(
     std::u16string_view text, KeyboardLanguage language) const {
-  const Dense& table = denseTables()[static_cast<std::size_t>(language)];
+  const auto& inverse = inverseTables();
+  const Inverse& table = inverse[static_cast<std::size_t>(language)];
+  // Only the English layout is read back through its shifted punctuation.
+  const Inverse* shifted = language == KeyboardLanguage::english ? &inverse[5] : nullptr;
   std::vector<PhysicalKeyPress> presses;
   presses.reserve(text.size());
-  for (std::u16string_view ch : unicode::graphemes(text)) {
-    if (language == KeyboardLanguage::english && ch.size() == 1) {
-      const auto& shifted = shiftedEnglishKeys();
-      auto s = shifted.find(ch[0]);
-      if (s != shifted.end()) {
-        presses.push_back({s->second, true});
+  if (unicode::hasSimpleClusters(text)) {
+    // One unit per character: read everything from the unit tables.
+    const unicode::SimpleUnit* units = unicode::simpleUnits();
+    for (char16_t c : text) {
+      if (shifted != nullptr && c < 0x80 && (*shifted)[c] != 0) {
+        presses.push_back({static_cast<std::uint16_t>((*shifted)[c] - 1), true});
         continue;
       }
+      const char16_t lower = units[c].lower;
+      if (lower == 0 && c != 0) {
+        auto press = pressFor(std::u16string_view(&c, 1), table, shifted);
+        if (!press) return std::nullopt;
+        presses.push_back(*press);
+        continue;
+      }
+      if (lower >= table.size() || table[lower] == 0) return std::nullopt;
+      presses.push_back({static_cast<std::uint16_t>(table[lower] - 1), units[c].uppercase});
     }
-    const std::u16string lower = unicode::toLower(ch);
-    if (lower.size() != 1) return std::nullopt;  // every map entry is one BMP unit
-    // At most 35 entries: a scan is cheaper than keeping inverse tables.
-    std::uint16_t code = 0;
-    while (code < table.size() && (table[code] == 0 || table[code] != lower[0])) ++code;
-    if (code == table.size()) return std::nullopt;
-    presses.push_back({code, unicode::isUppercaseCharacter(ch)});
+    return presses;
+  }
+  for (std::u16string_view ch : unicode::graphemes(text)) {
+    auto press = pressFor(ch, table, shifted);
+    if (!press) return std::nullopt;
+    presses.push_back(*press);
   }
   return presses;
 }

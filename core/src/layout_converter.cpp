@@ -11,6 +11,10 @@
 
 #include <unicode/uchar.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -202,76 +206,259 @@ struct Counts {
   std::size_t russian = 0;
 };
 
-// One pass over data. Stops before the first code point it cannot decide when `final` is
-// false (an incomplete sequence at the end, or a key whose follower is not all there) and
-// returns the bytes consumed. `out` receives converted text in the converting modes and
-// must have room for 2 bytes per input byte.
+// The hot tables for code points below U+0800: for each direction the UTF-8 form of what
+// a code point becomes when it is a character of its own (itself when it is not a key),
+// packed little-endian into 4 bytes, with its length; and the flags, which also mark the
+// keys of each direction.
+constexpr std::uint8_t kKeyToRussian = 16;
+constexpr std::uint8_t kKeyToEnglish = 32;
+
+struct FastTables {
+  std::array<std::array<std::uint32_t, kTableLimit>, 2> utf8{};
+  std::array<std::array<std::uint8_t, kTableLimit>, 2> utf8Length{};
+  std::array<std::array<char16_t, kTableLimit>, 2> key{};  // 0: not a key
+  std::array<std::uint8_t, kTableLimit> flags{};
+};
+
+std::uint32_t packUtf8(char16_t c, std::uint8_t& length) {
+  char bytes[4] = {};
+  length = static_cast<std::uint8_t>(putUtf8(bytes, c) - bytes);
+  std::uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(bytes[k]);
+  return v;
+}
+
+const FastTables& fastTables() {
+  static const FastTables t = [] {
+    FastTables f;
+    const auto& small = smallTable();
+    for (std::size_t cp = 0; cp < kTableLimit; ++cp) {
+      f.flags[cp] = small[cp].flags;
+      if (small[cp].toRussian != 0) f.flags[cp] |= kKeyToRussian;
+      if (small[cp].toEnglish != 0) f.flags[cp] |= kKeyToEnglish;
+      for (int d = 0; d < 2; ++d) {
+        const char16_t key = d == 0 ? small[cp].toRussian : small[cp].toEnglish;
+        f.key[d][cp] = key;
+        f.utf8[d][cp] = packUtf8(key != 0 ? key : static_cast<char16_t>(cp), f.utf8Length[d][cp]);
+      }
+    }
+    return f;
+  }();
+  return t;
+}
+
+inline void store4(char* w, std::uint32_t packed) {
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(packed), static_cast<unsigned char>(packed >> 8),
+      static_cast<unsigned char>(packed >> 16), static_cast<unsigned char>(packed >> 24)};
+  std::memcpy(w, bytes, 4);
+}
+
+template <Mode M>
+constexpr std::uint8_t keyMask() {
+  if constexpr (M == Mode::toRussian) return kKeyToRussian;
+  else if constexpr (M == Mode::toEnglish) return kKeyToEnglish;
+  else return kEnglishLetter | kRussianLetter;
+}
+
+enum class Follower { free, joins, unknown };
+
+// Whether the code point at p (n bytes left, n > 0, p[0] not ASCII) joins the one before.
+inline Follower followerAt(const FastTables& t, const unsigned char* p, std::size_t n, bool final) {
+  if (p[0] >= 0xC2 && p[0] <= 0xDF && n >= 2 && (p[1] & 0xC0) == 0x80) {
+    const char32_t cp = (static_cast<char32_t>(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    return (t.flags[cp] & kJoiner) != 0 ? Follower::joins : Follower::free;
+  }
+  char32_t cp;
+  std::size_t len;
+  const Decoded d = decodeUtf8(p, n, cp, len);
+  if (d == Decoded::incomplete && !final) return Follower::unknown;
+  if (d != Decoded::complete) return Follower::free;
+  return (lookup(smallTable(), cp).flags & kJoiner) != 0 ? Follower::joins : Follower::free;
+}
+
+// Plain blocks. Nearly all real text is ASCII and two-byte Cyrillic (U+0400 to U+047F,
+// lead bytes D0 and D1), where no code point is a mark or a Prepend: there every code
+// point is a character of its own and converts by table alone. classifyBlock finds how
+// many bytes from p form such a plain run (0 when the block is not plain), given that the
+// code point before p is not a Prepend; the run never ends in a code point whose follower
+// could be a mark. It needs 17 readable bytes.
+struct Block {
+  std::size_t length = 0;
+  std::uint32_t asciiLetters = 0;  // bit per byte: A-Z, a-z
+  std::uint32_t russianLeads = 0;  // bit per lead byte of а-я, А-Я, ё, Ё
+};
+
+#if defined(__SSE2__)
+inline Block classifyBlock(const unsigned char* p) {
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  // Unsigned range test lo <= x <= hi by biasing into signed compares.
+  auto inRange = [&](__m128i x, int lo, int hi) {
+    const __m128i v = _mm_xor_si128(x, bias);
+    const __m128i l = _mm_set1_epi8(static_cast<char>(lo ^ 0x80));
+    const __m128i h = _mm_set1_epi8(static_cast<char>(hi ^ 0x80));
+    return _mm_andnot_si128(_mm_or_si128(_mm_cmplt_epi8(v, l), _mm_cmpgt_epi8(v, h)),
+                            _mm_set1_epi8(-1));
+  };
+  auto eq = [&](__m128i x, int c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))); };
+  const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(b)) ^ 0xFFFFu;
+  const __m128i d0 = eq(b, 0xD0), d1 = eq(b, 0xD1);
+  const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(d0, d1)));
+  const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(inRange(b, 0x80, 0xBF)));
+  if ((ascii | lead | cont) != 0xFFFFu) return {};
+  // Every continuation right after a lead; a lead in the last byte is left out.
+  std::size_t length = 16;
+  unsigned leadIn = lead;
+  if (lead & 0x8000u) {
+    length = 15;
+    leadIn &= 0x7FFFu;
+  }
+  const unsigned contIn = length == 16 ? cont : cont & 0x7FFFu;
+  if (((leadIn << 1) & 0xFFFFu) != contIn) return {};
+  // A follower that is neither ASCII nor a plain lead might be a mark: leave out the last
+  // code point for the careful path.
+  const unsigned char follower = p[length];
+  if (follower >= 0x80 && follower != 0xD0 && follower != 0xD1) {
+    const bool lastIsCont = (contIn >> (length - 1)) & 1u;
+    length -= lastIsCont ? 2 : 1;
+  }
+  if (length == 0) return {};
+  const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
+  const unsigned letters = static_cast<unsigned>(_mm_movemask_epi8(inRange(folded, 'a', 'z'))) & ascii;
+  const __m128i ruD0 = _mm_and_si128(d0, _mm_or_si128(eq(next, 0x81), inRange(next, 0x90, 0xBF)));
+  const __m128i ruD1 = _mm_and_si128(d1, _mm_or_si128(eq(next, 0x91), inRange(next, 0x80, 0x8F)));
+  const unsigned russian = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ruD0, ruD1)));
+  const std::uint32_t keep = (1u << length) - 1;
+  return {length, letters & keep, russian & keep};
+}
+#else
+inline Block classifyBlock(const unsigned char*) { return {}; }  // the careful path only
+#endif
+
+// One pass over the code points. A key converts unless a Prepend precedes it or a mark
+// follows it (both join it into a larger character). When `final` is false the pass
+// stops before the first code point it cannot decide yet (an incomplete sequence, or a
+// key whose follower is not all there) and returns the bytes consumed. In the converting
+// modes `out` must have room for 2 bytes per input byte plus 4.
 template <Mode M>
 std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*& out,
-                     Counts& counts) {
-  const auto& small = smallTable();
+                     Counts& totals) {
+  constexpr int d = M == Mode::toEnglish ? 1 : 0;
+  constexpr bool converting = M != Mode::count;
+  constexpr std::uint8_t kKey = keyMask<M>();
+  const FastTables& t = fastTables();
+  const std::uint32_t* utf8 = t.utf8[d].data();
+  const std::uint8_t* utf8Length = t.utf8Length[d].data();
+  const std::uint8_t* flagsOf = t.flags.data();
   const auto* p = reinterpret_cast<const unsigned char*>(data.data());
   const std::size_t n = data.size();
-  std::size_t i = 0;
-  std::size_t run = 0;  // start of bytes still to copy unchanged
+  // Locals only: stores through the char output pointer could alias anything in memory.
+  char* w = out;
+  std::size_t english = totals.english, russian = totals.russian;
   bool prep = prevPrepend;
-  auto flush = [&](std::size_t upTo) {
-    if constexpr (M != Mode::count) {
-      std::memcpy(out, p + run, upTo - run);
-      out += upTo - run;
-    }
-  };
+  std::size_t i = 0;
+
   while (i < n) {
+    if (!prep && i + 17 <= n) {
+      const Block block = classifyBlock(p + i);
+      if (block.length != 0) {
+        const std::size_t end = i + block.length;
+        if constexpr (converting) {
+          while (i < end) {
+            const unsigned char c = p[i];
+            const char32_t bcp = c < 0x80 ? c : (static_cast<char32_t>(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
+            i += c < 0x80 ? 1 : 2;
+            store4(w, utf8[bcp]);
+            w += utf8Length[bcp];
+          }
+        } else {
+          english += static_cast<std::size_t>(__builtin_popcount(block.asciiLetters));
+          russian += static_cast<std::size_t>(__builtin_popcount(block.russianLeads));
+          i = end;
+        }
+        continue;
+      }
+    }
+    const unsigned char b0 = p[i];
     char32_t cp;
     std::size_t len;
-    CodePointInfo info;
-    if (p[i] < 0x80) {
-      info = small[p[i]];
+    if (b0 < 0x80) {
+      cp = b0;
       len = 1;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      cp = (static_cast<char32_t>(b0 & 0x1F) << 6) | (p[i + 1] & 0x3F);
+      len = 2;
     } else {
-      const Decoded d = decodeUtf8(p + i, n - i, cp, len);
-      if (d == Decoded::incomplete && !final) break;
-      info = d == Decoded::complete ? lookup(small, cp) : CodePointInfo{};
-    }
-    bool key;
-    if constexpr (M == Mode::toRussian) key = info.toRussian != 0;
-    else if constexpr (M == Mode::toEnglish) key = info.toEnglish != 0;
-    else key = (info.flags & (kEnglishLetter | kRussianLetter)) != 0;
-    if (key && !prep) {
-      const std::size_t j = i + len;
-      bool joined = false;
-      if (j >= n) {
-        if (!final) break;
-      } else if (p[j] >= 0x80) {
-        char32_t next;
-        std::size_t nextLen;
-        const Decoded d = decodeUtf8(p + j, n - j, next, nextLen);
-        if (d == Decoded::incomplete && !final) break;
-        joined = d == Decoded::complete && (lookup(small, next).flags & kJoiner) != 0;
-      }
-      if (!joined) {
-        if constexpr (M == Mode::count) {
-          if (info.flags & kEnglishLetter) ++counts.english;
-          if (info.flags & kRussianLetter) ++counts.russian;
-        } else {
-          flush(i);
-          out = putUtf8(out, M == Mode::toRussian ? info.toRussian : info.toEnglish);
-          run = j;
+      const Decoded dec = decodeUtf8(p + i, n - i, cp, len);
+      if (dec == Decoded::incomplete && !final) break;
+      if (dec != Decoded::complete) {  // like U+FFFD: joins nothing, never converts
+        if constexpr (converting) {
+          std::memcpy(w, p + i, len);
+          w += len;
         }
+        prep = false;
+        i += len;
+        continue;
       }
     }
-    prep = (info.flags & kPrepend) != 0;
+
+    std::uint8_t f;
+    char16_t wideKey = 0;
+    if (cp < kTableLimit) {
+      f = flagsOf[cp];
+    } else {
+      const CodePointInfo info = lookup(smallTable(), cp);
+      f = info.flags;
+      wideKey = M == Mode::toRussian ? info.toRussian : info.toEnglish;
+      if (wideKey != 0 && converting) f |= kKey;
+    }
+
+    bool convert = false;
+    if ((f & kKey) != 0 && !prep) {
+      const std::size_t j = i + len;
+      if (j < n) {
+        if (p[j] >= 0x80) {
+          const Follower next = followerAt(t, p + j, n - j, final);
+          if (next == Follower::unknown) break;
+          convert = next == Follower::free;
+        } else {
+          convert = true;
+        }
+      } else {
+        if (!final) break;
+        convert = true;
+      }
+    }
+
+    if constexpr (converting) {
+      if (cp < kTableLimit && (convert || (f & kKey) == 0)) {
+        store4(w, utf8[cp]);  // the converted form, or the code point itself
+        w += utf8Length[cp];
+      } else if (convert) {
+        w = putUtf8(w, wideKey);
+      } else {
+        std::memcpy(w, p + i, len);
+        w += len;
+      }
+    } else if (convert) {
+      english += (f & kEnglishLetter) != 0;
+      russian += (f & kRussianLetter) != 0;
+    }
+    prep = (f & kPrepend) != 0;
     i += len;
   }
-  flush(i);
+  out = w;
   prevPrepend = prep;
+  totals = {english, russian};
   return i;
 }
 
 std::size_t scanInto(std::string_view data, bool final, bool& prevPrepend, LayoutDirection direction,
                      std::string& out) {
   const std::size_t old = out.size();
-  out.resize(old + 2 * data.size());
+  out.resize(old + 2 * data.size() + 4);
   char* begin = out.data() + old;
   char* w = begin;
   Counts unused;
@@ -328,32 +515,62 @@ inline char32_t decodeUtf16(std::u16string_view s, std::size_t i, std::size_t& l
   return c;  // a lone surrogate stands for itself and never joins anything
 }
 
+// The same pass over UTF-16, converting in place in `out` (a copy of the text): every
+// key is one unit and converts to one unit.
 template <Mode M>
-void scanUtf16(std::u16string_view s, std::u16string* out, Counts& counts) {
+void scanUtf16(std::u16string_view s, std::u16string* out, Counts& totals) {
+  constexpr int d = M == Mode::toEnglish ? 1 : 0;
+  constexpr std::uint8_t kKey = keyMask<M>();
+  const FastTables& t = fastTables();
+  const char16_t* keys = t.key[d].data();
+  const std::uint8_t* flagsOf = t.flags.data();
   const auto& small = smallTable();
+  char16_t* o = out != nullptr ? out->data() : nullptr;
+  const std::size_t n = s.size();
+  std::size_t english = totals.english, russian = totals.russian;
   bool prep = false;
-  std::size_t i = 0;
-  std::size_t len = 0;
-  char32_t cp = s.empty() ? 0 : decodeUtf16(s, 0, len);
-  CodePointInfo info = s.empty() ? CodePointInfo{} : lookup(small, cp);
-  while (i < s.size()) {
-    const std::size_t j = i + len;
-    std::size_t nextLen = 0;
-    CodePointInfo next{};
-    if (j < s.size()) next = lookup(small, decodeUtf16(s, j, nextLen));
-    const bool alone = !prep && (next.flags & kJoiner) == 0;
-    if constexpr (M == Mode::count) {
-      if (alone && (info.flags & kEnglishLetter)) ++counts.english;
-      if (alone && (info.flags & kRussianLetter)) ++counts.russian;
-    } else {
-      const char16_t c = M == Mode::toRussian ? info.toRussian : info.toEnglish;
-      if (alone && c != 0) (*out)[i] = c;  // every key is one unit and converts to one
+  auto infoAt = [&](std::size_t i, std::size_t& len, char16_t& key) -> std::uint8_t {
+    const char16_t c = s[i];
+    if (c < kTableLimit) {
+      len = 1;
+      key = keys[c];
+      return flagsOf[c];
     }
-    prep = (info.flags & kPrepend) != 0;
-    i = j;
-    len = nextLen;
-    info = next;
+    const CodePointInfo info = lookup(small, decodeUtf16(s, i, len));
+    key = M == Mode::toRussian ? info.toRussian : info.toEnglish;
+    std::uint8_t f = info.flags;
+    if (key != 0 && M != Mode::count) f |= kKey;
+    return f;
+  };
+  for (std::size_t i = 0; i < n;) {
+    std::size_t len;
+    char16_t key;
+    const std::uint8_t f = infoAt(i, len, key);
+    if ((f & kKey) != 0 && !prep) {
+      bool joined = false;
+      if (i + len < n) {
+        const char16_t next = s[i + len];
+        if (next < kTableLimit) {
+          joined = (flagsOf[next] & kJoiner) != 0;
+        } else {
+          std::size_t nextLen;
+          char16_t nextKey;
+          joined = (infoAt(i + len, nextLen, nextKey) & kJoiner) != 0;
+        }
+      }
+      if (!joined) {
+        if constexpr (M == Mode::count) {
+          english += (f & kEnglishLetter) != 0;
+          russian += (f & kRussianLetter) != 0;
+        } else {
+          o[i] = key;
+        }
+      }
+    }
+    prep = (f & kPrepend) != 0;
+    i += len;
   }
+  totals = {english, russian};
 }
 
 }  // namespace

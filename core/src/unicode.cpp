@@ -27,13 +27,8 @@ icu::BreakIterator* characterIterator() {
 // Below U+0800 (ASCII, Latin, Greek, Cyrillic, ...) the answers that the hot paths need
 // are read from a table computed once from ICU itself, so the fast paths cannot disagree
 // with the general ones.
-struct SmallInfo {
-  char16_t lower = 0;  // full lower-case mapping when it is one unit, else 0
-  char16_t upper = 0;  // full upper-case mapping when it is one unit, else 0
-  bool ownCluster = false;  // never joins a neighbour in a grapheme cluster (CR excluded)
-};
-
-constexpr char16_t kSmallLimit = 0x800;
+using SmallInfo = SimpleUnit;
+constexpr char16_t kSmallLimit = kSimpleUnitLimit;
 
 const std::array<SmallInfo, kSmallLimit>& smallInfo() {
   static const std::array<SmallInfo, kSmallLimit> table = [] {
@@ -50,6 +45,7 @@ const std::array<SmallInfo, kSmallLimit>& smallInfo() {
       if (U_SUCCESS(status) && n == 1) t[c].upper = dst[0];
       const auto gcb = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
       t[c].ownCluster = gcb == U_GCB_OTHER || gcb == U_GCB_CONTROL || gcb == U_GCB_LF;
+      t[c].uppercase = u_hasBinaryProperty(c, UCHAR_UPPERCASE);
     }
     return t;
   }();
@@ -132,6 +128,21 @@ std::vector<std::u16string_view> graphemes(std::u16string_view text) {
   utext_close(&empty);
   utext_close(&ut);
   return out;
+}
+
+const SimpleUnit* simpleUnits() { return smallInfo().data(); }
+
+bool hasSimpleClusters(std::u16string_view text) { return simpleClusters(text); }
+
+char16_t simpleLower(char16_t c) {
+  if (c >= kSmallLimit) return 0;
+  const char16_t m = smallInfo()[c].lower;
+  return m == 0 && c == 0 ? 0 : m;
+}
+
+char16_t simpleUpper(char16_t c) {
+  if (c >= kSmallLimit) return 0;
+  return smallInfo()[c].upper;
 }
 
 std::size_t graphemeCount(std::u16string_view text) {

@@ -32,11 +32,24 @@ bool isAcronym(std::u16string_view word, KeyboardLanguage language) {
   return set.contains(std::u16string(word));
 }
 
-std::vector<std::uint16_t> keyCodesOf(Presses presses) {
-  std::vector<std::uint16_t> codes(presses.size());
-  for (std::size_t i = 0; i < presses.size(); ++i) codes[i] = presses[i].keyCode;
-  return codes;
-}
+// The key codes of the presses, without a heap allocation for words of ordinary length.
+class KeyCodes {
+ public:
+  explicit KeyCodes(Presses presses) : size_(presses.size()) {
+    if (size_ > inline_.size()) heap_.resize(size_);
+    std::uint16_t* d = data();
+    for (std::size_t i = 0; i < size_; ++i) d[i] = presses[i].keyCode;
+  }
+  std::span<const std::uint16_t> span() const {
+    return {size_ > inline_.size() ? heap_.data() : inline_.data(), size_};
+  }
+
+ private:
+  std::uint16_t* data() { return size_ > inline_.size() ? heap_.data() : inline_.data(); }
+  std::size_t size_;
+  std::array<std::uint16_t, 48> inline_{};
+  std::vector<std::uint16_t> heap_;
+};
 
 WordResolution unchanged(std::u16string text, KeyboardLanguage current) {
   WordResolution r{std::move(text), {}, current, false};
@@ -58,6 +71,19 @@ const std::u16string& WordResolver::closingPunctuation() {
 }
 
 std::u16string WordResolver::applyingCase(std::u16string_view text, Presses presses) {
+  if (unicode::hasSimpleClusters(text)) {
+    const unicode::SimpleUnit* units = unicode::simpleUnits();
+    std::u16string out(text);
+    const std::size_t n = std::min(out.size(), presses.size());
+    bool simple = true;
+    for (std::size_t i = 0; i < n && simple; ++i) {
+      if (!presses[i].uppercase) continue;
+      const char16_t u = units[out[i]].upper;
+      if (u == 0) simple = false;
+      else out[i] = u;
+    }
+    if (simple) return out;
+  }
   const auto characters = unicode::graphemes(text);
   std::u16string out;
   out.reserve(text.size());
@@ -71,8 +97,8 @@ std::u16string WordResolver::applyingCase(std::u16string_view text, Presses pres
 }
 
 std::optional<std::u16string> WordResolver::markedText(Presses presses, KeyboardLanguage language) {
-  const std::vector<std::uint16_t> codes = keyCodesOf(presses);
-  std::optional<std::u16string> reading = detail::reading(codes, language);
+  const KeyCodes codes(presses);
+  std::optional<std::u16string> reading = detail::reading(codes.span(), language);
   if (!reading) return std::nullopt;
   return applyingCase(*reading, presses);
 }
@@ -82,7 +108,8 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
                                                     const CustomWords& customWords,
                                                     const WordValidator& validator) {
   if (presses.empty()) return std::nullopt;
-  const std::vector<std::uint16_t> codes = keyCodesOf(presses);
+  const KeyCodes keyCodes(presses);
+  const std::span<const std::uint16_t> codes = keyCodes.span();
   std::optional<std::u16string> currentReading = detail::reading(codes, current);
   if (!currentReading) return std::nullopt;
 
@@ -97,7 +124,7 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
                                                      validator) !=
                                    LanguageDetector::WordConfidence::unknown;
   if (!known) {
-    const std::span<const std::uint16_t> all(codes);
+    const std::span<const std::uint16_t> all = codes;
     for (std::size_t k = 1; k <= std::min<std::size_t>(3, n - 1); ++k) {
       auto d = detector.detect(all.first(n - k), current, enabledLanguages, customWords, validator);
       if (!d) continue;
@@ -133,9 +160,13 @@ std::optional<WordResolution> WordResolver::resolve(std::u16string_view currentW
     }
   }
 
-  // The run of closing punctuation at the end, counted in characters.
-  const auto characters = unicode::graphemes(currentWord);
+  // The run of closing punctuation at the end, counted in characters. Each of them is one
+  // unit, so a word that does not end in one has none.
   const std::u16string& closing = closingPunctuation();
+  if (currentWord.empty() || closing.find(currentWord.back()) == std::u16string::npos)
+    return resolvedWhole ? std::optional(unchanged(std::u16string(currentWord), current))
+                         : std::nullopt;
+  const auto characters = unicode::graphemes(currentWord);
   std::size_t t = 0;
   while (t < characters.size()) {
     std::u16string_view ch = characters[characters.size() - 1 - t];

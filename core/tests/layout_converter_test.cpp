@@ -33,6 +33,18 @@ std::u16string referenceConvert(std::u16string_view text, D d) {
   return out;
 }
 
+// Letters of either table in the text, counted cluster by cluster.
+std::pair<std::size_t, std::size_t> referenceCounts(std::u16string_view text) {
+  std::size_t e = 0, r = 0;
+  for (std::u16string_view c : unicode::graphemes(text)) {
+    const std::u16string l = unicode::toLower(c);
+    if (l.size() != 1 || !unicode::isAlphabetic(l[0])) continue;
+    e += LayoutConverter::englishToRussian().contains(l[0]);
+    r += LayoutConverter::russianToEnglish().contains(l[0]);
+  }
+  return {e, r};
+}
+
 TEST(LayoutConverterTest, Tables) {
   EXPECT_EQ(LayoutConverter::english().size(), 34u);
   EXPECT_EQ(LayoutConverter::russian().size(), 34u);
@@ -143,6 +155,44 @@ TEST(LayoutConverterTest, AgreesWithClustersAndChunks) {
     for (char c : utf8) counter.add(std::string_view(&c, 1));
     ASSERT_EQ(counter.direction(), LayoutConverter::inferredDirection(text)) << utf8;
     ASSERT_EQ(LayoutConverter::inferredDirectionUtf8(utf8), LayoutConverter::inferredDirection(text));
+  }
+}
+
+// Long texts of mostly plain letters, where the block path runs, with the odd mark,
+// Prepend, invalid byte or wide character dropped in at random places.
+TEST(LayoutConverterTest, LongTextsAgreeWithClusters) {
+  const std::u16string plain = u"abcxyzABCXYZ[];',./` фывапролджэхъёЁЮБЯЖ  \n-1";
+  const std::u16string rare = u"\u0301\u0483\u0600\u200D\u212A\u0903\u0400\u045F\u00E9";
+  std::mt19937 rng(11);
+  for (int round = 0; round < 400; ++round) {
+    std::u16string text;
+    const int len = 1 + static_cast<int>(rng() % 300);
+    const unsigned rareEvery = 5 + rng() % 60;
+    for (int i = 0; i < len; ++i)
+      text += (rng() % rareEvery == 0) ? rare[rng() % rare.size()] : plain[rng() % plain.size()];
+    std::string utf8 = unicode::toUtf8(text);
+    if (round % 4 == 0 && !utf8.empty()) utf8[rng() % utf8.size()] = static_cast<char>(0xFF);
+    const std::u16string decoded = unicode::fromUtf8(utf8);
+    for (D d : {D::englishToRussian, D::russianToEnglish}) {
+      const std::u16string want = referenceConvert(decoded, d);
+      ASSERT_EQ(LayoutConverter::convert(decoded, d), want) << utf8;
+      const std::string whole = LayoutConverter::convertUtf8(utf8, d);
+      ASSERT_EQ(unicode::fromUtf8(whole), want) << utf8;
+      LayoutStreamConverter stream(d);
+      std::string out;
+      for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t step = 1 + rng() % 40;
+        stream.convert(std::string_view(utf8).substr(at, step), out);
+        at += step;
+      }
+      stream.finish(out);
+      ASSERT_EQ(out, whole) << utf8;
+    }
+    const auto [e, r] = referenceCounts(decoded);
+    LayoutLetterCounter counter;
+    for (std::size_t at = 0; at < utf8.size(); at += 33) counter.add(std::string_view(utf8).substr(at, 33));
+    ASSERT_EQ(counter.englishLetters(), e) << utf8;
+    ASSERT_EQ(counter.russianLetters(), r) << utf8;
   }
 }
 

@@ -14,6 +14,27 @@ std::vector<std::u16string_view> graphemes(std::u16string_view text);
 // Number of extended grapheme clusters.
 std::size_t graphemeCount(std::u16string_view text);
 
+// What the hot paths need to know about a code unit below U+0800 (ASCII, Latin, Greek,
+// Cyrillic, ...), computed once from ICU itself so that fast paths cannot disagree with
+// the general ones.
+struct SimpleUnit {
+  char16_t lower = 0;       // full lower-case mapping when it is one unit, else 0
+  char16_t upper = 0;       // full upper-case mapping when it is one unit, else 0
+  bool ownCluster = false;  // never joins a neighbour in a grapheme cluster (CR excluded)
+  bool uppercase = false;   // Uppercase property
+};
+inline constexpr char16_t kSimpleUnitLimit = 0x800;
+const SimpleUnit* simpleUnits();  // kSimpleUnitLimit entries
+
+// True when every code unit of the text is a grapheme cluster by itself (plain Latin,
+// Cyrillic, Greek... without combining marks): callers may then walk units, not clusters.
+bool hasSimpleClusters(std::u16string_view text);
+
+// For a unit below U+0800 whose full case mapping is one unit (context-free): that unit.
+// 0 when the general mapping must be used.
+char16_t simpleLower(char16_t c);
+char16_t simpleUpper(char16_t c);
+
 // Unicode default (root locale) full case mapping.
 std::u16string toLower(std::u16string_view text);
 std::u16string toUpper(std::u16string_view text);
