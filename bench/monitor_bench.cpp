@@ -57,15 +57,19 @@ void boundary(benchmark::State& state, std::u16string_view word) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(b.monitor->handle(platform::EventType::keyDown, &space));
   }
-  state.counters["ax_calls"] = benchmark::Counter(
-      static_cast<double>(b.desktop->accessibilityCalls() - before) /
-      static_cast<double>(state.iterations()));
+  state.counters["ax_calls"] =
+      benchmark::Counter(static_cast<double>(b.desktop->accessibilityCalls() - before) /
+                         static_cast<double>(state.iterations()));
 }
 
-void BM_BoundaryWordStays(benchmark::State& state) { boundary(state, u"hello"); }
+void BM_BoundaryWordStays(benchmark::State& state) {
+  boundary(state, u"hello");
+}
 BENCHMARK(BM_BoundaryWordStays);
 
-void BM_BoundaryCorrects(benchmark::State& state) { boundary(state, u"ghbdtn"); }
+void BM_BoundaryCorrects(benchmark::State& state) {
+  boundary(state, u"ghbdtn");
+}
 BENCHMARK(BM_BoundaryCorrects);
 
 // One accessibility read through the simulated desktop: what each counted call costs

@@ -27,24 +27,25 @@ constexpr double kConfirmationDelay = 0.012;
 constexpr int kLastRepeatedConfirmation = 3;  // attempts 0..3 repeat: five confirmations
 constexpr std::uint16_t kSynthesizedKeyCode = 255;
 
-bool isSpace(char16_t c) { return c == u' ' || c == u'\u00A0'; }
+bool isSpace(char16_t c) {
+  return c == u' ' || c == u'\u00A0';
+}
 
-std::int64_t length16(const std::u16string& text) { return static_cast<std::int64_t>(text.size()); }
+std::int64_t length16(const std::u16string& text) {
+  return static_cast<std::int64_t>(text.size());
+}
 
 }  // namespace
 
-platform::WorkItemPtr EventMonitor::scheduleBrowserCorrection(const AXElement& field,
-                                                              std::int64_t beforeSpace,
-                                                              KeyboardLanguage current,
-                                                              const LanguageSet& languages,
-                                                              platform::ProcessID pid,
-                                                              int attempt) {
+platform::WorkItemPtr EventMonitor::scheduleBrowserCorrection(
+    const AXElement& field, std::int64_t beforeSpace, KeyboardLanguage current,
+    const LanguageSet& languages, platform::ProcessID pid, int attempt) {
   Weak weak = weakSelf();
-  return std::make_shared<platform::WorkItem>([weak, field, beforeSpace, current, languages,
-                                               pid, attempt] {
-    if (EventMonitor* self = lock(weak))
-      self->runBrowserCheck(field, beforeSpace, current, languages, pid, attempt);
-  });
+  return std::make_shared<platform::WorkItem>(
+      [weak, field, beforeSpace, current, languages, pid, attempt] {
+        if (EventMonitor* self = lock(weak))
+          self->runBrowserCheck(field, beforeSpace, current, languages, pid, attempt);
+      });
 }
 
 void EventMonitor::runBrowserCheck(const AXElement& field, std::int64_t beforeSpace,
@@ -155,8 +156,8 @@ void EventMonitor::replaceBrowserWord(const WordResolution& resolution,
 
   // Not cancellable by later keys: once typed, the edit is confirmed or undone.
   Weak weak = weakSelf();
-  platform_.queue.asyncAfter(kConfirmationDelay, [weak, resolution, replacement, tokenRange,
-                                                  field, markers, current, pid] {
+  platform_.queue.asyncAfter(kConfirmationDelay, [weak, resolution, replacement, tokenRange, field,
+                                                  markers, current, pid] {
     if (EventMonitor* self = lock(weak))
       self->confirmBrowserEdit(resolution, replacement, tokenRange, field, markers, current, pid,
                                0);
@@ -266,14 +267,15 @@ std::optional<EventMonitor::BrowserMarkers> EventMonitor::browserSelectionRange(
   // Markers step over user-perceived characters, not UTF-16 units.
   TextMarker marker = caretRange->end;
   for (std::size_t i = 0, n = unicode::graphemeCount(matching); i < n; ++i) {
-    auto previous =
-        ax.copyParameterizedAttributeValue(field, ax::kPreviousTextMarkerForTextMarker, AXValue(marker));
+    auto previous = ax.copyParameterizedAttributeValue(field, ax::kPreviousTextMarkerForTextMarker,
+                                                       AXValue(marker));
     const TextMarker* step = previous ? std::get_if<TextMarker>(&*previous) : nullptr;
     if (!step || !*step) return std::nullopt;
     marker = *step;
   }
   const TextMarkerRange word{marker, caretRange->end};
-  auto text = ax.copyParameterizedAttributeValue(field, ax::kStringForTextMarkerRange, AXValue(word));
+  auto text =
+      ax.copyParameterizedAttributeValue(field, ax::kStringForTextMarkerRange, AXValue(word));
   const auto* string = text ? std::get_if<std::u16string>(&*text) : nullptr;
   if (!string || *string != matching) return std::nullopt;
   return BrowserMarkers{word, *caretRange};

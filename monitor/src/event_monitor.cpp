@@ -79,10 +79,10 @@ bool EventMonitor::start() {
     stop();
   }
 
-  platform::EventTap tap = tapService.tapCreate(
-      platform::TapLocation::session, platform::TapPlacement::headInsert,
-      platform::TapOptions::defaultTap, platform::eventMaskBit(EventType::keyDown),
-      &monitorCallback, this);
+  platform::EventTap tap =
+      tapService.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                           platform::TapOptions::defaultTap,
+                           platform::eventMaskBit(EventType::keyDown), &monitorCallback, this);
   if (!tap) return false;
   platform::RunLoopSource source = tapService.createRunLoopSource(tap);
   if (!source) {

@@ -110,8 +110,7 @@ AXElement EventMonitor::focusedEditableField() {
 }
 
 std::optional<EventMonitor::Range> EventMonitor::selection(const AXElement& element) {
-  const auto range =
-      as<Range>(platform_.ax.copyAttributeValue(element, ax::kSelectedTextRange));
+  const auto range = as<Range>(platform_.ax.copyAttributeValue(element, ax::kSelectedTextRange));
   if (!range) return std::nullopt;
   if (range->location == platform::kNotFound || range->location < 0 || range->length < 0)
     return std::nullopt;
@@ -119,8 +118,7 @@ std::optional<EventMonitor::Range> EventMonitor::selection(const AXElement& elem
 }
 
 std::optional<std::u16string> EventMonitor::fieldText(const AXElement& element,
-                                                      std::int64_t location,
-                                                      std::int64_t length) {
+                                                      std::int64_t location, std::int64_t length) {
   if (location < 0 || length < 0) return std::nullopt;
   auto value = platform_.ax.copyParameterizedAttributeValue(element, ax::kStringForRange,
                                                             AXValue(Range{location, length}));

@@ -35,7 +35,8 @@ void EventMonitor::refreshObservedField() {
 
   stopObservingField();
   auto& axs = platform_.ax;
-  platform::AXObserver observer = axs.createObserver(front->processIdentifier, &fieldChangeCallback);
+  platform::AXObserver observer =
+      axs.createObserver(front->processIdentifier, &fieldChangeCallback);
   if (!observer) return;
   if (!axs.addNotification(observer, field, ax::kValueChangedNotification, this)) return;
   fieldObserver_ = observer;

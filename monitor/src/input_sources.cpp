@@ -117,8 +117,7 @@ std::string InputSources::diagnostic() const {
   }
   const bool installed = static_cast<bool>(source(ownInputMethodIdentifier()));
   return "current=" + current + "; kavrinInstalled=" + (installed ? "true" : "false") +
-         "; kavrinSelected=" + (isKavrinSelected() ? "true" : "false") +
-         "; available=" + available;
+         "; kavrinSelected=" + (isKavrinSelected() ? "true" : "false") + "; available=" + available;
 }
 
 }  // namespace kavrin

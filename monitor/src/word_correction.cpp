@@ -27,7 +27,9 @@ bool continuesWord(const std::u16string& text) {
   return c == U'_' || unicode::isAlphabetic(c) || unicode::hasNumericType(c);
 }
 
-std::int64_t length16(const std::u16string& text) { return static_cast<std::int64_t>(text.size()); }
+std::int64_t length16(const std::u16string& text) {
+  return static_cast<std::int64_t>(text.size());
+}
 
 }  // namespace
 

@@ -103,8 +103,9 @@ TEST_F(BrowserPath, GivesUpAfterSixChecks) {
   EXPECT_TRUE(monitor->hasPendingBrowserCorrection());
   desktop->advance(0.005);
   EXPECT_FALSE(monitor->hasPendingBrowserCorrection());
-  EXPECT_EQ(browserLines(), std::vector<std::string>{
-                                "Browser correction skipped: space not visible at the expected caret"});
+  EXPECT_EQ(browserLines(),
+            std::vector<std::string>{
+                "Browser correction skipped: space not visible at the expected caret"});
   desktop->advance(1.0);
   EXPECT_EQ(text(field), "ghbdtn ");
   EXPECT_EQ(corrections, 0);
@@ -117,8 +118,8 @@ TEST_F(BrowserPath, LayoutSwitchWhileWaitingSkips) {
   desktop->setCurrentInputSource(kRussian);
   desktop->advance(0.2);
   EXPECT_EQ(text(field), "ghbdtn ");
-  EXPECT_EQ(browserLines(), std::vector<std::string>{
-                                "Browser correction skipped: editor or input source changed"});
+  EXPECT_EQ(browserLines(),
+            std::vector<std::string>{"Browser correction skipped: editor or input source changed"});
 }
 
 TEST_F(BrowserPath, SelectedRangeAtTheSpaceIsSkipped) {
@@ -126,8 +127,8 @@ TEST_F(BrowserPath, SelectedRangeAtTheSpaceIsSkipped) {
   field.setSelection(0, 6);
   desktop->typeKey(keys::space);
   desktop->advance(0.2);
-  EXPECT_EQ(browserLines(), std::vector<std::string>{
-                                "Browser correction skipped: no editable caret before space"});
+  EXPECT_EQ(browserLines(),
+            std::vector<std::string>{"Browser correction skipped: no editable caret before space"});
   EXPECT_EQ(corrections, 0);
 }
 
@@ -198,8 +199,9 @@ TEST_F(BrowserPath, WithoutPostingPermissionNothingIsEdited) {
   desktop->typeKey(keys::space);
   desktop->advance(0.2);
   EXPECT_EQ(text(field), "ghbdtn ");
-  EXPECT_EQ(browserLines(), std::vector<std::string>{
-                                "Browser edit skipped: word or keyboard access could not be verified"});
+  EXPECT_EQ(browserLines(),
+            std::vector<std::string>{
+                "Browser edit skipped: word or keyboard access could not be verified"});
 }
 
 TEST_F(BrowserPath, CombiningAccentCostsOneMarkerStep) {

@@ -99,8 +99,7 @@ struct OptionSpaceCase {
   bool swallowed;
 };
 
-class OptionSpace : public MonitorFixture, public ::testing::WithParamInterface<OptionSpaceCase> {
-};
+class OptionSpace : public MonitorFixture, public ::testing::WithParamInterface<OptionSpaceCase> {};
 
 TEST_P(OptionSpace, OpensSearchOrPasses) {
   const auto& c = GetParam();
@@ -128,11 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                         [](MonitorFixture& t) { t.enabled = false; }, false},
         OptionSpaceCase{"Excluded", flags::option, true,
                         [](MonitorFixture& t) { t.excluded.insert("com.example.editor"); }, false},
-        OptionSpaceCase{"OwnApplication", flags::option, true,
-                        [](MonitorFixture& t) {
-                          t.desktop->setOwnBundleIdentifier("com.example.editor");
-                        },
-                        false},
+        OptionSpaceCase{
+            "OwnApplication", flags::option, true,
+            [](MonitorFixture& t) { t.desktop->setOwnBundleIdentifier("com.example.editor"); },
+            false},
         OptionSpaceCase{"SecureInput", flags::option, true,
                         [](MonitorFixture& t) { t.desktop->setSecureInput(true); }, false}),
     [](const auto& info) { return std::string(info.param.name); });

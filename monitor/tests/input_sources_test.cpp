@@ -99,7 +99,8 @@ TEST(InputSourcesLanguage, FirstMatchingTagDecides) {
 TEST(InputSourcesLayouts, EveryLanguageNeedsAnEnabledLayout) {
   FakeService service;
   service.add("com.apple.keylayout.US", Tags{"en"});
-  service.add("com.apple.keylayout.Russian", Tags{"ru"}, std::string(platform::kTISTypeKeyboardLayout),
+  service.add("com.apple.keylayout.Russian", Tags{"ru"},
+              std::string(platform::kTISTypeKeyboardLayout),
               /*enabled=*/false);
   service.add("im.de", Tags{"de"}, std::string(platform::kTISTypeKeyboardInputMode));
   InputSources sources(service);
@@ -133,7 +134,8 @@ TEST(InputSourcesDiagnostic, ListsEnabledLayoutsInOrder) {
   service.current = service.add("com.apple.keylayout.US", Tags{"en"});
   service.add("com.apple.keylayout.Russian", Tags{"ru"});
   service.add("com.apple.keylayout.Ukrainian", Tags{"uk"});
-  service.add("com.apple.CharacterPalette", Tags{"en"}, std::string(platform::kTISTypeCharacterPalette));
+  service.add("com.apple.CharacterPalette", Tags{"en"},
+              std::string(platform::kTISTypeCharacterPalette));
   InputSources sources(service);
   EXPECT_EQ(sources.diagnostic(),
             "current=en; kavrinInstalled=false; kavrinSelected=false; available="
@@ -143,9 +145,9 @@ TEST(InputSourcesDiagnostic, ListsEnabledLayoutsInOrder) {
 
 TEST(InputSourcesDiagnostic, OwnInputMethodInstalledButDisabledAndSelected) {
   FakeService service;
-  InputSource own =
-      service.add(InputSources::ownInputMethodIdentifier(), Tags{"ru"},
-                  std::string(platform::kTISTypeKeyboardInputMethodWithoutModes), /*enabled=*/false);
+  InputSource own = service.add(InputSources::ownInputMethodIdentifier(), Tags{"ru"},
+                                std::string(platform::kTISTypeKeyboardInputMethodWithoutModes),
+                                /*enabled=*/false);
   InputSources sources(service);
   EXPECT_EQ(sources.diagnostic(),
             "current=unknown; kavrinInstalled=true; kavrinSelected=false; available=");

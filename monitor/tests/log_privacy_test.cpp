@@ -32,7 +32,8 @@ TEST_F(LogPrivacy, NoTypedTextInTheLog) {
   }
   ASSERT_FALSE(desktop->logLines().empty());
   for (const auto& line : desktop->logLines()) {
-    for (const auto& word : seen) EXPECT_EQ(line.message.find(word), std::string::npos) << line.message;
+    for (const auto& word : seen)
+      EXPECT_EQ(line.message.find(word), std::string::npos) << line.message;
   }
   EXPECT_GT(corrections, 0);
 }

@@ -36,7 +36,8 @@ TEST_P(BoundaryKeys, CorrectsTheWordBeforeTheCaret) {
   EXPECT_EQ(layout(), c.layoutAfter);
   EXPECT_EQ(corrections, c.corrections);
   EXPECT_EQ(sounds, c.corrections);
-  EXPECT_EQ(desktop->logCount("Verified word edit applied"), static_cast<std::size_t>(c.corrections));
+  EXPECT_EQ(desktop->logCount("Verified word edit applied"),
+            static_cast<std::size_t>(c.corrections));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"Space", keys::space, "ghbdtn", "", "привет ", kRussian, 1},
         BoundaryCase{"Return", keys::returnKey, "ghbdtn", "", "привет\n", kRussian, 1},
         BoundaryCase{"KeypadEnter", keys::keypadEnter, "ghbdtn", "", "привет\n", kRussian, 1},
-        BoundaryCase{"AfterOtherText", keys::space, "ghbdtn", "Hello ", "Hello привет ", kRussian, 1},
+        BoundaryCase{"AfterOtherText", keys::space, "ghbdtn", "Hello ", "Hello привет ", kRussian,
+                     1},
         BoundaryCase{"Capitalised", keys::space, "Ghbdtn", "", "Привет ", kRussian, 1},
         BoundaryCase{"EnglishWordStays", keys::space, "hello", "", "hello ", kUS, 0},
         BoundaryCase{"TabIsNoBoundary", keys::tab, "ghbdtn", "", "ghbdtn\t", kUS, 0},
@@ -146,11 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeftAloneCase{"SecureInput",
                       [](MonitorFixture& t, sim::Element&) { t.desktop->setSecureInput(true); },
                       "Boundary left alone: inactive or protected field"},
-        LeftAloneCase{"ExcludedApplication",
-                      [](MonitorFixture& t, sim::Element&) {
-                        t.excluded.insert("com.example.editor");
-                      },
-                      "Boundary left alone: inactive or protected field"},
+        LeftAloneCase{
+            "ExcludedApplication",
+            [](MonitorFixture& t, sim::Element&) { t.excluded.insert("com.example.editor"); },
+            "Boundary left alone: inactive or protected field"},
         LeftAloneCase{"CorrectionSwitchedOff",
                       [](MonitorFixture& t, sim::Element&) { t.enabled = false; },
                       "Boundary left alone: inactive or protected field"},
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                         t.desktop->setOwnBundleIdentifier("com.example.editor");
                       },
                       "Boundary left alone: inactive or protected field"},
-        LeftAloneCase{"SelectedRange", [](MonitorFixture&, sim::Element& f) { f.setSelection(0, 6); },
+        LeftAloneCase{"SelectedRange",
+                      [](MonitorFixture&, sim::Element& f) { f.setSelection(0, 6); },
                       "Boundary left alone: no editable caret"},
         LeftAloneCase{"CaretInsideWord",
                       [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtnabc", 6); }, ""},
@@ -176,11 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
                         t.languages = {KeyboardLanguage::russian, KeyboardLanguage::german};
                       },
                       ""},
-        LeftAloneCase{"NotTrusted",
-                      [](MonitorFixture& t, sim::Element&) {
-                        t.desktop->setAccessibilityTrusted(false);
-                      },
-                      "Boundary left alone: no editable caret"}),
+        LeftAloneCase{
+            "NotTrusted",
+            [](MonitorFixture& t, sim::Element&) { t.desktop->setAccessibilityTrusted(false); },
+            "Boundary left alone: no editable caret"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WordCorrection, UnsupportedLayoutPassesWithoutALog) {

@@ -62,8 +62,12 @@ class MonitorFixture : public ::testing::Test {
   }
 
   platform::Platform platform() {
-    return {desktop->accessibility(), desktop->inputSourceService(), desktop->eventTapService(),
-            desktop->workspace(),     spell,                          desktop->mainQueue(),
+    return {desktop->accessibility(),
+            desktop->inputSourceService(),
+            desktop->eventTapService(),
+            desktop->workspace(),
+            spell,
+            desktop->mainQueue(),
             desktop->logService()};
   }
 

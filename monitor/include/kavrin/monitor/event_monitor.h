@@ -48,8 +48,8 @@ class EventMonitor {
     return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::russian};
   };
   std::function<CustomWords()> customWords = [] { return CustomWords{}; };
-  std::function<bool(const std::optional<std::string>& bundleIdentifier)>
-      shouldIgnoreApplication = [](const std::optional<std::string>&) { return false; };
+  std::function<bool(const std::optional<std::string>& bundleIdentifier)> shouldIgnoreApplication =
+      [](const std::optional<std::string>&) { return false; };
   std::function<void()> didCorrect = [] {};
 
   // --- event tap and key handling --------------------------------------------------
@@ -70,8 +70,8 @@ class EventMonitor {
   platform::AXElement enabledNonSecureElement(const platform::AXElement& element);
   platform::AXElement focusedEditableField();
   std::optional<Range> selection(const platform::AXElement& element);
-  std::optional<std::u16string> fieldText(const platform::AXElement& element,
-                                          std::int64_t location, std::int64_t length);
+  std::optional<std::u16string> fieldText(const platform::AXElement& element, std::int64_t location,
+                                          std::int64_t length);
 
   // --- correction in ordinary fields -----------------------------------------------
   enum class WordEditResult { applied, rejected, unverified };
@@ -111,8 +111,8 @@ class EventMonitor {
   bool keyboardContextIsCurrent(const platform::AXElement& field, KeyboardLanguage current,
                                 platform::ProcessID pid);
   void replaceBrowserWord(const WordResolution& resolution, const std::u16string& replacement,
-                          char16_t separator, const platform::AXElement& field,
-                          std::int64_t caret, KeyboardLanguage current, platform::ProcessID pid);
+                          char16_t separator, const platform::AXElement& field, std::int64_t caret,
+                          KeyboardLanguage current, platform::ProcessID pid);
   void confirmBrowserEdit(const WordResolution& resolution, const std::u16string& replacement,
                           Range range, const platform::AXElement& field,
                           const std::optional<BrowserMarkers>& markers, KeyboardLanguage current,
@@ -131,8 +131,8 @@ class EventMonitor {
   void refreshObservedField();
   void stopObservingField();
   static void fieldChangeCallback(const platform::AXObserver& observer,
-                                  const platform::AXElement& element,
-                                  std::string_view notification, void* context);
+                                  const platform::AXElement& element, std::string_view notification,
+                                  void* context);
   void fieldDidChange(const platform::AXElement& element);
 
   // Read-only views for tests and diagnostics.
@@ -149,8 +149,8 @@ class EventMonitor {
   static EventMonitor* lock(const Weak& weak);
   bool isOwnApplication(const std::optional<std::string>& bundleIdentifier);
   std::optional<std::int64_t> caretOf(const platform::AXElement& field);
-  void undoBrowserSelection(const platform::AXElement& field, platform::ProcessID pid,
-                            Range token, const std::optional<BrowserMarkers>& markers,
+  void undoBrowserSelection(const platform::AXElement& field, platform::ProcessID pid, Range token,
+                            const std::optional<BrowserMarkers>& markers,
                             bool acceptCaretAfterToken);
   void putCaret(const platform::AXElement& field, Range tokenRange,
                 const std::optional<BrowserMarkers>& markers);

@@ -41,7 +41,7 @@ struct TextMarkerRange {
 // The value of an attribute, or the parameter of a parameterized attribute. The
 // alternative held is the value's type identifier: a read "yields an element" exactly
 // when it holds an AXElement.
-using AXValue = std::variant<std::monostate,         // no value
+using AXValue = std::variant<std::monostate,          // no value
                              std::u16string,          // text
                              std::int64_t,            // integer
                              bool,                    // Boolean
@@ -112,8 +112,7 @@ class Accessibility {
                                                                  std::string_view attribute,
                                                                  const AXValue& parameter) = 0;
   // AXUIElementCopyAttributeNames: none when the call fails.
-  virtual std::optional<std::vector<std::string>> copyAttributeNames(
-      const AXElement& element) = 0;
+  virtual std::optional<std::vector<std::string>> copyAttributeNames(const AXElement& element) = 0;
   // AXUIElementIsAttributeSettable: none when the call fails, else whether it is settable.
   virtual std::optional<bool> isAttributeSettable(const AXElement& element,
                                                   std::string_view attribute) = 0;
