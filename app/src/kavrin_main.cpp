@@ -4,7 +4,6 @@
 
 #include <exception>
 #include <iostream>
-#include <iterator>
 
 #include "kavrin/app/headless.h"
 #include "kavrin/app/local_text_assistant.h"
@@ -16,6 +15,24 @@ namespace {
 
 constexpr const char* kStandardInputFailure = "Не удалось прочитать стандартный ввод.";
 
+// Every UTF-8 sequence, and every invalid byte, gives at least one UTF-16 unit per three
+// bytes, so an input longer than this can only be rejected as too long. Reading stops
+// there, so an endless pipe does not keep the call waiting or fill the memory.
+constexpr std::size_t kInputReadLimit = 64 * 1024;
+
+// Standard input read to its end, or to just past the limit; none when reading failed.
+std::optional<std::string> readInput(std::istream& in) {
+  std::string bytes;
+  char buffer[8192];
+  while (bytes.size() <= kInputReadLimit) {
+    in.read(buffer, sizeof buffer);
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (in.eof()) break;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args, std::istream& in,
@@ -25,14 +42,14 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
   if (!action) return std::nullopt;
 
   try {
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::optional<std::string> bytes = readInput(in);
+    if (!bytes) {
       err << kStandardInputFailure << '\n';
       err.flush();
       return 1;
     }
     // Invalid sequences become U+FFFD rather than failing the call.
-    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size()));
     QString answer = LocalTextAssistant::generate(text, *action);
     out << answer.toStdString() << '\n';
     out.flush();

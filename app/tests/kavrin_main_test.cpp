@@ -71,6 +71,17 @@ TEST_F(KavrinMainTest, InvalidUtf8ReachesTheModelWithReplacementCharacters) {
       << prompt.toStdString();
 }
 
+TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
+  QProcess process;
+  process.start(QStringLiteral(KAVRIN_EXECUTABLE), {QStringLiteral("--proofread"), QStringLiteral("proofread")});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  process.write(QByteArray(256 * 1024, 'a'));  // and the pipe is never closed
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), QStringLiteral("Введите от 1 до 1 500 символов.\n"));
+  EXPECT_EQ(install.recordedBytes(QStringLiteral("args")), QByteArray());
+}
+
 TEST_F(KavrinMainTest, OnlyTheExactProofreadCallSelectsTheMode) {
   const QStringList calls[] = {
       {QStringLiteral("--proofread"), QStringLiteral("translateToEnglish"), QStringLiteral("extra")},
