@@ -201,7 +201,7 @@ struct AtspiAccessibility::Impl {
   std::map<std::string, gint64> unresponsiveUntil;
   std::map<std::string, TextUnit> units;
 
-  static constexpr int kTimeoutMs = 50;
+  static constexpr int kTimeoutMs = 30;
   static constexpr gint64 kQuarantineUs = 1'500'000;
 
   bool available(AtspiAccessible* object) {
@@ -394,7 +394,9 @@ struct AtspiAccessibility::Impl {
 AtspiAccessibility::AtspiAccessibility() : impl_(std::make_unique<Impl>()) {
   impl_->initialised = atspi_init() >= 0;
   if (!impl_->initialised) return;
-  atspi_set_timeout(Impl::kTimeoutMs, 2000);
+  // No start-up grace: a freshly started application that stops answering must not
+  // hold a key for longer than any other.
+  atspi_set_timeout(Impl::kTimeoutMs, -1);
   impl_->focusListener = atspi_event_listener_new(Impl::onFocus, impl_.get(), nullptr);
   atspi_event_listener_register(impl_->focusListener, "object:state-changed:focused", nullptr);
   impl_->textListener = atspi_event_listener_new(Impl::onText, impl_.get(), nullptr);

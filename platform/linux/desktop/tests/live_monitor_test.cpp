@@ -87,6 +87,143 @@ TEST_P(LiveMonitor, WrongLayoutWordIsCorrectedAndTheLayoutSwitched) {
   EXPECT_EQ(corrections, 1);
 }
 
+enum class Boundary { space, returnKey, keypadEnter };
+
+struct WordCase {
+  const char* name;
+  const char* field;
+  int group;          // layout active while typing: 0 English, 1 Russian
+  const char* keys;   // the keys, named by what they type on a US keyboard
+  Boundary boundary;
+  const char* expected;
+  int groupAfter;
+};
+
+const WordCase kWordCases[] = {
+    {"ReturnInAMultiLineField", "area", 0, "ghbdtn", Boundary::returnKey, "привет\n", 1},
+    {"KeypadEnter", "area", 0, "ghbdtn", Boundary::keypadEnter, "привет\n", 1},
+    {"CapitalisedWord", "entry", 0, "Ghbdtn", Boundary::space, "Привет ", 1},
+    {"TrailingPunctuation", "entry", 0, "ghbdtn!", Boundary::space, "привет! ", 1},
+    {"EnglishTypedInTheRussianLayout", "entry", 1, "hello", Boundary::space, "hello ", 0},
+    {"RightLayoutIsLeftAlone", "entry", 0, "hello", Boundary::space, "hello ", 0},
+};
+
+class LiveWords : public LiveMonitor {};
+
+TEST_P(LiveWords, WordsAreCorrectedAtEachBoundary) {
+  for (const auto& c : kWordCases) {
+    SCOPED_TRACE(c.name);
+    app->setText(c.field, "");
+    focus(c.field);
+    keyboard.lockGroup(c.group);
+    pumpFor(20ms);
+    keyboard.type(c.keys);
+    switch (c.boundary) {
+      case Boundary::space: keyboard.space(); break;
+      case Boundary::returnKey: keyboard.returnKey(); break;
+      case Boundary::keypadEnter: keyboard.keypadEnter(); break;
+    }
+    EXPECT_TRUE(fieldBecomes(c.expected, c.field));
+    pumpFor(30ms);
+    EXPECT_EQ(keyboard.group(), c.groupAfter);
+  }
+}
+
+TEST_P(LiveMonitor, FullSpeedTypingLosesDoublesOrReordersNothing) {
+  focus();
+  // No pause between keys at all: the application lags behind the keyboard, and the
+  // boundary waits (briefly) until the word is in the field.
+  keyboard.type("ghbdtn vbh rfr ltkf ctujlyz ", 0us);
+  ASSERT_TRUE(fieldBecomes("привет мир как дела сегодня "));
+  EXPECT_GE(corrections, 1);
+  keyboard.lockGroup(0);
+  app->setText("entry", "");
+  pumpFor(30ms);
+  keyboard.type("ntcn jlby ldf nhb xtnsht gznm ", 0us);
+  ASSERT_TRUE(fieldBecomes("тест один два три четыре пять "));
+}
+
+TEST_P(LiveMonitor, PasswordFieldIsNeverTouched) {
+  focus("password");
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("ghbdtn ", "password"));
+  pumpFor(100ms);
+  EXPECT_EQ(app->text("password"), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+  EXPECT_EQ(keyboard.group(), 0);
+}
+
+TEST_P(LiveMonitor, ExcludedApplicationIsNeverTouched) {
+  auto front = desktop->workspace().frontmostApplication();
+  focus();
+  front = desktop->workspace().frontmostApplication();
+  ASSERT_TRUE(front && front->bundleIdentifier);
+  std::string excluded = *front->bundleIdentifier;
+  monitor->shouldIgnoreApplication = [excluded](const std::optional<std::string>& id) {
+    return id && *id == excluded;
+  };
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("ghbdtn "));
+  pumpFor(100ms);
+  EXPECT_EQ(app->text("entry"), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_P(LiveMonitor, CharacterOutsideTheBasicPlaneBeforeTheWord) {
+  app->setText("entry", "\xF0\x9F\x98\x80 ");  // "😀 "
+  focus();
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("\xF0\x9F\x98\x80 привет "));
+  // Two of them, further back: GTK and Qt now disagree by two positions.
+  app->setText("entry", "a\xF0\x9F\x98\x80" "b\xF0\x9F\x90\x88 ");
+  keyboard.lockGroup(0);
+  pumpFor(30ms);
+  keyboard.type("vbh");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("a\xF0\x9F\x98\x80" "b\xF0\x9F\x90\x88 мир "));
+}
+
+TEST_P(LiveMonitor, StoppedApplicationGetsTheKeyBackQuicklyAndNothingIsEdited) {
+  focus();
+  keyboard.type("ghbdtn");
+  ASSERT_TRUE(fieldBecomes("ghbdtn"));
+  pumpFor(30ms);
+  app->stop();
+  double before = desktop->tap().lastReleased;
+  keyboard.space();
+  ASSERT_TRUE(pumpUntil([&] { return desktop->tap().lastReleased > before; }, 2000ms));
+  double held = desktop->tap().lastReleased - desktop->tap().lastPressSeen;
+  EXPECT_LT(held, 0.100) << "the Space was held " << held * 1000 << " ms";
+  RecordProperty("held_ms", std::to_string(held * 1000));
+  app->resume();
+  ASSERT_TRUE(fieldBecomes("ghbdtn "));
+  pumpFor(100ms);
+  EXPECT_EQ(app->text("entry"), "ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_P(LiveMonitor, AltSpaceOpensSearchWhenOnAndReachesTheFieldWhenOff) {
+  focus();
+  keyboard.type("ab");
+  keyboard.altSpace();
+  keyboard.type("c");
+  ASSERT_TRUE(fieldBecomes("abc"));
+  ASSERT_TRUE(pumpUntil([&] { return searches == 1; }));
+
+  monitor->searchEnabled = [] { return false; };
+  keyboard.altSpace();
+  keyboard.type("d");
+  // Qt types a space for Alt+Space; a GTK entry types nothing for it.
+  ASSERT_TRUE(fieldBecomes(GetParam() == Toolkit::qt ? "abc d" : "abcd"));
+  pumpFor(50ms);
+  EXPECT_EQ(searches, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, LiveWords, ::testing::Values(Toolkit::gtk, Toolkit::qt),
+                         [](const auto& info) { return std::string(toolkitName(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Toolkits, LiveMonitor, ::testing::Values(Toolkit::gtk, Toolkit::qt),
                          [](const auto& info) { return std::string(toolkitName(info.param)); });
 
