@@ -184,6 +184,9 @@ TEST_P(AccessibilityContract, ReadsARangeInUtf16Units) {
   EXPECT_EQ(textOf(field, 0, 2), std::optional<std::u16string>(u"\U0001F600"));
   EXPECT_EQ(textOf(field, 8, 1), std::optional<std::u16string>(u"т"));
   EXPECT_EQ(textOf(field, 2, 1), std::optional<std::u16string>(u" "));
+  // After the last character there is nothing to read: no answer or an empty one.
+  const auto past = textOf(field, 9, 1);
+  EXPECT_TRUE(!past || past->empty());
 }
 
 TEST_P(AccessibilityContract, SelectsARangeAndReadsItBack) {
