@@ -51,10 +51,10 @@ void boundary(benchmark::State& state, std::u16string_view word) {
   Bench b;
   platform::Event space(platform::EventType::keyDown, platform::keycode::kSpace);
   const int before = b.desktop->accessibilityCalls();
+  // Pausing the timer costs more than the reset it would hide; the reset alone is
+  // measured by BM_FieldReset.
   for (auto _ : state) {
-    state.PauseTiming();
     b.reset(word);
-    state.ResumeTiming();
     benchmark::DoNotOptimize(b.monitor->handle(platform::EventType::keyDown, &space));
   }
   state.counters["ax_calls"] =
@@ -72,6 +72,12 @@ void BM_BoundaryCorrects(benchmark::State& state) {
 }
 BENCHMARK(BM_BoundaryCorrects);
 
+void BM_FieldReset(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) b.reset(u"ghbdtn");
+}
+BENCHMARK(BM_FieldReset);
+
 // One accessibility read through the simulated desktop: what each counted call costs
 // the fake, to subtract from the boundary figures.
 void BM_SimAccessibilityRead(benchmark::State& state) {
@@ -84,5 +90,24 @@ void BM_SimAccessibilityRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SimAccessibilityRead);
+
+// The word decision alone (resolver, validator, spelling repair) for the same words: the
+// language engine's share of the boundary figures.
+void decision(benchmark::State& state, std::u16string_view word) {
+  Bench b;
+  const LanguageSet languages{KeyboardLanguage::english, KeyboardLanguage::russian};
+  for (auto _ : state) {
+    auto resolution = b.monitor->resolve(word, KeyboardLanguage::english, languages, {});
+    if (resolution) benchmark::DoNotOptimize(b.monitor->replacement(*resolution, {}));
+  }
+}
+void BM_DecisionWordStays(benchmark::State& state) {
+  decision(state, u"hello");
+}
+BENCHMARK(BM_DecisionWordStays);
+void BM_DecisionCorrects(benchmark::State& state) {
+  decision(state, u"ghbdtn");
+}
+BENCHMARK(BM_DecisionCorrects);
 
 }  // namespace
