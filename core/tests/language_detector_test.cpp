@@ -1,4 +1,5 @@
 #include "kavrin/core/language_detector.h"
+#include "kavrin/core/unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,43 @@ TEST(LanguageDetectorTest, LetterKeys) {
   EXPECT_TRUE(d.isLetterKey(43, {L::english, L::russian}));
   EXPECT_FALSE(d.isLetterKey(44, {L::english, L::russian}));
   EXPECT_FALSE(d.isLetterKey(0, {}));
+}
+
+// The unit tables behind the fast paths must say exactly what ICU says in general.
+TEST(UnicodeFastPathTest, UnitTablesAgreeWithGeneralMappings) {
+  const unicode::SimpleUnit* units = unicode::simpleUnits();
+  for (char16_t c = 0; c < unicode::kSimpleUnitLimit; ++c) {
+    const std::u16string one(1, c);
+    if (units[c].lower != 0 || c == 0) {
+      EXPECT_EQ(std::u16string(1, units[c].lower), unicode::toLower(one));
+    }
+    if (units[c].upper != 0 || c == 0) {
+      EXPECT_EQ(std::u16string(1, units[c].upper), unicode::toUpper(one));
+    }
+    EXPECT_EQ(units[c].uppercase, unicode::isUppercase(c));
+  }
+  // Contextual and expanding mappings stay on the general path.
+  EXPECT_EQ(unicode::toLower(u"ΟΔΟΣ"), u"οδος");
+  EXPECT_EQ(unicode::toLower(u"\u0130"), u"i\u0307");
+  EXPECT_EQ(unicode::toUpper(u"straße"), u"STRASSE");
+  EXPECT_EQ(unicode::graphemeCount(u"e\u0301a"), 2u);
+  EXPECT_EQ(unicode::graphemeCount(u"\r\nab"), 3u);
+  EXPECT_TRUE(unicode::hasSimpleClusters(u"привет, world"));
+  EXPECT_FALSE(unicode::hasSimpleClusters(u"e\u0301"));
+}
+
+TEST(LanguageDetectorTest, PressesOfUnusualCharacters) {
+  LanguageDetector d;
+  // Decomposed "й" is one character whose lower-case form is two code points: no key.
+  EXPECT_EQ(d.physicalPresses(u"\u0438\u0306", L::russian), std::nullopt);
+  EXPECT_EQ(d.physicalPresses(u"\u0439", L::russian), (std::vector<PhysicalKeyPress>{{12, false}}));
+  // KELVIN SIGN lowers to "k" and is upper case.
+  EXPECT_EQ(d.physicalPresses(u"\u212A", L::english), (std::vector<PhysicalKeyPress>{{40, true}}));
+  EXPECT_EQ(d.physicalPresses(u"Über", L::german),
+            (std::vector<PhysicalKeyPress>{{33, true}, {11, false}, {14, false}, {15, false}}));
+  // Shifted punctuation is an English affair only.
+  EXPECT_EQ(d.physicalPresses(u"?", L::german), std::nullopt);
+  EXPECT_EQ(d.physicalPresses(u"\xD800", L::english), std::nullopt);
 }
 
 }  // namespace

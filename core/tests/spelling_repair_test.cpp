@@ -10,6 +10,7 @@ using L = KeyboardLanguage;
 
 // A dictionary that proposes one fixed spelling and counts how often it is asked.
 struct Proposal {
+  explicit Proposal(std::optional<std::u16string> a) : answer(std::move(a)) {}
   std::optional<std::u16string> answer;
   int asked = 0;
   std::u16string lastWord;
