@@ -7,12 +7,14 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <system_error>
 
 #include "kavrin/linux/single_edit_corrector.h"
+#include "kavrin/linux/trigram_index.h"
 
 namespace kavrin::linux_desktop {
 
@@ -109,6 +111,21 @@ class HunspellSpellChecker::Dictionary {
   Dictionary(std::string identifier, fs::path aff, fs::path dic)
       : identifier_(std::move(identifier)), aff_(std::move(aff)), dic_(std::move(dic)) {}
 
+  ~Dictionary() {
+    if (indexBuilder_.joinable()) indexBuilder_.join();
+  }
+
+  // The trigram index takes a moment to build (ru_RU: some hundred milliseconds), so the
+  // first corrections run without it, checking every candidate with Hunspell.
+  void buildIndexInBackground() {
+    std::call_once(indexOnce_, [this] { indexBuilder_ = std::thread([this] { buildIndex(); }); });
+  }
+  void buildIndexNow() {
+    bool mine = false;
+    std::call_once(indexOnce_, [&mine] { mine = true; });
+    if (mine) buildIndex();
+  }
+
   void ensureLoaded() {
     std::call_once(once_, [this] {
       try {
@@ -135,9 +152,17 @@ class HunspellSpellChecker::Dictionary {
     if (!points || points->empty()) return std::nullopt;
     std::lock_guard lock(mutex_);
     if (spellLocked(*points)) return std::nullopt;
-    auto best = corrector_->correct(*points, [this](const std::u32string& candidate) {
-      return spellLocked(candidate);
-    });
+    buildIndexInBackground();
+    const TrigramIndex* index = indexReady_.load(std::memory_order_acquire) ? &*index_ : nullptr;
+    // The index knows letters only: a word with anything else is checked in full.
+    SingleEditCorrector::Filter filter;
+    if (index && lettersOnly(*points)) {
+      filter.mayBeWord = [index](const std::u32string& lower) { return index->mayContain(lower); };
+      filter.editWindow = [index](const std::u32string& lower) { return index->editWindow(lower); };
+    }
+    auto best = corrector_->correct(
+        *points, [this](const std::u32string& candidate) { return spellLocked(candidate); },
+        filter);
     if (!best) return std::nullopt;
     return toUtf16(*best);
   }
@@ -162,6 +187,35 @@ class HunspellSpellChecker::Dictionary {
     }
     corrector_.emplace(alphabet(), keyboardRowsFor(identifier_), confusableLettersFor(identifier_));
     hunspell_ = std::move(hunspell);
+  }
+
+  static bool lettersOnly(const std::u32string& word) {
+    return std::all_of(word.begin(), word.end(),
+                       [](char32_t c) { return u_isalpha(static_cast<UChar32>(c)); });
+  }
+
+  void buildIndex() {
+    ensureLoaded();
+    if (!hunspell_) return;
+    try {
+      // Decoding needs the converter, which the spell checks use under the mutex; the
+      // index gets a converter of its own.
+      Converter converter;
+      if (!utf8_) {
+        UErrorCode status = U_ZERO_ERROR;
+        converter.reset(ucnv_open(ucnv_getName(converter_.get(), &status), &status));
+        if (U_FAILURE(status) || !converter) return;
+      }
+      const bool utf8 = utf8_;
+      auto index = TrigramIndex::build(aff_, dic_, [&](const std::string& bytes) {
+        return decodeWith(bytes, utf8, converter.get());
+      });
+      if (!index) return;
+      index_ = std::move(index);
+      indexReady_.store(true, std::memory_order_release);
+    } catch (...) {
+      // Without the index the corrections are only slower.
+    }
   }
 
   bool spellLocked(const std::u32string& word) {
@@ -191,9 +245,13 @@ class HunspellSpellChecker::Dictionary {
   }
 
   std::u32string decode(const std::string& bytes) {
+    return decodeWith(bytes, utf8_, converter_.get());
+  }
+
+  static std::u32string decodeWith(const std::string& bytes, bool utf8, UConverter* converter) {
     std::u16string utf16;
     UErrorCode status = U_ZERO_ERROR;
-    if (utf8_) {
+    if (utf8) {
       int32_t length = 0;
       utf16.resize(bytes.size() + 1);
       u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length,
@@ -203,9 +261,9 @@ class HunspellSpellChecker::Dictionary {
       utf16.resize(static_cast<std::size_t>(length));
     } else {
       utf16.resize(bytes.size() * 2 + 2);
-      ucnv_resetToUnicode(converter_.get());
+      ucnv_resetToUnicode(converter);
       const int32_t length =
-          ucnv_toUChars(converter_.get(), utf16.data(), static_cast<int32_t>(utf16.size()),
+          ucnv_toUChars(converter, utf16.data(), static_cast<int32_t>(utf16.size()),
                         bytes.data(), static_cast<int32_t>(bytes.size()), &status);
       if (U_FAILURE(status)) return {};
       utf16.resize(static_cast<std::size_t>(length));
@@ -254,6 +312,10 @@ class HunspellSpellChecker::Dictionary {
   bool utf8_ = false;
   Converter converter_;
   std::optional<SingleEditCorrector> corrector_;
+  std::once_flag indexOnce_;
+  std::thread indexBuilder_;
+  std::optional<TrigramIndex> index_;
+  std::atomic<bool> indexReady_{false};
 };
 
 HunspellSpellChecker::HunspellSpellChecker() : HunspellSpellChecker(standardFolders()) {}
@@ -348,7 +410,19 @@ void HunspellSpellChecker::preload(std::vector<std::string> languages) {
   std::lock_guard lock(mutex_);
   loaders_.emplace_back([wanted = std::move(wanted)] {
     for (const auto& d : wanted) d->ensureLoaded();
+    for (const auto& d : wanted) d->buildIndexNow();
   });
+}
+
+void HunspellSpellChecker::waitForPreload() {
+  std::vector<std::thread> loaders;
+  {
+    std::lock_guard lock(mutex_);
+    loaders.swap(loaders_);
+  }
+  for (auto& loader : loaders) {
+    if (loader.joinable()) loader.join();
+  }
 }
 
 }  // namespace kavrin::linux_desktop

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <tuple>
 #include <unordered_set>
 
@@ -49,14 +50,19 @@ void applyPattern(std::u32string& text, CasePattern pattern) {
   }
 }
 
-// One candidate and where it stands in the order of plausibility.
-struct Candidate {
-  std::size_t rank;      // alphabet position of the new letter (0 when there is none)
-  std::size_t fromEnd;   // distance of the edit from the word's end
-  std::u32string text;
+enum class EditKind : std::uint8_t { swap, deletion, insertion, substitution };
 
-  bool operator<(const Candidate& other) const {
-    return std::tie(rank, fromEnd, text) < std::tie(other.rank, other.fromEnd, other.text);
+// One candidate, as the edit that makes it, and where it stands in the order.
+struct Edit {
+  std::uint32_t rank;     // alphabet position of the new letter (0 when there is none)
+  std::uint32_t fromEnd;  // distance of the edit from the word's end
+  EditKind kind;
+  std::uint32_t position;
+  char32_t letter;
+
+  bool operator<(const Edit& other) const {
+    return std::tie(rank, fromEnd, kind, letter) <
+           std::tie(other.rank, other.fromEnd, other.kind, other.letter);
   }
 };
 
@@ -68,7 +74,6 @@ SingleEditCorrector::SingleEditCorrector(std::u32string alphabet,
                                          std::vector<std::u32string> keyboardRows,
                                          std::vector<std::u32string> confusable)
     : alphabet_(std::move(alphabet)), confusable_(std::move(confusable)) {
-  for (std::size_t i = 0; i < alphabet_.size(); ++i) rank_.emplace(alphabet_[i], i);
   // Rows are staggered like a real keyboard: besides its row neighbours, key i of a row
   // touches keys i and i + 1 of the row above it.
   auto link = [this](char32_t a, char32_t b) {
@@ -103,7 +108,8 @@ bool SingleEditCorrector::areConfusable(char32_t a, char32_t b) const {
 }
 
 std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view word,
-                                                           const Check& check) const {
+                                                           const Check& check,
+                                                           const Filter& filter) const {
   if (word.empty() || word.size() > kMaximumLength) return std::nullopt;
   const CasePattern pattern = casePattern(word);
   std::u32string base(word);
@@ -111,61 +117,96 @@ std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view w
     for (auto& c : base) c = lower(c);
   }
   const std::size_t n = base.size();
-  auto rankOf = [this](char32_t c) {
-    auto it = rank_.find(c);
-    return it == rank_.end() ? alphabet_.size() : it->second;
+  std::u32string lowerBase = base;
+  if (pattern == CasePattern::mixed) {
+    for (auto& c : lowerBase) c = lower(c);
+  }
+  // Positions outside the filter's window cannot give a word: no edit is made there.
+  std::ptrdiff_t first = 0, last = static_cast<std::ptrdiff_t>(n);
+  if (filter.editWindow) {
+    if (auto window = filter.editWindow(lowerBase)) std::tie(first, last) = *window;
+  }
+  auto changes = [&](std::size_t i) {
+    const auto p = static_cast<std::ptrdiff_t>(i);
+    return p >= first && p <= last;
   };
 
-  std::array<std::vector<Candidate>, 2 * kTiers> tiers;
-  auto add = [&](std::size_t tier, std::size_t rank, std::size_t position, std::u32string text) {
-    if (text.empty()) return;
-    tiers[tier].push_back({rank, n - std::min(position, n), std::move(text)});
+  // Candidates are kept as edits and spelled out only when their turn comes.
+  std::array<std::vector<Edit>, 2 * kTiers> tiers;
+  auto add = [&](std::size_t tier, std::size_t rank, std::size_t position, EditKind kind,
+                 char32_t letter) {
+    tiers[tier].push_back({static_cast<std::uint32_t>(rank),
+                           static_cast<std::uint32_t>(n - std::min(position, n)), kind,
+                           static_cast<std::uint32_t>(position), letter});
   };
 
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (base[i] == base[i + 1]) continue;
-    std::u32string t = base;
-    std::swap(t[i], t[i + 1]);
-    add(0, 0, i, std::move(t));
+    if (base[i] != base[i + 1] && (changes(i) || changes(i + 1))) add(0, 0, i, EditKind::swap, 0);
   }
   // The first letter is rarely the one mistyped: edits there (other than a swap) come
   // after every edit elsewhere.
   auto at = [](std::size_t i, std::size_t tier) { return i == 0 ? tier + kTiers : tier; };
-  for (std::size_t i = 0; i < n; ++i) {
-    const char32_t c = base[i];
-    const bool doubled = (i > 0 && base[i - 1] == c) || (i + 1 < n && base[i + 1] == c);
-    const bool besideNeighbour =
-        (i > 0 && areNeighbours(c, base[i - 1])) || (i + 1 < n && areNeighbours(c, base[i + 1]));
-    std::u32string t = base;
-    t.erase(i, 1);
-    add(at(i, doubled ? 1 : besideNeighbour ? 3 : 6), 0, i, std::move(t));
+  if (n > 1) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!changes(i)) continue;
+      const char32_t c = base[i];
+      const bool doubled = (i > 0 && base[i - 1] == c) || (i + 1 < n && base[i + 1] == c);
+      const bool besideNeighbour = (i > 0 && areNeighbours(c, base[i - 1])) ||
+                                   (i + 1 < n && areNeighbours(c, base[i + 1]));
+      add(at(i, doubled ? 1 : besideNeighbour ? 3 : 6), 0, i, EditKind::deletion, 0);
+    }
   }
   for (std::size_t i = 0; i <= n; ++i) {
-    for (char32_t c : alphabet_) {
+    if (!changes(i) && !(i > 0 && changes(i - 1))) continue;
+    for (std::size_t r = 0; r < alphabet_.size(); ++r) {
+      const char32_t c = alphabet_[r];
       const bool doubling = (i > 0 && base[i - 1] == c) || (i < n && base[i] == c);
-      std::u32string t = base;
-      t.insert(t.begin() + static_cast<std::ptrdiff_t>(i), c);
-      add(at(i, doubling ? 1 : 4), rankOf(c), i, std::move(t));
+      add(at(i, doubling ? 1 : 4), r, i, EditKind::insertion, c);
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
-    for (char32_t c : alphabet_) {
+    if (!changes(i)) continue;
+    for (std::size_t r = 0; r < alphabet_.size(); ++r) {
+      const char32_t c = alphabet_[r];
       if (c == base[i]) continue;
-      std::u32string t = base;
-      t[i] = c;
       const bool near = areNeighbours(base[i], c) || areConfusable(base[i], c);
-      add(at(i, near ? 2 : 5), rankOf(c), i, std::move(t));
+      add(at(i, near ? 2 : 5), r, i, EditKind::substitution, c);
     }
   }
 
   std::unordered_set<std::u32string> tried;
-  tried.reserve(1024);
+  std::u32string text;
+  text.reserve(n + 1);
   for (auto& tier : tiers) {
     std::sort(tier.begin(), tier.end());
-    for (auto& candidate : tier) {
-      std::u32string text = std::move(candidate.text);
+    for (const Edit& edit : tier) {
+      text.assign(base);
+      switch (edit.kind) {
+        case EditKind::swap:
+          std::swap(text[edit.position], text[edit.position + 1]);
+          break;
+        case EditKind::deletion:
+          text.erase(edit.position, 1);
+          break;
+        case EditKind::insertion:
+          text.insert(text.begin() + static_cast<std::ptrdiff_t>(edit.position), edit.letter);
+          break;
+        case EditKind::substitution:
+          text[edit.position] = edit.letter;
+          break;
+      }
+      if (filter.mayBeWord) {
+        if (pattern == CasePattern::mixed) {
+          std::u32string lowered = text;
+          for (auto& c : lowered) c = lower(c);
+          if (!filter.mayBeWord(lowered)) continue;
+        } else if (!filter.mayBeWord(text)) {
+          continue;
+        }
+      }
       applyPattern(text, pattern);
-      if (text == word || !tried.insert(text).second) continue;
+      if (text == word) continue;
+      if (!tried.insert(text).second) continue;
       if (check(text)) return text;
     }
   }

@@ -26,6 +26,17 @@ class SystemDictionaries : public ::testing::Test {
     static HunspellSpellChecker instance(std::vector<fs::path>{"/usr/share/hunspell"});
     return instance;
   }
+  // The same with the index in place: its answers must not differ.
+  static HunspellSpellChecker& indexed() {
+    static HunspellSpellChecker instance(std::vector<fs::path>{"/usr/share/hunspell"});
+    static bool ready = [] {
+      instance.preload({"en_US", "ru_RU"});
+      instance.waitForPreload();
+      return true;
+    }();
+    (void)ready;
+    return instance;
+  }
 };
 
 TEST_F(SystemDictionaries, ListsInstalledDictionaries) {
@@ -73,6 +84,18 @@ TEST_F(SystemDictionaries, CorrectsOneKeystrokeAway) {
     EXPECT_EQ(*correction, c.expected) << c.language;
     // Whatever the ranking, the answer is always one the repair accepts as one edit.
     EXPECT_TRUE(SpellingRepair::isSingleEdit(c.word, *correction));
+    EXPECT_EQ(indexed().correction(c.word, c.language), c.expected) << c.language;
+  }
+}
+
+TEST_F(SystemDictionaries, TheIndexKnowsInflectedForms) {
+  // Forms made by affixes, which no stem shows as such; a miss would lose corrections.
+  for (std::u16string word : {u"walked", u"running", u"unhappy", u"friends", u"reopened",
+                              u"книгами", u"красивого", u"работает", u"Москвой"}) {
+    const std::string language = word[0] < 0x400 ? "en_US" : "ru_RU";
+    std::u16string misspelt = word;
+    misspelt.insert(misspelt.begin() + 2, misspelt[2]);  // one letter typed twice
+    EXPECT_EQ(indexed().correction(misspelt, language), word);
   }
 }
 

@@ -42,9 +42,11 @@ class HunspellSpellChecker final : public platform::SpellChecker {
   std::optional<std::u16string> correction(std::u16string_view word,
                                            std::string_view language) override;
 
-  // Loads the named dictionaries on a background thread; returns at once. Calls for a
-  // dictionary still loading wait for it.
+  // Loads the named dictionaries, and the index that speeds up their corrections, on a
+  // background thread; returns at once. Calls for a dictionary still loading wait for it.
   void preload(std::vector<std::string> languages);
+  // Waits until every preload() so far has finished.
+  void waitForPreload();
 
   // The standard folders, in search order, from the current environment.
   static std::vector<std::filesystem::path> standardFolders();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +36,8 @@ namespace kavrin::linux_desktop {
 //
 // Within a tier, a candidate whose new letter comes earlier in the alphabet's frequency
 // order (the dictionary's TRY line) goes first, then the edit nearer the word's end,
-// then the candidate text itself, so the answer never depends on hash or iteration order.
+// then swap, deletion, insertion, substitution in that order, then the letter's code
+// point, so the answer never depends on hash or iteration order (nor on timing).
 // (No word-frequency list is installed with the dictionaries, so letters stand in.)
 class SingleEditCorrector {
  public:
@@ -50,7 +52,19 @@ class SingleEditCorrector {
 
   // The best single-edit correction of `word`, or none. Words longer than
   // kMaximumLength code points are not searched.
-  std::optional<std::u32string> correct(std::u32string_view word, const Check& check) const;
+  // A cheap pre-check of the dictionary, on lower-case candidates (both parts optional).
+  struct Filter {
+    // False: the candidate is certainly not a word.
+    Check mayBeWord;
+    // For the lower-case word: the inclusive range of positions a single edit must touch
+    // (an insertion just after it included); none when it may fall anywhere.
+    std::function<std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>>(
+        const std::u32string&)>
+        editWindow;
+  };
+
+  std::optional<std::u32string> correct(std::u32string_view word, const Check& check,
+                                        const Filter& filter = {}) const;
 
   bool areNeighbours(char32_t a, char32_t b) const;
   bool areConfusable(char32_t a, char32_t b) const;
@@ -59,7 +73,6 @@ class SingleEditCorrector {
 
  private:
   std::u32string alphabet_;
-  std::unordered_map<char32_t, std::size_t> rank_;  // alphabet position
   std::unordered_map<char32_t, std::u32string> neighbours_;
   std::vector<std::u32string> confusable_;
 };
