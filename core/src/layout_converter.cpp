@@ -217,6 +217,7 @@ struct FastTables {
   std::array<std::array<std::uint32_t, kTableLimit>, 2> utf8{};
   std::array<std::array<std::uint8_t, kTableLimit>, 2> utf8Length{};
   std::array<std::array<char16_t, kTableLimit>, 2> key{};  // 0: not a key
+  std::array<std::array<char16_t, kTableLimit>, 2> unit{};  // the key's conversion, or itself
   std::array<std::uint8_t, kTableLimit> flags{};
 };
 
@@ -239,6 +240,7 @@ const FastTables& fastTables() {
       for (int d = 0; d < 2; ++d) {
         const char16_t key = d == 0 ? small[cp].toRussian : small[cp].toEnglish;
         f.key[d][cp] = key;
+        f.unit[d][cp] = key != 0 ? key : static_cast<char16_t>(cp);
         f.utf8[d][cp] = packUtf8(key != 0 ? key : static_cast<char16_t>(cp), f.utf8Length[d][cp]);
       }
     }
@@ -515,6 +517,24 @@ inline char32_t decodeUtf16(std::u16string_view s, std::size_t i, std::size_t& l
   return c;  // a lone surrogate stands for itself and never joins anything
 }
 
+// How many units from s[i] form a plain run (ASCII and U+0400 to U+047F, none of them a
+// mark or a Prepend, see classifyBlock), never ending before a possible mark; 0 if none.
+// Needs 9 readable units.
+inline std::size_t plainUnits(const char16_t* s) {
+#if defined(__SSE2__)
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i high = _mm_and_si128(x, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  const __m128i plain = _mm_or_si128(_mm_cmpeq_epi16(high, _mm_setzero_si128()),
+                                     _mm_cmpeq_epi16(high, _mm_set1_epi16(0x0400)));
+  if (_mm_movemask_epi8(plain) != 0xFFFF) return 0;
+  const char16_t follower = s[8] & 0xFF80;
+  return follower == 0 || follower == 0x0400 ? 8 : 7;
+#else
+  (void)s;
+  return 0;
+#endif
+}
+
 // The same pass over UTF-16, converting in place in `out` (a copy of the text): every
 // key is one unit and converts to one unit.
 template <Mode M>
@@ -542,7 +562,24 @@ void scanUtf16(std::u16string_view s, std::u16string* out, Counts& totals) {
     if (key != 0 && M != Mode::count) f |= kKey;
     return f;
   };
+  const char16_t* units = t.unit[d].data();
+  const char16_t* src = s.data();
   for (std::size_t i = 0; i < n;) {
+    if (!prep && i + 9 <= n) {
+      if (const std::size_t plain = plainUnits(src + i); plain != 0) {
+        for (std::size_t k = i; k < i + plain; ++k) {
+          if constexpr (M == Mode::count) {
+            const std::uint8_t f = flagsOf[src[k]];
+            english += (f & kEnglishLetter) != 0;
+            russian += (f & kRussianLetter) != 0;
+          } else {
+            o[k] = units[src[k]];
+          }
+        }
+        i += plain;
+        continue;
+      }
+    }
     std::size_t len;
     char16_t key;
     const std::uint8_t f = infoAt(i, len, key);
