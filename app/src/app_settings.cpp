@@ -257,12 +257,9 @@ LanguageSet AppSettings::sanitizedLanguages(const QStringList& codes) {
       result.insert(*language);
     }
   }
-  // Fewer than two can never be chosen here; keep what was chosen and complete it with
-  // the usual pair, English first.
-  for (KeyboardLanguage fallback : {KeyboardLanguage::english, KeyboardLanguage::russian}) {
-    if (result.size() >= 2) break;
-    result.insert(fallback);
-  }
+  // Fewer than two can never be chosen in the program: fall back to the usual pair and
+  // keep the language that was still readable.
+  if (result.size() < 2) result.insert({KeyboardLanguage::english, KeyboardLanguage::russian});
   return result;
 }
 

@@ -159,7 +159,7 @@ TEST_F(AppSettingsTest, StoredLanguageListsAreMadeUsable) {
     LanguageSet expected;
   } cases[] = {
       {{"fr", "es"}, {es, fr}},
-      {{"de", "xx"}, {en, de}},
+      {{"de", "xx"}, {en, ru, de}},
       {{"ru"}, {en, ru}},
       {{"EN", "Ru"}, {en, ru}},
       {{}, {en, ru}},

@@ -160,8 +160,8 @@ class AppSettings : public QObject {
 
   // The languages used when nothing usable is stored.
   static LanguageSet defaultLanguages();
-  // What a stored language list means: unknown codes are dropped; fewer than two
-  // known languages are completed with English, then Russian.
+  // What a stored language list means: unknown codes are dropped; when fewer than two
+  // known languages remain, English and Russian are added to the one that is left.
   static LanguageSet sanitizedLanguages(const QStringList& codes);
 
  signals:
