@@ -308,5 +308,45 @@ TEST_F(WordCorrection, SpellCheckerLanguagesAreReadOnce) {
   EXPECT_EQ(spell.languageQueries, 1);
 }
 
+TEST_F(WordCorrection, ACaretMovedAtAnyMomentWhileTheKeyIsHeld) {
+  // Every accessibility call takes 1 ms; the user clicks into the word (caret to 3) at
+  // some moment while the boundary is held. Before the edit the word is left alone, after
+  // it the correction stands. The one call between reading the word selection back and
+  // writing the text cannot be closed through this API (the write replaces whatever is
+  // selected then): the monitor must at least notice it and report no correction.
+  editor.setResponseDelay(0.001);
+  int rejected = 0;
+  int applied = 0;
+  int unclean = 0;
+  for (int ms = 0; ms <= 30; ++ms) {
+    desktop->clearLog();
+    desktop->setCurrentInputSource(kUS);
+    corrections = 0;
+    sim::Element& field = focusedField(u"ghbdtn");
+    desktop->scheduleWorld(0.0005 + ms / 1000.0, [&field] { field.setSelection(3); });
+    desktop->typeKey(keys::space);
+    desktop->advance(0.05);
+    const std::string result = text(field);
+    const bool rejection = desktop->logged("The focused field rejected a verified word edit");
+    if (result == "привет " || result == "при вет") {  // the click came after the edit
+      ++applied;
+      EXPECT_EQ(layout(), kRussian) << ms;
+      EXPECT_EQ(corrections, 1) << ms;
+    } else if (result == "ghb dtn" || result == "ghbdtn ") {  // before it: left alone
+      EXPECT_EQ(layout(), kUS) << ms;
+      EXPECT_EQ(corrections, 0) << ms;
+      if (rejection) ++rejected;
+    } else {
+      ++unclean;
+      EXPECT_TRUE(rejection) << ms << " " << result;
+      EXPECT_EQ(corrections, 0) << ms;
+      EXPECT_EQ(layout(), kUS) << ms;
+    }
+  }
+  EXPECT_GT(rejected, 0);
+  EXPECT_GT(applied, 0);
+  EXPECT_LE(unclean, 1);
+}
+
 }  // namespace
 }  // namespace kavrin::testing
