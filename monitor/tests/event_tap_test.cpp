@@ -165,5 +165,18 @@ TEST_F(EventTap, LogLinesCarryTheSubsystemAndCategory) {
   }
 }
 
+TEST_F(EventTap, ARunningMonitorThatIsDestroyedLeavesNothingBehind) {
+  sim::Element& field = focusedField(u"ghbdtn");
+  ASSERT_TRUE(monitor->start());
+  desktop->advance(0.2);  // observing the field
+  ASSERT_EQ(desktop->notificationRegistrations(), 1u);
+  monitor.reset();
+  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_EQ(desktop->notificationRegistrations(), 0u);
+  desktop->typeKey(keys::space);
+  desktop->advance(1.0);  // nothing calls back into the destroyed monitor
+  EXPECT_EQ(text(field), "ghbdtn ");
+}
+
 }  // namespace
 }  // namespace kavrin::testing
