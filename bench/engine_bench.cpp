@@ -2,6 +2,9 @@
 // Space (built-in lists only), and whole-text layout conversion.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +64,29 @@ void BM_ResolveEachWord(benchmark::State& state) {
   state.SetLabel(kavrin::unicode::toUtf8(w.text));
 }
 BENCHMARK(BM_ResolveEachWord)->DenseRange(0, 19);
+
+// The budget is a median over words: time each word of the set on its own, report the
+// median of the per-word times as "median_ns".
+void BM_ResolveMedianOverWords(benchmark::State& state) {
+  const kavrin::LanguageSet languages = {KeyboardLanguage::english, KeyboardLanguage::russian};
+  const auto& words = typedWords();
+  std::vector<double> perWord(words.size());
+  constexpr int kRepeats = 2000;
+  for (auto _ : state) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int k = 0; k < kRepeats; ++k)
+        benchmark::DoNotOptimize(
+            kavrin::WordResolver::resolve(words[w].text, words[w].current, languages, {}, {}));
+      const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+      perWord[w] = took.count() / kRepeats;
+    }
+  }
+  std::nth_element(perWord.begin(), perWord.begin() + perWord.size() / 2, perWord.end());
+  state.counters["median_ns"] = perWord[perWord.size() / 2];
+  state.counters["max_ns"] = *std::max_element(perWord.begin(), perWord.end());
+}
+BENCHMARK(BM_ResolveMedianOverWords)->Unit(benchmark::kMillisecond);
 
 std::string sampleText(bool cyrillic, std::size_t bytes) {
   const std::string paragraph =
