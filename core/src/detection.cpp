@@ -133,6 +133,16 @@ std::optional<Detection> LanguageDetector::detect(std::span<const std::uint16_t>
                                                   const LanguageSet& enabledLanguages,
                                                   const CustomWords& customWords,
                                                   const WordValidator& validator) const {
+  return detail::detect(keyCodes, current, enabledLanguages, customWords, validator, nullptr);
+}
+
+namespace detail {
+
+std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes, KeyboardLanguage current,
+                                const LanguageSet& enabledLanguages,
+                                const CustomWords& customWords, const WordValidator& validator,
+                                std::optional<LanguageDetector::WordConfidence>* currentRatingOut) {
+  using WordConfidence = LanguageDetector::WordConfidence;
   if (keyCodes.size() < 2 || keyCodes.size() > 32) return std::nullopt;
   if (!enabledLanguages.contains(current)) return std::nullopt;
   std::optional<std::u16string> currentReading = detail::reading(keyCodes, current);
@@ -140,6 +150,7 @@ std::optional<Detection> LanguageDetector::detect(std::span<const std::uint16_t>
   // Map entries are lower case already, so a reading is its own lower-case form.
   const WordConfidence currentRating =
       detail::rateLowercase(*currentReading, current, customWords, validator);
+  if (currentRatingOut != nullptr) *currentRatingOut = currentRating;
 
   std::optional<Detection> best;
   WordConfidence bestRating = WordConfidence::unknown;
@@ -165,5 +176,7 @@ std::optional<Detection> LanguageDetector::detect(std::span<const std::uint16_t>
   best->original = std::move(*currentReading);
   return best;
 }
+
+}  // namespace detail
 
 }  // namespace kavrin

@@ -113,20 +113,21 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
   std::optional<std::u16string> currentReading = detail::reading(codes, current);
   if (!currentReading) return std::nullopt;
 
-  const LanguageDetector detector;
-  if (auto d = detector.detect(codes, current, enabledLanguages, customWords, validator))
+  std::optional<LanguageDetector::WordConfidence> rating;
+  if (auto d = detail::detect(codes, current, enabledLanguages, customWords, validator, &rating))
     return WordResolution{applyingCase(d->replacement, presses), applyingCase(d->original, presses),
                           d->language, true};
 
   const std::size_t n = presses.size();
-  // A word known in its own layout is not split.
-  const bool known = n == 1 || detail::rateLowercase(*currentReading, current, customWords,
-                                                     validator) !=
-                                   LanguageDetector::WordConfidence::unknown;
+  // A word known in its own layout is not split. Detection usually rated it already.
+  if (n > 1 && !rating)
+    rating = detail::rateLowercase(*currentReading, current, customWords, validator);
+  const bool known = n == 1 || *rating != LanguageDetector::WordConfidence::unknown;
   if (!known) {
     const std::span<const std::uint16_t> all = codes;
     for (std::size_t k = 1; k <= std::min<std::size_t>(3, n - 1); ++k) {
-      auto d = detector.detect(all.first(n - k), current, enabledLanguages, customWords, validator);
+      auto d = detail::detect(all.first(n - k), current, enabledLanguages, customWords, validator,
+                              nullptr);
       if (!d) continue;
       std::optional<std::u16string> suffix = detail::reading(all.last(k), d->language);
       if (!suffix) continue;
