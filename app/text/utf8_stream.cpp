@@ -1,5 +1,8 @@
 #include "kavrin/textmodes/utf8_stream.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kavrin::textmodes {
 
 namespace {
@@ -103,6 +106,14 @@ void Utf8Sanitizer::process(std::string_view text, bool atEnd, std::string& out)
   std::size_t i = 0;
   std::size_t copiedUpTo = 0;  // well-formed bytes are copied in runs
   while (i < text.size()) {
+    // Runs of ASCII, eight bytes at a time.
+    while (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= text.size()) break;
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
