@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kavrin {
 namespace {
 
@@ -16,6 +18,13 @@ TEST(KeyboardLanguageTest, RawValuesAndNames) {
   EXPECT_EQ(keyboardLanguageFromRaw("EN"), std::nullopt);
   EXPECT_EQ(keyboardLanguageFromRaw("english"), std::nullopt);
   EXPECT_EQ(keyboardLanguageFromRaw(u"de"), L::german);
+}
+
+TEST(LanguageDetectorTest, NoCharacterTwiceInAMap) {
+  for (L l : kAllKeyboardLanguages) {
+    std::set<char16_t> seen;
+    for (const auto& [code, c] : LanguageDetector::map(l)) EXPECT_TRUE(seen.insert(c).second);
+  }
 }
 
 TEST(LanguageDetectorTest, MapSizes) {
