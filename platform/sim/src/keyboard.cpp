@@ -102,9 +102,13 @@ void Desktop::typeKey(std::uint16_t keyCode, std::uint64_t eventFlags) {
 }
 
 bool Desktop::typeText(std::u16string_view text, double secondsBetweenKeys) {
+  return typeKeysOf(text, typingLanguage(), secondsBetweenKeys);
+}
+
+bool Desktop::typeKeysOf(std::u16string_view text, KeyboardLanguage language,
+                         double secondsBetweenKeys) {
   // The physical keys are chosen up front: a layout switch half-way (after a correction,
   // say) changes what the remaining keys type, as on a real keyboard.
-  const KeyboardLanguage language = typingLanguage();
   std::vector<Press> presses;
   for (auto g : unicode::graphemes(text)) {
     auto press = pressFor(g, language);

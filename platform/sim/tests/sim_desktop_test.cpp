@@ -129,9 +129,11 @@ TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
   desktop->setCurrentInputSource("com.apple.keylayout.Russian");
   EXPECT_TRUE(desktop->typeText(u"Ёж"));
   EXPECT_EQ(field.text(), u"Hi, you? Ёж");
+  EXPECT_TRUE(desktop->typeKeysOf(u" ghbdtn", KeyboardLanguage::english));
+  EXPECT_EQ(field.text(), u"Hi, you? Ёж привет");
   // A character without a key in this layout types nothing at all.
   EXPECT_FALSE(desktop->typeText(u"жq"));
-  EXPECT_EQ(field.text(), u"Hi, you? Ёж");
+  EXPECT_EQ(field.text(), u"Hi, you? Ёж привет");
 }
 
 // --- the tap ------------------------------------------------------------------------

@@ -336,6 +336,9 @@ class Desktop {
   // no key in the current layout.
   bool typeText(std::u16string_view text, double secondsBetweenKeys = 0);
   bool typeText(std::string_view utf8, double secondsBetweenKeys = 0);
+  // The keys that type `text` in the layout of `keysOf`, pressed whatever layout is
+  // current: typeKeysOf(u"ghbdtn", english) with Russian current types "привет".
+  bool typeKeysOf(std::u16string_view text, KeyboardLanguage keysOf, double secondsBetweenKeys = 0);
   // The user pastes: the text replaces the focused field's selection in one change, as
   // a paste does (no key event passes the tap). False when no field has the keyboard.
   bool paste(std::u16string_view text);
