@@ -1,6 +1,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kavrin/core/keyboard_word_edit.h"
@@ -137,12 +138,7 @@ class LayoutFixer {
     std::optional<std::u16string> word =
         KeyboardWordEdit::precedingWord(context, wordEnd <= kContext, current);
     std::optional<std::u16string> replacement;
-    if (word) {
-      if (auto resolution = decision_.resolve(*word, current, options_.languages, {})) {
-        std::u16string text = decision_.replacement(*resolution, {});
-        if (text != resolution->original) replacement = std::move(text);
-      }
-    }
+    if (word) replacement = decide(*word, current);
     if (!replacement) {
       plainText(run_, run16_);
       return;
@@ -167,6 +163,25 @@ class LayoutFixer {
     documentUnits_ += keepUnits + replacement->size();
     trimRecent();
   }
+
+  // The decision depends only on the word and the layout, and real texts repeat their
+  // words: remember recent answers (bounded, so memory stays flat on any input).
+  std::optional<std::u16string> decide(const std::u16string& word, KeyboardLanguage current) {
+    std::u16string key = word;
+    key.push_back(static_cast<char16_t>(current));
+    if (auto it = decided_.find(key); it != decided_.end()) return it->second;
+    std::optional<std::u16string> replacement;
+    if (auto resolution = decision_.resolve(word, current, options_.languages, {})) {
+      std::u16string text = decision_.replacement(*resolution, {});
+      if (text != resolution->original) replacement = std::move(text);
+    }
+    if (decided_.size() >= kRemembered) decided_.clear();
+    decided_.emplace(std::move(key), replacement);
+    return replacement;
+  }
+
+  static constexpr std::size_t kRemembered = 1 << 16;
+  std::unordered_map<std::u16string, std::optional<std::u16string>> decided_;
 
   const FixLayoutOptions& options_;
   WordDecision decision_;
