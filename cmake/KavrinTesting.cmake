@@ -20,9 +20,16 @@ function(kavrin_add_tests)
     target_include_directories(${_name} PRIVATE "${KT_DIR}")
     target_compile_definitions(${_name} PRIVATE
       KAVRIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KAVRIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    set(_props
-      ENVIRONMENT "HOME=${_sandbox}/${_name};XDG_CONFIG_HOME=${_sandbox}/${_name}/config;XDG_DATA_HOME=${_sandbox}/${_name}/data;XDG_CACHE_HOME=${_sandbox}/${_name}/cache;XDG_STATE_HOME=${_sandbox}/${_name}/state"
-      LABELS "${KT_LABELS}")
+    # gtest_discover_tests drops list-valued ENVIRONMENT properties, so the sandbox is
+    # set by running every test (and its discovery) through env(1).
+    set(_home "${_sandbox}/${_name}")
+    set_property(TARGET ${_name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
+      "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/config" "XDG_DATA_HOME=${_home}/data"
+      "XDG_CACHE_HOME=${_home}/cache" "XDG_STATE_HOME=${_home}/state"
+      "XDG_RUNTIME_DIR=${_home}/runtime")
+    file(MAKE_DIRECTORY "${_home}/runtime")
+    file(CHMOD "${_home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(_props LABELS "${KT_LABELS}")
     if(KT_SERIAL)
       list(APPEND _props RUN_SERIAL TRUE)
     endif()

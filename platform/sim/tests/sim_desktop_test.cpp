@@ -497,7 +497,7 @@ TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
   phonetic.selectable = false;
   desktop->addInputSource(phonetic);
   InputSourceSpec method;
-  method.id = "org.kavrin.inputmethod.spike.Kavrin";
+  method.id = "app.kavrin.inputmethod.spike.Kavrin";
   method.type = std::string(platform::kTISTypeKeyboardInputMode);
   method.languages = {{"ru"}, std::nullopt};
   method.enabled = false;
@@ -526,16 +526,16 @@ TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
 
 TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
   auto& ws = desktop->workspace();
-  desktop->setOwnBundleIdentifier("org.kavrin.Kavrin");
+  desktop->setOwnBundleIdentifier("app.kavrin.Kavrin");
   desktop->setSecureInput(true);
   ASSERT_TRUE(ws.frontmostApplication());
   EXPECT_EQ(ws.frontmostApplication()->processIdentifier, app.pid());
-  EXPECT_EQ(ws.mainBundleIdentifier(), std::optional<std::string>("org.kavrin.Kavrin"));
+  EXPECT_EQ(ws.mainBundleIdentifier(), std::optional<std::string>("app.kavrin.Kavrin"));
   EXPECT_TRUE(ws.isSecureEventInputEnabled());
   desktop->setFrontmost(nullptr);
   EXPECT_FALSE(ws.frontmostApplication());
 
-  desktop->logService().write({"org.kavrin.mac.auto", "EventMonitor"}, platform::LogLevel::debug,
+  desktop->logService().write({"app.kavrin.mac.auto", "EventMonitor"}, platform::LogLevel::debug,
                               "Keyboard boundary received");
   ASSERT_EQ(desktop->logLines().size(), 1u);
   EXPECT_EQ(desktop->logLines()[0].level, platform::LogLevel::debug);

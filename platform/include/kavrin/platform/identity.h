@@ -6,7 +6,7 @@ namespace kavrin::platform {
 
 // The reverse-DNS prefix shared by the program's identifiers: its own application
 // identifier, its input method and its log subsystem.
-inline constexpr std::string_view kReverseDNSPrefix = "org.kavrin";
+inline constexpr std::string_view kReverseDNSPrefix = "app.kavrin";
 
 // Process identifiers as the desktop reports them.
 using ProcessID = int;
