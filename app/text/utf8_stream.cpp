@@ -105,17 +105,31 @@ void Utf8Sanitizer::process(std::string_view text, bool atEnd, std::string& out)
   out.reserve(out.size() + text.size());
   std::size_t i = 0;
   std::size_t copiedUpTo = 0;  // well-formed bytes are copied in runs
-  while (i < text.size()) {
-    // Runs of ASCII, eight bytes at a time.
-    while (i + 8 <= text.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      if (word & 0x8080808080808080ull) break;
-      i += 8;
-    }
-    if (i >= text.size()) break;
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  while (i < size) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      // A run of ASCII, eight bytes at a time.
       ++i;
+      while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+      }
+      continue;
+    }
+    // Runs of the common well-formed two- and three-byte forms (Cyrillic, most of the BMP).
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      const std::size_t start = i;
+      while (i + 1 < size && bytes[i] >= 0xC2 && bytes[i] <= 0xDF && (bytes[i + 1] & 0xC0) == 0x80) {
+        i += 2;
+      }
+      if (i != start) continue;
+    } else if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && i + 2 < size &&
+               (bytes[i + 1] & 0xC0) == 0x80 && (bytes[i + 2] & 0xC0) == 0x80) {
+      i += 3;
       continue;
     }
     const Utf8Step step = decodeUtf8(text.substr(i), atEnd);
@@ -131,7 +145,7 @@ void Utf8Sanitizer::process(std::string_view text, bool atEnd, std::string& out)
     }
     i += step.length;
   }
-  out.append(text, copiedUpTo, text.size() - copiedUpTo);
+  out.append(text, copiedUpTo, size - copiedUpTo);
 }
 
 }  // namespace kavrin::textmodes

@@ -188,7 +188,7 @@ TEST(FixLayout, WordsAcrossReadChunks) {
 TEST(Utf8Sanitizer, SameResultWhateverTheSplit) {
   const std::string input =
       "a\xD0\xBF\xFF\xE2\x82\xAC\xF0\x9F\x98\x80\xE0\x80\xED\xA0\x80\xF4\x90\x80\x80"
-      "\xC3\xF0\x9F\x98";
+      "\xD0\xBF\xD1\x80\xD0" "A\xD0\xBF\xC2\xC3\xF0\x9F\x98";
   std::string whole;
   {
     Utf8Sanitizer s;
