@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "kavrin/linux/x_key_tap.h"
 
@@ -203,6 +205,109 @@ struct AtspiAccessibility::Impl {
 
   static constexpr int kTimeoutMs = 30;
   static constexpr gint64 kQuarantineUs = 1'500'000;
+  // A held key waits on every round trip to the application, so what cannot change
+  // (role, interfaces) is asked once per element, and what rarely changes (states,
+  // the text before a position) is kept for a few milliseconds: one correction's worth.
+  static constexpr gint64 kStatesValidUs = 20'000;
+  static constexpr gint64 kPrefixValidUs = 5'000;
+  static constexpr gint64 kTrustValidUs = 1'000'000;
+
+  struct Info {
+    std::optional<AtspiRole> role;
+    int interfaces = -1;  // bit 0: Text, bit 1: EditableText
+    std::uint64_t states = 0;
+    gint64 statesAt = 0;
+    std::string prefix;     // the text from offset 0, in UTF-8
+    int prefixLength = -1;  // its length in code points; -1 when not kept
+    gint64 prefixAt = 0;
+  };
+  std::unordered_map<std::string, Info> info;
+  std::optional<bool> trusted;
+  gint64 trustedAt = 0;
+
+  static std::string keyOf(AtspiAccessible* object) {
+    auto* o = ATSPI_OBJECT(object);
+    std::string key = busName(object);
+    key += '\n';
+    if (o && o->path) key += o->path;
+    return key;
+  }
+
+  Info& infoOf(AtspiAccessible* object) {
+    if (info.size() > 4096) info.clear();
+    return info[keyOf(object)];
+  }
+
+  // The text around the caret of a held boundary, read once: the word before it, the
+  // character after it and the check before the edit all come from it.
+  struct Window {
+    std::string key;
+    int start = 0;
+    int end = 0;
+    std::u32string points;  // code-point toolkits
+    std::u16string units;   // UTF-16 toolkits
+    bool utf16 = false;
+    gint64 at = 0;
+    bool valid = false;
+  };
+  Window window;
+  static constexpr gint64 kWindowValidUs = 5'000;
+
+  void keepWindow(AtspiAccessible* object, int start, const std::string& utf8, TextUnit unit) {
+    window.key = keyOf(object);
+    window.start = start;
+    window.utf16 = unit == TextUnit::utf16;
+    window.points = decodeUtf8(utf8);
+    window.units = utf16FromUtf8(utf8);
+    window.end = start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
+    window.at = g_get_monotonic_time();
+    window.valid = true;
+  }
+
+  // The text of [start, end) in native offsets from the window, when it holds it.
+  std::optional<std::u16string> fromWindow(AtspiAccessible* object, int start, int end) {
+    if (!window.valid || g_get_monotonic_time() - window.at > kWindowValidUs) return std::nullopt;
+    if (start < window.start || end > window.end || end < start) return std::nullopt;
+    if (window.key != keyOf(object)) return std::nullopt;
+    auto from = static_cast<std::size_t>(start - window.start);
+    auto count = static_cast<std::size_t>(end - start);
+    if (window.utf16) return window.units.substr(from, count);
+    std::u16string out;
+    for (char32_t c : window.points.substr(from, count)) {
+      if (c >= 0x10000) {
+        out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      } else {
+        out.push_back(static_cast<char16_t>(c));
+      }
+    }
+    return out;
+  }
+
+  void forgetText(AtspiAccessible* object) {
+    auto it = info.find(keyOf(object));
+    if (it != info.end()) it->second.prefixLength = -1;
+    window.valid = false;
+    knownSelection.valid = false;
+  }
+
+  int interfacesOf(AtspiAccessible* object) {
+    Info& i = infoOf(object);
+    if (i.interfaces < 0) {
+      if (!available(object)) return 0;
+      gint64 before = g_get_monotonic_time();
+      int bits = hasInterface(object, "Text") ? 1 : 0;
+      if (g_get_monotonic_time() - before >= (kTimeoutMs - 2) * 1000) {
+        quarantine(object);  // no error is reported here either
+        return 0;
+      }
+      bits |= hasInterface(object, "EditableText") ? 2 : 0;
+      i.interfaces = bits;
+    }
+    return i.interfaces;
+  }
+  bool isText(AtspiAccessible* object) { return interfacesOf(object) & 1; }
+  bool isEditableText(AtspiAccessible* object) { return interfacesOf(object) & 2; }
 
   bool available(AtspiAccessible* object) {
     auto it = unresponsiveUntil.find(busName(object));
@@ -212,6 +317,10 @@ struct AtspiAccessibility::Impl {
       return true;
     }
     return false;
+  }
+
+  void quarantine(AtspiAccessible* object) {
+    unresponsiveUntil[busName(object)] = g_get_monotonic_time() + kQuarantineUs;
   }
 
   // Takes the error of a call: true when there was none. A timeout quarantines the
@@ -224,7 +333,7 @@ struct AtspiAccessibility::Impl {
                     (error->message && (std::strstr(error->message, "NoReply") ||
                                         std::strstr(error->message, "imeout") ||
                                         std::strstr(error->message, "timed out")));
-    if (timedOut) unresponsiveUntil[busName(object)] = g_get_monotonic_time() + kQuarantineUs;
+    if (timedOut) quarantine(object);
     g_error_free(error);
     return false;
   }
@@ -250,19 +359,38 @@ struct AtspiAccessibility::Impl {
 
   std::optional<AtspiRole> role(AtspiAccessible* object) {
     if (!available(object)) return std::nullopt;
+    Info& i = infoOf(object);
+    if (i.role) return i.role;
     GError* error = nullptr;
     AtspiRole r = atspi_accessible_get_role(object, &error);
     if (!ok(object, error)) return std::nullopt;
+    i.role = r;
     return r;
   }
 
   bool hasState(AtspiAccessible* object, AtspiStateType state) {
     if (!available(object)) return false;
-    AtspiStateSet* set = atspi_accessible_get_state_set(object);
-    if (!set) return false;
-    bool result = atspi_state_set_contains(set, state);
-    g_object_unref(set);
-    return result;
+    Info& i = infoOf(object);
+    gint64 now = g_get_monotonic_time();
+    if (now - i.statesAt > kStatesValidUs) {
+      AtspiStateSet* set = atspi_accessible_get_state_set(object);
+      // This call reports no error: a reply that took the whole timeout is taken as an
+      // application that stopped answering.
+      if (g_get_monotonic_time() - now >= (kTimeoutMs - 2) * 1000) quarantine(object);
+      if (!set) return false;
+      std::uint64_t bits = 0;
+      if (GArray* states = atspi_state_set_get_states(set)) {
+        for (guint k = 0; k < states->len; ++k) {
+          auto s = g_array_index(states, AtspiStateType, k);
+          if (s >= 0 && s < 64) bits |= std::uint64_t{1} << s;
+        }
+        g_array_free(states, TRUE);
+      }
+      g_object_unref(set);
+      i.states = bits;
+      i.statesAt = now;
+    }
+    return state >= 0 && state < 64 && (i.states >> state) & 1;
   }
 
   std::optional<int> characterCount(AtspiAccessible* object) {
@@ -286,8 +414,35 @@ struct AtspiAccessibility::Impl {
     return result;
   }
 
+  // The last selection read, kept until anything is written to the field (or its text
+  // changes) and for a few milliseconds at most: a correction reads it several times.
+  struct KnownSelection {
+    std::string key;
+    std::pair<int, int> range;
+    gint64 at = 0;
+    bool valid = false;
+  };
+  KnownSelection knownSelection;
+  static constexpr gint64 kSelectionValidUs = 5'000;
+
+  void forgetSelection() { knownSelection.valid = false; }
+
   // The selection (or caret, as an empty one) in the toolkit's own unit.
   std::optional<std::pair<int, int>> nativeSelection(AtspiAccessible* object) {
+    if (knownSelection.valid && g_get_monotonic_time() - knownSelection.at <= kSelectionValidUs &&
+        knownSelection.key == keyOf(object)) {
+      return knownSelection.range;
+    }
+    auto read = readSelection(object);
+    if (read) {
+      knownSelection = {keyOf(object), *read, g_get_monotonic_time(), true};
+    } else {
+      knownSelection.valid = false;
+    }
+    return read;
+  }
+
+  std::optional<std::pair<int, int>> readSelection(AtspiAccessible* object) {
     if (!available(object)) return std::nullopt;
     GError* error = nullptr;
     AtspiText* t = ATSPI_TEXT(object);
@@ -307,21 +462,39 @@ struct AtspiAccessibility::Impl {
   }
 
   // UTF-16 offset of a native offset: code-point toolkits need the text before it.
+  // The text from offset 0 up to at least `length` code points (less at the end of the
+  // text), kept briefly so that one correction reads it once.
+  const std::string* prefix(AtspiAccessible* object, int length) {
+    Info& i = infoOf(object);
+    gint64 now = g_get_monotonic_time();
+    if (i.prefixLength >= length && now - i.prefixAt <= kPrefixValidUs) return &i.prefix;
+    // A little beyond what is asked, so the positions just after it need no new read.
+    int wanted = length + 64;
+    auto t = text(object, 0, wanted);
+    if (!t) return nullptr;
+    i.prefix = std::move(*t);
+    i.prefixLength = static_cast<int>(g_utf8_strlen(i.prefix.c_str(), static_cast<gssize>(i.prefix.size())));
+    // A shorter answer means the text ends there: it covers every position.
+    if (i.prefixLength < wanted) i.prefixLength = std::numeric_limits<int>::max();
+    i.prefixAt = now;
+    return &i.prefix;
+  }
+
   std::optional<long> toUtf16(AtspiAccessible* object, int native) {
     TextUnit unit = unitOf(object);
     if (unit == TextUnit::utf16) return native;
-    auto prefix = text(object, 0, native);
-    if (!prefix) return std::nullopt;
-    return utf16FromNative(unit, *prefix, native);
+    auto* p = prefix(object, native);
+    if (!p) return std::nullopt;
+    return utf16FromNative(unit, *p, native);
   }
 
   std::optional<int> toNative(AtspiAccessible* object, long utf16) {
     TextUnit unit = unitOf(object);
     if (unit == TextUnit::utf16) return static_cast<int>(utf16);
     // Never more code points than UTF-16 units before a position.
-    auto prefix = text(object, 0, static_cast<int>(utf16));
-    if (!prefix) return std::nullopt;
-    auto native = nativeFromUtf16(unit, *prefix, utf16);
+    auto* p = prefix(object, static_cast<int>(utf16));
+    if (!p) return std::nullopt;
+    auto native = nativeFromUtf16(unit, *p, utf16);
     if (!native) return std::nullopt;
     return static_cast<int>(*native);
   }
@@ -350,6 +523,7 @@ struct AtspiAccessibility::Impl {
   static void onText(AtspiEvent* event, void* data) {
     auto* self = static_cast<Impl*>(data);
     if (event->source) {
+      self->forgetText(event->source);
       AXElement changed = wrapBorrowed(event->source);
       // Copied first: a callback may remove registrations while we walk them.
       std::vector<std::pair<std::shared_ptr<Observer>, Registration>> targets;
@@ -489,7 +663,13 @@ bool writeBusEnabled() {
 
 bool AtspiAccessibility::isProcessTrusted() {
   if (!impl_->initialised) return false;
-  return readBusEnabled().value_or(false);
+  // Asked several times per word: the bus switch is read at most once a second.
+  gint64 now = g_get_monotonic_time();
+  if (!impl_->trusted || now - impl_->trustedAt > Impl::kTrustValidUs) {
+    impl_->trusted = readBusEnabled().value_or(false);
+    impl_->trustedAt = now;
+  }
+  return *impl_->trusted;
 }
 
 bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
@@ -497,7 +677,9 @@ bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
   auto enabled = readBusEnabled();
   if (!enabled) return false;
   // The desktop's equivalent of granting access: switching its accessibility on.
-  if (!*enabled && prompt) return writeBusEnabled() && readBusEnabled().value_or(false);
+  if (!*enabled && prompt) enabled = writeBusEnabled() && readBusEnabled().value_or(false);
+  impl_->trusted = *enabled;
+  impl_->trustedAt = g_get_monotonic_time();
   return *enabled;
 }
 
@@ -614,7 +796,7 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
     return AXValue(top);
   }
 
-  if (!hasInterface(object, "Text")) return std::nullopt;
+  if (!impl_->isText(object)) return std::nullopt;
 
   if (attribute == ax::kValue) {
     auto count = impl_->characterCount(object);
@@ -624,11 +806,12 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
     return AXValue(utf16FromUtf8(*t));
   }
   if (attribute == ax::kSelectedTextRange) {
+    std::optional<std::pair<int, int>> selection;
     if (boundaryWait_ && boundaryWait_->active) {
       boundaryWait_->active = false;
-      waitForTypedWord(object);
+      selection = waitForTypedWord(object);
     }
-    auto selection = impl_->nativeSelection(object);
+    if (!selection) selection = impl_->nativeSelection(object);
     if (!selection) return std::nullopt;
     auto start = impl_->toUtf16(object, selection->first);
     auto end = impl_->toUtf16(object, selection->second);
@@ -645,31 +828,46 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
   return std::nullopt;
 }
 
-void AtspiAccessibility::waitForTypedWord(AtspiAccessible* object) {
+std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAccessible* object) {
   // The keyboard was faster than the application: the letters before the held key may
   // not be in the field yet. Wait (briefly) until they are, so the word read is the
-  // word typed.
+  // word typed. The text read for that is kept for the correction that follows.
   const std::u32string& expected = boundaryWait_->expected;
-  if (expected.empty()) return;
+  if (expected.empty()) return std::nullopt;
   auto lower = [](std::u32string s) {
     for (auto& c : s) c = g_unichar_tolower(c);
     return s;
   };
   std::u32string wanted = lower(expected);
   TextUnit unit = impl_->unitOf(object);
-  long span = static_cast<long>(wanted.size()) * (unit == TextUnit::utf16 ? 2 : 1);
+  // The monitor reads at most 40 units before the word end and one after it.
+  constexpr int kBefore = 48;
+  constexpr int kAfter = 2;
   while (true) {
     auto selection = impl_->nativeSelection(object);
-    if (!selection) return;
+    if (!selection) return std::nullopt;
     int caret = selection->second;
-    auto t = impl_->text(object, std::max(0L, caret - span), caret);
-    if (!t) return;
-    std::u32string seen = lower(decodeUtf8(*t));
+    int start = std::max(0, caret - kBefore);
+    auto t = impl_->text(object, start, caret + kAfter);
+    if (!t) return selection;
+    impl_->keepWindow(object, start, *t, unit);
+    auto& window = impl_->window;
+    int before = caret - window.start;
+    std::u32string seen;
+    if (window.utf16) {
+      seen = decodeUtf8(utf8FromUtf16(window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
+    } else {
+      seen = window.points.substr(0, std::min<std::size_t>(before, window.points.size()));
+    }
+    seen = lower(seen);
     if (seen.size() >= wanted.size() &&
         seen.compare(seen.size() - wanted.size(), wanted.size(), wanted) == 0) {
-      return;
+      return selection;
     }
-    if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= boundaryWait_->deadline) return;
+    impl_->window.valid = false;
+    if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= boundaryWait_->deadline) {
+      return std::nullopt;
+    }
     g_usleep(300);
   }
 }
@@ -681,7 +879,7 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
   auto* range = std::get_if<AXRange>(&parameter);
   if (!range || range->location < 0 || range->length < 0) return std::nullopt;
   AtspiAccessible* object = e->get();
-  if (!impl_->available(object) || !hasInterface(object, "Text")) return std::nullopt;
+  if (!impl_->available(object) || !impl_->isText(object)) return std::nullopt;
   auto start = impl_->toNative(object, range->location);
   if (!start) return std::nullopt;
   auto end = start;
@@ -689,9 +887,14 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
     end = impl_->toNative(object, range->location + range->length);
     if (!end) return std::nullopt;
   }
-  auto t = impl_->text(object, *start, *end);
-  if (!t) return std::nullopt;
-  auto result = utf16FromUtf8(*t);
+  std::u16string result;
+  if (auto cached = impl_->fromWindow(object, *start, *end)) {
+    result = std::move(*cached);
+  } else {
+    auto t = impl_->text(object, *start, *end);
+    if (!t) return std::nullopt;
+    result = utf16FromUtf8(*t);
+  }
   // A range past the end of the text is a failed read, not a shorter answer.
   if (static_cast<std::int64_t>(result.size()) != range->length) return std::nullopt;
   return AXValue(std::move(result));
@@ -707,7 +910,7 @@ std::optional<std::vector<std::string>> AtspiAccessibility::copyAttributeNames(
                                     std::string(ax::kParent), std::string(ax::kEditable)};
   auto r = impl_->role(object);
   if (r && *r == ATSPI_ROLE_PASSWORD_TEXT) names.emplace_back(ax::kSubrole);
-  if (hasInterface(object, "Text")) {
+  if (impl_->isText(object)) {
     names.emplace_back(ax::kValue);
     names.emplace_back(ax::kSelectedTextRange);
     names.emplace_back(ax::kSelectedText);
@@ -721,9 +924,9 @@ std::optional<bool> AtspiAccessibility::isAttributeSettable(const AXElement& ele
   if (!e) return std::nullopt;
   AtspiAccessible* object = e->get();
   if (!impl_->available(object)) return std::nullopt;
-  if (attribute == ax::kSelectedTextRange) return hasInterface(object, "Text");
+  if (attribute == ax::kSelectedTextRange) return impl_->isText(object);
   if (attribute == ax::kValue || attribute == ax::kSelectedText) {
-    return hasInterface(object, "EditableText") && impl_->hasState(object, ATSPI_STATE_EDITABLE);
+    return impl_->isEditableText(object) && impl_->hasState(object, ATSPI_STATE_EDITABLE);
   }
   return false;
 }
@@ -733,11 +936,13 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
   auto* e = objectOf(element);
   if (!e) return false;
   AtspiAccessible* object = e->get();
-  if (!impl_->available(object) || !hasInterface(object, "Text")) return false;
+  if (!impl_->available(object) || !impl_->isText(object)) return false;
   AtspiText* text = ATSPI_TEXT(object);
   GError* error = nullptr;
-
   if (attribute == ax::kSelectedTextRange) {
+    // The selection read before this write no longer counts (the text edits below
+    // forget it themselves, after using it).
+    impl_->forgetSelection();
     auto* range = std::get_if<AXRange>(&value);
     if (!range || range->location < 0 || range->length < 0) return false;
     auto start = impl_->toNative(object, range->location);
@@ -756,7 +961,7 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
 
   if (attribute == ax::kSelectedText || attribute == ax::kValue) {
     auto* replacement = std::get_if<std::u16string>(&value);
-    if (!replacement || !hasInterface(object, "EditableText")) return false;
+    if (!replacement || !impl_->isEditableText(object)) return false;
     std::pair<int, int> target;
     auto before = impl_->characterCount(object);
     if (!before) return false;
@@ -783,6 +988,7 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   long nativeLength = unit == TextUnit::utf16 ? static_cast<long>(replacement.size())
                                               : static_cast<long>(decodeUtf8(utf8).size());
   GError* error = nullptr;
+  impl_->forgetText(object);
   if (end > start) {
     bool deleted = atspi_editable_text_delete_text(editable, start, end, &error);
     if (!impl_->ok(object, error) || !deleted) return false;
@@ -793,6 +999,7 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
                                                     &error);
     if (!impl_->ok(object, error) || !inserted) return false;
   }
+  impl_->forgetText(object);
   int caret = start + static_cast<int>(nativeLength);
   bool placed = atspi_text_set_caret_offset(ATSPI_TEXT(object), caret, &error);
   if (!impl_->ok(object, error) || !placed) return false;

@@ -240,7 +240,10 @@ void XKeyTap::dispatchBoundary(const XEvent& xevent) {
     boundaryWait.active = !own && typed_.known && !typed_.characters.empty();
     auto callback = tap_->callback;
     auto userInfo = tap_->userInfo;
+    // The group as XKB last announced it: its notices come in order with the keys.
+    if (groupHint) groupHint(group_);
     Event* result = callback(EventType::keyDown, &event, userInfo);
+    if (groupHint) groupHint(std::nullopt);
     boundaryWait.active = false;
     if (!result) mode = AsyncKeyboard;
   }

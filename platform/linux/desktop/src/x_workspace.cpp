@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <glib.h>
 #include <unistd.h>
 
 #include <vector>
@@ -119,6 +120,17 @@ unsigned long XWorkspace::activeWindow() {
 }
 
 std::optional<platform::RunningApplication> XWorkspace::frontmostApplication() {
+  if (!held_) return readFrontmost();
+  // Bounded all the same, in case a key is held for long.
+  constexpr double kValidSeconds = 0.05;
+  double now = static_cast<double>(g_get_monotonic_time()) / 1e6;
+  if (cachedAt_ >= 0 && now - cachedAt_ <= kValidSeconds) return cached_;
+  cached_ = readFrontmost();
+  cachedAt_ = now;
+  return cached_;
+}
+
+std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
   Display* display = display_->get();
   std::optional<platform::RunningApplication> result;
   int error = withXErrorsCaught(display, [&] {

@@ -100,6 +100,7 @@ const std::vector<XkbLayout>& XkbInputSources::layouts() {
 }
 
 std::optional<int> XkbInputSources::currentGroup() const {
+  if (heldGroup) return heldGroup;
   XkbStateRec state{};
   if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success) return std::nullopt;
   return state.locked_group;
@@ -153,7 +154,11 @@ bool XkbInputSources::selectInputSource(const InputSource& source) {
   if (!present) return false;
   if (!XkbLockGroup(display_->get(), XkbUseCoreKbd, layout->group)) return false;
   XSync(display_->get(), False);
-  return currentGroup() == layout->group;
+  XkbStateRec state{};
+  if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success) return false;
+  if (state.locked_group != layout->group) return false;
+  if (heldGroup) heldGroup = layout->group;
+  return true;
 }
 
 }  // namespace kavrin::linux_desktop

@@ -72,43 +72,14 @@ std::optional<std::string> readLine(int fd, std::string& buffer, std::chrono::mi
   }
 }
 
+pid_t gDesktopPid = -1;
+int gDesktopIn = -1;
+int gDesktopOut = -1;
+
 class PrivateDesktopEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    std::string script = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/private-desktop.sh";
-    pid_ = spawn({"bash", script, "serve"}, &in_, &out_);
-    if (pid_ < 0) {
-      gFailure = "cannot start " + script;
-      return;
-    }
-    std::string buffer;
-    while (auto line = readLine(out_, buffer, std::chrono::seconds(20))) {
-      if (*line == "ready") {
-        gReady = true;
-        return;
-      }
-      auto eq = line->find('=');
-      if (eq != std::string::npos) setenv(line->substr(0, eq).c_str(), line->substr(eq + 1).c_str(), 1);
-    }
-    gFailure = "the private desktop did not come up";
-  }
-
-  void TearDown() override {
-    if (pid_ <= 0) return;
-    close(in_);  // the script tears everything down when its stdin closes
-    close(out_);
-    for (int i = 0; i < 300; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
+  void SetUp() override { startPrivateDesktop(); }
+  void TearDown() override { stopPrivateDesktop(); }
 };
 
 [[maybe_unused]] auto* const gEnvironment =
@@ -169,6 +140,46 @@ std::string jsonUnquote(const std::string& json) {
 }
 
 }  // namespace
+
+bool startPrivateDesktop() {
+  if (gReady) return true;
+  std::string script = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/private-desktop.sh";
+  gDesktopPid = spawn({"bash", script, "serve"}, &gDesktopIn, &gDesktopOut);
+  if (gDesktopPid < 0) {
+    gFailure = "cannot start " + script;
+    return false;
+  }
+  std::string buffer;
+  while (auto line = readLine(gDesktopOut, buffer, std::chrono::seconds(20))) {
+    if (*line == "ready") {
+      gReady = true;
+      return true;
+    }
+    auto eq = line->find('=');
+    if (eq != std::string::npos) {
+      setenv(line->substr(0, eq).c_str(), line->substr(eq + 1).c_str(), 1);
+    }
+  }
+  gFailure = "the private desktop did not come up";
+  return false;
+}
+
+void stopPrivateDesktop() {
+  if (gDesktopPid <= 0) return;
+  close(gDesktopIn);  // the script tears everything down when its stdin closes
+  close(gDesktopOut);
+  bool gone = false;
+  for (int i = 0; i < 300 && !gone; ++i) {
+    gone = waitpid(gDesktopPid, nullptr, WNOHANG) == gDesktopPid;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!gone) {
+    kill(gDesktopPid, SIGTERM);
+    waitpid(gDesktopPid, nullptr, 0);
+  }
+  gDesktopPid = -1;
+  gReady = false;
+}
 
 bool desktopReady() { return gReady; }
 std::string desktopFailure() { return gFailure; }

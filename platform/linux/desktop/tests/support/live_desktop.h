@@ -16,6 +16,11 @@ typedef struct _XDisplay Display;
 
 namespace kavrin::desktop_test {
 
+// Starts and stops the private desktop (the test environment does this once per test
+// process; a tool may call them itself). Start sets DISPLAY and the bus addresses.
+bool startPrivateDesktop();
+void stopPrivateDesktop();
+
 // Whether the private desktop came up (tests skip with the reason when it did not).
 bool desktopReady();
 std::string desktopFailure();

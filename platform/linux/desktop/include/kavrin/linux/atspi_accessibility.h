@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kavrin/platform/accessibility.h"
@@ -78,7 +79,7 @@ class AtspiAccessibility final : public platform::Accessibility {
   struct Impl;
 
  private:
-  void waitForTypedWord(AtspiAccessible* object);
+  std::optional<std::pair<int, int>> waitForTypedWord(AtspiAccessible* object);
   bool replaceText(AtspiAccessible* object, int start, int end, int countBefore,
                    const std::u16string& replacement);
 

@@ -64,6 +64,9 @@ class XKeyTap final : public platform::EventTapService {
   void keyboardMappingChanged();
   void groupChanged(int group) { group_ = group; }
 
+  // Told the XKB group of a held boundary key before the handler runs, and none after
+  // (the desktop keeps what cannot change while the keyboard is held).
+  std::function<void(std::optional<int>)> groupHint;
   // The process whose windows have the keyboard: postToPid types only into it.
   std::function<std::optional<platform::ProcessID>()> frontmostProcess;
   // Set around each boundary callback; read by the accessibility backend.

@@ -33,10 +33,21 @@ class XWorkspace final : public platform::Workspace {
 
   // The top-level window with the keyboard, 0 when none.
   unsigned long activeWindow();
+  // While a boundary key is held nobody can move the keyboard focus, so the answer is
+  // read once and kept until the key is released; otherwise it is read every time.
+  void setKeyHeld(bool held) {
+    held_ = held;
+    cachedAt_ = -1;
+  }
 
  private:
+  std::optional<platform::RunningApplication> readFrontmost();
   std::shared_ptr<XDisplay> display_;
   AtspiAccessibility* accessibility_;
+  // One correction asks several times, while the keyboard is held.
+  std::optional<platform::RunningApplication> cached_;
+  double cachedAt_ = -1;
+  bool held_ = false;
 };
 
 }  // namespace kavrin::linux_desktop

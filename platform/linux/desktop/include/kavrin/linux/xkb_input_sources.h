@@ -47,6 +47,9 @@ class XkbInputSources final : public platform::InputSourceService {
   void invalidate() { cached_.reset(); }
   // The current XKB group, none when it cannot be read.
   std::optional<int> currentGroup() const;
+  // While a boundary key is held the group is the one in its event (nothing but this
+  // program can change it then), so it need not be asked of the server each time.
+  std::optional<int> heldGroup;
   const std::vector<XkbLayout>& layouts();
 
  private:

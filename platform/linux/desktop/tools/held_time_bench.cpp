@@ -1,0 +1,126 @@
+// kavrin-held-bench: how long the Linux backend holds a boundary key, on a live private
+// desktop with real GTK 3 and Qt 5 fields and the typing monitor running: from the
+// moment the grabbed key press is seen to the moment it is released to the application,
+// for words that are corrected and for words that are not. Prints p50, p95 and max.
+//
+//   kavrin-held-bench [WORDS]     (default 200 words per toolkit and kind)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/linux/linux_desktop.h"
+#include "kavrin/monitor/event_monitor.h"
+#include "support/live_desktop.h"
+
+using namespace std::chrono_literals;
+using namespace kavrin;
+using namespace kavrin::desktop_test;
+
+namespace {
+
+struct Figures {
+  double p50 = 0, p95 = 0, max = 0;
+  int samples = 0;
+  int correct = 0;
+};
+
+Figures summarise(std::vector<double> ms, int correct) {
+  Figures f;
+  f.samples = static_cast<int>(ms.size());
+  f.correct = correct;
+  if (ms.empty()) return f;
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (ms.size() - 1) + 0.5))]; };
+  f.p50 = at(0.50);
+  f.p95 = at(0.95);
+  f.max = ms.back();
+  return f;
+}
+
+Figures run(linux_desktop::LinuxDesktop& desktop, EventMonitor& monitor, Toolkit toolkit,
+            bool correcting, int words) {
+  FieldApp app(toolkit);
+  if (!app.ready()) {
+    std::fprintf(stderr, "the %s window did not start\n", toolkitName(toolkit));
+    return {};
+  }
+  Keyboard keyboard;
+  app.focus("entry");
+  pumpUntil([&] { return desktop.accessibility().focusedProcess() == app.pid(); });
+  pumpFor(50ms);
+  std::vector<double> held;
+  int correct = 0;
+  const std::string keys = correcting ? "ghbdtn" : "hello";
+  const std::string expected = correcting ? "привет " : "hello ";
+  std::string line;
+  for (int i = 0; i < words; ++i) {
+    if (i % 10 == 0) {
+      app.setText("entry", "");
+      line.clear();
+      pumpFor(10ms);
+    }
+    keyboard.lockGroup(0);
+    // A brisk typist: 8 ms between keys.
+    keyboard.type(keys, 8ms);
+    double before = desktop.tap().lastReleased;
+    keyboard.space();
+    if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
+    held.push_back((desktop.tap().lastReleased - desktop.tap().lastPressSeen) * 1000.0);
+    line += expected;
+    if (pumpUntil([&] { return app.text("entry") == line; }, 1000ms)) {
+      ++correct;
+    } else {
+      line = app.text("entry");
+    }
+  }
+  return summarise(held, correct);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int words = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  if (!startPrivateDesktop()) {
+    std::fprintf(stderr, "kavrin-held-bench: %s\n", desktopFailure().c_str());
+    return 1;
+  }
+  int status = 0;
+  {
+    std::string error;
+    auto desktop = linux_desktop::LinuxDesktop::open(&error);
+    if (!desktop) {
+      std::fprintf(stderr, "kavrin-held-bench: %s\n", error.c_str());
+      stopPrivateDesktop();
+      return 1;
+    }
+    linux_desktop::HunspellSpellChecker spell;
+    spell.preload({"en_US", "ru_RU"});
+    EventMonitor monitor(desktop->platform(spell));
+    if (!monitor.start()) {
+      std::fprintf(stderr, "kavrin-held-bench: the monitor did not start\n");
+      status = 1;
+    } else {
+      std::printf("boundary key held (press seen -> released to the application), %d words each\n",
+                  words);
+      std::printf("%-8s %-12s %8s %8s %8s %9s\n", "toolkit", "words", "p50 ms", "p95 ms",
+                  "max ms", "in field");
+      for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+        for (bool correcting : {true, false}) {
+          Figures f = run(*desktop, monitor, toolkit, correcting, words);
+          std::printf("%-8s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
+                      correcting ? "correcting" : "left alone", f.p50, f.p95, f.max, f.correct,
+                      f.samples);
+          std::fflush(stdout);
+        }
+      }
+      monitor.stop();
+    }
+  }
+  stopPrivateDesktop();
+  return status;
+}
