@@ -53,6 +53,17 @@ std::optional<std::string> WordDecision::dictionaryIdentifier(KeyboardLanguage l
   return identifiers_[static_cast<std::size_t>(language)];
 }
 
+void WordDecision::prepare(const LanguageSet& languages) {
+  loadLanguages();
+  std::vector<std::string> identifiers;
+  for (KeyboardLanguage language : languages) {
+    if (const auto& identifier = identifiers_[static_cast<std::size_t>(language)]) {
+      identifiers.push_back(*identifier);
+    }
+  }
+  if (!identifiers.empty()) spellChecker_.prepare(identifiers);
+}
+
 bool WordDecision::isKnownWord(std::u16string_view word, KeyboardLanguage language) {
   loadLanguages();
   const auto& identifier = identifiers_[static_cast<std::size_t>(language)];

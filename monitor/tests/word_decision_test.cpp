@@ -21,6 +21,7 @@ class FakeSpellChecker : public SpellChecker {
   int languageCalls = 0;
   int checkCalls = 0;
   int correctionCalls = 0;
+  std::vector<std::string> prepared;
 
   std::vector<std::string> availableLanguages() override {
     ++languageCalls;
@@ -31,6 +32,7 @@ class FakeSpellChecker : public SpellChecker {
     auto it = words.find(std::string(language));
     return it != words.end() && it->second.contains(std::u16string(word));
   }
+  void prepare(const std::vector<std::string>& identifiers) override { prepared = identifiers; }
   std::optional<std::u16string> correction(std::u16string_view word,
                                            std::string_view) override {
     ++correctionCalls;
@@ -75,6 +77,15 @@ TEST(WordDecision, ReadsTheLanguagesOnceAndMapsEachLanguage) {
   spell.languages = {"ru"};  // installed later: not seen
   EXPECT_EQ(decision.dictionaryIdentifier(KeyboardLanguage::russian), std::nullopt);
   EXPECT_EQ(spell.languageCalls, 1);
+}
+
+TEST(WordDecision, PreparesTheDictionariesOfTheEnabledLanguages) {
+  FakeSpellChecker spell;
+  spell.languages = {"ru_RU", "en_US", "de_DE"};
+  WordDecision decision(spell);
+  decision.prepare({KeyboardLanguage::english, KeyboardLanguage::russian,
+                    KeyboardLanguage::french});  // no French dictionary: skipped
+  EXPECT_EQ(spell.prepared, (std::vector<std::string>{"en_US", "ru_RU"}));
 }
 
 TEST(WordDecision, ResolvesWithTheSpellCheckerAsValidator) {

@@ -58,6 +58,10 @@ class WordDecision {
   // The spell checker's languages, as read on first use.
   const std::vector<std::string>& spellLanguages();
 
+  // Lets the spell checker load the dictionaries of these languages in the background
+  // (for example when the monitor starts), so that no boundary key waits for a load.
+  void prepare(const LanguageSet& languages);
+
  private:
   void loadLanguages();
 

@@ -31,6 +31,11 @@ class SpellChecker {
   // correctly spelled, or when there is no such dictionary.
   virtual std::optional<std::u16string> correction(std::u16string_view word,
                                                    std::string_view language) = 0;
+
+  // A hint that these dictionaries will be asked soon: a checker that loads them lazily
+  // may start now, off the caller's thread, so that the first word at a boundary does
+  // not wait for a load. Returns at once; the default does nothing.
+  virtual void prepare(const std::vector<std::string>& languages) { (void)languages; }
 };
 
 }  // namespace kavrin::platform

@@ -45,6 +45,7 @@ class HunspellSpellChecker final : public platform::SpellChecker {
   // Loads the named dictionaries, and the index that speeds up their corrections, on a
   // background thread; returns at once. Calls for a dictionary still loading wait for it.
   void preload(std::vector<std::string> languages);
+  void prepare(const std::vector<std::string>& languages) override { preload(languages); }
   // Waits until every preload() so far has finished.
   void waitForPreload();
 
