@@ -112,8 +112,12 @@ class HunspellSpellChecker::Dictionary {
       : identifier_(std::move(identifier)), aff_(std::move(aff)), dic_(std::move(dic)) {}
 
   ~Dictionary() {
+    cancelIndex();
     if (indexBuilder_.joinable()) indexBuilder_.join();
   }
+
+  // Nobody will ask any more: a half-built index is dropped so that the exit never waits.
+  void cancelIndex() { cancelIndex_.store(true); }
 
   // The trigram index takes a moment to build (ru_RU: some hundred milliseconds), so the
   // first corrections run without it, checking every candidate with Hunspell.
@@ -209,7 +213,7 @@ class HunspellSpellChecker::Dictionary {
       const bool utf8 = utf8_;
       auto index = TrigramIndex::build(aff_, dic_, [&](const std::string& bytes) {
         return decodeWith(bytes, utf8, converter.get());
-      });
+      }, &cancelIndex_);
       if (!index) return;
       index_ = std::move(index);
       indexReady_.store(true, std::memory_order_release);
@@ -316,6 +320,7 @@ class HunspellSpellChecker::Dictionary {
   std::thread indexBuilder_;
   std::optional<TrigramIndex> index_;
   std::atomic<bool> indexReady_{false};
+  std::atomic<bool> cancelIndex_{false};
 };
 
 HunspellSpellChecker::HunspellSpellChecker() : HunspellSpellChecker(standardFolders()) {}
@@ -324,6 +329,7 @@ HunspellSpellChecker::HunspellSpellChecker(std::vector<fs::path> folders)
     : folders_(std::move(folders)) {}
 
 HunspellSpellChecker::~HunspellSpellChecker() {
+  for (auto& [name, dictionary] : dictionaries_) dictionary->cancelIndex();
   for (auto& loader : loaders_) {
     if (loader.joinable()) loader.join();
   }

@@ -196,7 +196,8 @@ std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>> TrigramIndex::editWindo
 
 std::optional<TrigramIndex> TrigramIndex::build(const std::filesystem::path& affPath,
                                                 const std::filesystem::path& dicPath,
-                                                const Decode& decode) {
+                                                const Decode& decode,
+                                                const std::atomic<bool>* cancel) {
   std::ifstream aff(affPath, std::ios::binary);
   if (!aff) return std::nullopt;
   FlagMode mode = FlagMode::single;
@@ -252,6 +253,7 @@ std::optional<TrigramIndex> TrigramIndex::build(const std::filesystem::path& aff
   std::vector<const AffixClass*> suffixes, prefixes;
   std::u32string form;
   while (std::getline(dic, raw)) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
     std::u32string line = decode(raw);
     // The word ends at an unescaped slash, or at white space (morphological fields).
     std::u32string stem;

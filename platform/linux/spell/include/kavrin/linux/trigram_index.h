@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,9 +27,11 @@ class TrigramIndex {
   // `decode` turns one line of the dictionary files into code points (their encoding).
   using Decode = std::function<std::u32string(const std::string&)>;
 
+  // Gives up (none) as soon as `cancel` turns true.
   static std::optional<TrigramIndex> build(const std::filesystem::path& aff,
                                            const std::filesystem::path& dic,
-                                           const Decode& decode);
+                                           const Decode& decode,
+                                           const std::atomic<bool>* cancel = nullptr);
 
   // False when some trigram of the lower-case letters `word` cannot occur in the dictionary.
   bool mayContain(std::u32string_view word) const;
