@@ -446,16 +446,20 @@ struct AtspiAccessibility::Impl {
     if (!available(object)) return std::nullopt;
     GError* error = nullptr;
     AtspiText* t = ATSPI_TEXT(object);
-    int count = atspi_text_get_n_selections(t, &error);
-    if (!ok(object, error)) return std::nullopt;
-    if (count > 0) {
-      AtspiRange* range = atspi_text_get_selection(t, 0, &error);
-      if (!ok(object, error) || !range) return std::nullopt;
+    // The first selection straight away (toolkits answer an empty one when there is
+    // none); only an empty answer needs the caret as well.
+    AtspiRange* range = atspi_text_get_selection(t, 0, &error);
+    if (error) {
+      if (!ok(object, error) && !available(object)) return std::nullopt;
+    } else if (range) {
       std::pair<int, int> result{std::min(range->start_offset, range->end_offset),
                                  std::max(range->start_offset, range->end_offset)};
-      g_free(range);
-      if (result.second > result.first) return result;
+      if (result.first >= 0 && result.second > result.first) {
+        g_free(range);
+        return result;
+      }
     }
+    g_free(range);
     int caret = atspi_text_get_caret_offset(t, &error);
     if (!ok(object, error) || caret < 0) return std::nullopt;
     return std::pair<int, int>{caret, caret};
@@ -952,11 +956,18 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
       bool done = atspi_text_set_caret_offset(text, *start, &error);
       return impl_->ok(object, error) && done;
     }
-    int count = atspi_text_get_n_selections(text, &error);
-    if (!impl_->ok(object, error)) return false;
-    bool done = count > 0 ? atspi_text_set_selection(text, 0, *start, *end, &error)
-                          : atspi_text_add_selection(text, *start, *end, &error);
-    return impl_->ok(object, error) && done;
+    // Replacing the first selection works with or without one in GTK and Qt; adding
+    // one is for toolkits that insist.
+    bool done = atspi_text_set_selection(text, 0, *start, *end, &error);
+    if (!impl_->ok(object, error)) {
+      if (!impl_->available(object)) return false;
+      done = false;
+    }
+    if (!done) {
+      done = atspi_text_add_selection(text, *start, *end, &error);
+      if (!impl_->ok(object, error)) return false;
+    }
+    return done;
   }
 
   if (attribute == ax::kSelectedText || attribute == ax::kValue) {
@@ -1005,8 +1016,15 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   if (!impl_->ok(object, error) || !placed) return false;
   auto written = impl_->text(object, start, caret);
   auto after = impl_->characterCount(object);
-  return written && *written == utf8 && after &&
-         *after == countBefore - (end - start) + static_cast<int>(nativeLength);
+  bool verified = written && *written == utf8 && after &&
+                  *after == countBefore - (end - start) + static_cast<int>(nativeLength);
+  if (verified) {
+    // What was just read back is what the caller reads next (the text and the caret):
+    // it is answered from here while nothing else happened.
+    impl_->keepWindow(object, start, *written, unit);
+    impl_->knownSelection = {Impl::keyOf(object), {caret, caret}, g_get_monotonic_time(), true};
+  }
+  return verified;
 }
 
 platform::AXObserver AtspiAccessibility::createObserver(platform::ProcessID pid,
