@@ -1,0 +1,130 @@
+// The `kavrin` executable on a live private desktop: --diagnose from the real backend,
+// and --headless correcting a real GTK field, then ending cleanly on a signal with the
+// keys released.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "kavrin/linux/linux_desktop.h"
+#include "support/live_desktop.h"
+
+namespace kavrin::desktop_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string kavrinPath() { return std::string(KAVRIN_BINARY_DIR) + "/app/kavrin"; }
+
+// Runs a command to its end and answers its standard output.
+std::string capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+class HeadlessApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
+    if (!std::filesystem::exists(kavrinPath())) GTEST_SKIP() << "kavrin is not built";
+  }
+};
+
+TEST_F(HeadlessApp, DiagnoseReportsTheRealDesktop) {
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  app.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  std::string out = capture(kavrinPath() + " --diagnose");
+  EXPECT_EQ(out.substr(0, out.find('\n')),
+            "current=en; kavrinInstalled=false; kavrinSelected=false; available=xkb:us:en, "
+            "xkb:ru:ru");
+  EXPECT_NE(out.find("\naccessibilityGranted=true\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nfrontmost="), std::string::npos) << out;
+  EXPECT_EQ(out.find("frontmost=unknown"), std::string::npos) << out;
+}
+
+TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  app.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    execl(kavrinPath().c_str(), "kavrin", "--headless", "--enable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string line;
+  pollfd p{out[0], POLLIN, 0};
+  auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[512];
+      ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      line.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  EXPECT_EQ(line.rfind("Kavrin is correcting typing", 0), 0u) << line;
+
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  std::string seen;
+  for (int i = 0; i < 300 && seen != "привет "; ++i) {
+    seen = app.text("entry");
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(seen, "привет ");
+
+  auto asked = std::chrono::steady_clock::now();
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  while (done == 0 && std::chrono::steady_clock::now() - asked < 5s) {
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(5ms);
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "kavrin did not end on SIGTERM";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  close(out[0]);
+
+  // The keys are free again: another program can take them.
+  auto desktop = linux_desktop::LinuxDesktop::open();
+  ASSERT_TRUE(desktop);
+  auto tap = desktop->tap().tapCreate(platform::TapLocation::session,
+                                      platform::TapPlacement::headInsert,
+                                      platform::TapOptions::defaultTap, 0,
+                                      [](platform::EventType, platform::Event* e, void*) { return e; },
+                                      nullptr);
+  EXPECT_TRUE(tap);
+  desktop->tap().machPortInvalidate(tap);
+}
+
+}  // namespace
+}  // namespace kavrin::desktop_test
