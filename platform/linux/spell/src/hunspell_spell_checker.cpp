@@ -7,6 +7,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +101,31 @@ std::optional<std::string> affValue(const fs::path& aff, std::string_view keywor
     }
   }
   return std::nullopt;
+}
+
+// The user's locale as "ll_RR" (from LC_ALL, LC_MESSAGES or LANG), or empty.
+std::string localeName() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::string name(value);
+    name = name.substr(0, name.find_first_of(".@"));
+    return name == "C" || name == "POSIX" ? std::string() : name;
+  }
+  return {};
+}
+
+// Order of preference among dictionaries: a plain language ("fr") first, then the user's
+// own locale, then the language's home region (de_DE, ru_RU), then the rest.
+int preference(const std::string& name) {
+  const auto separator = name.find_first_of("_-");
+  if (separator == std::string::npos) return 0;
+  static const std::string locale = localeName();
+  if (!locale.empty() && name == locale) return 1;
+  std::string home = name.substr(0, separator);
+  for (auto& c : home) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name.compare(separator + 1, std::string::npos, home) == 0) return 2;
+  return 3;
 }
 
 }  // namespace
@@ -361,7 +387,12 @@ void HunspellSpellChecker::scanLocked() {
       dic.replace_extension(".dic");
       if (isRegularFile(path) && isRegularFile(dic)) names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
+    // Within a folder, the dictionary a language is most likely meant by comes first,
+    // since the first regional one is the one used (es_ES before es_AR, de_DE before de_AT).
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      const int ra = preference(a), rb = preference(b);
+      return ra != rb ? ra < rb : a < b;
+    });
     for (const auto& name : names) {
       auto aff = folder / (name + ".aff");
       auto dic = folder / (name + ".dic");

@@ -45,6 +45,19 @@ TEST_F(SystemDictionaries, ListsInstalledDictionaries) {
   EXPECT_TRUE(contains(languages, "ru_RU"));
 }
 
+TEST_F(SystemDictionaries, HomeRegionBeforeOtherRegions) {
+  auto languages = checker().availableLanguages();
+  auto position = [&](std::string_view name) {
+    return std::find(languages.begin(), languages.end(), name) - languages.begin();
+  };
+  if (contains(languages, "es_ES") && contains(languages, "es_AR")) {
+    EXPECT_LT(position("es_ES"), position("es_AR"));
+  }
+  if (contains(languages, "fr") && contains(languages, "fr_BE")) {
+    EXPECT_LT(position("fr"), position("fr_BE"));
+  }
+}
+
 TEST_F(SystemDictionaries, ChecksWordsInBothScripts) {
   EXPECT_TRUE(checker().isCorrectlySpelled(u"hello", "en_US"));
   EXPECT_TRUE(checker().isCorrectlySpelled(u"Hello", "en_US"));
