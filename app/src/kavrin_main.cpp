@@ -7,6 +7,7 @@
 
 #include "kavrin/app/headless.h"
 #include "kavrin/app/local_text_assistant.h"
+#include "kavrin/core/unicode.h"
 #include "kavrin/textmodes/text_modes.h"
 
 namespace kavrin {
@@ -48,8 +49,12 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
       err.flush();
       return 1;
     }
-    // Invalid sequences become U+FFFD rather than failing the call.
-    QString text = QString::fromUtf8(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    // Each invalid sequence becomes one U+FFFD rather than failing the call, and a
+    // leading byte-order mark stays part of the text; Qt's own decoder would drop the
+    // mark and replace a cut-short sequence byte by byte.
+    std::u16string decoded = unicode::fromUtf8(*bytes);
+    // Not QString::fromStdU16String: it would take a leading U+FEFF for a byte-order mark.
+    QString text(reinterpret_cast<const QChar*>(decoded.data()), static_cast<qsizetype>(decoded.size()));
     QString answer = LocalTextAssistant::generate(text, *action);
     out << answer.toStdString() << '\n';
     out.flush();

@@ -63,12 +63,25 @@ TEST_F(KavrinMainTest, AssistantFailuresEndWithStatusOne) {
 }
 
 TEST_F(KavrinMainTest, InvalidUtf8ReachesTheModelWithReplacementCharacters) {
-  Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("proofread")},
-                      QByteArray("да\xff\xfeнет"));
-  EXPECT_EQ(run.status, 0);
-  QString prompt = QString::fromUtf8(install.recordedBytes(QStringLiteral("prompt")));
-  EXPECT_TRUE(prompt.contains(QStringLiteral("{\"text\":\"да\uFFFD\uFFFDнет\"}")))
-      << prompt.toStdString();
+  struct Case {
+    QByteArray input;
+    QString text;
+  } cases[] = {
+      {QByteArray("да\xff\xfeнет"), QStringLiteral("да\uFFFD\uFFFDнет")},
+      // A sequence cut short is one invalid sequence: one replacement character.
+      {QByteArray("да\xf0\x9f\x98нет"), QStringLiteral("да\uFFFDнет")},
+      {QByteArray("\xe2\x82\xe2\x82\xac"), QStringLiteral("\uFFFD€")},
+      // A byte-order mark is a character of the text like any other.
+      {QByteArray("\xef\xbb\xbfда"), QStringLiteral("\uFEFFда")},
+  };
+  for (const Case& c : cases) {
+    Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("proofread")}, c.input);
+    EXPECT_EQ(run.status, 0);
+    // The prompt file is read back with the same rules, so compare raw bytes.
+    QByteArray prompt = install.recordedBytes(QStringLiteral("prompt"));
+    QByteArray expected = QByteArray("{\"text\":\"") + c.text.toUtf8() + QByteArray("\"}");
+    EXPECT_TRUE(prompt.contains(expected)) << c.input.toHex().toStdString() << "\n" << prompt.toStdString();
+  }
 }
 
 TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
