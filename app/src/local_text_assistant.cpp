@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "kavrin/core/unicode.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -61,10 +63,19 @@ struct WorkDirectory {
   }
 };
 
+// The system's temporary folder as it is named, made absolute. QDir::tempPath() resolves
+// the name and answers the empty text for a folder that does not exist, which would put
+// the work directory into the current folder instead of failing to create it.
+QString temporaryDirectory() {
+  QString named = qEnvironmentVariable("TMPDIR");
+  if (named.isEmpty()) named = QStringLiteral("/tmp");
+  return QDir(named).absolutePath();
+}
+
 std::string makeWorkDirectory() {
   QString name = QString::fromLatin1(kWorkDirectoryPrefix) +
                  QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-  std::string path = QFile::encodeName(QDir(QDir::tempPath()).filePath(name)).toStdString();
+  std::string path = QFile::encodeName(QDir(temporaryDirectory()).filePath(name)).toStdString();
   // No intermediate directories: the temporary folder must already exist.
   if (::mkdir(path.c_str(), 0700) != 0) throwErrno(errno, "Не удалось создать рабочую папку");
   // The umask may only have narrowed the mode; make it exactly owner-only.
@@ -216,7 +227,11 @@ std::optional<RunnerResult> runRunner(const std::string& runner, const std::stri
 }
 
 std::optional<QString> parseOutput(const QByteArray& output) {
-  QString text = QString::fromUtf8(output).trimmed();
+  // One replacement character per broken sequence (Qt's own decoder gives one per byte).
+  std::u16string decoded =
+      unicode::fromUtf8(std::string_view(output.constData(), static_cast<std::size_t>(output.size())));
+  QString text = QString(reinterpret_cast<const QChar*>(decoded.data()), static_cast<qsizetype>(decoded.size()))
+                     .trimmed();
   qsizetype first = text.indexOf(QLatin1Char('{'));
   qsizetype last = text.lastIndexOf(QLatin1Char('}'));
   if (first < 0 || last < 0 || last < first) return std::nullopt;
@@ -313,9 +328,11 @@ QString LocalTextAssistant::generateWithWatchdog(const QString& text, Action act
     throw Failure(Failure::Kind::invalidText);
   }
 
-  QDir directory(installationDirectory());
-  QString runnerPath = directory.filePath(QString::fromLatin1(kRunnerPath));
-  QString modelPath = directory.filePath(QString::fromLatin1(kModelFile));
+  // Absolute, because the runner starts in its own folder: a relative installation
+  // folder would name other files there.
+  QDir directory(QDir(installationDirectory()).absolutePath());
+  QString runnerPath = directory.absoluteFilePath(QString::fromLatin1(kRunnerPath));
+  QString modelPath = directory.absoluteFilePath(QString::fromLatin1(kModelFile));
   QFileInfo runnerInfo(runnerPath);
   if (!runnerInfo.isFile() || !runnerInfo.isExecutable()) throw Failure(Failure::Kind::missingModel);
   QFileInfo modelInfo(modelPath);

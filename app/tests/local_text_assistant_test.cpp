@@ -200,6 +200,10 @@ TEST_F(LocalTextAssistantTest, OutputIsJudgedByItsJsonObject) {
   install.setMode("noisy");
   EXPECT_EQ(LocalTextAssistant::generate(QStringLiteral("текст"), Action::proofread),
             QStringLiteral("Готово."));
+  // One broken sequence is one replacement character, not one per byte.
+  install.setMode("brokenutf8");
+  EXPECT_EQ(LocalTextAssistant::generate(QStringLiteral("текст"), Action::proofread),
+            QStringLiteral("a\uFFFDb"));
 }
 
 TEST_F(LocalTextAssistantTest, RunnerThatCannotStartIsAnEngineFailure) {
@@ -229,9 +233,34 @@ TEST_F(LocalTextAssistantTest, WatchdogEndsARunnerThatNeverFinishes) {
 TEST_F(LocalTextAssistantTest, WorkDirectoryFailureIsThePlatformError) {
   // A missing TMPDIR makes Qt fall back to /tmp, and the tests may run as root, so use a
   // folder where nobody can create directories.
-  ::setenv("TMPDIR", "/proc", 1);
-  EXPECT_THROW(LocalTextAssistant::generate(QStringLiteral("текст"), Action::proofread),
-               std::system_error);
+  QString missing = install.tempPath() + QStringLiteral("/missing");
+  for (const QString& temporary : {QStringLiteral("/proc"), missing}) {
+    ::setenv("TMPDIR", QFile::encodeName(temporary).constData(), 1);
+    EXPECT_THROW(LocalTextAssistant::generate(QStringLiteral("текст"), Action::proofread),
+                 std::system_error)
+        << temporary.toStdString();
+    // Never somewhere else instead, such as the current folder.
+    EXPECT_EQ(QDir::current().entryList({QStringLiteral("kavrin-proofread-*")}, QDir::Dirs), QStringList{})
+        << temporary.toStdString();
+  }
+}
+
+TEST_F(LocalTextAssistantTest, RelativeFoldersAreResolvedBeforeTheRunnerStarts) {
+  // The runner starts in its own folder, so the paths it is given must not depend on
+  // the folder the caller happened to be in.
+  QString saved = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QFileInfo(install.directory()).absolutePath()));
+  ::setenv("KAVRIN_AI_DIRECTORY", "install", 1);
+  ::setenv("TMPDIR", "tmp", 1);
+  std::optional<Kind> failure = failureOf(QStringLiteral("текст"));
+  QDir::setCurrent(saved);
+  EXPECT_EQ(failure, std::nullopt);
+  QStringList args = install.recorded(QStringLiteral("args"));
+  ASSERT_EQ(args.size(), 15);
+  EXPECT_EQ(args[1], QFileInfo(install.modelPath()).absoluteFilePath());
+  EXPECT_TRUE(args[3].startsWith(QFileInfo(install.tempPath()).absoluteFilePath() + QLatin1Char('/')))
+      << args[3].toStdString();
+  EXPECT_EQ(install.recordedBytes(QStringLiteral("prompt")).isEmpty(), false);
 }
 
 TEST_F(LocalTextAssistantTest, ReplyDeliversTheAnswerOrTheOriginalFailure) {

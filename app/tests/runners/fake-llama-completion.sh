@@ -29,6 +29,10 @@ case "${KAVRIN_TEST_RUNNER_MODE:-good}" in
     printf '{"text": "Готово.", "extra": {"a": 1}}\n'
     echo "llama: 12 tokens in 0.4 s"
     ;;
+  brokenutf8)
+    # The first three bytes of a four-byte sequence, inside the answer.
+    printf '{"text":"a\360\237\230b"}\n'
+    ;;
   blank)
     printf '{"text":" \\n\\t "}\n'
     ;;
