@@ -29,26 +29,61 @@ HunspellSpellChecker& checker() {
 // Realistic slips: one keystroke each, a few without any correction at all, and long
 // words (the most candidates).
 const std::vector<std::u16string>& englishMisspellings() {
-  static const std::vector<std::u16string> words = {
-      u"helo",        u"teh",         u"recieve",     u"wrold",       u"speling",
-      u"accomodate",  u"definately",  u"goverment",   u"wich",        u"becuase",
-      u"tommorow",    u"untill",      u"beleive",     u"freind",      u"adress",
-      u"comittee",    u"enviroment",  u"independant", u"neccessary",  u"occured",
-      u"seperate",    u"succesful",   u"thier",       u"truely",      u"writting",
-      u"knowlege",    u"calender",    u"collegue",    u"concious",    u"existance",
-      u"qwzxkjvq",    u"internationalisaton",         u"responsibilites",
-      u"Helo",        u"Wrold",       u"characterstic",               u"xyzzyplugh"};
+  static const std::vector<std::u16string> words = {u"helo",
+                                                    u"teh",
+                                                    u"recieve",
+                                                    u"wrold",
+                                                    u"speling",
+                                                    u"accomodate",
+                                                    u"definately",
+                                                    u"goverment",
+                                                    u"wich",
+                                                    u"becuase",
+                                                    u"tommorow",
+                                                    u"untill",
+                                                    u"beleive",
+                                                    u"freind",
+                                                    u"adress",
+                                                    u"comittee",
+                                                    u"enviroment",
+                                                    u"independant",
+                                                    u"neccessary",
+                                                    u"occured",
+                                                    u"seperate",
+                                                    u"succesful",
+                                                    u"thier",
+                                                    u"truely",
+                                                    u"writting",
+                                                    u"knowlege",
+                                                    u"calender",
+                                                    u"collegue",
+                                                    u"concious",
+                                                    u"existance",
+                                                    u"qwzxkjvq",
+                                                    u"internationalisaton",
+                                                    u"responsibilites",
+                                                    u"Helo",
+                                                    u"Wrold",
+                                                    u"characterstic",
+                                                    u"xyzzyplugh"};
   return words;
 }
 
 const std::vector<std::u16string>& russianMisspellings() {
-  static const std::vector<std::u16string> words = {
-      u"превет",      u"спасиба",     u"здраствуйте", u"пожалуста",   u"сдесь",
-      u"извените",    u"сегодна",     u"кокой",       u"можно",       u"хорошл",
-      u"прблема",     u"интерестный", u"вообщем",     u"счастье",     u"ощущение",
-      u"деревянныйй", u"приветт",     u"рассказать",  u"рускій",      u"програма",
-      u"компютер",    u"электроннай", u"пишу",        u"Превет",      u"Москвв",
-      u"достопримечательностии",      u"ывфаывфаыв",  u"неправильнно"};
+  static const std::vector<std::u16string> words = {u"превет",      u"спасиба",
+                                                    u"здраствуйте", u"пожалуста",
+                                                    u"сдесь",       u"извените",
+                                                    u"сегодна",     u"кокой",
+                                                    u"можно",       u"хорошл",
+                                                    u"прблема",     u"интерестный",
+                                                    u"вообщем",     u"счастье",
+                                                    u"ощущение",    u"деревянныйй",
+                                                    u"приветт",     u"рассказать",
+                                                    u"рускій",      u"програма",
+                                                    u"компютер",    u"электроннай",
+                                                    u"пишу",        u"Превет",
+                                                    u"Москвв",      u"достопримечательностии",
+                                                    u"ывфаывфаыв",  u"неправильнно"};
   return words;
 }
 
@@ -99,12 +134,18 @@ void BM_ResolveWithHunspell(benchmark::State& state) {
     kavrin::KeyboardLanguage current;
   };
   const std::vector<Word> words = {
-      {u"ghbdtn", kavrin::KeyboardLanguage::english},  {u"hello", kavrin::KeyboardLanguage::english},
-      {u"rjirf", kavrin::KeyboardLanguage::english},   {u"document", kavrin::KeyboardLanguage::english},
-      {u"Vjcrdf", kavrin::KeyboardLanguage::english},  {u"ntrcn,", kavrin::KeyboardLanguage::english},
-      {u"руддщ", kavrin::KeyboardLanguage::russian},   {u"привет", kavrin::KeyboardLanguage::russian},
-      {u"цщкдв", kavrin::KeyboardLanguage::russian},   {u"работает", kavrin::KeyboardLanguage::russian},
-      {u"зкщпкфь", kavrin::KeyboardLanguage::russian}, {u"клавиатура!", kavrin::KeyboardLanguage::russian},
+      {u"ghbdtn", kavrin::KeyboardLanguage::english},
+      {u"hello", kavrin::KeyboardLanguage::english},
+      {u"rjirf", kavrin::KeyboardLanguage::english},
+      {u"document", kavrin::KeyboardLanguage::english},
+      {u"Vjcrdf", kavrin::KeyboardLanguage::english},
+      {u"ntrcn,", kavrin::KeyboardLanguage::english},
+      {u"руддщ", kavrin::KeyboardLanguage::russian},
+      {u"привет", kavrin::KeyboardLanguage::russian},
+      {u"цщкдв", kavrin::KeyboardLanguage::russian},
+      {u"работает", kavrin::KeyboardLanguage::russian},
+      {u"зкщпкфь", kavrin::KeyboardLanguage::russian},
+      {u"клавиатура!", kavrin::KeyboardLanguage::russian},
   };
   std::vector<double> samples;
   for (auto _ : state) {

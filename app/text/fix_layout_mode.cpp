@@ -187,13 +187,13 @@ class LayoutFixer {
   WordDecision decision_;
   std::ostream& out_;
 
-  std::string carry_;     // an unfinished UTF-8 sequence at the end of a chunk
-  std::string pending_;   // output not yet written
-  std::u16string recent_; // the end of the output so far, as the field would hold it
+  std::string carry_;              // an unfinished UTF-8 sequence at the end of a chunk
+  std::string pending_;            // output not yet written
+  std::u16string recent_;          // the end of the output so far, as the field would hold it
   std::size_t documentUnits_ = 0;  // UTF-16 length of the output so far
 
-  std::string run_;                       // bytes of the current run of non-whitespace
-  std::u16string run16_;                  // ... decoded (U+FFFD for ill-formed bytes)
+  std::string run_;       // bytes of the current run of non-whitespace
+  std::u16string run16_;  // ... decoded (U+FFFD for ill-formed bytes)
   struct Point {
     std::size_t bytesEnd;  // offset in run_ after this code point
     std::size_t unitsEnd;  // offset in run16_ after it
@@ -206,8 +206,8 @@ class LayoutFixer {
 
 }  // namespace
 
-int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
-                 std::istream& in, std::ostream& out, std::ostream& err) {
+int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell, std::istream& in,
+                 std::ostream& out, std::ostream& err) {
   LayoutFixer fixer(options, spell, out);
   std::string buffer(kChunkSize, '\0');
   for (;;) {

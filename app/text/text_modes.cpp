@@ -61,8 +61,8 @@ std::optional<FixLayoutOptions> parseFixLayout(const std::vector<std::string>& a
 
 }  // namespace
 
-std::optional<int> run(const std::vector<std::string>& args, std::istream& in,
-                       std::ostream& out, std::ostream& err) {
+std::optional<int> run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                       std::ostream& err) {
   if (args.size() < 2 || (args[1] != "--convert" && args[1] != "--fix-layout")) {
     return std::nullopt;
   }

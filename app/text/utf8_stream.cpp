@@ -123,7 +123,8 @@ void Utf8Sanitizer::process(std::string_view text, bool atEnd, std::string& out)
     // Runs of the common well-formed two- and three-byte forms (Cyrillic, most of the BMP).
     if (lead >= 0xC2 && lead <= 0xDF) {
       const std::size_t start = i;
-      while (i + 1 < size && bytes[i] >= 0xC2 && bytes[i] <= 0xDF && (bytes[i + 1] & 0xC0) == 0x80) {
+      while (i + 1 < size && bytes[i] >= 0xC2 && bytes[i] <= 0xDF &&
+             (bytes[i + 1] & 0xC0) == 0x80) {
         i += 2;
       }
       if (i != start) continue;

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-
 namespace kavrin {
 namespace {
 
@@ -33,8 +32,7 @@ class FakeSpellChecker : public SpellChecker {
     return it != words.end() && it->second.contains(std::u16string(word));
   }
   void prepare(const std::vector<std::string>& identifiers) override { prepared = identifiers; }
-  std::optional<std::u16string> correction(std::u16string_view word,
-                                           std::string_view) override {
+  std::optional<std::u16string> correction(std::u16string_view word, std::string_view) override {
     ++correctionCalls;
     auto it = corrections.find(std::u16string(word));
     if (it == corrections.end()) return std::nullopt;
@@ -53,7 +51,7 @@ TEST(DictionaryIdentifier, ExactBeforeRegionalThenListOrder) {
   const Case cases[] = {
       {{"en_GB", "en"}, "en", "en"},
       {{"en_GB", "en_US"}, "en", "en_GB"},
-      {{"EN-us"}, "en", "EN-us"},         // returned as listed
+      {{"EN-us"}, "en", "EN-us"},  // returned as listed
       {{"En"}, "en", "En"},
       {{"english", "enx"}, "en", std::nullopt},
       {{"de_DE", "ru_RU"}, "ru", "ru_RU"},
@@ -129,8 +127,8 @@ TEST(WordDecision, ReplacementRepairsSpellingOneEditAway) {
   };
   EXPECT_EQ(decision.replacement(stand(u"Helo"), {}), u"Hello");
   EXPECT_EQ(decision.replacement(stand(u"helo"), {u"helo"}), u"helo");  // personal word
-  EXPECT_EQ(decision.replacement(stand(u"wrld"), {}), u"wrld");          // two edits away
-  EXPECT_EQ(decision.replacement(stand(u"nothing"), {}), u"nothing");    // no correction
+  EXPECT_EQ(decision.replacement(stand(u"wrld"), {}), u"wrld");         // two edits away
+  EXPECT_EQ(decision.replacement(stand(u"nothing"), {}), u"nothing");   // no correction
 }
 
 TEST(WordDecision, SuggestionOnlyForMisspelledWordsWithADictionary) {

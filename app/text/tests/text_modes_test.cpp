@@ -53,8 +53,8 @@ TEST(Convert, WritesTheConversionExactly) {
       {"руддщ", "hello"},
       {"hello мир", "руддщ мир"},  // the majority decides; the rest stays
       {"[jhjij", "хорошо"},
-      {"ghbdtn\xFF", "привет\xEF\xBF\xBD"},   // ill-formed bytes become U+FFFD
-      {"ghbdtn\xD0", "привет\xEF\xBF\xBD"},   // so does a sequence cut short
+      {"ghbdtn\xFF", "привет\xEF\xBF\xBD"},  // ill-formed bytes become U+FFFD
+      {"ghbdtn\xD0", "привет\xEF\xBF\xBD"},  // so does a sequence cut short
       {"\xE0\x80\x80q", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDй"},
   };
   for (const auto& c : cases) {
@@ -111,9 +111,12 @@ TEST(FixLayout, DecidesEveryWordAndKeepsEverythingElse) {
       {"  ghbdtn\t\r\nhello  \r\n", "  привет\t\r\nhello  \r\n"},
       {"ghbdtn, rfr ltkf?", "привет, как дела?"},
       {"(ghbdtn)", "(привет)"},
-      {"\xC2\xAB" "ghbdtn", "\xC2\xAB" "привет"},  // «ghbdtn
-      {"руддщ world", "hello world"},              // typed with the Russian layout
-      {"helo Wrold", "hello World"},                // spelling, case kept
+      {"\xC2\xAB"
+       "ghbdtn",
+       "\xC2\xAB"
+       "привет"},                      // «ghbdtn
+      {"руддщ world", "hello world"},  // typed with the Russian layout
+      {"helo Wrold", "hello World"},   // spelling, case kept
       {"USB API,", "USB API,"},
       {"Vjcrdf", "Москва"},
       {"\xFF ghbdtn \xC0\xAF\r\n", "\xFF привет \xC0\xAF\r\n"},  // bytes that are not text stay
@@ -149,10 +152,14 @@ TEST(FixLayout, Options) {
 
 TEST(FixLayout, BadOptionsAreAUsageError) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--fix-layout", "--layout"},          {"--fix-layout", "--layout", "xx"},
-      {"--fix-layout", "--languages", "en"}, {"--fix-layout", "--languages", "en,en"},
-      {"--fix-layout", "--languages", "en,"}, {"--fix-layout", "--languages", "EN,RU"},
-      {"--fix-layout", "--bogus"},           {"--fix-layout", "extra"},
+      {"--fix-layout", "--layout"},
+      {"--fix-layout", "--layout", "xx"},
+      {"--fix-layout", "--languages", "en"},
+      {"--fix-layout", "--languages", "en,en"},
+      {"--fix-layout", "--languages", "en,"},
+      {"--fix-layout", "--languages", "EN,RU"},
+      {"--fix-layout", "--bogus"},
+      {"--fix-layout", "extra"},
   };
   for (const auto& args : bad) {
     auto outcome = runWith(args, "ghbdtn");
@@ -188,7 +195,8 @@ TEST(FixLayout, WordsAcrossReadChunks) {
 TEST(Utf8Sanitizer, SameResultWhateverTheSplit) {
   const std::string input =
       "a\xD0\xBF\xFF\xE2\x82\xAC\xF0\x9F\x98\x80\xE0\x80\xED\xA0\x80\xF4\x90\x80\x80"
-      "\xD0\xBF\xD1\x80\xD0" "A\xD0\xBF\xC2\xC3\xF0\x9F\x98";
+      "\xD0\xBF\xD1\x80\xD0"
+      "A\xD0\xBF\xC2\xC3\xF0\x9F\x98";
   std::string whole;
   {
     Utf8Sanitizer s;

@@ -32,7 +32,7 @@ struct FixLayoutOptions {
   LanguageSet languages = {KeyboardLanguage::english, KeyboardLanguage::russian};
 };
 
-int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
-                 std::istream& in, std::ostream& out, std::ostream& err);
+int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell, std::istream& in,
+                 std::ostream& out, std::ostream& err);
 
 }  // namespace kavrin::textmodes

@@ -19,7 +19,7 @@ namespace kavrin::textmodes {
 // `args` is the whole command line, the program's name first. Answers none when the
 // arguments do not select a text mode, otherwise the exit status: 0 done, 1 nothing to
 // do or unreadable input (a message on `err`), 2 bad options (a usage line on `err`).
-std::optional<int> run(const std::vector<std::string>& args, std::istream& in,
-                       std::ostream& out, std::ostream& err);
+std::optional<int> run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                       std::ostream& err);
 
 }  // namespace kavrin::textmodes

@@ -32,8 +32,7 @@ class WordDecision {
   // The resolver's verdict on the word before the caret, typed with the layout of
   // `current`; the validator answers from the spell checker.
   std::optional<WordResolution> resolve(std::u16string_view word, KeyboardLanguage current,
-                                        const LanguageSet& languages,
-                                        const CustomWords& personal);
+                                        const LanguageSet& languages, const CustomWords& personal);
 
   // The text to write for a resolution: its reading in another language when it was
   // corrected, otherwise its spelling repair, otherwise the word unchanged.

@@ -1,16 +1,16 @@
 #include "kavrin/linux/hunspell_spell_checker.h"
 
-#include <hunspell.hxx>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <hunspell.hxx>
 #include <map>
 #include <system_error>
 
@@ -209,8 +209,8 @@ class HunspellSpellChecker::Dictionary {
       converter_.reset(ucnv_open(encoding.c_str(), &status));
       if (U_FAILURE(status) || !converter_) return;  // an encoding we cannot speak
       status = U_ZERO_ERROR;
-      ucnv_setFromUCallBack(converter_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr,
-                            nullptr, &status);
+      ucnv_setFromUCallBack(converter_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
       status = U_ZERO_ERROR;
       ucnv_setToUCallBack(converter_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
@@ -237,9 +237,10 @@ class HunspellSpellChecker::Dictionary {
         if (U_FAILURE(status) || !converter) return;
       }
       const bool utf8 = utf8_;
-      auto index = TrigramIndex::build(aff_, dic_, [&](const std::string& bytes) {
-        return decodeWith(bytes, utf8, converter.get());
-      }, &cancelIndex_);
+      auto index = TrigramIndex::build(
+          aff_, dic_,
+          [&](const std::string& bytes) { return decodeWith(bytes, utf8, converter.get()); },
+          &cancelIndex_);
       if (!index) return;
       index_ = std::move(index);
       indexReady_.store(true, std::memory_order_release);
@@ -284,17 +285,16 @@ class HunspellSpellChecker::Dictionary {
     if (utf8) {
       int32_t length = 0;
       utf16.resize(bytes.size() + 1);
-      u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length,
-                           bytes.data(), static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr,
-                           &status);
+      u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, bytes.data(),
+                           static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
       if (U_FAILURE(status)) return {};
       utf16.resize(static_cast<std::size_t>(length));
     } else {
       utf16.resize(bytes.size() * 2 + 2);
       ucnv_resetToUnicode(converter);
       const int32_t length =
-          ucnv_toUChars(converter, utf16.data(), static_cast<int32_t>(utf16.size()),
-                        bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+          ucnv_toUChars(converter, utf16.data(), static_cast<int32_t>(utf16.size()), bytes.data(),
+                        static_cast<int32_t>(bytes.size()), &status);
       if (U_FAILURE(status)) return {};
       utf16.resize(static_cast<std::size_t>(length));
     }
@@ -403,8 +403,7 @@ void HunspellSpellChecker::scanLocked() {
   for (auto& [name, files] : found) {
     // A dictionary already in use stays; new ones are added.
     if (!dictionaries_.contains(name)) {
-      dictionaries_.emplace(name,
-                            std::make_shared<Dictionary>(name, files.first, files.second));
+      dictionaries_.emplace(name, std::make_shared<Dictionary>(name, files.first, files.second));
     }
   }
   order_ = std::move(order);
@@ -425,8 +424,7 @@ std::shared_ptr<HunspellSpellChecker::Dictionary> HunspellSpellChecker::dictiona
   return it == dictionaries_.end() ? nullptr : it->second;
 }
 
-bool HunspellSpellChecker::isCorrectlySpelled(std::u16string_view word,
-                                              std::string_view language) {
+bool HunspellSpellChecker::isCorrectlySpelled(std::u16string_view word, std::string_view language) {
   auto dictionary = this->dictionary(language);
   return dictionary && dictionary->spell(word);
 }

@@ -33,8 +33,12 @@ CasePattern casePattern(std::u32string_view word) {
   return CasePattern::mixed;
 }
 
-char32_t lower(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
-char32_t upper(char32_t c) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))); }
+char32_t lower(char32_t c) {
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
+char32_t upper(char32_t c) {
+  return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+}
 
 void applyPattern(std::u32string& text, CasePattern pattern) {
   switch (pattern) {
@@ -151,8 +155,8 @@ std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view w
       if (!changes(i)) continue;
       const char32_t c = base[i];
       const bool doubled = (i > 0 && base[i - 1] == c) || (i + 1 < n && base[i + 1] == c);
-      const bool besideNeighbour = (i > 0 && areNeighbours(c, base[i - 1])) ||
-                                   (i + 1 < n && areNeighbours(c, base[i + 1]));
+      const bool besideNeighbour =
+          (i > 0 && areNeighbours(c, base[i - 1])) || (i + 1 < n && areNeighbours(c, base[i + 1]));
       add(at(i, doubled ? 1 : besideNeighbour ? 3 : 6), 0, i, EditKind::deletion, 0);
     }
   }

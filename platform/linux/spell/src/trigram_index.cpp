@@ -29,7 +29,9 @@ std::uint64_t key(const char32_t* w) {
   return h;
 }
 
-char32_t lower(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
+char32_t lower(char32_t c) {
+  return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+}
 
 std::vector<std::u32string> fields(const std::u32string& line) {
   std::vector<std::u32string> out;
@@ -134,7 +136,9 @@ bool prefixApplies(const Affix& rule, const std::u32string& stem) {
   return true;
 }
 
-std::u32string unzero(const std::u32string& text) { return text == U"0" ? U"" : text; }
+std::u32string unzero(const std::u32string& text) {
+  return text == U"0" ? U"" : text;
+}
 
 // The word framed by its marks, "^word$", cut into overlapping runs of kGram; a framed
 // word shorter than that is one run padded with end marks. Stops when `visit` says false.

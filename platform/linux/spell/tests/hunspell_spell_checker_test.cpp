@@ -79,16 +79,15 @@ TEST_F(SystemDictionaries, CorrectsOneKeystrokeAway) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {u"helo", "en_US", u"hello"},        // missed double letter
-      {u"Helo", "en_US", u"Hello"},        // capital kept
-      {u"HELO", "en_US", u"HELLO"},        // capitals kept
-      {u"teh", "en_US", u"the"},           // swapped neighbours
-      {u"recieve", "en_US", u"receive"},   // swapped neighbours
-      {u"wprld", "en_US", u"world"},       // keyboard neighbour
-      {u"hrllo", "en_US", u"hello"},       // keyboard neighbour
-      {u"hellpo", "en_US", u"hello"},      // extra key beside its neighbour
-      {u"превет", "ru_RU", u"привет"},
-      {u"приветт", "ru_RU", u"привет"},    // typed twice
+      {u"helo", "en_US", u"hello"},       // missed double letter
+      {u"Helo", "en_US", u"Hello"},       // capital kept
+      {u"HELO", "en_US", u"HELLO"},       // capitals kept
+      {u"teh", "en_US", u"the"},          // swapped neighbours
+      {u"recieve", "en_US", u"receive"},  // swapped neighbours
+      {u"wprld", "en_US", u"world"},      // keyboard neighbour
+      {u"hrllo", "en_US", u"hello"},      // keyboard neighbour
+      {u"hellpo", "en_US", u"hello"},     // extra key beside its neighbour
+      {u"превет", "ru_RU", u"привет"},   {u"приветт", "ru_RU", u"привет"},  // typed twice
       {u"спасиба", "ru_RU", u"спасибо"},
   };
   for (const auto& c : cases) {
@@ -184,6 +183,15 @@ TEST_F(UserDictionary, FoundAfterTheSystemOnes) {
   EXPECT_FALSE(contains(languages, "xx_HALF"));
   EXPECT_TRUE(contains(languages, "en_US"));
   EXPECT_EQ(languages.back(), "xx_KO");
+}
+
+TEST_F(UserDictionary, DefaultDataFolderWithoutOrWithARelativeSetting) {
+  const fs::path expected = fs::path(std::getenv("HOME")) / ".local" / "share" / "hunspell";
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(HunspellSpellChecker::standardFolders().back(), expected);
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored, as the XDG rules say
+  EXPECT_EQ(HunspellSpellChecker::standardFolders().back(), expected);
+  EXPECT_EQ(HunspellSpellChecker::standardFolders().front(), "/usr/share/hunspell");
 }
 
 TEST_F(UserDictionary, ConvertsFromTheDictionaryEncoding) {

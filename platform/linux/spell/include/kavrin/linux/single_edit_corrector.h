@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kavrin::linux_desktop {
@@ -29,7 +29,8 @@ namespace kavrin::linux_desktop {
 //      spelling often confuses with it (Russian о/а, е/и) ("hrllo"  -> "hello")
 //   3. an extra letter beside its keyboard neighbour       ("hellpo" -> "hello")
 //   4. any other missing letter                           ("hllo"   -> "hello")
-//   5. any other replaced letter                          ("hallo"  -> "hello" if nothing above fits)
+//   5. any other replaced letter                          ("hallo"  -> "hello" if nothing above
+//   fits)
 //   6. any other extra letter
 //   7-13. the same tiers for an edit of the first letter (other than a swap): slips there
 //      are rare, so "превет" is "привет", not "ревет".
@@ -58,8 +59,7 @@ class SingleEditCorrector {
     Check mayBeWord;
     // For the lower-case word: the inclusive range of positions a single edit must touch
     // (an insertion just after it included); none when it may fall anywhere.
-    std::function<std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>>(
-        const std::u32string&)>
+    std::function<std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>>(const std::u32string&)>
         editWindow;
   };
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace kavrin::linux_desktop {
 
@@ -29,8 +29,7 @@ class TrigramIndex {
 
   // Gives up (none) as soon as `cancel` turns true.
   static std::optional<TrigramIndex> build(const std::filesystem::path& aff,
-                                           const std::filesystem::path& dic,
-                                           const Decode& decode,
+                                           const std::filesystem::path& dic, const Decode& decode,
                                            const std::atomic<bool>* cancel = nullptr);
 
   // False when some trigram of the lower-case letters `word` cannot occur in the dictionary.
