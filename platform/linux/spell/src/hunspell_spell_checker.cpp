@@ -142,6 +142,9 @@ class HunspellSpellChecker::Dictionary {
     if (indexBuilder_.joinable()) indexBuilder_.join();
   }
 
+  // True exactly once: for the first preload request.
+  bool claimPreload() { return !preloadClaimed_.exchange(true); }
+
   // Nobody will ask any more: a half-built index is dropped so that the exit never waits.
   void cancelIndex() { cancelIndex_.store(true); }
 
@@ -347,6 +350,7 @@ class HunspellSpellChecker::Dictionary {
   std::optional<TrigramIndex> index_;
   std::atomic<bool> indexReady_{false};
   std::atomic<bool> cancelIndex_{false};
+  std::atomic<bool> preloadClaimed_{false};
 };
 
 HunspellSpellChecker::HunspellSpellChecker() : HunspellSpellChecker(standardFolders()) {}
@@ -439,7 +443,9 @@ std::optional<std::u16string> HunspellSpellChecker::correction(std::u16string_vi
 void HunspellSpellChecker::preload(std::vector<std::string> languages) {
   std::vector<std::shared_ptr<Dictionary>> wanted;
   for (const auto& language : languages) {
-    if (auto d = dictionary(language)) wanted.push_back(std::move(d));
+    // Only the first request for a dictionary starts work: the owner may ask again and
+    // again (every time its monitor starts) without piling up threads.
+    if (auto d = dictionary(language); d && d->claimPreload()) wanted.push_back(std::move(d));
   }
   if (wanted.empty()) return;
   std::lock_guard lock(mutex_);

@@ -210,6 +210,7 @@ TEST_F(UserDictionary, ConvertsFromTheDictionaryEncoding) {
 TEST_F(UserDictionary, PreloadThenUse) {
   HunspellSpellChecker checker;
   checker.preload({"xx_KO", "en_US", "nope"});
+  for (int i = 0; i < 100; ++i) checker.prepare({"xx_KO", "en_US"});  // later asks are free
   EXPECT_TRUE(checker.isCorrectlySpelled(u"кот", "xx_KO"));
   EXPECT_TRUE(checker.isCorrectlySpelled(u"hello", "en_US"));
 }
