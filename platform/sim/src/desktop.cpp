@@ -284,37 +284,37 @@ void Desktop::sleep(double seconds) {
 
 // --- input sources ------------------------------------------------------------------
 
-InputSourceSpec& Desktop::addInputSource(InputSourceSpec source) {
+InputSourceEntry& Desktop::addInputSource(InputSourceEntry source) {
   sources_.push_back(std::move(source));
   return sources_.back();
 }
 
-InputSourceSpec& Desktop::addKeyboardLayout(std::string id, std::vector<std::string> languages) {
-  InputSourceSpec spec;
-  spec.id = std::move(id);
-  spec.languages.emplace();
-  for (auto& l : languages) spec.languages->push_back(std::move(l));
-  return addInputSource(std::move(spec));
+InputSourceEntry& Desktop::addKeyboardLayout(std::string id, std::vector<std::string> languages) {
+  InputSourceEntry entry;
+  entry.id = std::move(id);
+  entry.languages.emplace();
+  for (auto& l : languages) entry.languages->push_back(std::move(l));
+  return addInputSource(std::move(entry));
 }
 
-InputSourceSpec* Desktop::inputSource(std::string_view id) {
+InputSourceEntry* Desktop::inputSource(std::string_view id) {
   for (auto& s : sources_) {
     if (s.id && *s.id == id) return &s;
   }
   return nullptr;
 }
 
-std::optional<std::vector<const InputSourceSpec*>> Desktop::inputSources(
+std::optional<std::vector<const InputSourceEntry*>> Desktop::inputSources(
     bool includeAllInstalled) const {
   if (sourceListFails_) return std::nullopt;
-  std::vector<const InputSourceSpec*> list;
+  std::vector<const InputSourceEntry*> list;
   for (const auto& s : sources_) {
     if (includeAllInstalled || s.enabled) list.push_back(&s);
   }
   return list;
 }
 
-const InputSourceSpec* Desktop::currentInputSource() const {
+const InputSourceEntry* Desktop::currentInputSource() const {
   if (!currentSource_) return nullptr;
   for (const auto& s : sources_) {
     if (s.id && *s.id == *currentSource_) return &s;
@@ -328,14 +328,14 @@ void Desktop::setCurrentInputSource(std::string_view id) {
 
 bool Desktop::selectInputSource(std::string_view id) {
   ++selections_;
-  InputSourceSpec* s = inputSource(id);
+  InputSourceEntry* s = inputSource(id);
   if (!s || !s->enabled || !s->selectable) return false;
   currentSource_ = std::string(id);
   return true;
 }
 
 KeyboardLanguage Desktop::typingLanguage() const {
-  const InputSourceSpec* s = currentInputSource();
+  const InputSourceEntry* s = currentInputSource();
   if (!s) return KeyboardLanguage::english;
   if (s->typesAs) return *s->typesAs;
   if (s->languages) {

@@ -55,11 +55,11 @@ struct TimerObject : IdObject {
 struct EventSourceObject : HandleObject {};
 
 struct InputSourceObject : HandleObject {
-  explicit InputSourceObject(const InputSourceSpec* s) : spec(s) {}
-  const InputSourceSpec* spec;
+  explicit InputSourceObject(const InputSourceEntry* s) : entry(s) {}
+  const InputSourceEntry* entry;
   bool sameAs(const HandleObject& other) const override {
     const auto* o = dynamic_cast<const InputSourceObject*>(&other);
-    return o && o->spec == spec;
+    return o && o->entry == entry;
   }
 };
 
@@ -286,38 +286,38 @@ class SimInputSources : public platform::InputSourceService {
     auto list = d_.inputSources(includeAllInstalled);
     if (!list) return std::nullopt;
     std::vector<platform::InputSource> out;
-    for (const InputSourceSpec* s : *list) out.push_back(handle(s));
+    for (const InputSourceEntry* s : *list) out.push_back(handle(s));
     return out;
   }
   platform::InputSource copyCurrentKeyboardInputSource() override {
-    const InputSourceSpec* s = d_.currentInputSource();
+    const InputSourceEntry* s = d_.currentInputSource();
     return s ? handle(s) : platform::InputSource();
   }
   std::optional<std::string> inputSourceID(const platform::InputSource& source) override {
-    const InputSourceSpec* s = spec(source);
+    const InputSourceEntry* s = entry(source);
     return s ? s->id : std::nullopt;
   }
   std::optional<std::string> inputSourceType(const platform::InputSource& source) override {
-    const InputSourceSpec* s = spec(source);
+    const InputSourceEntry* s = entry(source);
     return s ? s->type : std::nullopt;
   }
   std::optional<std::vector<std::optional<std::string>>> inputSourceLanguages(
       const platform::InputSource& source) override {
-    const InputSourceSpec* s = spec(source);
+    const InputSourceEntry* s = entry(source);
     return s ? s->languages : std::nullopt;
   }
   bool selectInputSource(const platform::InputSource& source) override {
-    const InputSourceSpec* s = spec(source);
+    const InputSourceEntry* s = entry(source);
     return s && s->id && d_.selectInputSource(*s->id);
   }
 
  private:
-  static platform::InputSource handle(const InputSourceSpec* s) {
+  static platform::InputSource handle(const InputSourceEntry* s) {
     return platform::InputSource(std::make_shared<InputSourceObject>(s));
   }
-  static const InputSourceSpec* spec(const platform::InputSource& source) {
+  static const InputSourceEntry* entry(const platform::InputSource& source) {
     const auto* o = source.as<InputSourceObject>();
-    return o ? o->spec : nullptr;
+    return o ? o->entry : nullptr;
   }
   Desktop& d_;
 };

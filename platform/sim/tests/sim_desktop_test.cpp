@@ -491,12 +491,12 @@ TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
 
 TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
   auto& tis = desktop->inputSourceService();
-  InputSourceSpec phonetic;
+  InputSourceEntry phonetic;
   phonetic.id = "com.apple.keylayout.RussianWin";
   phonetic.languages = {{"ru"}};
   phonetic.selectable = false;
   desktop->addInputSource(phonetic);
-  InputSourceSpec method;
+  InputSourceEntry method;
   method.id = "app.kavrin.inputmethod.spike.Kavrin";
   method.type = std::string(platform::kTISTypeKeyboardInputMode);
   method.languages = {{"ru"}, std::nullopt};

@@ -81,7 +81,7 @@ inline constexpr std::string_view inputMethod = platform::kTISTypeKeyboardInputM
 inline constexpr std::string_view palette = platform::kTISTypeCharacterPalette;
 }  // namespace sourceTypes
 
-struct InputSourceSpec {
+struct InputSourceEntry {
   std::optional<std::string> id;
   std::optional<std::string> type = std::string(sourceTypes::keyboardLayout);
   // Absent: the source has no languages property. A none element is a non-string entry.
@@ -92,6 +92,7 @@ struct InputSourceSpec {
   // prefix in `languages`, English when there is none.
   std::optional<KeyboardLanguage> typesAs;
 };
+using InputSourceSpec = InputSourceEntry;  // the earlier name, still used by some tests
 
 // --- accessibility model --------------------------------------------------------------
 
@@ -311,13 +312,13 @@ class Desktop {
   void notify(Element& element, const std::string& name);
 
   // --- input sources -----------------------------------------------------------------
-  InputSourceSpec& addInputSource(InputSourceSpec source);
-  InputSourceSpec& addKeyboardLayout(std::string id, std::vector<std::string> languages);
-  InputSourceSpec* inputSource(std::string_view id);
+  InputSourceEntry& addInputSource(InputSourceEntry source);
+  InputSourceEntry& addKeyboardLayout(std::string id, std::vector<std::string> languages);
+  InputSourceEntry* inputSource(std::string_view id);
   // The list as the system hands it out: every installed source, or only the enabled
   // ones. None when the list cannot be made.
-  std::optional<std::vector<const InputSourceSpec*>> inputSources(bool includeAllInstalled) const;
-  const InputSourceSpec* currentInputSource() const;
+  std::optional<std::vector<const InputSourceEntry*>> inputSources(bool includeAllInstalled) const;
+  const InputSourceEntry* currentInputSource() const;
   // The user switches the layout (always works, bypasses `selectable`).
   void setCurrentInputSource(std::string_view id);
   // The program selects a source: fails for unknown, disabled or unselectable ones.
@@ -473,7 +474,7 @@ class Desktop {
   bool observerCreationFails_ = false;
   std::deque<Notice> notices_;
 
-  std::deque<InputSourceSpec> sources_;  // stable addresses
+  std::deque<InputSourceEntry> sources_;  // stable addresses
   std::optional<std::string> currentSource_;
   bool sourceListFails_ = false;
   int selections_ = 0;
