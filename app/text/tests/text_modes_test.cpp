@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "kavrin/core/layout_converter.h"
@@ -188,6 +190,105 @@ TEST(FixLayout, WordsAcrossReadChunks) {
   auto outcome = runWith({"--fix-layout"}, input);
   EXPECT_EQ(outcome.status, 0);
   EXPECT_TRUE(outcome.out == expected);
+}
+
+// ---- random texts ----
+
+// Bytes drawn from pieces that matter here: letters of both layouts, key punctuation,
+// white space of several kinds, and broken or surrogate UTF-8.
+std::string randomText(std::mt19937& random, std::size_t pieces) {
+  static const std::vector<std::string> parts = {"a",
+                                                 "G",
+                                                 "h",
+                                                 "q",
+                                                 "[",
+                                                 ";",
+                                                 "'",
+                                                 ",",
+                                                 ".",
+                                                 "`",
+                                                 "й",
+                                                 "Ж",
+                                                 "ё",
+                                                 "х",
+                                                 "б",
+                                                 " ",
+                                                 "  ",
+                                                 "\t",
+                                                 "\r\n",
+                                                 "\n",
+                                                 "\xC2\xA0",
+                                                 "(",
+                                                 "\xC2\xAB",
+                                                 "!",
+                                                 "1",
+                                                 "\xFF",
+                                                 "\xD0",
+                                                 "\xED\xA0\x80",
+                                                 "\xF0\x9F\x98\x80",
+                                                 "e\xCC\x81",
+                                                 "ghbdtn",
+                                                 "helo",
+                                                 "руддщ",
+                                                 "USB"};
+  std::string text;
+  std::uniform_int_distribution<std::size_t> pick(0, parts.size() - 1);
+  for (std::size_t i = 0; i < pieces; ++i) text += parts[pick(random)];
+  return text;
+}
+
+TEST(Convert, RandomTextsMatchTheWholeTextConversion) {
+  std::mt19937 random(20261219);
+  for (int round = 0; round < 300; ++round) {
+    const std::string input = randomText(random, round % 40);
+    auto outcome = runWith({"--convert"}, input);
+    const std::u16string text = unicode::fromUtf8(input);
+    const std::u16string converted = LayoutConverter::convert(text);
+    if (input.empty()) {
+      EXPECT_EQ(outcome.status, 1);
+    } else if (converted == text) {
+      EXPECT_EQ(outcome.status, 1) << input;
+      EXPECT_EQ(outcome.out, "") << input;
+    } else {
+      EXPECT_EQ(outcome.status, 0) << input;
+      EXPECT_EQ(outcome.out, unicode::toUtf8(converted)) << input;
+    }
+  }
+}
+
+// Splits bytes at ASCII white space and no-break spaces, keeping the separators.
+std::vector<std::string> whiteSpaceRuns(const std::string& text) {
+  std::vector<std::string> runs;
+  std::string current;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool nbsp = text.compare(i, 2, "\xC2\xA0") == 0;
+    if (nbsp || std::isspace(static_cast<unsigned char>(text[i]))) {
+      current += nbsp ? text.substr(i++, 2) : text.substr(i, 1);
+    } else if (!current.empty()) {
+      runs.push_back(std::move(current));
+      current.clear();
+    }
+  }
+  if (!current.empty()) runs.push_back(current);
+  return runs;
+}
+
+TEST(FixLayout, RandomTextsKeepEverySeparatorAndEveryOtherByte) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 60; ++round) {
+    const std::string input = randomText(random, round % 50);
+    auto outcome = runWith({"--fix-layout"}, input);
+    ASSERT_EQ(outcome.status, 0);
+    EXPECT_EQ(whiteSpaceRuns(outcome.out), whiteSpaceRuns(input)) << input;
+    // Without any letter of either layout there is nothing to decide.
+    std::string noLetters;
+    for (char c : input) {
+      if (!std::isalpha(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) {
+        noLetters += c;
+      }
+    }
+    EXPECT_EQ(runWith({"--fix-layout"}, noLetters).out, noLetters);
+  }
 }
 
 // ---- the UTF-8 stream ----
