@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 
@@ -31,6 +32,9 @@ std::optional<std::string> readInput(std::istream& in) {
     if (in.bad()) return std::nullopt;
     if (in.eof()) break;
   }
+  // std::cin reports a failed read as the end of the input; only the C stream beneath
+  // it knows the difference.
+  if (&in == &std::cin && std::ferror(stdin)) return std::nullopt;
   return bytes;
 }
 

@@ -84,6 +84,19 @@ TEST_F(KavrinMainTest, InvalidUtf8ReachesTheModelWithReplacementCharacters) {
   }
 }
 
+TEST_F(KavrinMainTest, StandardInputThatCannotBeReadIsReportedAsSuch) {
+  // A directory opens but cannot be read: a read error, not an empty text.
+  QProcess process;
+  process.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --proofread proofread < /"),
+                 QStringLiteral(KAVRIN_EXECUTABLE)});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+            QStringLiteral("Не удалось прочитать стандартный ввод.\n"));
+}
+
 TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
   QProcess process;
   process.start(QStringLiteral(KAVRIN_EXECUTABLE), {QStringLiteral("--proofread"), QStringLiteral("proofread")});
