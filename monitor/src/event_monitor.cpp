@@ -10,7 +10,10 @@ using platform::EventType;
 using platform::LogLevel;
 
 const std::set<std::string>& EventMonitor::browserEditors() {
-  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex"};
+  // The last two are Chrome's and Chromium's identifiers on an X11 desktop (their window
+  // class: neither names a desktop file on its windows).
+  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex",
+                                                "Google-chrome", "Chromium"};
   return editors;
 }
 
@@ -159,14 +162,22 @@ Event* EventMonitor::handle(EventType type, Event* event) {
   // Caps Lock and the other flag bits play no part.
   const platform::EventFlags modifiers = event->flags() & kModifierMask;
   if (isSpace && modifiers == platform::kEventFlagMaskAlternate) {
-    if (!searchEnabled()) return event;
+    if (!searchEnabled()) {
+      judgedSeparatorPending_ = true;
+      return event;
+    }
     Weak weak = weakSelf();
     platform_.queue.async([weak] {
       if (EventMonitor* self = lock(weak)) self->showSearch();
     });
     return nullptr;
   }
-  if (modifiers != 0) return event;
+  if (modifiers != 0) {
+    // A modified boundary keeps its word; the space or line it may type must not bring
+    // the correction back through the field observation.
+    judgedSeparatorPending_ = true;
+    return event;
+  }
 
   const auto current = inputSources_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
@@ -187,6 +198,7 @@ Event* EventMonitor::handle(EventType type, Event* event) {
   }
 
   // Synchronously, so that the boundary key reaches the application after the fix.
+  judgedSeparatorPending_ = true;
   correctPrecedingWord(*current, languages, /*afterInsertedSpace=*/false);
   return event;
 }

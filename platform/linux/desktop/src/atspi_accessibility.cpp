@@ -222,6 +222,9 @@ struct AtspiAccessibility::Impl {
     gint64 prefixAt = 0;
   };
   std::unordered_map<std::string, Info> info;
+  // Whether a boundary key is held: only then is anything but role and interfaces kept
+  // (nobody is typing, the field only changes by this program's own edits).
+  bool held = false;
   std::optional<bool> trusted;
   gint64 trustedAt = 0;
 
@@ -266,7 +269,9 @@ struct AtspiAccessibility::Impl {
 
   // The text of [start, end) in native offsets from the window, when it holds it.
   std::optional<std::u16string> fromWindow(AtspiAccessible* object, int start, int end) {
-    if (!window.valid || g_get_monotonic_time() - window.at > kWindowValidUs) return std::nullopt;
+    if (!held || !window.valid || g_get_monotonic_time() - window.at > kWindowValidUs) {
+      return std::nullopt;
+    }
     if (start < window.start || end > window.end || end < start) return std::nullopt;
     if (window.key != keyOf(object)) return std::nullopt;
     auto from = static_cast<std::size_t>(start - window.start);
@@ -372,7 +377,7 @@ struct AtspiAccessibility::Impl {
     if (!available(object)) return false;
     Info& i = infoOf(object);
     gint64 now = g_get_monotonic_time();
-    if (now - i.statesAt > kStatesValidUs) {
+    if (!held || now - i.statesAt > kStatesValidUs) {
       AtspiStateSet* set = atspi_accessible_get_state_set(object);
       // This call reports no error: a reply that took the whole timeout is taken as an
       // application that stopped answering.
@@ -429,7 +434,8 @@ struct AtspiAccessibility::Impl {
 
   // The selection (or caret, as an empty one) in the toolkit's own unit.
   std::optional<std::pair<int, int>> nativeSelection(AtspiAccessible* object) {
-    if (knownSelection.valid && g_get_monotonic_time() - knownSelection.at <= kSelectionValidUs &&
+    if (held && knownSelection.valid &&
+        g_get_monotonic_time() - knownSelection.at <= kSelectionValidUs &&
         knownSelection.key == keyOf(object)) {
       return knownSelection.range;
     }
@@ -471,7 +477,7 @@ struct AtspiAccessibility::Impl {
   const std::string* prefix(AtspiAccessible* object, int length) {
     Info& i = infoOf(object);
     gint64 now = g_get_monotonic_time();
-    if (i.prefixLength >= length && now - i.prefixAt <= kPrefixValidUs) return &i.prefix;
+    if (held && i.prefixLength >= length && now - i.prefixAt <= kPrefixValidUs) return &i.prefix;
     // A little beyond what is asked, so the positions just after it need no new read.
     int wanted = length + 64;
     auto t = text(object, 0, wanted);
@@ -594,6 +600,16 @@ AtspiAccessibility::~AtspiAccessibility() {
 }
 
 bool AtspiAccessibility::connected() const { return impl_->initialised; }
+
+void AtspiAccessibility::setKeyHeld(bool held) {
+  impl_->held = held;
+  impl_->window.valid = false;
+  impl_->knownSelection.valid = false;
+  for (auto& [key, info] : impl_->info) {
+    info.statesAt = 0;
+    info.prefixLength = -1;
+  }
+}
 
 void AtspiAccessibility::findFocus() {
   if (!impl_->initialised) return;

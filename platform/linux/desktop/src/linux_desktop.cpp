@@ -57,9 +57,11 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
   desktop->workspace_ = std::make_unique<XWorkspace>(display, desktop->accessibility_.get());
   desktop->accessibility_->setBoundaryWait(&desktop->tap_->boundaryWait);
   desktop->tap_->groupHint = [sources = desktop->inputSources_.get(),
-                              workspace = desktop->workspace_.get()](std::optional<int> group) {
+                              workspace = desktop->workspace_.get(),
+                              accessibility = desktop->accessibility_.get()](std::optional<int> group) {
     sources->heldGroup = group;
     workspace->setKeyHeld(group.has_value());
+    accessibility->setKeyHeld(group.has_value());
   };
   desktop->tap_->frontmostProcess = [ws = desktop->workspace_.get()]()
       -> std::optional<platform::ProcessID> {

@@ -236,7 +236,8 @@ void XKeyTap::dispatchBoundary(const XEvent& xevent) {
     Event event(EventType::keyDown, virtualKey, flags);
     if (own) event.setIntegerValueField(platform::EventField::eventSourceUserData, *own);
     boundaryWait.expected = typed_.known ? typed_.characters : std::u32string{};
-    boundaryWait.deadline = lastPressSeen + 0.04;
+    // Bounded well below the 100 ms a held key may ever take.
+    boundaryWait.deadline = lastPressSeen + 0.06;
     boundaryWait.active = !own && typed_.known && !typed_.characters.empty();
     auto callback = tap_->callback;
     auto userInfo = tap_->userInfo;

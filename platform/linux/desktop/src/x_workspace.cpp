@@ -13,14 +13,6 @@
 
 namespace kavrin::linux_desktop {
 
-const std::set<std::string>& browserEditorIdentifiers() {
-  static const std::set<std::string> identifiers = {
-      "chromium",      "Chromium",      "chromium.desktop",      "chromium-browser",
-      "google-chrome", "Google-chrome", "google-chrome.desktop", "com.google.Chrome",
-      "org.chromium.Chromium"};
-  return identifiers;
-}
-
 std::string ownApplicationIdentifier() {
   return std::string(platform::kReverseDNSPrefix) + ".Kavrin";
 }

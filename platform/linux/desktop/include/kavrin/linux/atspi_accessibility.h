@@ -38,6 +38,9 @@ class AtspiAccessibility final : public platform::Accessibility {
 
   // False when the accessibility bus cannot be reached at all.
   bool connected() const;
+  // Told when a boundary key starts and stops being held: while it is, what the field
+  // showed is kept for the correction (nobody else can type), and forgotten after.
+  void setKeyHeld(bool held);
   // Where the key tap says what was typed before a held boundary key.
   void setBoundaryWait(BoundaryWait* wait) { boundaryWait_ = wait; }
 

@@ -12,10 +12,6 @@ namespace kavrin::linux_desktop {
 
 class AtspiAccessibility;
 
-// The identifiers of the browser editors on this desktop (Chrome and Chromium by the
-// names their windows and desktop files carry): their fields take the browser path.
-const std::set<std::string>& browserEditorIdentifiers();
-
 // The program's own identifier (its desktop-file id).
 std::string ownApplicationIdentifier();
 
