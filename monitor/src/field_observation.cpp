@@ -57,6 +57,7 @@ void EventMonitor::stopObservingField() {
   observedField_ = {};
   fieldObserver_ = {};
   previousCaret_.reset();
+  judgedSeparatorPending_ = false;
 }
 
 void EventMonitor::fieldChangeCallback(const platform::AXObserver&, const AXElement& element,

@@ -2,6 +2,7 @@
 // verify, replace through accessibility writes, verify again.
 
 #include <algorithm>
+#include <utility>
 
 #include "kavrin/core/keyboard_word_edit.h"
 #include "kavrin/core/unicode.h"
@@ -49,6 +50,9 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
   if (afterInsertedSpace) {
     auto inserted = fieldText(field, caret - 1, 1);
     if (!inserted || !isAcceptedSeparator(*inserted)) return;
+    // The separator of a boundary key the key handler has decided already: a word it left
+    // alone (caret inside a word, a modifier held) stays alone, a corrected one is done.
+    if (std::exchange(judgedSeparatorPending_, false)) return;
     wordEnd = caret - 1;
   }
 

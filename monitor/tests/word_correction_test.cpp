@@ -117,6 +117,8 @@ struct LeftAloneCase {
   const char* name;
   std::function<void(MonitorFixture&, sim::Element&)> arrange;
   const char* log;  // the debug line, or empty
+  std::uint16_t key = keys::space;
+  std::uint64_t flags = 0;
 };
 
 class LeftAlone : public WordCorrection, public ::testing::WithParamInterface<LeftAloneCase> {};
@@ -124,7 +126,10 @@ class LeftAlone : public WordCorrection, public ::testing::WithParamInterface<Le
 TEST_P(LeftAlone, TheFieldIsUntouched) {
   sim::Element& field = focusedField(u"ghbdtn");
   GetParam().arrange(*this, field);
-  desktop->typeKey(keys::space);
+  // The focus timer has read the caret, as it has whenever the user pauses: the separator
+  // the key types must not be taken for one that came without a key press.
+  desktop->advance(0.19);
+  desktop->typeKey(GetParam().key, GetParam().flags);
   desktop->advance(0.05);
   EXPECT_EQ(field.text().find(u"привет"), std::u16string::npos);
   EXPECT_EQ(corrections, 0);
@@ -167,6 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
                       [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtnabc", 6); }, ""},
         LeftAloneCase{"CaretBeforeUnderscore",
                       [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtn_", 6); }, ""},
+        LeftAloneCase{"ShiftSpace", [](MonitorFixture&, sim::Element&) {}, "", keys::space,
+                      sim::flags::shift},
+        LeftAloneCase{"ShiftReturn", [](MonitorFixture&, sim::Element&) {}, "", keys::returnKey,
+                      sim::flags::shift},
+        LeftAloneCase{"ControlReturn", [](MonitorFixture&, sim::Element&) {}, "",
+                      keys::returnKey, sim::flags::control},
+        LeftAloneCase{"OptionSpaceWithSearchOff",
+                      [](MonitorFixture& t, sim::Element&) { t.searchOn = false; }, "",
+                      keys::space, sim::flags::option},
         LeftAloneCase{"UnsupportedLayout",
                       [](MonitorFixture& t, sim::Element&) {
                         t.desktop->addKeyboardLayout("com.apple.keylayout.Ukrainian", {"uk"});

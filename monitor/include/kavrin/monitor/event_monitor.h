@@ -174,6 +174,10 @@ class EventMonitor {
   platform::WorkItemPtr pendingBrowserCorrection_;
   std::optional<std::int64_t> previousCaret_;
   bool reportedBoundary_ = false;
+  // The key handler has decided a boundary key whose separator the observed field may
+  // still show: the first separator the field observation sees next is that one, already
+  // judged (corrected, or left alone on purpose), not one that came without a key press.
+  bool judgedSeparatorPending_ = false;
 
   // Delayed work holds the monitor weakly through this token; it dies with the monitor.
   std::shared_ptr<EventMonitor*> alive_;
