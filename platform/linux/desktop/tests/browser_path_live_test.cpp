@@ -1,0 +1,128 @@
+// The browser path on a live desktop: Chromium with a local page and its renderer's
+// accessibility on. Its fields offer text and selection over AT-SPI but no editing, so
+// the word is selected through accessibility and the replacement typed with XTest.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/linux/linux_desktop.h"
+#include "kavrin/monitor/event_monitor.h"
+#include "support/live_desktop.h"
+
+namespace kavrin::desktop_test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::AXElement;
+using platform::AXValue;
+namespace ax = platform::ax;
+
+constexpr const char* kChromium = "/usr/bin/chromium";
+
+// Chromium in its own process group, so that it goes with all its helpers.
+class Chromium {
+ public:
+  Chromium() {
+    const char* work = std::getenv("KAVRIN_DESKTOP_WORKDIR");
+    std::string profile = std::string(work ? work : "/tmp") + "/chromium-profile";
+    std::string page = std::string("file://") + KAVRIN_SOURCE_DIR + "/tests/desktop/browser_field.html";
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      std::freopen("/dev/null", "w", stderr);
+      std::string dataDir = "--user-data-dir=" + profile;
+      execl(kChromium, "chromium", "--no-sandbox", "--force-renderer-accessibility",
+            "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+            "--window-size=800,600", dataDir.c_str(), page.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Chromium() {
+    if (pid_ <= 0) return;
+    kill(-pid_, SIGTERM);
+    for (int i = 0; i < 200 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(10000);
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::u16string valueOf(platform::Accessibility& accessibility, const AXElement& field) {
+  auto value = accessibility.copyAttributeValue(field, ax::kValue);
+  if (!value || !std::holds_alternative<std::u16string>(*value)) return u"<unreadable>";
+  return std::get<std::u16string>(*value);
+}
+
+TEST(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) {
+  if (!desktopReady()) GTEST_SKIP() << desktopFailure();
+  if (!std::filesystem::exists(kChromium)) GTEST_SKIP() << "chromium is not installed";
+  std::string error;
+  auto desktop = linux_desktop::LinuxDesktop::open(&error);
+  ASSERT_TRUE(desktop) << error;
+  linux_desktop::HunspellSpellChecker spell;
+  EventMonitor monitor(desktop->platform(spell));
+  int corrections = 0;
+  monitor.didCorrect = [&] { ++corrections; };
+  ASSERT_TRUE(monitor.start());
+
+  Chromium chromium;
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  // The page's field has focus once the window has the keyboard.
+  AXElement field;
+  bool found = pumpUntil(
+      [&] {
+        std::string id = std::to_string(chromium.pid());
+        std::system(("xdotool search --pid " + id + " --class chromium 2>/dev/null | tail -1 | "
+                     "xargs -r xdotool windowfocus --sync >/dev/null 2>&1")
+                        .c_str());
+        auto focused = desktop->accessibility().focusedElement();
+        if (!focused) return false;
+        auto role = desktop->accessibility().copyAttributeValue(focused, ax::kRole);
+        if (!role || std::get<std::u16string>(*role) != u"AXTextField") return false;
+        field = focused;
+        return true;
+      },
+      30000ms);
+  ASSERT_TRUE(found) << "Chromium's page field never had focus";
+  auto front = desktop->workspace().frontmostApplication();
+  ASSERT_TRUE(front && front->bundleIdentifier);
+  EXPECT_TRUE(EventMonitor::browserEditors().contains(*front->bundleIdentifier))
+      << *front->bundleIdentifier;
+
+  keyboard.type("ghbdtn", 20ms);
+  keyboard.space();
+  // The field shows the typed replacement first; the program confirms it a little later.
+  bool corrected = pumpUntil(
+      [&] { return corrections == 1 && valueOf(desktop->accessibility(), field) == u"привет "; },
+      3000ms);
+  EXPECT_TRUE(corrected) << "corrections: " << corrections;
+  EXPECT_EQ(valueOf(desktop->accessibility(), field), u"привет ");
+  pumpFor(50ms);
+  EXPECT_EQ(keyboard.group(), 1);
+  // The next keys type Cyrillic, and a Russian word stays as it is.
+  keyboard.type("vbh", 20ms);
+  keyboard.space();
+  EXPECT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == u"привет мир "; },
+                        3000ms));
+  pumpFor(100ms);
+  EXPECT_EQ(corrections, 1);
+  monitor.stop();
+}
+
+}  // namespace
+}  // namespace kavrin::desktop_test
