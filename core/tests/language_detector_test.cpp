@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace kavrin {
@@ -127,6 +128,45 @@ TEST(LanguageDetectorTest, PressesOfUnusualCharacters) {
   // Shifted punctuation is an English affair only.
   EXPECT_EQ(d.physicalPresses(u"?", L::german), std::nullopt);
   EXPECT_EQ(d.physicalPresses(u"\xD800", L::english), std::nullopt);
+}
+
+// The presses of a text by the rule itself: one character at a time, the shifted US keys
+// first (English only), then a scan of the map for the lower-case form.
+std::optional<std::vector<PhysicalKeyPress>> pressesByTheRule(std::u16string_view text, L l) {
+  std::vector<PhysicalKeyPress> out;
+  for (std::u16string_view ch : unicode::graphemes(text)) {
+    const auto& shifted = LanguageDetector::shiftedEnglishKeys();
+    if (l == L::english && ch.size() == 1 && shifted.contains(ch[0])) {
+      out.push_back({shifted.at(ch[0]), true});
+      continue;
+    }
+    const std::u16string lower = unicode::toLower(ch);
+    std::optional<std::uint16_t> code;
+    for (const auto& [k, c] : LanguageDetector::map(l))
+      if (lower == std::u16string(1, c)) code = k;
+    if (!code) return std::nullopt;
+    out.push_back({*code, unicode::isUppercaseCharacter(ch)});
+  }
+  return out;
+}
+
+// The unit-table fast path and the cluster path must both give what the rule gives, for
+// texts mixing keys, shifted punctuation, expanding and contextual case mappings,
+// combining marks, a Prepend, lone surrogates and NUL.
+TEST(LanguageDetectorTest, PressesAgreeWithTheRuleOnRandomTexts) {
+  std::u16string alphabet =
+      u"aAzZqQ[]{};:'\"<>?,./`~|\\!1 \r\n\u0444\u0424\u0451\u0401\u0439\u0419\u0130\u03A3"
+      u"\u00DF\u212A\u0301\u0308\u00FC\u00DC\u00F1\u00D1\u0435\u0415\u200D\u0600\u1E9E";
+  alphabet += {char16_t(0xD800), char16_t(0xDC00), char16_t(0)};
+  std::mt19937 random(7);
+  const LanguageDetector d;
+  for (int i = 0; i < 100000; ++i) {
+    std::u16string text;
+    for (unsigned n = random() % 6; n > 0; --n) text.push_back(alphabet[random() % alphabet.size()]);
+    for (L l : kAllKeyboardLanguages)
+      ASSERT_EQ(d.physicalPresses(text, l), pressesByTheRule(text, l))
+          << unicode::toUtf8(text) << " in " << rawValue(l);
+  }
 }
 
 }  // namespace

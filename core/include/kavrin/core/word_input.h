@@ -32,8 +32,9 @@ class WordInputSession {
   // The presses read in the active layout, with their case; empty when a key has no
   // character there.
   std::u16string markedText() const;
-  // Resolves the word and starts a new one; none without presses or when the resolver
-  // leaves the word alone. After a resolution the next word starts in its language.
+  // Resolves the word and starts a new one; none without presses or when a key has no
+  // character in the active layout (a word left alone still comes back, uncorrected).
+  // After a resolution the next word starts in its language.
   std::optional<WordResolution> commit(const LanguageSet& enabledLanguages,
                                        const CustomWords& customWords,
                                        const WordValidator& additionalWordValidator = {});
