@@ -131,6 +131,9 @@ EventMonitor::WordEditResult EventMonitor::replaceVerifiedWord(const std::u16str
   auto putCaretBack = [&] {
     ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(Range{actualCaret, 0}));
   };
+  // The last call before the write: the write replaces whatever is selected when it
+  // arrives, so a click after this read would take the replacement. Nothing else may be
+  // asked in between; a misplaced write is then caught by the read-back below.
   if (selection(field) != wordRange) {
     putCaretBack();
     return WordEditResult::rejected;

@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                         t.desktop->setOwnBundleIdentifier("com.example.editor");
                       },
                       "Boundary left alone: inactive or protected field"},
+        LeftAloneCase{"CaretAtTheStart",
+                      [](MonitorFixture&, sim::Element& f) { f.setSelection(0); },
+                      "Boundary left alone: no editable caret"},
         LeftAloneCase{"SelectedRange",
                       [](MonitorFixture&, sim::Element& f) { f.setSelection(0, 6); },
                       "Boundary left alone: no editable caret"},
