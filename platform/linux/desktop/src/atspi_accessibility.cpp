@@ -202,6 +202,12 @@ struct AtspiAccessibility::Impl {
   // again. A stopped process must not cost a held key more than one timeout.
   std::map<std::string, gint64> unresponsiveUntil;
   std::map<std::string, TextUnit> units;
+  // Chromium reads offsets in code points but takes a selection in UTF-16 units (its
+  // caret in code points): a character outside the Basic Multilingual Plane before the
+  // word shifts a selection by one otherwise. It still checks the range against its
+  // length in code points, so a word at the very end of such a text cannot be selected
+  // at all; the browser path then leaves the field alone.
+  std::map<std::string, bool> writesInUtf16;
 
   static constexpr int kTimeoutMs = 30;
   static constexpr gint64 kQuarantineUs = 1'500'000;
@@ -357,9 +363,18 @@ struct AtspiAccessibility::Impl {
       return TextUnit::codePoints;  // not remembered: asked again next time
     }
     TextUnit unit = g_ascii_strcasecmp(name, "Qt") == 0 ? TextUnit::utf16 : TextUnit::codePoints;
+    writesInUtf16[bus] = unit == TextUnit::utf16 || g_ascii_strcasecmp(name, "Chromium") == 0;
     g_free(name);
     units[bus] = unit;
     return unit;
+  }
+
+  // The offset to write for a UTF-16 position (selection, caret).
+  std::optional<int> toWritten(AtspiAccessible* object, long utf16) {
+    unitOf(object);
+    auto it = writesInUtf16.find(busName(object));
+    if (it != writesInUtf16.end() && it->second) return static_cast<int>(utf16);
+    return toNative(object, utf16);
   }
 
   std::optional<AtspiRole> role(AtspiAccessible* object) {
@@ -965,8 +980,12 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
     impl_->forgetSelection();
     auto* range = std::get_if<AXRange>(&value);
     if (!range || range->location < 0 || range->length < 0) return false;
-    auto start = impl_->toNative(object, range->location);
-    auto end = impl_->toNative(object, range->location + range->length);
+    // A caret is written in the toolkit's own unit everywhere; a selection in the unit
+    // the toolkit takes it in (see writesInUtf16).
+    auto start = range->length == 0 ? impl_->toNative(object, range->location)
+                                    : impl_->toWritten(object, range->location);
+    auto end = range->length == 0 ? start
+                                  : impl_->toWritten(object, range->location + range->length);
     if (!start || !end) return false;
     if (*end == *start) {
       bool done = atspi_text_set_caret_offset(text, *start, &error);

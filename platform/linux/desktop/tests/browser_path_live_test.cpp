@@ -32,10 +32,11 @@ constexpr const char* kChromium = "/usr/bin/chromium";
 // Chromium in its own process group, so that it goes with all its helpers.
 class Chromium {
  public:
-  Chromium() {
+  explicit Chromium(const std::string& initialText = "") {
     const char* work = std::getenv("KAVRIN_DESKTOP_WORKDIR");
     std::string profile = std::string(work ? work : "/tmp") + "/chromium-profile";
-    std::string page = std::string("file://") + KAVRIN_SOURCE_DIR + "/tests/desktop/browser_field.html";
+    std::string page = std::string("file://") + KAVRIN_SOURCE_DIR +
+                       "/tests/desktop/browser_field.html#" + initialText;
     pid_ = fork();
     if (pid_ == 0) {
       setpgid(0, 0);
@@ -67,22 +68,9 @@ std::u16string valueOf(platform::Accessibility& accessibility, const AXElement& 
   return std::get<std::u16string>(*value);
 }
 
-TEST(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) {
-  if (!desktopReady()) GTEST_SKIP() << desktopFailure();
-  if (!std::filesystem::exists(kChromium)) GTEST_SKIP() << "chromium is not installed";
-  std::string error;
-  auto desktop = linux_desktop::LinuxDesktop::open(&error);
-  ASSERT_TRUE(desktop) << error;
-  linux_desktop::HunspellSpellChecker spell;
-  EventMonitor monitor(desktop->platform(spell));
-  int corrections = 0;
-  monitor.didCorrect = [&] { ++corrections; };
-  ASSERT_TRUE(monitor.start());
-
-  Chromium chromium;
-  Keyboard keyboard;
-  keyboard.lockGroup(0);
-  // The page's field has focus once the window has the keyboard.
+// Gives Chromium's window the keyboard and waits until its page field has focus.
+AXElement focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chromium& chromium) {
+  auto* desktop = &desktopRef;
   AXElement field;
   bool found = pumpUntil(
       [&] {
@@ -98,7 +86,24 @@ TEST(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) {
         return true;
       },
       30000ms);
-  ASSERT_TRUE(found) << "Chromium's page field never had focus";
+  return found ? field : AXElement();
+}
+
+void correctsInChromium(const std::string& initialText, const std::u16string& before) {
+  std::string error;
+  auto desktop = linux_desktop::LinuxDesktop::open(&error);
+  ASSERT_TRUE(desktop) << error;
+  linux_desktop::HunspellSpellChecker spell;
+  EventMonitor monitor(desktop->platform(spell));
+  int corrections = 0;
+  monitor.didCorrect = [&] { ++corrections; };
+  ASSERT_TRUE(monitor.start());
+
+  Chromium chromium(initialText);
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  AXElement field = focusChromiumField(*desktop, chromium);
+  ASSERT_TRUE(field) << "Chromium's page field never had focus";
   auto front = desktop->workspace().frontmostApplication();
   ASSERT_TRUE(front && front->bundleIdentifier);
   EXPECT_TRUE(EventMonitor::browserEditors().contains(*front->bundleIdentifier))
@@ -108,19 +113,62 @@ TEST(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) {
   keyboard.space();
   // The field shows the typed replacement first; the program confirms it a little later.
   bool corrected = pumpUntil(
-      [&] { return corrections == 1 && valueOf(desktop->accessibility(), field) == u"привет "; },
+      [&] { return corrections == 1 && valueOf(desktop->accessibility(), field) == before + u"привет "; },
       3000ms);
   EXPECT_TRUE(corrected) << "corrections: " << corrections;
-  EXPECT_EQ(valueOf(desktop->accessibility(), field), u"привет ");
+  EXPECT_EQ(valueOf(desktop->accessibility(), field), before + u"привет ");
   pumpFor(50ms);
   EXPECT_EQ(keyboard.group(), 1);
   // The next keys type Cyrillic, and a Russian word stays as it is.
   keyboard.type("vbh", 20ms);
   keyboard.space();
-  EXPECT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == u"привет мир "; },
+  EXPECT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"привет мир "; },
                         3000ms));
   pumpFor(100ms);
   EXPECT_EQ(corrections, 1);
+  monitor.stop();
+}
+
+class BrowserPathLive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
+    if (!std::filesystem::exists(kChromium)) GTEST_SKIP() << "chromium is not installed";
+  }
+};
+
+TEST_F(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) { correctsInChromium("", u""); }
+
+// Chromium takes a selection in UTF-16 units but checks it against its length in code
+// points: after a character outside the Basic Multilingual Plane, the word at the end of
+// the text cannot be selected. The browser path notices that the selection never shows
+// and leaves the field as it was.
+TEST_F(BrowserPathLive, CharacterOutsideTheBasicPlaneBeforeTheLastWordLeavesTheFieldAlone) {
+  std::string error;
+  auto desktop = linux_desktop::LinuxDesktop::open(&error);
+  ASSERT_TRUE(desktop) << error;
+  linux_desktop::HunspellSpellChecker spell;
+  EventMonitor monitor(desktop->platform(spell));
+  int corrections = 0;
+  monitor.didCorrect = [&] { ++corrections; };
+  ASSERT_TRUE(monitor.start());
+  Chromium chromium("%F0%9F%98%80%20");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  AXElement field = focusChromiumField(*desktop, chromium);
+  ASSERT_TRUE(field);
+  keyboard.type("ghbdtn", 20ms);
+  keyboard.space();
+  ASSERT_TRUE(pumpUntil(
+      [&] { return valueOf(desktop->accessibility(), field) == u"\U0001F600 ghbdtn "; }, 3000ms));
+  pumpFor(300ms);
+  EXPECT_EQ(valueOf(desktop->accessibility(), field), u"\U0001F600 ghbdtn ");
+  EXPECT_EQ(corrections, 0);
+  auto selection = desktop->accessibility().copyAttributeValue(field, ax::kSelectedTextRange);
+  ASSERT_TRUE(selection);
+  EXPECT_EQ(std::get<platform::AXRange>(*selection), (platform::AXRange{10, 0}))
+      << "the caret is back after the space";
+  EXPECT_EQ(keyboard.group(), 0);
   monitor.stop();
 }
 
