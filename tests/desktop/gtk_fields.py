@@ -7,6 +7,7 @@ fields back without going through the accessibility bus it is testing:
   set NAME <json>     -> replaces the text, caret at the end, prints "ok"
   focus NAME          -> gives NAME keyboard focus, prints "ok"
   caret NAME          -> "caret NAME <offset in code points>"
+  place NAME N        -> puts the caret at offset N (code points), prints "ok"
   quit
 NAME is entry, area or password.  On start it prints "ready <window id>".
 """
@@ -61,6 +62,13 @@ class FieldsWindow(Gtk.Window):
             w.set_text(text)
             w.set_position(-1)
 
+    def place(self, name, offset):
+        if name == "area":
+            buf = self.area.get_buffer()
+            buf.place_cursor(buf.get_iter_at_offset(offset))
+        else:
+            self.widget(name).set_position(offset)
+
     def caret(self, name):
         if name == "area":
             buf = self.area.get_buffer()
@@ -107,6 +115,9 @@ def main():
                 reply("ok")
             elif cmd == "caret":
                 reply("caret %s %d" % (parts[1], win.caret(parts[1])))
+            elif cmd == "place":
+                win.place(parts[1], int(parts[2]))
+                reply("ok")
             elif cmd == "quit":
                 Gtk.main_quit()
                 return False

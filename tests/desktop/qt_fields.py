@@ -2,7 +2,7 @@
 """A Qt 5 window with the three kinds of text field the desktop suite types into.
 
 Same stdin/stdout protocol as gtk_fields.py:
-  get NAME / set NAME <json> / focus NAME / caret NAME / quit
+  get NAME / set NAME <json> / focus NAME / caret NAME / place NAME N / quit
 NAME is entry, area or password; caret offsets are UTF-16 units here.
 On start it prints "ready <window id>".
 """
@@ -60,6 +60,14 @@ class FieldsWindow(QtWidgets.QWidget):
             w.setText(text)
             w.end(False)
 
+    def place(self, name, offset):
+        if name == "area":
+            cursor = self.area.textCursor()
+            cursor.setPosition(offset)
+            self.area.setTextCursor(cursor)
+        else:
+            self.widget(name).setCursorPosition(offset)
+
     def caret(self, name):
         if name == "area":
             return self.area.textCursor().position()
@@ -95,6 +103,9 @@ def main():
                 reply("ok")
             elif cmd == "caret":
                 reply("caret %s %d" % (parts[1], win.caret(parts[1])))
+            elif cmd == "place":
+                win.place(parts[1], int(parts[2]))
+                reply("ok")
             elif cmd == "quit":
                 app.quit()
             else:

@@ -236,6 +236,10 @@ long FieldApp::caret(const std::string& field) {
   return space == std::string::npos ? -1 : std::stol(reply.substr(space + 1));
 }
 
+void FieldApp::place(const std::string& field, long offset) {
+  command("place " + field + " " + std::to_string(offset));
+}
+
 void FieldApp::stop() { kill(pid_, SIGSTOP); }
 void FieldApp::resume() { kill(pid_, SIGCONT); }
 

@@ -48,6 +48,8 @@ class FieldApp {
   // field focus inside it.
   void focus(const std::string& field);
   long caret(const std::string& field);
+  // Puts the caret at a position counted the toolkit's way (GTK code points, Qt UTF-16).
+  void place(const std::string& field, long offset);
   void stop();      // SIGSTOP
   void resume();    // SIGCONT
 
