@@ -285,6 +285,15 @@ inline Follower followerAt(const FastTables& t, const unsigned char* p, std::siz
 // many bytes from p form such a plain run (0 when the block is not plain), given that the
 // code point before p is not a Prepend; the run never ends in a code point whose follower
 // could be a mark. It needs 17 readable bytes.
+// Bits set in a 16-bit block mask. The baseline x86-64 target has no popcnt
+// instruction, and __builtin_popcount then becomes a library call per block.
+inline std::size_t bitCount16(unsigned x) {
+  x = x - ((x >> 1) & 0x5555u);
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return (x + (x >> 8)) & 0x1Fu;
+}
+
 struct Block {
   std::size_t length = 0;
   std::uint32_t asciiLetters = 0;  // bit per byte: A-Z, a-z
@@ -376,8 +385,8 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
             w += utf8Length[bcp];
           }
         } else {
-          english += static_cast<std::size_t>(__builtin_popcount(block.asciiLetters));
-          russian += static_cast<std::size_t>(__builtin_popcount(block.russianLeads));
+          english += bitCount16(block.asciiLetters);
+          russian += bitCount16(block.russianLeads);
           i = end;
         }
         continue;
