@@ -5,6 +5,7 @@
 #   Without a display: runs scripts/demo.sh on a private headless desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   cmake --preset release >/dev/null
