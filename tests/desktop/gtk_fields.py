@@ -8,6 +8,7 @@ fields back without going through the accessibility bus it is testing:
   focus NAME          -> gives NAME keyboard focus, prints "ok"
   caret NAME          -> "caret NAME <offset in code points>"
   place NAME N        -> puts the caret at offset N (code points), prints "ok"
+  insert NAME <json>  -> inserts the text at the caret, as an input method would
   quit
 NAME is entry, area or password.  On start it prints "ready <window id>".
 """
@@ -62,6 +63,15 @@ class FieldsWindow(Gtk.Window):
             w.set_text(text)
             w.set_position(-1)
 
+    def insert(self, name, text):
+        if name == "area":
+            self.area.get_buffer().insert_at_cursor(text)
+        else:
+            w = self.widget(name)
+            position = w.get_position()
+            w.insert_text(text, position)
+            w.set_position(position + len(text))
+
     def place(self, name, offset):
         if name == "area":
             buf = self.area.get_buffer()
@@ -115,6 +125,9 @@ def main():
                 reply("ok")
             elif cmd == "caret":
                 reply("caret %s %d" % (parts[1], win.caret(parts[1])))
+            elif cmd == "insert":
+                win.insert(parts[1], json.loads(parts[2]))
+                reply("ok")
             elif cmd == "place":
                 win.place(parts[1], int(parts[2]))
                 reply("ok")

@@ -2,7 +2,8 @@
 """A Qt 5 window with the three kinds of text field the desktop suite types into.
 
 Same stdin/stdout protocol as gtk_fields.py:
-  get NAME / set NAME <json> / focus NAME / caret NAME / place NAME N / quit
+  get NAME / set NAME <json> / focus NAME / caret NAME / place NAME N /
+  insert NAME <json> / quit
 NAME is entry, area or password; caret offsets are UTF-16 units here.
 On start it prints "ready <window id>".
 """
@@ -60,6 +61,12 @@ class FieldsWindow(QtWidgets.QWidget):
             w.setText(text)
             w.end(False)
 
+    def insert(self, name, text):
+        if name == "area":
+            self.area.insertPlainText(text)
+        else:
+            self.widget(name).insert(text)
+
     def place(self, name, offset):
         if name == "area":
             cursor = self.area.textCursor()
@@ -103,6 +110,9 @@ def main():
                 reply("ok")
             elif cmd == "caret":
                 reply("caret %s %d" % (parts[1], win.caret(parts[1])))
+            elif cmd == "insert":
+                win.insert(parts[1], json.loads(parts[2]))
+                reply("ok")
             elif cmd == "place":
                 win.place(parts[1], int(parts[2]))
                 reply("ok")

@@ -222,6 +222,21 @@ TEST_P(LiveMonitor, AltSpaceOpensSearchWhenOnAndReachesTheFieldWhenOff) {
   EXPECT_EQ(searches, 1);
 }
 
+// A space that no key press brought (an input method's, for example) is seen as the
+// field's value change: the observed field corrects the word after the fact.
+TEST_P(LiveMonitor, ASpaceSeenOnlyAsAValueChangeStillEndsTheWord) {
+  focus();
+  // The focus timer (every 0.18 s) must have started observing the field.
+  ASSERT_TRUE(pumpUntil([&] { return static_cast<bool>(monitor->observedField()); }));
+  keyboard.type("ghbdtn", 15ms);
+  ASSERT_TRUE(fieldBecomes("ghbdtn"));
+  pumpFor(60ms);
+  app->insertAtCaret("entry", " ");
+  ASSERT_TRUE(fieldBecomes("привет "));
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Toolkits, LiveWords, ::testing::Values(Toolkit::gtk, Toolkit::qt),
                          [](const auto& info) { return std::string(toolkitName(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Toolkits, LiveMonitor, ::testing::Values(Toolkit::gtk, Toolkit::qt),

@@ -236,6 +236,10 @@ long FieldApp::caret(const std::string& field) {
   return space == std::string::npos ? -1 : std::stol(reply.substr(space + 1));
 }
 
+void FieldApp::insertAtCaret(const std::string& field, const std::string& utf8) {
+  command("insert " + field + " " + jsonQuote(utf8));
+}
+
 void FieldApp::place(const std::string& field, long offset) {
   command("place " + field + " " + std::to_string(offset));
 }

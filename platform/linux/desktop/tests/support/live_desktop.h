@@ -48,6 +48,9 @@ class FieldApp {
   // field focus inside it.
   void focus(const std::string& field);
   long caret(const std::string& field);
+  // Inserts text at the caret from inside the application (as an input method does):
+  // no key press is involved.
+  void insertAtCaret(const std::string& field, const std::string& utf8);
   // Puts the caret at a position counted the toolkit's way (GTK code points, Qt UTF-16).
   void place(const std::string& field, long offset);
   void stop();      // SIGSTOP
