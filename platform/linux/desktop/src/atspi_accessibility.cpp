@@ -773,6 +773,13 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
           (!impl_->focusedPid || *impl_->focusedPid != e->pid)) {
         return std::nullopt;
       }
+      // The system-wide element too: only while the window with the keyboard belongs to
+      // the focused element's process (a terminal or any program without accessibility
+      // in front must never see a field of the window behind it edited).
+      if (e->kind == ElementKind::systemWide) {
+        auto front = frontmostProcess ? frontmostProcess() : std::nullopt;
+        if (!front || !impl_->focusedPid || *front != *impl_->focusedPid) return std::nullopt;
+      }
       return AXValue(impl_->focused);
     }
     if (attribute == ax::kRole) {

@@ -63,12 +63,13 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
     workspace->setKeyHeld(group.has_value());
     accessibility->setKeyHeld(group.has_value());
   };
-  desktop->tap_->frontmostProcess = [ws = desktop->workspace_.get()]()
-      -> std::optional<platform::ProcessID> {
+  auto frontmostProcess = [ws = desktop->workspace_.get()]() -> std::optional<platform::ProcessID> {
     auto app = ws->frontmostApplication();
-    if (!app) return std::nullopt;
+    if (!app || app->processIdentifier == 0) return std::nullopt;
     return app->processIdentifier;
   };
+  desktop->tap_->frontmostProcess = frontmostProcess;
+  desktop->accessibility_->frontmostProcess = frontmostProcess;
 
   Display* x = display->get();
   // Layout switches, keymap changes and names set by setxkbmap.

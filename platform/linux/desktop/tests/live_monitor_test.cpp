@@ -2,6 +2,10 @@
 // GTK 3 and Qt 5 fields on a private desktop, corrected at the boundary key.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -220,6 +224,32 @@ TEST_P(LiveMonitor, AltSpaceOpensSearchWhenOnAndReachesTheFieldWhenOff) {
   ASSERT_TRUE(fieldBecomes(GetParam() == Toolkit::qt ? "abc d" : "abcd"));
   pumpFor(50ms);
   EXPECT_EQ(searches, 1);
+}
+
+// A window without accessibility in front (an X program such as xmessage): the field of
+// the window behind it, which had focus last, must not be edited.
+TEST_P(LiveMonitor, AWindowWithoutAccessibilityInFrontLeavesTheFieldBehindAlone) {
+  app->setText("entry", "ghbdtn");
+  focus();
+  pid_t other = fork();
+  if (other == 0) {
+    execlp("xmessage", "xmessage", "-geometry", "300x100+0+0", "Kavrin", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // xmessage names no process on its window: it is found by its class.
+  std::string shell =
+      "for i in $(seq 100); do w=$(xdotool search --classname xmessage 2>/dev/null | tail -1); "
+      "[ -n \"$w\" ] && xdotool windowfocus --sync $w && exit 0; sleep 0.05; done; exit 1";
+  ASSERT_EQ(std::system(shell.c_str()), 0);
+  pumpFor(50ms);
+  keyboard.type("a");
+  keyboard.space();
+  pumpFor(200ms);
+  EXPECT_EQ(app->text("entry"), "ghbdtn");
+  EXPECT_EQ(corrections, 0);
+  EXPECT_EQ(keyboard.group(), 0);
+  kill(other, SIGTERM);
+  waitpid(other, nullptr, 0);
 }
 
 // A space that no key press brought (an input method's, for example) is seen as the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ class AtspiAccessibility final : public platform::Accessibility {
   // Told when a boundary key starts and stops being held: while it is, what the field
   // showed is kept for the correction (nobody else can type), and forgotten after.
   void setKeyHeld(bool held);
+  // The process of the window with the keyboard (set by the desktop).
+  std::function<std::optional<platform::ProcessID>()> frontmostProcess;
   // Where the key tap says what was typed before a held boundary key.
   void setBoundaryWait(BoundaryWait* wait) { boundaryWait_ = wait; }
 
