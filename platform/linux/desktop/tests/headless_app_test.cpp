@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -124,6 +125,58 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
                                       nullptr);
   EXPECT_TRUE(tap);
   desktop->tap().machPortInvalidate(tap);
+}
+
+// Reads lines from a child's output until `count` lines came or the time is up.
+std::string readLines(int fd, int count, std::chrono::seconds timeout) {
+  std::string text;
+  pollfd p{fd, POLLIN, 0};
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::count(text.begin(), text.end(), '\n') < count &&
+         std::chrono::steady_clock::now() < deadline) {
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[512];
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  return text;
+}
+
+// Another program holds the boundary keys: the monitor cannot start, which is said once;
+// when the keys are free again the next status refresh starts it.
+TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
+  auto holder = linux_desktop::LinuxDesktop::open();
+  ASSERT_TRUE(holder);
+  auto held = holder->tap().tapCreate(platform::TapLocation::session,
+                                      platform::TapPlacement::headInsert,
+                                      platform::TapOptions::defaultTap, 0,
+                                      [](platform::EventType, platform::Event* e, void*) { return e; },
+                                      nullptr);
+  ASSERT_TRUE(held);
+
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    execl(kavrinPath().c_str(), "kavrin", "--headless", "--enable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string first = readLines(out[0], 1, 15s);
+  EXPECT_EQ(first, "Не удалось запустить наблюдение. Выключите и снова включите доступ macOS.\n");
+
+  holder->tap().machPortInvalidate(held);
+  std::string second = readLines(out[0], 1, 5s);
+  EXPECT_EQ(second.rfind("Kavrin is correcting typing", 0), 0u) << second;
+
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  close(out[0]);
 }
 
 }  // namespace
