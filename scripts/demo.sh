@@ -13,6 +13,8 @@ build="${KAVRIN_BUILD_DIR:-build/release}"
 export KAVRIN_BIN="${KAVRIN_BIN:-$PWD/$build/app/kavrin}"
 export KAVRIN_TYPE="${KAVRIN_TYPE:-$PWD/$build/platform/linux/desktop/kavrin-type}"
 export KAVRIN_DEMO_DIR="${KAVRIN_DEMO_DIR:-$PWD/build/demo}"
+# The screen is the editor window's size, so the screenshot shows just the editor.
+export KAVRIN_DESKTOP_SIZE="${KAVRIN_DESKTOP_SIZE:-640x360x24}"
 
 if [ ! -x "$KAVRIN_BIN" ] || [ ! -x "$KAVRIN_TYPE" ]; then
   cmake --preset release >/dev/null

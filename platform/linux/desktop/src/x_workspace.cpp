@@ -128,6 +128,11 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
   int error = withXErrorsCaught(display, [&] {
     Window window = activeWindow();
     if (!window) return;
+    // A window's process and class never change: only a new window is read in full.
+    if (window == lastWindow_ && lastApplication_) {
+      result = lastApplication_;
+      return;
+    }
     platform::RunningApplication app;
     if (auto pid = windowProperty(display, window, "_NET_WM_PID")) {
       app.processIdentifier = static_cast<platform::ProcessID>(*pid);
@@ -146,8 +151,14 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
     }
     if (app.processIdentifier == getpid()) app.bundleIdentifier = ownApplicationIdentifier();
     result = app;
+    lastWindow_ = window;
+    lastApplication_ = app;
   });
-  if (error) return std::nullopt;  // the window went away while we looked
+  if (error) {
+    lastWindow_ = 0;
+    lastApplication_.reset();
+    return std::nullopt;  // the window went away while we looked
+  }
   return result;
 }
 

@@ -44,6 +44,8 @@ class XWorkspace final : public platform::Workspace {
   std::optional<platform::RunningApplication> cached_;
   double cachedAt_ = -1;
   bool held_ = false;
+  unsigned long lastWindow_ = 0;
+  std::optional<platform::RunningApplication> lastApplication_;
 };
 
 }  // namespace kavrin::linux_desktop
