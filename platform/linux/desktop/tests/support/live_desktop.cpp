@@ -76,9 +76,12 @@ pid_t gDesktopPid = -1;
 int gDesktopIn = -1;
 int gDesktopOut = -1;
 
+bool gTried = false;
+
+// The desktop is started by the first test that asks for it (tests of plain functions
+// never pay for it) and torn down after the last test.
 class PrivateDesktopEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { startPrivateDesktop(); }
   void TearDown() override { stopPrivateDesktop(); }
 };
 
@@ -181,7 +184,13 @@ void stopPrivateDesktop() {
   gReady = false;
 }
 
-bool desktopReady() { return gReady; }
+bool desktopReady() {
+  if (!gTried) {
+    gTried = true;
+    startPrivateDesktop();
+  }
+  return gReady;
+}
 std::string desktopFailure() { return gFailure; }
 
 const char* toolkitName(Toolkit toolkit) { return toolkit == Toolkit::gtk ? "GTK" : "Qt"; }
@@ -274,22 +283,28 @@ const std::map<char, std::pair<unsigned, bool>>& usKeys() {
 
 }  // namespace
 
-Keyboard::Keyboard() { display_ = XOpenDisplay(nullptr); }
+Keyboard::Keyboard() {
+  // A keyboard is often a fixture member, made before the test asks for the desktop.
+  if (desktopReady()) display_ = XOpenDisplay(nullptr);
+}
 Keyboard::~Keyboard() {
   if (display_) XCloseDisplay(display_);
 }
 
 void Keyboard::press(unsigned keycode) {
+  if (!display_) return;
   XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
   XFlush(display_);
 }
 
 void Keyboard::release(unsigned keycode) {
+  if (!display_) return;
   XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
   XFlush(display_);
 }
 
 void Keyboard::tap(unsigned keycode, bool shift) {
+  if (!display_) return;
   if (shift) XTestFakeKeyEvent(display_, 50, True, CurrentTime);
   XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
   XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
@@ -298,6 +313,7 @@ void Keyboard::tap(unsigned keycode, bool shift) {
 }
 
 void Keyboard::type(const std::string& ascii, std::chrono::microseconds gap) {
+  if (!display_) return;
   for (char c : ascii) {
     auto it = usKeys().find(c);
     if (it == usKeys().end()) {
@@ -310,6 +326,7 @@ void Keyboard::type(const std::string& ascii, std::chrono::microseconds gap) {
 }
 
 void Keyboard::altSpace() {
+  if (!display_) return;
   XTestFakeKeyEvent(display_, 64, True, CurrentTime);
   XTestFakeKeyEvent(display_, 65, True, CurrentTime);
   XTestFakeKeyEvent(display_, 65, False, CurrentTime);
@@ -317,15 +334,19 @@ void Keyboard::altSpace() {
   XFlush(display_);
 }
 
-void Keyboard::sync() { XSync(display_, False); }
+void Keyboard::sync() {
+  if (display_) XSync(display_, False);
+}
 
 int Keyboard::group() {
+  if (!display_) return -1;
   XkbStateRec state{};
   XkbGetState(display_, XkbUseCoreKbd, &state);
   return state.locked_group;
 }
 
 void Keyboard::lockGroup(int group) {
+  if (!display_) return;
   XkbLockGroup(display_, XkbUseCoreKbd, static_cast<unsigned>(group));
   XSync(display_, False);
 }
