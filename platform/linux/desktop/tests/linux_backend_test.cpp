@@ -205,7 +205,9 @@ TEST_P(LiveFields, BoundaryKeysWaitForTheHandlerAndAltSpaceCanBeSwallowed) {
   ASSERT_TRUE(pumpUntil([&] { return app.text("entry") == "ab cd"; })) << app.text("entry");
   ASSERT_EQ(probe.fieldAtBoundary.size(), 2u);
   EXPECT_EQ(probe.fieldAtBoundary[0], "ab") << "the space reached the field before the handler";
-  // Letters are seen too (raw key events): a, b, Space, c, Alt+Space, d.
+  // Letters are seen too (raw key events): a, b, Space, c, Alt+Space, d. The last may
+  // reach us a moment after the field shows it.
+  pumpUntil([&] { return probe.keys.size() >= 6; }, 1000ms);
   EXPECT_EQ(probe.keys, (std::vector<std::uint16_t>{0, 11, 49, 8, 49, 2}));
 
   probe.swallow = false;
