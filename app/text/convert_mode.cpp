@@ -1,7 +1,15 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "kavrin/core/layout_converter.h"
 #include "kavrin/textmodes/modes.h"
@@ -11,115 +19,231 @@ namespace kavrin::textmodes {
 
 namespace {
 
-// Writes the converted text, except that nothing is written while it still equals the
-// input: a conversion that changes nothing must leave standard output empty, and the
-// converted text equals the input exactly as long as it is a prefix of it.
-class Emitter {
- public:
-  Emitter(const std::vector<std::string>& input, std::ostream& out) : input_(input), out_(out) {}
+// The process's own standard streams as the program starts: only while they are still in
+// place does reading fd 0 and writing fd 1 directly mean the same as using the streams.
+std::streambuf* const initialCinBuffer = std::cin.rdbuf();
+std::streambuf* const initialCoutBuffer = std::cout.rdbuf();
 
-  void emit(std::string_view piece) {
-    if (changed_) {
-      out_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-      return;
+// Input converted at a time: the output block (at most twice as long) stays in the cache
+// and is written straight away, so the converted text is never held whole.
+constexpr std::size_t kConvertBlock = 256 * 1024;
+
+// The whole of standard input in one place: the file's pages mapped when it is a regular
+// file (no copy), otherwise read into one growing anonymous mapping (grown by mremap,
+// which moves pages instead of copying them).
+class StdinText {
+ public:
+  StdinText() = default;
+  StdinText(const StdinText&) = delete;
+  StdinText& operator=(const StdinText&) = delete;
+  ~StdinText() { release(); }
+
+  // False when standard input cannot be read.
+  bool load() {
+    struct stat st {};
+    if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      if (mapFile(st)) return true;
     }
-    if (matchesInput(piece)) return;
-    changed_ = true;
-    // Everything before was equal to the input: write that from the input itself.
-    for (std::size_t c = 0; c < chunk_; ++c) {
-      out_.write(input_[c].data(), static_cast<std::streamsize>(input_[c].size()));
-    }
-    out_.write(input_[chunk_].data(), static_cast<std::streamsize>(offset_));
-    out_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const std::size_t hint =
+        S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 20;
+    return readAll(hint);
   }
 
-  bool changed() const { return changed_; }
+  std::string_view text() const { return {data_, size_}; }
+
+  void release() {
+    if (base_ != nullptr) munmap(base_, capacity_);
+    base_ = nullptr, data_ = nullptr, size_ = 0, capacity_ = 0;
+  }
 
  private:
-  // Compares the piece with the input at the current position and advances on a match.
-  bool matchesInput(std::string_view piece) {
-    std::size_t chunk = chunk_, offset = offset_;
-    while (!piece.empty()) {
-      if (chunk >= input_.size()) return false;
-      const std::string& current = input_[chunk];
-      const std::size_t n = std::min(piece.size(), current.size() - offset);
-      if (piece.compare(0, n, current, offset, n) != 0) return false;
-      piece.remove_prefix(n);
-      offset += n;
-      if (offset == current.size() && chunk + 1 < input_.size()) ++chunk, offset = 0;
-    }
-    chunk_ = chunk, offset_ = offset;
+  bool mapFile(const struct stat& st) {
+    const off_t position = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (position < 0 || position >= st.st_size) return false;
+    const auto page = static_cast<off_t>(sysconf(_SC_PAGESIZE));
+    const off_t start = position - position % page;
+    const auto length = static_cast<std::size_t>(st.st_size - start);
+    void* p = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, start);
+    if (p == MAP_FAILED) return false;
+    madvise(p, length, MADV_SEQUENTIAL);
+    base_ = static_cast<char*>(p);
+    capacity_ = length;
+    data_ = base_ + (position - start);
+    size_ = static_cast<std::size_t>(st.st_size - position);
+    // Consumed, as if read: whoever shares the descriptor continues after it.
+    lseek(STDIN_FILENO, st.st_size, SEEK_SET);
     return true;
   }
 
-  const std::vector<std::string>& input_;
-  std::ostream& out_;
-  bool changed_ = false;
-  std::size_t chunk_ = 0;
-  std::size_t offset_ = 0;
+  bool grow(std::size_t capacity) {
+    void* p = base_ == nullptr
+                  ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                  : mremap(base_, capacity_, capacity, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    base_ = data_ = static_cast<char*>(p);
+    capacity_ = capacity;
+    return true;
+  }
+
+  bool readAll(std::size_t hint) {
+    grow(std::max<std::size_t>(hint, 64 * 1024));
+    for (;;) {
+      if (size_ == capacity_) grow(capacity_ * 2);
+      const ssize_t got = read(STDIN_FILENO, data_ + size_, capacity_ - size_);
+      if (got > 0) {
+        size_ += static_cast<std::size_t>(got);
+      } else if (got == 0) {
+        return true;
+      } else if (errno != EINTR) {
+        return false;
+      }
+    }
+  }
+
+  char* base_ = nullptr;
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
-}  // namespace
+bool writeAllToStdout(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    } else if (put < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
 
-int runConvert(std::istream& in, std::ostream& out, std::ostream& err) {
-  // The direction is inferred from the whole text, so all of it is read (and made
-  // well-formed) before the first byte is converted. Linear in time and memory.
-  std::vector<std::string> input;
-  Utf8Sanitizer sanitizer;
+enum class Outcome { converted, unchanged, unwritable };
+
+// Converts the well-formed text in the direction inferred from all of it. Nothing is
+// written while the conversion still equals the input: a conversion that changes nothing
+// must leave standard output empty, and the converted text equals the input exactly as
+// long as it is a prefix of it.
+template <typename Write>
+Outcome convertText(std::string_view text, Write write) {
   LayoutLetterCounter counter;
-  std::string buffer(kChunkSize, '\0');
-  std::size_t total = 0;
+  counter.add(text);
+  const auto direction = counter.direction();
+  if (!direction) return Outcome::unchanged;
+
+  LayoutStreamConverter converter(*direction);
+  std::string converted;
+  converted.reserve(2 * kConvertBlock + 64);
+  bool changed = false;
+  std::size_t same = 0;  // the conversion so far equals text[0, same)
+  auto emit = [&]() -> bool {
+    const std::string_view piece = converted;
+    if (changed) return write(piece);
+    if (piece.size() <= text.size() - same &&
+        std::memcmp(piece.data(), text.data() + same, piece.size()) == 0) {
+      same += piece.size();
+      return true;
+    }
+    changed = true;
+    return write(text.substr(0, same)) && write(piece);
+  };
+  for (std::size_t at = 0; at < text.size(); at += kConvertBlock) {
+    converted.clear();
+    converter.convert(text.substr(at, kConvertBlock), converted);
+    if (!emit()) return Outcome::unwritable;
+  }
+  converted.clear();
+  converter.finish(converted);
+  if (!emit()) return Outcome::unwritable;
+  return changed ? Outcome::converted : Outcome::unchanged;
+}
+
+// Well-formed UTF-8: the input itself, or (only when it has an ill-formed byte) a copy
+// with each ill-formed sequence replaced by U+FFFD.
+std::string_view wellFormed(std::string_view raw, std::string& copy) {
+  const std::size_t bad = firstIllFormedUtf8(raw);
+  if (bad == raw.size()) return raw;
+  copy.reserve(raw.size() + raw.size() / 8 + 16);
+  copy.assign(raw.substr(0, bad));
+  Utf8Sanitizer sanitizer;
+  sanitizer.feed(raw.substr(bad), copy);
+  sanitizer.finish(copy);
+  return copy;
+}
+
+template <typename Write>
+int finishRun(std::string_view raw, std::string& copy, Write write, std::ostream& err,
+              void (*rawNoLongerNeeded)(void*), void* context) {
+  if (raw.empty()) {
+    err << kEmptyInput << '\n';
+    return 1;
+  }
+  const std::string_view text = wellFormed(raw, copy);
+  if (text.data() != raw.data() && rawNoLongerNeeded != nullptr) rawNoLongerNeeded(context);
+  switch (convertText(text, write)) {
+    case Outcome::converted: return 0;
+    case Outcome::unchanged: err << kNothingToConvert << '\n'; return 1;
+    case Outcome::unwritable: err << kUnwritableOutput << '\n'; return 1;
+  }
+  return 1;
+}
+
+bool usesProcessStreams(std::istream& in, std::ostream& out) {
+  return &in == &std::cin && &out == &std::cout && in.rdbuf() == initialCinBuffer &&
+         out.rdbuf() == initialCoutBuffer && in.good() && out.good();
+}
+
+int runOnProcessStreams(std::ostream& err) {
+  std::cout.flush();  // nothing of ours may be left behind the direct writes
+  StdinText input;
+  if (!input.load()) {
+    err << kUnreadableInput << '\n';
+    return 1;
+  }
+  std::string copy;
+  return finishRun(
+      input.text(), copy, writeAllToStdout, err,
+      [](void* self) { static_cast<StdinText*>(self)->release(); }, &input);
+}
+
+int runOnStreams(std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string raw;
   for (;;) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::size_t old = raw.size();
+    raw.resize(old + kChunkSize);
+    in.read(raw.data() + old, static_cast<std::streamsize>(kChunkSize));
     const auto got = static_cast<std::size_t>(in.gcount());
-    std::string clean;
-    if (got > 0) {
-      sanitizer.feed(std::string_view(buffer.data(), got), clean);
-    } else {
-      sanitizer.finish(clean);
-    }
-    if (!clean.empty()) {
-      counter.add(clean);
-      total += clean.size();
-      input.push_back(std::move(clean));
-    }
-    if (got == 0) break;
+    raw.resize(old + got);
+    if (got == 0 || !in) break;
   }
   if (in.bad()) {
     err << kUnreadableInput << '\n';
     return 1;
   }
-  if (total == 0) {
-    err << kEmptyInput << '\n';
-    return 1;
-  }
-  const auto direction = counter.direction();
-  if (!direction) {
-    err << kNothingToConvert << '\n';
-    return 1;
-  }
-
-  LayoutStreamConverter converter(*direction);
-  Emitter emitter(input, out);
-  std::string converted;
-  for (const auto& chunk : input) {
-    converted.clear();
-    converter.convert(chunk, converted);
-    emitter.emit(converted);
-  }
-  converted.clear();
-  converter.finish(converted);
-  emitter.emit(converted);
-  if (!emitter.changed()) {
-    err << kNothingToConvert << '\n';
-    return 1;
-  }
+  std::string copy;
+  const int status = finishRun(
+      raw, copy,
+      [&out](std::string_view bytes) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+      },
+      err, nullptr, nullptr);
+  if (status != 0) return status;
   out.flush();
   if (!out) {
     err << kUnwritableOutput << '\n';
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int runConvert(std::istream& in, std::ostream& out, std::ostream& err) {
+  // The direction is inferred from the whole text, so all of it is read before the first
+  // byte is converted. Linear in time; memory about the input's size.
+  if (usesProcessStreams(in, out)) return runOnProcessStreams(err);
+  return runOnStreams(in, out, err);
 }
 
 }  // namespace kavrin::textmodes

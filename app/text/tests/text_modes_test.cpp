@@ -1,6 +1,7 @@
 #include "kavrin/textmodes/text_modes.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cctype>
 #include <cstdio>
@@ -332,6 +333,90 @@ TEST(TextModesBinary, ConvertThroughTheExecutable) {
   const int status = pclose(pipe);
   if (output != "привет") GTEST_SKIP() << "the text modes are not wired into kavrin yet";
   EXPECT_EQ(status, 0);
+}
+
+
+// The program reads its own standard input and output directly (mapped when it is a
+// file, read when it is a pipe); that must give exactly what the stream path gives.
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string fileContents(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+ProgramRun runProgram(const std::string& shellCommand, const std::filesystem::path& dir) {
+  const std::string command =
+      shellCommand + " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+  const int raw = std::system(command.c_str());
+  ProgramRun result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = fileContents(dir / "out");
+  result.err = fileContents(dir / "err");
+  return result;
+}
+
+TEST(TextModesBinary, ConvertReadsFilesAndPipesAsTheStreamPathDoes) {
+  const std::filesystem::path program = std::filesystem::path(KAVRIN_BINARY_DIR) / "app" / "kavrin";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << "kavrin not built";
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "convert-binary";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path inputPath = dir / "in";
+
+  std::vector<std::string> inputs = {"",
+                                     "123 !?",
+                                     "ghbdtn\r\nrfr ltkf?\r\n",
+                                     "q\xCC\x81w e\xCC\x81",
+                                     "ghbdtn\xFF",
+                                     "\xE0\x80\x80q",
+                                     "ghbdtn\xD0",
+                                     "\xD0"};
+  // Sizes around the program's blocks, with a two-byte letter, a combining mark and an
+  // ill-formed byte at each border.
+  for (const std::size_t border : {std::size_t{256 * 1024}, std::size_t{1} << 20}) {
+    std::string text;
+    while (text.size() < border - 1) text += "ab ";
+    text.resize(border - 1);
+    text += "ж\xCC\x81q\xCC\x81";
+    while (text.size() < border + 4096) text += "руддщ \xFF\r\n";
+    inputs.push_back(text);
+    std::string late(border + 3, '7');  // unchanged for long, then one letter
+    inputs.push_back(late + "ghbdtn");
+    inputs.push_back(late + "\xE6\x97\xA5");  // never changed at all
+  }
+  std::mt19937 random(77);
+  std::string mixed;
+  while (mixed.size() < 700 * 1024) mixed += randomText(random, 39);
+  inputs.push_back(mixed);
+
+  const std::string kavrin = "'" + program.string() + "' --convert";
+  const std::string file = "'" + inputPath.string() + "'";
+  for (const std::string& input : inputs) {
+    {
+      std::ofstream(inputPath, std::ios::binary) << input;
+    }
+    const Outcome expected = runWith({"--convert"}, input);
+    ASSERT_TRUE(expected.status.has_value());
+    const ProgramRun fromFile = runProgram(kavrin + " <" + file, dir);
+    const ProgramRun fromPipe = runProgram("cat " + file + " | " + kavrin, dir);
+    for (const ProgramRun* run : {&fromFile, &fromPipe}) {
+      EXPECT_EQ(run->status, *expected.status) << input.size();
+      EXPECT_TRUE(run->out == expected.out) << input.size();
+      EXPECT_EQ(run->err, expected.err) << input.size();
+    }
+    // A file already partly read by someone else: the rest only.
+    if (input.size() > 5) {
+      const Outcome rest = runWith({"--convert"}, input.substr(5));
+      const ProgramRun skipped =
+          runProgram("{ dd bs=5 count=1 of=/dev/null 2>/dev/null; " + kavrin + "; } <" + file, dir);
+      EXPECT_EQ(skipped.status, *rest.status) << input.size();
+      EXPECT_TRUE(skipped.out == rest.out) << input.size();
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
