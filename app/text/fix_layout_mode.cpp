@@ -22,16 +22,6 @@ bool isCyrillicLetter(char32_t c) {
   return cyrillic && unicode::isAlphabetic(c);
 }
 
-void appendUtf16(std::u16string& out, char32_t c) {
-  if (c >= 0x10000) {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  } else {
-    out.push_back(static_cast<char16_t>(c));
-  }
-}
-
 // Walks the input as the typing monitor walks a field: a word is decided each time it is
 // ended, with the context the field would show at that moment (the text before it as
 // already corrected, at most 40 UTF-16 units ending with the word).
@@ -73,7 +63,7 @@ class LayoutFixer {
         plain(bytes, step.codePoint);
       } else {
         run_.append(bytes);
-        appendUtf16(run16_, step.codePoint);
+        unicode::appendUtf16(run16_, step.codePoint);
         points_.push_back({run_.size(), run16_.size(), step.valid});
         cyrillic_ = cyrillic_ || isCyrillicLetter(step.codePoint);
         if (run16_.size() > kContext) {
@@ -90,7 +80,7 @@ class LayoutFixer {
   // Text copied unchanged; it joins the context of the words after it.
   void plain(std::string_view bytes, char32_t codePoint) {
     pending_.append(bytes);
-    appendUtf16(recent_, codePoint);
+    unicode::appendUtf16(recent_, codePoint);
     ++documentUnits_;
     if (codePoint >= 0x10000) ++documentUnits_;
     trimRecent();

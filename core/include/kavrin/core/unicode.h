@@ -64,5 +64,8 @@ bool isUppercaseCharacter(std::u16string_view character);
 // UTF-8 <-> UTF-16. Invalid UTF-8 becomes U+FFFD; lone surrogates become U+FFFD in UTF-8.
 std::u16string fromUtf8(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
+// One code point appended in the given form (the caller passes a scalar value).
+void appendUtf8(std::string& out, char32_t c);
+void appendUtf16(std::u16string& out, char32_t c);
 
 }  // namespace kavrin::unicode
