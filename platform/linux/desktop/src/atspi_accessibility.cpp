@@ -447,6 +447,12 @@ struct AtspiAccessibility::Impl {
 
   void forgetSelection() { knownSelection.valid = false; }
 
+  // The selection last read from the field, however old: a hint, never an answer.
+  std::optional<std::pair<int, int>> lastSelection(AtspiAccessible* object) {
+    if (knownSelection.key != keyOf(object)) return std::nullopt;
+    return knownSelection.range;
+  }
+
   // The selection (or caret, as an empty one) in the toolkit's own unit.
   std::optional<std::pair<int, int>> nativeSelection(AtspiAccessible* object) {
     if (held && knownSelection.valid &&
@@ -982,9 +988,8 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
   AtspiText* text = ATSPI_TEXT(object);
   GError* error = nullptr;
   if (attribute == ax::kSelectedTextRange) {
-    // The selection read before this write no longer counts (the text edits below
-    // forget it themselves, after using it).
-    impl_->forgetSelection();
+    // The selection read before this write no longer counts (forgotten below, once its
+    // shape has chosen the call; the text edits further down forget it themselves).
     auto* range = std::get_if<AXRange>(&value);
     if (!range || range->location < 0 || range->length < 0) return false;
     // A caret is written in the toolkit's own unit everywhere; a selection in the unit
@@ -995,21 +1000,25 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
                                   : impl_->toWritten(object, range->location + range->length);
     if (!start || !end) return false;
     if (*end == *start) {
+      impl_->forgetSelection();
       bool done = atspi_text_set_caret_offset(text, *start, &error);
       return impl_->ok(object, error) && done;
     }
-    // Replacing the first selection works with or without one in GTK and Qt; adding
-    // one is for toolkits that insist.
-    bool done = atspi_text_set_selection(text, 0, *start, *end, &error);
-    if (!impl_->ok(object, error)) {
-      if (!impl_->available(object)) return false;
-      done = false;
+    // Over a caret a selection is added (GTK refuses to replace one that is not there),
+    // over a selection it is replaced; the other call is the fallback.
+    auto known = impl_->lastSelection(object);
+    bool add = !known || known->first == known->second;
+    impl_->forgetSelection();
+    for (int attempt = 0; attempt < 2; ++attempt, add = !add) {
+      bool done = add ? atspi_text_add_selection(text, *start, *end, &error)
+                      : atspi_text_set_selection(text, 0, *start, *end, &error);
+      if (!impl_->ok(object, error)) {
+        if (!impl_->available(object)) return false;
+        done = false;
+      }
+      if (done) return true;
     }
-    if (!done) {
-      done = atspi_text_add_selection(text, *start, *end, &error);
-      if (!impl_->ok(object, error)) return false;
-    }
-    return done;
+    return false;
   }
 
   if (attribute == ax::kSelectedText || attribute == ax::kValue) {
