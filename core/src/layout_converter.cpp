@@ -216,6 +216,9 @@ constexpr std::uint8_t kKeyToEnglish = 32;
 struct FastTables {
   std::array<std::array<std::uint32_t, kTableLimit>, 2> utf8{};
   std::array<std::array<std::uint8_t, kTableLimit>, 2> utf8Length{};
+  // The same with the length in the top byte (the forms take at most two bytes): one
+  // load per code point in the hot loops.
+  std::array<std::array<std::uint32_t, kTableLimit>, 2> utf8AndLength{};
   std::array<std::array<char16_t, kTableLimit>, 2> key{};  // 0: not a key
   std::array<std::array<char16_t, kTableLimit>, 2> unit{};  // the key's conversion, or itself
   std::array<std::uint8_t, kTableLimit> flags{};
@@ -242,6 +245,7 @@ const FastTables& fastTables() {
         f.key[d][cp] = key;
         f.unit[d][cp] = key != 0 ? key : static_cast<char16_t>(cp);
         f.utf8[d][cp] = packUtf8(key != 0 ? key : static_cast<char16_t>(cp), f.utf8Length[d][cp]);
+        f.utf8AndLength[d][cp] = f.utf8[d][cp] | (static_cast<std::uint32_t>(f.utf8Length[d][cp]) << 24);
       }
     }
     return f;
@@ -362,6 +366,7 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
   const FastTables& t = fastTables();
   const std::uint32_t* utf8 = t.utf8[d].data();
   const std::uint8_t* utf8Length = t.utf8Length[d].data();
+  const std::uint32_t* packed = t.utf8AndLength[d].data();
   const std::uint8_t* flagsOf = t.flags.data();
   const auto* p = reinterpret_cast<const unsigned char*>(data.data());
   const std::size_t n = data.size();
@@ -372,6 +377,25 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
   std::size_t i = 0;
 
   while (i < n) {
+#if defined(__SSE2__)
+    if constexpr (converting) {
+      // Sixteen ASCII bytes followed by ASCII or a plain Cyrillic lead (never a mark):
+      // sixteen characters of their own, converted by table alone, without a branch.
+      if (!prep && i + 17 <= n) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned char follower = p[i + 16];
+        if (_mm_movemask_epi8(b) == 0 && (follower < 0x80 || follower == 0xD0 || follower == 0xD1)) {
+          for (std::size_t k = 0; k < 16; ++k) {
+            const std::uint32_t e = packed[p[i + k]];
+            store4(w, e);
+            w += e >> 24;
+          }
+          i += 16;
+          continue;
+        }
+      }
+    }
+#endif
     if (!prep && i + 17 <= n) {
       const Block block = classifyBlock(p + i);
       if (block.length != 0) {
@@ -381,8 +405,9 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
             const unsigned char c = p[i];
             const char32_t bcp = c < 0x80 ? c : (static_cast<char32_t>(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
             i += c < 0x80 ? 1 : 2;
-            store4(w, utf8[bcp]);
-            w += utf8Length[bcp];
+            const std::uint32_t e = packed[bcp];
+            store4(w, e);
+            w += e >> 24;
           }
         } else {
           english += bitCount16(block.asciiLetters);
