@@ -1,6 +1,7 @@
 #include "kavrin/linux/hunspell_spell_checker.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,7 +157,10 @@ class UserDictionary : public ::testing::Test {
   void SetUp() override {
     const char* home = std::getenv("HOME");  // the test harness points it into the build tree
     ASSERT_NE(home, nullptr);
-    const fs::path dataHome = fs::path(home) / "xdg-data-for-spell";
+    // One folder per process: ctest runs these tests side by side, and one test's
+    // clean-up must not remove the dictionaries another is reading.
+    const fs::path dataHome =
+        fs::path(home) / ("xdg-data-for-spell-" + std::to_string(::getpid()));
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     folder_ = dataHome / "hunspell";
     fs::create_directories(folder_);
@@ -169,7 +173,7 @@ class UserDictionary : public ::testing::Test {
     std::ofstream(folder_ / "xx_HALF.aff") << "SET UTF-8\n";
   }
   void TearDown() override {
-    fs::remove_all(folder_);
+    fs::remove_all(folder_.parent_path());
     unsetenv("XDG_DATA_HOME");
   }
   fs::path folder_;
