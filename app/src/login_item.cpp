@@ -93,7 +93,8 @@ std::optional<QString> AutostartLoginItem::registerItem() {
   entry += "Type=Application\n";
   entry += "Name=Kavrin\n";
   entry += "Comment=Исправление раскладки при наборе\n";
-  entry += "Exec=" + execValue(executable_).toUtf8() + "\n";
+  // The windowless application is what this build runs at login.
+  entry += "Exec=" + execValue(executable_).toUtf8() + " --headless\n";
   entry += "Icon=app.kavrin\n";
   entry += "Terminal=false\n";
   entry += "NoDisplay=true\n";
