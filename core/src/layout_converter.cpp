@@ -351,6 +351,73 @@ inline Block classifyBlock(const unsigned char* p) {
 #else
 inline Block classifyBlock(const unsigned char*) { return {}; }  // the careful path only
 #endif
+#if defined(__SSE2__)
+// Counting over consecutive plain blocks (see classifyBlock, whose run lengths this
+// follows exactly): the letters are summed in vector lanes and folded only every 255
+// blocks, instead of a bit count per block. Advances i past the runs; stops before the
+// first block that is not plain, or 17 bytes before the end.
+inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i, std::size_t& english,
+                           std::size_t& russian) {
+  alignas(16) static constexpr unsigned char kKeep[32] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
+  const __m128i zero = _mm_setzero_si128();
+  __m128i englishLanes = zero, russianLanes = zero;
+  unsigned pending = 0;
+  auto fold = [&] {
+    const __m128i e = _mm_sad_epu8(englishLanes, zero);
+    const __m128i r = _mm_sad_epu8(russianLanes, zero);
+    english += static_cast<std::size_t>(_mm_cvtsi128_si32(e)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(e, 8)));
+    russian += static_cast<std::size_t>(_mm_cvtsi128_si32(r)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(r, 8)));
+    englishLanes = russianLanes = zero;
+    pending = 0;
+  };
+  while (i + 17 <= n) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    // Signed bytes: ASCII is 0..127, continuations 80-BF are -128..-65.
+    const __m128i d0 = _mm_cmpeq_epi8(b, splat(0xD0)), d1 = _mm_cmpeq_epi8(b, splat(0xD1));
+    const __m128i contV = _mm_cmplt_epi8(b, splat(0xC0));
+    const unsigned nonAscii = static_cast<unsigned>(_mm_movemask_epi8(b));
+    const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(d0, d1)));
+    const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(contV));
+    if ((lead | cont) != nonAscii) break;
+    std::size_t length = 16;
+    unsigned leadIn = lead;
+    if (lead & 0x8000u) {
+      length = 15;
+      leadIn &= 0x7FFFu;
+    }
+    const unsigned contIn = length == 16 ? cont : cont & 0x7FFFu;
+    if (((leadIn << 1) & 0xFFFFu) != contIn) break;
+    const unsigned char follower = p[i + length];
+    if (follower >= 0x80 && follower != 0xD0 && follower != 0xD1) {
+      const bool lastIsCont = (contIn >> (length - 1)) & 1u;
+      length -= lastIsCont ? 2 : 1;
+    }
+    if (length == 0) break;
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - length));
+    const __m128i folded = _mm_or_si128(b, splat(0x20));
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(folded, splat('a' - 1)), _mm_cmplt_epi8(folded, splat('z' + 1)));
+    // а-п, ё after D0 (90-BF, 81); р-я, ё after D1 (80-8F, 91).
+    const __m128i afterD0 = _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x81)),
+                                         _mm_and_si128(_mm_cmpgt_epi8(next, splat(0x8F)),
+                                                       _mm_cmplt_epi8(next, splat(0xC0))));
+    const __m128i afterD1 =
+        _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x91)), _mm_cmplt_epi8(next, splat(0x90)));
+    const __m128i ru = _mm_or_si128(_mm_and_si128(d0, afterD0), _mm_and_si128(d1, afterD1));
+    englishLanes = _mm_sub_epi8(englishLanes, _mm_and_si128(letters, keep));
+    russianLanes = _mm_sub_epi8(russianLanes, _mm_and_si128(ru, keep));
+    i += length;
+    if (++pending == 255) fold();
+  }
+  fold();
+}
+#endif
+
 
 // One pass over the code points. A key converts unless a Prepend precedes it or a mark
 // follows it (both join it into a larger character). When `final` is false the pass
@@ -396,7 +463,16 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
       }
     }
 #endif
-    if (!prep && i + 17 <= n) {
+#if defined(__SSE2__)
+    if constexpr (!converting) {
+      if (!prep && i + 17 <= n) {
+        const std::size_t before = i;
+        countPlainRuns(p, n, i, english, russian);
+        if (i != before) continue;
+      }
+    }
+#endif
+    if (converting && !prep && i + 17 <= n) {
       const Block block = classifyBlock(p + i);
       if (block.length != 0) {
         const std::size_t end = i + block.length;

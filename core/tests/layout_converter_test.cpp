@@ -196,6 +196,24 @@ TEST(LayoutConverterTest, LongTextsAgreeWithClusters) {
   }
 }
 
+// Texts long enough that the counting runs over many thousands of blocks in one call.
+TEST(LayoutConverterTest, CountsOfLongTextsCountedWhole) {
+  const std::u16string plain = u"abcxyzABCXYZ[];',./` фывапролджэхъёЁЮБЯЖ  \n-1\u0400\u045F";
+  std::mt19937 rng(13);
+  for (int round = 0; round < 6; ++round) {
+    std::u16string text;
+    const int len = 20000 + static_cast<int>(rng() % 40000);
+    for (int i = 0; i < len; ++i) text += plain[rng() % plain.size()];
+    if (round % 2 == 1) text[rng() % text.size()] = u'\u0301';
+    const std::string utf8 = unicode::toUtf8(text);
+    const auto [e, r] = referenceCounts(text);
+    LayoutLetterCounter counter;
+    counter.add(utf8);
+    ASSERT_EQ(counter.englishLetters(), e);
+    ASSERT_EQ(counter.russianLetters(), r);
+  }
+}
+
 TEST(LayoutConverterTest, InvalidUtf8IsKeptAndMatchesReplacement) {
   const std::vector<std::string> inputs = {
       "ab\xFF" "cd", "\xD0" "a", "\xE2\x84" "a", "a\xCC", "\xF0\x9F\x98", "q\xED\xA0\x80w",
