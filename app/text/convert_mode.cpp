@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -125,12 +126,8 @@ enum class Outcome { converted, unchanged, unwritable };
 // must leave standard output empty, and the converted text equals the input exactly as
 // long as it is a prefix of it.
 template <typename Write>
-Outcome convertText(std::string_view text, Write write) {
-  LayoutLetterCounter counter;
-  counter.add(text);
-  const auto direction = counter.direction();
+Outcome convertText(std::string_view text, std::optional<LayoutDirection> direction, Write write) {
   if (!direction) return Outcome::unchanged;
-
   LayoutStreamConverter converter(*direction);
   std::string converted;
   converted.reserve(2 * kConvertBlock + 64);
@@ -158,29 +155,31 @@ Outcome convertText(std::string_view text, Write write) {
   return changed ? Outcome::converted : Outcome::unchanged;
 }
 
-// Well-formed UTF-8: the input itself, or (only when it has an ill-formed byte) a copy
-// with each ill-formed sequence replaced by U+FFFD.
-std::string_view wellFormed(std::string_view raw, std::string& copy) {
-  const std::size_t bad = firstIllFormedUtf8(raw);
-  if (bad == raw.size()) return raw;
-  copy.reserve(raw.size() + raw.size() / 8 + 16);
-  copy.assign(raw.substr(0, bad));
-  Utf8Sanitizer sanitizer;
-  sanitizer.feed(raw.substr(bad), copy);
-  sanitizer.finish(copy);
-  return copy;
-}
-
+// The input as read may hold ill-formed UTF-8; what is converted has each ill-formed
+// sequence replaced by U+FFFD. The letter count tells whether there is any, so the usual,
+// well-formed input is converted where it lies, with no copy and no extra pass.
 template <typename Write>
-int finishRun(std::string_view raw, std::string& copy, Write write, std::ostream& err,
+int finishRun(std::string_view raw, Write write, std::ostream& err,
               void (*rawNoLongerNeeded)(void*), void* context) {
   if (raw.empty()) {
     err << kEmptyInput << '\n';
     return 1;
   }
-  const std::string_view text = wellFormed(raw, copy);
-  if (text.data() != raw.data() && rawNoLongerNeeded != nullptr) rawNoLongerNeeded(context);
-  switch (convertText(text, write)) {
+  LayoutLetterCounter counter;
+  counter.add(raw);
+  std::string_view text = raw;
+  std::string copy;
+  if (counter.sawIllFormedUtf8()) {
+    copy.reserve(raw.size() + raw.size() / 8 + 16);
+    Utf8Sanitizer sanitizer;
+    sanitizer.feed(raw, copy);
+    sanitizer.finish(copy);
+    if (rawNoLongerNeeded != nullptr) rawNoLongerNeeded(context);
+    text = copy;
+    counter = LayoutLetterCounter();
+    counter.add(text);
+  }
+  switch (convertText(text, counter.direction(), write)) {
     case Outcome::converted: return 0;
     case Outcome::unchanged: err << kNothingToConvert << '\n'; return 1;
     case Outcome::unwritable: err << kUnwritableOutput << '\n'; return 1;
@@ -200,9 +199,8 @@ int runOnProcessStreams(std::ostream& err) {
     err << kUnreadableInput << '\n';
     return 1;
   }
-  std::string copy;
   return finishRun(
-      input.text(), copy, writeAllToStdout, err,
+      input.text(), writeAllToStdout, err,
       [](void* self) { static_cast<StdinText*>(self)->release(); }, &input);
 }
 
@@ -220,9 +218,8 @@ int runOnStreams(std::istream& in, std::ostream& out, std::ostream& err) {
     err << kUnreadableInput << '\n';
     return 1;
   }
-  std::string copy;
   const int status = finishRun(
-      raw, copy,
+      raw,
       [&out](std::string_view bytes) {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return static_cast<bool>(out);

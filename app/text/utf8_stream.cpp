@@ -1,9 +1,5 @@
 #include "kavrin/textmodes/utf8_stream.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 
@@ -151,51 +147,6 @@ void Utf8Sanitizer::process(std::string_view text, bool atEnd, std::string& out)
     i += step.length;
   }
   out.append(text, copiedUpTo, size - copiedUpTo);
-}
-
-std::size_t firstIllFormedUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time while they hold only ASCII and two-byte sequences (Latin,
-    // Cyrillic): every lead C2-DF followed by a continuation, every continuation preceded
-    // by a lead. A block starting after a sequence boundary and ending on one is valid.
-    while (i + 17 <= size) {
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(b));
-      if (high == 0) {
-        i += 16;
-        continue;
-      }
-      // Signed view: continuations 80-BF are -128..-65, leads C2-DF are -62..-33.
-      const __m128i cont = _mm_cmplt_epi8(b, _mm_set1_epi8(static_cast<char>(0xC0)));
-      const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(static_cast<char>(0xC1))),
-                                         _mm_cmplt_epi8(b, _mm_set1_epi8(static_cast<char>(0xE0))));
-      const unsigned contMask = static_cast<unsigned>(_mm_movemask_epi8(cont));
-      const unsigned leadMask = static_cast<unsigned>(_mm_movemask_epi8(lead));
-      if ((contMask | leadMask) != high || (contMask & 1u) != 0) break;  // longer forms, strays
-      if (((leadMask << 1) & 0xFFFFu) != contMask) break;
-      if (leadMask & 0x8000u) {  // the last byte's sequence ends in the next block
-        if ((bytes[i + 16] & 0xC0) != 0x80) break;
-        i += 17;
-      } else {
-        i += 16;
-      }
-    }
-    if (i >= size) break;
-#endif
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const Utf8Step step = decodeUtf8(text.substr(i), true);
-    if (!step.valid) return i;
-    i += step.length;
-  }
-  return size;
 }
 
 }  // namespace kavrin::textmodes

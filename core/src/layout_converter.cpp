@@ -204,6 +204,7 @@ enum class Mode { toRussian, toEnglish, count };
 struct Counts {
   std::size_t english = 0;
   std::size_t russian = 0;
+  bool illFormed = false;  // some bytes were not well-formed UTF-8
 };
 
 // The hot tables for code points below U+0800: for each direction the UTF-8 form of what
@@ -441,6 +442,7 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
   char* w = out;
   std::size_t english = totals.english, russian = totals.russian;
   bool prep = prevPrepend;
+  bool illFormed = totals.illFormed;
   std::size_t i = 0;
 
   while (i < n) {
@@ -510,6 +512,7 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
           std::memcpy(w, p + i, len);
           w += len;
         }
+        illFormed = true;
         prep = false;
         i += len;
         continue;
@@ -563,7 +566,7 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
   }
   out = w;
   prevPrepend = prep;
-  totals = {english, russian};
+  totals = {english, russian, illFormed};
   return i;
 }
 
@@ -778,12 +781,20 @@ std::string LayoutConverter::convertUtf8(std::string_view text,
 }
 
 void LayoutLetterCounter::add(std::string_view utf8Chunk) {
-  Counts c{english_, russian_};
+  Counts c{english_, russian_, illFormed_};
   feedChunk(carry_, utf8Chunk, [&](std::string_view data, bool final) {
     return countInto(data, final, prevPrepend_, c);
   });
   english_ = c.english;
   russian_ = c.russian;
+  illFormed_ = c.illFormed;
+}
+
+bool LayoutLetterCounter::sawIllFormedUtf8() const {
+  Counts c{english_, russian_, illFormed_};
+  bool prep = prevPrepend_;
+  countInto(carry_, true, prep, c);
+  return c.illFormed;
 }
 
 std::size_t LayoutLetterCounter::englishLetters() const {

@@ -214,6 +214,32 @@ TEST(LayoutConverterTest, CountsOfLongTextsCountedWhole) {
   }
 }
 
+TEST(LayoutConverterTest, CounterTellsIllFormedUtf8) {
+  std::string longText;
+  while (longText.size() < 5000) longText += "ghbdtn руддщ ";
+  std::string longBad = longText;
+  longBad[3001] = static_cast<char>(0xC0);
+  struct Case {
+    std::vector<std::string> chunks;
+    bool illFormed;
+  };
+  const Case cases[] = {
+      {{""}, false},
+      {{"abc", "\xD0\xB9"}, false},
+      {{"ab\xD0", "\xB9z"}, false},  // a sequence split between chunks
+      {{"\xFF"}, true},
+      {{"ab\xD0"}, true},  // cut short by the end
+      {{"\xED\xA0\x80"}, true},
+      {{longText}, false},
+      {{longBad}, true},
+  };
+  for (const auto& c : cases) {
+    LayoutLetterCounter counter;
+    for (const auto& chunk : c.chunks) counter.add(chunk);
+    EXPECT_EQ(counter.sawIllFormedUtf8(), c.illFormed) << c.chunks[0].substr(0, 20);
+  }
+}
+
 TEST(LayoutConverterTest, InvalidUtf8IsKeptAndMatchesReplacement) {
   const std::vector<std::string> inputs = {
       "ab\xFF" "cd", "\xD0" "a", "\xE2\x84" "a", "a\xCC", "\xF0\x9F\x98", "q\xED\xA0\x80w",

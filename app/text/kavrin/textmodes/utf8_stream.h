@@ -33,9 +33,4 @@ class Utf8Sanitizer {
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
-// The offset of the first byte that does not begin a complete, well-formed sequence (an
-// unfinished sequence at the end counts as ill-formed); text.size() when there is none.
-// Lets a reader skip the sanitizing copy for the usual, well-formed input.
-std::size_t firstIllFormedUtf8(std::string_view text);
-
 }  // namespace kavrin::textmodes

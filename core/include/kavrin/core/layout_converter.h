@@ -58,10 +58,14 @@ class LayoutLetterCounter {
   std::size_t englishLetters() const;
   std::size_t russianLetters() const;
   std::optional<LayoutDirection> direction() const;
+  // Whether some bytes so far were not well-formed UTF-8 (an unfinished sequence at the
+  // end included): a caller that must replace them learns it from the counting pass.
+  bool sawIllFormedUtf8() const;
 
  private:
   std::size_t english_ = 0;
   std::size_t russian_ = 0;
+  bool illFormed_ = false;
   bool prevPrepend_ = false;
   std::string carry_;
 };
