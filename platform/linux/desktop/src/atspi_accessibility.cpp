@@ -211,6 +211,9 @@ struct AtspiAccessibility::Impl {
 
   static constexpr int kTimeoutMs = 30;
   static constexpr gint64 kQuarantineUs = 1'500'000;
+  // Calls that report no error: one that took two thirds of the timeout is taken as an
+  // application that stopped answering (a live one answers in well under a millisecond).
+  static constexpr gint64 kSilentTimeoutUs = kTimeoutMs * 1000 * 2 / 3;
   // A held key waits on every round trip to the application, so what cannot change
   // (role, interfaces) is asked once per element, and what rarely changes (states,
   // the text before a position) is kept for a few milliseconds: one correction's worth.
@@ -308,7 +311,7 @@ struct AtspiAccessibility::Impl {
       if (!available(object)) return 0;
       gint64 before = g_get_monotonic_time();
       int bits = hasInterface(object, "Text") ? 1 : 0;
-      if (g_get_monotonic_time() - before >= (kTimeoutMs - 2) * 1000) {
+      if (g_get_monotonic_time() - before >= kSilentTimeoutUs) {
         quarantine(object);  // no error is reported here either
         return 0;
       }
@@ -396,7 +399,7 @@ struct AtspiAccessibility::Impl {
       AtspiStateSet* set = atspi_accessible_get_state_set(object);
       // This call reports no error: a reply that took the whole timeout is taken as an
       // application that stopped answering.
-      if (g_get_monotonic_time() - now >= (kTimeoutMs - 2) * 1000) quarantine(object);
+      if (g_get_monotonic_time() - now >= kSilentTimeoutUs) quarantine(object);
       if (!set) return false;
       std::uint64_t bits = 0;
       if (GArray* states = atspi_state_set_get_states(set)) {
