@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <istream>
@@ -54,7 +55,8 @@ class StdinText {
 
   void release() {
     if (base_ != nullptr) munmap(base_, capacity_);
-    base_ = nullptr, data_ = nullptr, size_ = 0, capacity_ = 0;
+    if (mapped_) sigaction(SIGBUS, &previousBusAction_, nullptr);
+    base_ = nullptr, data_ = nullptr, size_ = 0, capacity_ = 0, mapped_ = false;
   }
 
  private:
@@ -67,6 +69,17 @@ class StdinText {
     void* p = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, STDIN_FILENO, start);
     if (p == MAP_FAILED) return false;
     madvise(p, length, MADV_SEQUENTIAL);
+    // A file cut short by someone else while it is converted: the pages past its new end
+    // are gone. Say so and stop, as for any read error, rather than crash.
+    struct sigaction onBusError {};
+    onBusError.sa_handler = [](int) {
+      [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, kUnreadableInput.data(), kUnreadableInput.size());
+      ignored = write(STDERR_FILENO, "\n", 1);
+      _exit(1);
+    };
+    sigemptyset(&onBusError.sa_mask);
+    sigaction(SIGBUS, &onBusError, &previousBusAction_);
+    mapped_ = true;
     base_ = static_cast<char*>(p);
     capacity_ = length;
     data_ = base_ + (position - start);
@@ -103,6 +116,8 @@ class StdinText {
 
   char* base_ = nullptr;
   char* data_ = nullptr;
+  bool mapped_ = false;
+  struct sigaction previousBusAction_ {};
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
