@@ -625,8 +625,36 @@ AtspiAccessibility::~AtspiAccessibility() {
 
 bool AtspiAccessibility::connected() const { return impl_->initialised; }
 
+namespace {
+
+// Whether a process is stopped (SIGSTOP, a debugger, a terminal's Ctrl+Z): it cannot
+// answer, and asking it would only wait for the timeout. Read from /proc, without any
+// round trip.
+bool processIsStopped(platform::ProcessID pid) {
+  if (pid <= 0) return false;
+  gchar* path = g_strdup_printf("/proc/%d/stat", pid);
+  gchar* contents = nullptr;
+  gsize length = 0;
+  bool stopped = false;
+  if (g_file_get_contents(path, &contents, &length, nullptr) && contents) {
+    // "pid (name) S ...": the name may hold spaces and parentheses, the state follows
+    // the last closing one.
+    if (const char* close = std::strrchr(contents, ')')) {
+      stopped = close[1] == ' ' && (close[2] == 'T' || close[2] == 't');
+    }
+  }
+  g_free(contents);
+  g_free(path);
+  return stopped;
+}
+
+}  // namespace
+
 void AtspiAccessibility::setKeyHeld(bool held) {
   impl_->held = held;
+  if (held && impl_->focusedPid && processIsStopped(*impl_->focusedPid)) {
+    if (auto* e = objectOf(impl_->focused)) impl_->quarantine(e->get());
+  }
   impl_->window.valid = false;
   impl_->knownSelection.valid = false;
   for (auto& [key, info] : impl_->info) {
