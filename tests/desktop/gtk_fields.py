@@ -13,6 +13,7 @@ fields back without going through the accessibility bus it is testing:
 NAME is entry, area or password.  On start it prints "ready <window id>".
 """
 import json
+import time
 import sys
 
 import gi
@@ -125,6 +126,10 @@ def main():
                 reply("ok")
             elif cmd == "caret":
                 reply("caret %s %d" % (parts[1], win.caret(parts[1])))
+            elif cmd == "hang":
+                # Busy and deaf, as a hung application is: nothing is answered meanwhile.
+                time.sleep(float(parts[1]))
+                reply("ok")
             elif cmd == "insert":
                 win.insert(parts[1], json.loads(parts[2]))
                 reply("ok")

@@ -8,6 +8,7 @@ NAME is entry, area or password; caret offsets are UTF-16 units here.
 On start it prints "ready <window id>".
 """
 import json
+import time
 import os
 import sys
 
@@ -110,6 +111,10 @@ def main():
                 reply("ok")
             elif cmd == "caret":
                 reply("caret %s %d" % (parts[1], win.caret(parts[1])))
+            elif cmd == "hang":
+                # Busy and deaf, as a hung application is: nothing is answered meanwhile.
+                time.sleep(float(parts[1]))
+                reply("ok")
             elif cmd == "insert":
                 win.insert(parts[1], json.loads(parts[2]))
                 reply("ok")

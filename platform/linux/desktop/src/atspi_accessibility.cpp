@@ -209,7 +209,7 @@ struct AtspiAccessibility::Impl {
   // at all; the browser path then leaves the field alone.
   std::map<std::string, bool> writesInUtf16;
 
-  static constexpr int kTimeoutMs = 30;
+  static constexpr int kTimeoutMs = 20;
   static constexpr gint64 kQuarantineUs = 1'500'000;
   // Calls that report no error: one that took two thirds of the timeout is taken as an
   // application that stopped answering (a live one answers in well under a millisecond).

@@ -209,6 +209,24 @@ TEST_P(LiveMonitor, StoppedApplicationGetsTheKeyBackQuicklyAndNothingIsEdited) {
   EXPECT_EQ(corrections, 0);
 }
 
+TEST_P(LiveMonitor, HungApplicationGetsTheKeyBackWithinTheBound) {
+  focus();
+  keyboard.type("ghbdtn");
+  ASSERT_TRUE(fieldBecomes("ghbdtn"));
+  pumpFor(30ms);
+  app->hang(1.0);
+  pumpFor(50ms);  // the application is inside its hang now
+  double before = desktop->tap().lastReleased;
+  keyboard.space();
+  ASSERT_TRUE(pumpUntil([&] { return desktop->tap().lastReleased > before; }, 2000ms));
+  double held = desktop->tap().lastReleased - desktop->tap().lastPressSeen;
+  EXPECT_LT(held, 0.100) << "the Space was held " << held * 1000 << " ms";
+  RecordProperty("held_ms", std::to_string(held * 1000));
+  // Once the hang is over the space arrives; the word was not touched.
+  ASSERT_TRUE(fieldBecomes("ghbdtn "));
+  EXPECT_EQ(corrections, 0);
+}
+
 TEST_P(LiveMonitor, AltSpaceOpensSearchWhenOnAndReachesTheFieldWhenOff) {
   focus();
   keyboard.type("ab");

@@ -216,6 +216,7 @@ FieldApp::~FieldApp() {
 }
 
 std::string FieldApp::command(const std::string& line) {
+  for (; pendingReplies_ > 0; --pendingReplies_) readLine(out_, buffer_, std::chrono::seconds(10));
   std::string full = line + "\n";
   if (write(in_, full.data(), full.size()) != static_cast<ssize_t>(full.size())) return "";
   return readLine(out_, buffer_, std::chrono::seconds(5)).value_or("");
@@ -251,6 +252,12 @@ void FieldApp::insertAtCaret(const std::string& field, const std::string& utf8) 
 
 void FieldApp::place(const std::string& field, long offset) {
   command("place " + field + " " + std::to_string(offset));
+}
+
+void FieldApp::hang(double seconds) {
+  // Not waited for: the reply comes when the hang is over and is read then.
+  std::string line = "hang " + std::to_string(seconds) + "\n";
+  if (write(in_, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++pendingReplies_;
 }
 
 void FieldApp::stop() { kill(pid_, SIGSTOP); }

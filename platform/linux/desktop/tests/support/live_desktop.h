@@ -53,6 +53,8 @@ class FieldApp {
   void insertAtCaret(const std::string& field, const std::string& utf8);
   // Puts the caret at a position counted the toolkit's way (GTK code points, Qt UTF-16).
   void place(const std::string& field, long offset);
+  // Makes the application hang (busy, answering nothing) for a while, from now.
+  void hang(double seconds);
   void stop();      // SIGSTOP
   void resume();    // SIGCONT
 
@@ -63,6 +65,7 @@ class FieldApp {
   int in_ = -1;
   int out_ = -1;
   std::string buffer_;
+  int pendingReplies_ = 0;
   unsigned long window_ = 0;
 };
 
