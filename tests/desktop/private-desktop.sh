@@ -30,7 +30,10 @@ dbus_pid=""
 atspi_pid=""
 
 teardown() {
-  trap - EXIT INT TERM HUP
+  # Signals are ignored while tearing down: a client that dies closes our stdin and
+  # sends its death signal at the same moment, and neither may cut this short.
+  trap '' INT TERM HUP
+  trap - EXIT
   local pid
   # The accessibility bus launcher owns the accessibility bus daemon; it goes first so
   # it can take its daemon with it, then anything of it that is still there.
