@@ -42,7 +42,7 @@ Figures summarise(std::vector<double> ms, int correct) {
   return f;
 }
 
-Figures run(linux_desktop::LinuxDesktop& desktop, EventMonitor& monitor, Toolkit toolkit,
+Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit,
             bool correcting, int words) {
   FieldApp app(toolkit);
   if (!app.ready()) {
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
                   "max ms", "in field");
       for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
         for (bool correcting : {true, false}) {
-          Figures f = run(*desktop, monitor, toolkit, correcting, words);
+          Figures f = run(*desktop, toolkit, correcting, words);
           std::printf("%-8s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
                       correcting ? "correcting" : "left alone", f.p50, f.p95, f.max, f.correct,
                       f.samples);
