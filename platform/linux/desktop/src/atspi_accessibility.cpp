@@ -397,14 +397,14 @@ struct AtspiAccessibility::Impl {
     gint64 now = g_get_monotonic_time();
     if (!held || now - i.statesAt > kStatesValidUs) {
       AtspiStateSet* set = atspi_accessible_get_state_set(object);
-      // This call reports no error: a reply that took the whole timeout is taken as an
-      // application that stopped answering.
+      // This call reports no error: a slow reply is taken as an application that
+      // stopped answering (see kSilentTimeoutUs).
       if (g_get_monotonic_time() - now >= kSilentTimeoutUs) quarantine(object);
       if (!set) return false;
       std::uint64_t bits = 0;
       if (GArray* states = atspi_state_set_get_states(set)) {
         for (guint k = 0; k < states->len; ++k) {
-          auto s = g_array_index(states, AtspiStateType, k);
+          auto s = static_cast<int>(g_array_index(states, AtspiStateType, k));
           if (s >= 0 && s < 64) bits |= std::uint64_t{1} << s;
         }
         g_array_free(states, TRUE);
@@ -413,7 +413,8 @@ struct AtspiAccessibility::Impl {
       i.states = bits;
       i.statesAt = now;
     }
-    return state >= 0 && state < 64 && (i.states >> state) & 1;
+    int bit = static_cast<int>(state);
+    return bit >= 0 && bit < 64 && (i.states >> bit) & 1;
   }
 
   std::optional<int> characterCount(AtspiAccessible* object) {
