@@ -116,6 +116,7 @@ class HeadlessApp {
     }
     if (state == State::unknown) {
       bool running = monitor_.start();
+      if (running) prepareDictionaries();
       settings_.updateMonitorStatus(running, running ? std::nullopt
                                                      : std::optional<QString>(kMonitorStartFailure));
       state = running ? State::running : State::cannotStart;
@@ -124,6 +125,16 @@ class HeadlessApp {
       settings_.updateMonitorStatus(false, std::nullopt);
     }
     report(state);
+  }
+
+  // The dictionaries of every selected language load in the background once the monitor
+  // runs, so no boundary key waits for one; asking again costs nothing.
+  void prepareDictionaries() {
+    std::vector<std::string> identifiers;
+    for (KeyboardLanguage language : settings_.selectedLanguages()) {
+      if (auto identifier = monitor_.dictionaryIdentifier(language)) identifiers.push_back(*identifier);
+    }
+    spell_.prepare(identifiers);
   }
 
   void report(State state) {
