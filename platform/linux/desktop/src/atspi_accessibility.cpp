@@ -259,21 +259,89 @@ struct AtspiAccessibility::Impl {
     std::u32string points;  // code-point toolkits
     std::u16string units;   // UTF-16 toolkits
     bool utf16 = false;
+    bool toEnd = false;  // the text ends at `end`
     gint64 at = 0;
     bool valid = false;
   };
   Window window;
   static constexpr gint64 kWindowValidUs = 5'000;
 
-  void keepWindow(AtspiAccessible* object, int start, const std::string& utf8, TextUnit unit) {
+  // `asked`: the end of the read; an answer that stops before it ends at the end of the
+  // text.
+  void keepWindow(AtspiAccessible* object, int start, const std::string& utf8, TextUnit unit,
+                  int asked) {
     window.key = keyOf(object);
     window.start = start;
     window.utf16 = unit == TextUnit::utf16;
     window.points = decodeUtf8(utf8);
     window.units = utf16FromUtf8(utf8);
     window.end = start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
+    window.toEnd = window.end < asked;
     window.at = g_get_monotonic_time();
     window.valid = true;
+    if (start == 0 && !window.utf16) keepPrefix(object, utf8, window.toEnd);
+  }
+
+  // The text from offset 0 as just read in this held key (code-point toolkits convert
+  // offsets with it).
+  void keepPrefix(AtspiAccessible* object, std::string utf8, bool toEnd) {
+    if (!held) return;
+    Info& i = infoOf(object);
+    i.prefixLength = toEnd ? std::numeric_limits<int>::max()
+                           : static_cast<int>(g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())));
+    i.prefix = std::move(utf8);
+    i.prefixAt = g_get_monotonic_time();
+  }
+
+  // The first `length` code points of the kept prefix, when it holds that many.
+  std::optional<std::string> keptPrefix(AtspiAccessible* object, int length) {
+    auto it = info.find(keyOf(object));
+    if (!held || it == info.end() || it->second.prefixLength < length || length < 0) return std::nullopt;
+    if (g_get_monotonic_time() - it->second.prefixAt > kPrefixValidUs) return std::nullopt;
+    const std::string& p = it->second.prefix;
+    if (g_utf8_strlen(p.c_str(), static_cast<gssize>(p.size())) < length) return std::nullopt;
+    const char* begin = p.c_str();
+    const char* cut = g_utf8_offset_to_pointer(begin, length);
+    return std::string(begin, cut);
+  }
+
+  // The text the window holds from `position` to its end, in UTF-8, and its length in
+  // native units: what an edit that ends at `position` must leave after its insertion.
+  // Only an expectation to check a read against, never an answer, so its age does not
+  // matter while the key is held (any change of the text forgets the window).
+  struct Tail {
+    std::string utf8;
+    int length = 0;
+    bool toEnd = false;  // nothing follows it in the field
+  };
+  std::optional<Tail> tailAfter(AtspiAccessible* object, int position) {
+    if (!held || !window.valid || window.key != keyOf(object)) return std::nullopt;
+    if (position < window.start || position > window.end) return std::nullopt;
+    auto from = static_cast<std::size_t>(position - window.start);
+    Tail tail;
+    tail.toEnd = window.toEnd;
+    if (window.utf16) {
+      std::u16string units = window.units.substr(from);
+      // Never half a surrogate pair: the read after the edit would not match it.
+      if (!units.empty() && units.back() >= 0xD800 && units.back() < 0xDC00) {
+        units.pop_back();
+        tail.toEnd = false;
+      }
+      if (!units.empty() && units.front() >= 0xDC00 && units.front() < 0xE000) return std::nullopt;
+      tail.length = static_cast<int>(units.size());
+      tail.utf8 = utf8FromUtf16(units);
+    } else {
+      std::u32string points = window.points.substr(from);
+      tail.length = static_cast<int>(points.size());
+      for (char32_t c : points) {
+        char buffer[8];
+        int n = g_unichar_to_utf8(c, buffer);
+        tail.utf8.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    // Nothing known after the position and more text may follow: no check at all.
+    if (tail.length == 0 && !tail.toEnd) return std::nullopt;
+    return tail;
   }
 
   // The text of [start, end) in native offsets from the window, when it holds it.
@@ -281,7 +349,12 @@ struct AtspiAccessibility::Impl {
     if (!held || !window.valid || g_get_monotonic_time() - window.at > kWindowValidUs) {
       return std::nullopt;
     }
-    if (start < window.start || end > window.end || end < start) return std::nullopt;
+    if (start < window.start || end < start) return std::nullopt;
+    // Past the end of the text the toolkit answers what there is: so does the window.
+    if (end > window.end) {
+      if (!window.toEnd || start > window.end) return std::nullopt;
+      end = window.end;
+    }
     if (window.key != keyOf(object)) return std::nullopt;
     auto from = static_cast<std::size_t>(start - window.start);
     auto count = static_cast<std::size_t>(end - start);
@@ -923,14 +996,17 @@ std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAcc
   // The monitor reads at most 40 units before the word end and one after it.
   constexpr int kBefore = 48;
   constexpr int kAfter = 2;
+  constexpr int kWholePrefix = 4096;
   while (true) {
     auto selection = impl_->nativeSelection(object);
     if (!selection) return std::nullopt;
     int caret = selection->second;
-    int start = std::max(0, caret - kBefore);
+    // Code-point toolkits read from the start of the text (up to a point): every offset
+    // needs the text before it converted, and this one read serves that too.
+    int start = unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
     auto t = impl_->text(object, start, caret + kAfter);
     if (!t) return selection;
-    impl_->keepWindow(object, start, *t, unit);
+    impl_->keepWindow(object, start, *t, unit, caret + kAfter);
     auto& window = impl_->window;
     int before = caret - window.start;
     std::u32string seen;
@@ -944,7 +1020,12 @@ std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAcc
         seen.compare(seen.size() - wanted.size(), wanted.size(), wanted) == 0) {
       return selection;
     }
+    // Letters are still on their way: neither the window nor the prefix read with it
+    // is the text to work on.
     impl_->window.valid = false;
+    if (auto it = impl_->info.find(Impl::keyOf(object)); it != impl_->info.end()) {
+      it->second.prefixLength = -1;
+    }
     if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= boundaryWait_->deadline) {
       return std::nullopt;
     }
@@ -1056,31 +1137,39 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
   if (attribute == ax::kSelectedText || attribute == ax::kValue) {
     auto* replacement = std::get_if<std::u16string>(&value);
     if (!replacement || !impl_->isEditableText(object)) return false;
-    std::pair<int, int> target;
-    auto before = impl_->characterCount(object);
-    if (!before) return false;
     if (attribute == ax::kValue) {
-      target = {0, *before};
-    } else {
-      auto selection = impl_->nativeSelection(object);
-      if (!selection) return false;
-      target = *selection;
+      auto before = impl_->characterCount(object);
+      if (!before) return false;
+      return replaceText(object, 0, *before, *before, *replacement);
     }
-    return replaceText(object, target.first, target.second, *before, *replacement);
+    auto selection = impl_->nativeSelection(object);
+    if (!selection) return false;
+    return replaceText(object, selection->first, selection->second, std::nullopt, *replacement);
   }
   return false;
 }
 
-bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end, int countBefore,
+bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end,
+                                     std::optional<int> countBefore,
                                      const std::u16string& replacement) {
-  // Delete, insert, place the caret, then check both the text and the character count:
-  // an insertion length the toolkit reads differently leaves text that looks right but
-  // a count that is not.
+  // Delete, insert, place the caret, then check the text and what follows it: an
+  // insertion length the toolkit reads differently leaves text that looks right but
+  // more or less of it after the caret. Where the text after `end` was read in this held
+  // key, one read past the insertion checks both; otherwise the character count, read
+  // before and after, shows it.
   AtspiEditableText* editable = ATSPI_EDITABLE_TEXT(object);
   TextUnit unit = impl_->unitOf(object);
   std::string utf8 = utf8FromUtf16(replacement);
   long nativeLength = unit == TextUnit::utf16 ? static_cast<long>(replacement.size())
                                               : static_cast<long>(decodeUtf8(utf8).size());
+  auto tail = countBefore ? std::nullopt : impl_->tailAfter(object, end);
+  if (!tail && !countBefore) {
+    countBefore = impl_->characterCount(object);
+    if (!countBefore) return false;
+  }
+  // The text before the edit does not change with it: with what is read back after the
+  // insertion it is the prefix offsets are converted with.
+  auto before = unit == TextUnit::codePoints ? impl_->keptPrefix(object, start) : std::nullopt;
   GError* error = nullptr;
   impl_->forgetText(object);
   if (end > start) {
@@ -1097,14 +1186,27 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   int caret = start + static_cast<int>(nativeLength);
   bool placed = atspi_text_set_caret_offset(ATSPI_TEXT(object), caret, &error);
   if (!impl_->ok(object, error) || !placed) return false;
-  auto written = impl_->text(object, start, caret);
-  auto after = impl_->characterCount(object);
-  bool verified = written && *written == utf8 && after &&
-                  *after == countBefore - (end - start) + static_cast<int>(nativeLength);
+  bool verified = false;
+  std::optional<std::string> written;
+  int asked = caret;
+  if (tail) {
+    // One past the known text when the field ended there: nothing may have been added.
+    asked = caret + tail->length + (tail->toEnd ? 1 : 0);
+    written = impl_->text(object, start, asked);
+    verified = written && written->size() == utf8.size() + tail->utf8.size() &&
+               written->compare(0, utf8.size(), utf8) == 0 &&
+               written->compare(utf8.size(), std::string::npos, tail->utf8) == 0;
+  } else {
+    written = impl_->text(object, start, caret);
+    auto after = impl_->characterCount(object);
+    verified = written && *written == utf8 && after &&
+               *after == *countBefore - (end - start) + static_cast<int>(nativeLength);
+  }
   if (verified) {
     // What was just read back is what the caller reads next (the text and the caret):
     // it is answered from here while nothing else happened.
-    impl_->keepWindow(object, start, *written, unit);
+    impl_->keepWindow(object, start, *written, unit, asked);
+    if (before) impl_->keepPrefix(object, *before + *written, impl_->window.toEnd);
     impl_->knownSelection = {Impl::keyOf(object), {caret, caret}, g_get_monotonic_time(), true};
   }
   return verified;

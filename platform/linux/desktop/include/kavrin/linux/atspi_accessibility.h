@@ -86,7 +86,9 @@ class AtspiAccessibility final : public platform::Accessibility {
 
  private:
   std::optional<std::pair<int, int>> waitForTypedWord(AtspiAccessible* object);
-  bool replaceText(AtspiAccessible* object, int start, int end, int countBefore,
+  // countBefore: the character count before the edit, when the caller has read it;
+  // otherwise it is read only when the text after `end` is not known already.
+  bool replaceText(AtspiAccessible* object, int start, int end, std::optional<int> countBefore,
                    const std::u16string& replacement);
 
   std::unique_ptr<Impl> impl_;
