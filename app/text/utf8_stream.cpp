@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kavrin/core/unicode.h"
+
 namespace kavrin::textmodes {
+
+using unicode::appendUtf8;
 
 namespace {
 
@@ -49,24 +53,6 @@ Utf8Step decodeUtf8(std::string_view text, bool atEnd) {
     value = (value << 6) | (byte & 0x3F);
   }
   return {value, need + 1, true};
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 void Utf8Sanitizer::feed(std::string_view chunk, std::string& out) {

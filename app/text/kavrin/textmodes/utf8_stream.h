@@ -31,6 +31,4 @@ class Utf8Sanitizer {
   std::string carry_;
 };
 
-void appendUtf8(std::string& out, char32_t codePoint);
-
 }  // namespace kavrin::textmodes
