@@ -14,24 +14,12 @@
 #include <string>
 #include <thread>
 
+#include "us_keys.h"
+
 namespace {
 
 std::map<char, std::pair<unsigned, bool>> usKeys() {
-  std::map<char, std::pair<unsigned, bool>> m;
-  const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./"};
-  const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"", "ZXCVBNM<>?"};
-  const unsigned first[] = {10, 24, 38, 52};
-  for (int r = 0; r < 4; ++r) {
-    for (unsigned i = 0; rows[r][i]; ++i) {
-      m[rows[r][i]] = {first[r] + i, false};
-      m[shifted[r][i]] = {first[r] + i, true};
-    }
-  }
-  m['`'] = {49, false};
-  m['~'] = {49, true};
-  m['\\'] = {51, false};
-  m['|'] = {51, true};
-  m[' '] = {65, false};
+  auto m = kavrin::linux_desktop::usKeyCodes();
   m['\n'] = {36, false};
   return m;
 }

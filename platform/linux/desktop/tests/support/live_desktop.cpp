@@ -1,5 +1,7 @@
 #include "support/live_desktop.h"
 
+#include "../../tools/us_keys.h"
+
 // GoogleTest first: Xlib defines macros (None, Bool) that clash with its templates.
 #include <gtest/gtest.h>
 
@@ -267,24 +269,7 @@ namespace {
 
 // US-layout key codes (evdev + 8) of the printable ASCII characters; true = with Shift.
 const std::map<char, std::pair<unsigned, bool>>& usKeys() {
-  static const std::map<char, std::pair<unsigned, bool>> keys = [] {
-    std::map<char, std::pair<unsigned, bool>> m;
-    const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'", "zxcvbnm,./"};
-    const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"", "ZXCVBNM<>?"};
-    const unsigned first[] = {10, 24, 38, 52};
-    for (int r = 0; r < 4; ++r) {
-      for (unsigned i = 0; rows[r][i]; ++i) {
-        m[rows[r][i]] = {first[r] + i, false};
-        m[shifted[r][i]] = {first[r] + i, true};
-      }
-    }
-    m['`'] = {49, false};
-    m['~'] = {49, true};
-    m['\\'] = {51, false};
-    m['|'] = {51, true};
-    m[' '] = {65, false};
-    return m;
-  }();
+  static const auto keys = kavrin::linux_desktop::usKeyCodes();
   return keys;
 }
 
