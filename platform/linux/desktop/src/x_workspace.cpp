@@ -22,38 +22,43 @@ XWorkspace::XWorkspace(std::shared_ptr<XDisplay> display, AtspiAccessibility* ac
 
 namespace {
 
-std::optional<unsigned long> windowProperty(Display* display, Window window, const char* name) {
+// Reads up to `length` 32-bit units of a window property and hands the data to `take`
+// with its format and item count; the X reply is freed afterwards.
+template <typename T, typename Take>
+std::optional<T> readProperty(Display* display, Window window, const char* name, long length,
+                              Take take) {
   Atom atom = XInternAtom(display, name, True);
   if (atom == None) return std::nullopt;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, atom, 0, 1, False, AnyPropertyType, &type, &format,
+  if (XGetWindowProperty(display, window, atom, 0, length, False, AnyPropertyType, &type, &format,
                          &count, &after, &data) != Success) {
     return std::nullopt;
   }
-  std::optional<unsigned long> result;
-  if (data && count == 1 && format == 32) result = *reinterpret_cast<unsigned long*>(data);
+  std::optional<T> result;
+  if (data) result = take(data, format, count);
   if (data) XFree(data);
   return result;
 }
 
+std::optional<unsigned long> windowProperty(Display* display, Window window, const char* name) {
+  return readProperty<unsigned long>(
+      display, window, name, 1,
+      [](unsigned char* data, int format, unsigned long count) -> std::optional<unsigned long> {
+        if (count == 1 && format == 32) return *reinterpret_cast<unsigned long*>(data);
+        return std::nullopt;
+      });
+}
+
 std::optional<std::string> stringProperty(Display* display, Window window, const char* name) {
-  Atom atom = XInternAtom(display, name, True);
-  if (atom == None) return std::nullopt;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, atom, 0, 1024, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) != Success) {
-    return std::nullopt;
-  }
-  std::optional<std::string> result;
-  if (data && format == 8 && count > 0) result = std::string(reinterpret_cast<char*>(data), count);
-  if (data) XFree(data);
-  return result;
+  return readProperty<std::string>(
+      display, window, name, 1024,
+      [](unsigned char* data, int format, unsigned long count) -> std::optional<std::string> {
+        if (format == 8 && count > 0) return std::string(reinterpret_cast<char*>(data), count);
+        return std::nullopt;
+      });
 }
 
 Window topLevelOf(Display* display, Window window, Window root) {
