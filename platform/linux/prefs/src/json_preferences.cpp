@@ -427,6 +427,16 @@ bool JsonPreferencesDomain::remove(std::string_view key) {
   });
 }
 
+bool JsonPreferencesDomain::update(const std::function<void(PreferenceMap&)>& change) {
+  return modify([&](PreferenceMap& values) {
+    change(values);
+    // What the file will hold, so the remembered snapshot matches it.
+    PreferenceMap clean;
+    for (auto& [k, v] : values) clean.insert_or_assign(sanitizeUtf8(k), sanitized(std::move(v)));
+    values = std::move(clean);
+  });
+}
+
 std::vector<std::string> JsonPreferencesDomain::keys() {
   const PreferenceMap values = current();
   std::vector<std::string> out;

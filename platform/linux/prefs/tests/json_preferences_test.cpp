@@ -281,6 +281,50 @@ TEST_F(JsonPreferencesTest, TwoProcessesWritingDifferentKeysLoseNothing) {
   }
 }
 
+// A counter increased by two processes at once: each increment applies to the value in
+// the file, so none is lost.
+TEST_F(JsonPreferencesTest, TwoProcessesIncrementingOneCounterLoseNothing) {
+  constexpr int kIncrements = 150;
+  auto writer = [this] {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
+                                                     [](platform::FixedMessage) {});
+    bool ok = true;
+    for (int i = 0; i < kIncrements; ++i) {
+      ok &= d->update([](platform::PreferenceValues& values) {
+        auto it = values.find("count");
+        std::int64_t count = it == values.end() ? 0 : std::get<std::int64_t>(it->second);
+        values.insert_or_assign("count", PreferenceValue(count + 1));
+      });
+    }
+    std::_Exit(ok ? 0 : 1);
+  };
+  const pid_t a = writer();
+  const pid_t b = writer();
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  for (pid_t p : {a, b}) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(p, &status, 0), p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(domain()->integer("count"), 2 * kIncrements);
+}
+
+TEST_F(JsonPreferencesTest, AnUpdateSeesEveryKeyAndCanRemoveOne) {
+  auto d = domain();
+  ASSERT_TRUE(d->setText("keep", "v"));
+  ASSERT_TRUE(d->setInteger("drop", 1));
+  ASSERT_TRUE(d->update([](platform::PreferenceValues& values) {
+    EXPECT_EQ(values.size(), 2u);
+    values.erase("drop");
+    values.insert_or_assign("added", PreferenceValue(std::string("\xFFx")));
+  }));
+  EXPECT_EQ(domain()->keys(), (std::vector<std::string>{"added", "keep"}));
+  EXPECT_EQ(d->text("added"), "\xEF\xBF\xBDx");  // stored as the file holds it
+}
+
 TEST_F(JsonPreferencesTest, ThreadsWritingDifferentKeysLoseNothing) {
   auto d = domain();
   std::vector<std::thread> threads;

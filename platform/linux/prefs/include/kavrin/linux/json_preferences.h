@@ -22,7 +22,8 @@
 //
 // Writes are read-modify-write under an exclusive lock (flock on `<domain>.json.lock`,
 // re-reading the file under the lock), so two processes writing different keys of one
-// domain never lose each other's keys, and the new file replaces the old one atomically
+// domain never lose each other's keys, and update() applies a change computed from the
+// stored values (a counter's increment) to the values in the file, not to a copy, and the new file replaces the old one atomically
 // (temporary file in the same directory, fsync, rename, fsync of the directory): a crash
 // leaves the old file or the new one, never half of one. Reads need no lock.
 //
@@ -47,7 +48,7 @@
 
 namespace kavrin::linux_desktop {
 
-using PreferenceMap = std::map<std::string, platform::PreferenceValue, std::less<>>;
+using PreferenceMap = platform::PreferenceValues;
 
 // Receives the fixed messages of the preference files (a corrupt file set aside, a write
 // that failed). Never sees a key or a value.
@@ -84,6 +85,8 @@ class JsonPreferencesDomain final : public platform::PreferencesDomain {
   bool set(std::string_view key, platform::PreferenceValue value) override;
   bool remove(std::string_view key) override;
   std::vector<std::string> keys() override;
+  // Under the lock, on the values re-read from the file.
+  bool update(const std::function<void(platform::PreferenceValues&)>& change) override;
 
   const std::filesystem::path& filePath() const { return file_; }
 
