@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <thread>
 #include <vector>
@@ -91,6 +93,20 @@ TEST_F(AppSettingsFilesTest, CorruptSettingsFileGivesDefaultsAndIsKept) {
   EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · RU"));
   QStringList kept = QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")});
   EXPECT_EQ(kept.size(), 1);
+}
+
+// A FIFO where the settings file should be: start-up must not wait for a writer.
+TEST_F(AppSettingsFilesTest, AFifoInPlaceOfTheFileGivesDefaultsAndIsKept) {
+  ASSERT_TRUE(QDir().mkpath(directory()));
+  QString path = QDir(directory()).filePath(QStringLiteral("app.kavrin.json"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  auto settings = make();
+  EXPECT_FALSE(settings->enabled());
+  settings->setSoundEnabled(true);
+  EXPECT_EQ(make()->soundEnabled(), true);
+  EXPECT_EQ(QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")},
+                                        QDir::System | QDir::AllEntries).size(),
+            1);
 }
 
 // Two instances of the program on one settings file, counting at the same time: every

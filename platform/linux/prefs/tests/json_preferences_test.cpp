@@ -385,6 +385,49 @@ INSTANTIATE_TEST_SUITE_P(
                     CorruptCase{"deepNesting", std::string(100000, '[')}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Something that is not a regular file where the file should be: never opened for
+// reading (a FIFO would block there for ever), set aside by renaming (what it is and
+// holds stays as it was), and the domain works again.
+TEST_F(JsonPreferencesTest, ANonRegularFileIsSetAsideWithoutBeingRead) {
+  enum class Kind { fifo, directory, deviceLink };
+  for (Kind kind : {Kind::fifo, Kind::directory, Kind::deviceLink}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    reports.clear();
+    switch (kind) {
+      case Kind::fifo: ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); break;
+      case Kind::directory: fs::create_directories(file() / "inside"); break;
+      case Kind::deviceLink: fs::create_symlink("/dev/null", file()); break;
+    }
+    // In a child, so that a read that blocks ends the child rather than the suite.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);
+      auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
+                                                       [](platform::FixedMessage) {});
+      const bool empty = d->keys().empty() && !d->text("k");
+      const bool stored = d->setText("k", "v") && d->text("k") == "v";
+      std::_Exit(empty && stored ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(kind) << " " << status;
+
+    std::optional<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0) aside = e.path();
+    ASSERT_TRUE(aside) << static_cast<int>(kind);
+    switch (kind) {
+      case Kind::fifo: EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside))); break;
+      case Kind::directory: EXPECT_TRUE(fs::exists(*aside / "inside")); break;
+      case Kind::deviceLink: EXPECT_EQ(fs::read_symlink(*aside), "/dev/null"); break;
+    }
+    EXPECT_EQ(domain()->text("k"), "v") << static_cast<int>(kind);
+    EXPECT_TRUE(reports.empty());  // the set-aside was reported by the child's domain
+  }
+}
+
 TEST_F(JsonPreferencesTest, ACorruptFileIsSetAsideByTheFirstWriteToo) {
   fs::create_directories(dir);
   writeFile(file(), "not json");

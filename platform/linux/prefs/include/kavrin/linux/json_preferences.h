@@ -29,7 +29,9 @@
 //
 // A file that is not a valid preferences document (not JSON, ill-formed UTF-8, another
 // structure, too large) is renamed to `<domain>.json.corrupt-<UTC time>` (never deleted),
-// reported once with a fixed message, and the domain starts empty. Directories are
+// reported once with a fixed message, and the domain starts empty. So is anything that
+// is not a regular file (a FIFO, a device, a directory): it is never opened for reading
+// (a FIFO would block), and renaming moves only its name, so nothing it holds is lost. Directories are
 // created as needed with mode 0700; files are written with mode 0600.
 
 #include <atomic>
@@ -92,13 +94,13 @@ class JsonPreferencesDomain final : public platform::PreferencesDomain {
 
  private:
   struct Snapshot;
-  enum class LoadStatus { ok, missing, unreadable, corrupt };
+  enum class LoadStatus { ok, missing, unreadable, corrupt, notRegular };
 
   // The current values, re-read when the file has changed since the last read.
   PreferenceMap current();
   bool modify(const std::function<void(PreferenceMap&)>& change);
   LoadStatus load(PreferenceMap& out);
-  bool setAside();
+  bool setAside(LoadStatus why);
   void report(platform::FixedMessage message);
 
   const std::string name_;
