@@ -9,8 +9,12 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include "style_assets.h"
+
+// The module is a static library: its types register through its plugin.
+Q_IMPORT_QML_PLUGIN(Kavrin_UiPlugin)
 
 namespace kavrin::ui {
 
