@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QTimeZone>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -11,11 +10,11 @@
 
 #include "kavrin/app/login_item.h"
 #include "kavrin/core/custom_vocabulary.h"
-#include "kavrin/core/shared_input_preferences.h"
 #include "kavrin/monitor/input_sources.h"
 #include "kavrin/platform/accessibility.h"
 #include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/preferences_domain.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 
 namespace kavrin {
 

@@ -4,11 +4,10 @@
 
 #include <QSignalSpy>
 #include <QTimeZone>
-
 #include <memory>
 
 #include "kavrin/app/login_item.h"
-#include "kavrin/core/shared_input_preferences.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/sim/memory_preferences.h"
 
