@@ -85,8 +85,24 @@ bool OffscreenView::load(const QString& name, const QVariantMap& properties) {
 QQuickItem* OffscreenView::root() const { return view_->rootObject(); }
 QQmlEngine* OffscreenView::engine() const { return view_->engine(); }
 
+namespace {
+// Delegates of a Repeater have no QObject parent, so the search walks the item tree.
+QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
+  if (!item) return nullptr;
+  if (item->objectName() == objectName) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, objectName)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 QQuickItem* OffscreenView::item(const QString& objectName) const {
-  return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
+  return findItem(root(), objectName);
+}
+
+QQuickItem* OffscreenView::item(QQuickItem* within, const QString& objectName) {
+  return findItem(within, objectName);
 }
 
 void OffscreenView::settle() {
