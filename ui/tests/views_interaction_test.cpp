@@ -25,7 +25,8 @@ QByteArray fileText(const QString& path) {
 
 // A value as the settings file holds it: {"values": {"enabled": {"boolean": true}}}.
 QJsonValue stored(ViewFixture& f, const char* key) {
-  QJsonObject values = QJsonDocument::fromJson(fileText(f.store->settingsFile())).object()["values"].toObject();
+  QJsonObject values =
+      QJsonDocument::fromJson(fileText(f.store->settingsFile())).object()["values"].toObject();
   QJsonObject typed = values[QLatin1String(key)].toObject();
   return typed.isEmpty() ? QJsonValue() : typed.begin().value();
 }
@@ -42,8 +43,9 @@ void scrollTo(OffscreenView& view, QQuickItem* item) {
 // Types text key by key, as a keyboard with the right layout would.
 void typeText(QWindow* window, const QString& text) {
   for (QChar ch : text) {
-    QTest::sendKeyEvent(QTest::Click, window, ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown,
-                        QString(ch), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, window,
+                        ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown, QString(ch),
+                        Qt::NoModifier);
   }
   QCoreApplication::processEvents();
 }
@@ -145,7 +147,8 @@ TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
 TEST(ViewInteraction, OnboardingButtons) {
   ViewFixture f;
   OffscreenView view(QSize(560, 620));
-  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties()))
+      << view.errors().toStdString();
   for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
   EXPECT_EQ(view.root()->property("step").toInt(), 4);
   click(view.item("backButton"));
