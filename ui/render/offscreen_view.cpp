@@ -11,6 +11,7 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStyleHints>
 
 #include "style_assets.h"
 
@@ -57,6 +58,7 @@ void applyRenderingDefaults() {
   font.setPixelSize(13);
   font.setHintingPreference(QFont::PreferNoHinting);
   QGuiApplication::setFont(font);
+  QGuiApplication::styleHints()->setCursorFlashTime(0);  // a text cursor that does not blink
   auto* driver = new FrozenAnimationDriver(QCoreApplication::instance());
   driver->install();
 }
