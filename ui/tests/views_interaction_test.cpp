@@ -91,6 +91,29 @@ TEST(ViewInteraction, PanelChipsChangeLanguagesAndMode) {
   EXPECT_EQ(f.quit.count(), 1);
 }
 
+TEST(ViewInteraction, TabReachesEveryPanelControlInOrder) {
+  ViewFixture f;
+  f.store->makeReady();
+  f.settings().setLanguage(KeyboardLanguage::german, true);  // three: both chips usable
+  OffscreenView view(QSize(360, 560));
+  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  view.window()->requestActivate();
+  QStringList order;
+  for (int i = 0; i < 10; ++i) {
+    QTest::keyClick(view.window(), Qt::Key_Tab);
+    QQuickItem* focused = view.window()->activeFocusItem();
+    order << (focused ? focused->objectName() : QString());
+  }
+  EXPECT_EQ(order, (QStringList{"enabledSwitch", "languageChip_ru", "languageChip_en",
+                                "modeChip_ru", "modeChip_en", "searchButton", "settingsButton",
+                                "assistantButton", "onboardingButton", "quitButton"}));
+  // Space and Enter act on the focused control.
+  QTest::keyClick(view.window(), Qt::Key_Space);
+  EXPECT_EQ(f.quit.count(), 1);
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  EXPECT_EQ(f.quit.count(), 2);
+}
+
 TEST(ViewInteraction, DashboardTabsAndSwitches) {
   ViewFixture f;
   f.store->makeReady();
@@ -127,6 +150,9 @@ TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
   EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
   EXPECT_EQ(f.settings().customWords(KeyboardLanguage::russian).size(), 1u);
   EXPECT_TRUE(fileText(f.store->settingsFile()).contains("каврин"));
+  QTest::keyClick(view.window(), Qt::Key_Tab);  // moves on, inserts nothing
+  EXPECT_FALSE(editor->hasActiveFocus());
+  EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
 
   scrollTo(view, view.item("advancedToggle"));
   click(view.item("advancedToggle"));
