@@ -95,6 +95,25 @@ TEST_F(AppSettingsFilesTest, CorruptSettingsFileGivesDefaultsAndIsKept) {
   EXPECT_EQ(kept.size(), 1);
 }
 
+// One value that cannot be read costs that choice only.
+TEST_F(AppSettingsFilesTest, OneUnreadableValueResetsOnlyItsOwnChoice) {
+  ASSERT_TRUE(QDir().mkpath(directory()));
+  QFile file(QDir(directory()).filePath(QStringLiteral("app.kavrin.json")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": 1, "values": {
+      "nativeLayoutFlowV1": {"boolean": true}, "enabled": {"boolean": true},
+      "soundName": {"text": "Ping"}, "selectedLanguages": true,
+      "totalCorrections": {"integer": 1e400}}})");
+  file.close();
+
+  auto settings = make();
+  EXPECT_TRUE(settings->enabled());
+  EXPECT_EQ(settings->soundName(), QStringLiteral("Ping"));
+  EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · RU"));
+  EXPECT_EQ(settings->totalCorrections(), 0);
+  EXPECT_EQ(QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")}).size(), 1);
+}
+
 // A FIFO where the settings file should be: start-up must not wait for a writer.
 TEST_F(AppSettingsFilesTest, AFifoInPlaceOfTheFileGivesDefaultsAndIsKept) {
   ASSERT_TRUE(QDir().mkpath(directory()));
