@@ -500,6 +500,12 @@ void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>
   }
 }
 
+void AppSettings::updateSearchShortcutAvailable(bool available) {
+  if (available == searchShortcutAvailable_) return;
+  searchShortcutAvailable_ = available;
+  emit searchShortcutAvailableChanged();
+}
+
 // --- counters -------------------------------------------------------------------------
 
 void AppSettings::assignCorrectionsToday(std::int64_t value) {

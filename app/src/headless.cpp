@@ -117,6 +117,8 @@ class HeadlessApp {
     if (state == State::unknown) {
       bool running = monitor_.start();
       if (running) prepareDictionaries();
+      // Optional: another program (a window manager's menu) may own it; asked each time.
+      settings_.updateSearchShortcutAvailable(!running || desktop_.tap().claimSearchShortcut());
       settings_.updateMonitorStatus(running, running ? std::nullopt
                                                      : std::optional<QString>(kMonitorStartFailure));
       state = running ? State::running : State::cannotStart;
@@ -125,6 +127,16 @@ class HeadlessApp {
       settings_.updateMonitorStatus(false, std::nullopt);
     }
     report(state);
+    reportSearchShortcut();
+  }
+
+  void reportSearchShortcut() {
+    bool available = settings_.searchShortcutAvailable();
+    if (available == reportedShortcut_) return;
+    reportedShortcut_ = available;
+    std::printf(available ? "Alt+Space opens quick search again.\n"
+                          : "Alt+Space is taken by another program: quick search is off until it is free.\n");
+    std::fflush(stdout);
   }
 
   // The dictionaries of every selected language load in the background once the monitor
@@ -173,6 +185,7 @@ class HeadlessApp {
   EventMonitor monitor_;
   platform::Timer timer_;
   State reported_ = State::unknown;
+  bool reportedShortcut_ = true;
 };
 
 // SIGINT, SIGTERM and SIGHUP end the event loop from the loop itself: the handler only

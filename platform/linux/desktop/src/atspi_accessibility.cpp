@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "accessibility_bus_switch.h"
 #include "kavrin/linux/x_key_tap.h"
 
 namespace kavrin::linux_desktop {
@@ -219,7 +220,6 @@ struct AtspiAccessibility::Impl {
   // the text before a position) is kept for a few milliseconds: one correction's worth.
   static constexpr gint64 kStatesValidUs = 20'000;
   static constexpr gint64 kPrefixValidUs = 5'000;
-  static constexpr gint64 kTrustValidUs = 1'000'000;
 
   struct Info {
     std::optional<AtspiRole> role;
@@ -234,8 +234,7 @@ struct AtspiAccessibility::Impl {
   // Whether a boundary key is held: only then is anything but role and interfaces kept
   // (nobody is typing, the field only changes by this program's own edits).
   bool held = false;
-  std::optional<bool> trusted;
-  gint64 trustedAt = 0;
+  AccessibilityBusSwitch busSwitch;
 
   static std::string keyOf(AtspiAccessible* object) {
     auto* o = ATSPI_OBJECT(object);
@@ -756,77 +755,20 @@ std::optional<platform::ProcessID> AtspiAccessibility::focusedProcess() const {
   return impl_->focusedPid;
 }
 
-namespace {
-
-// The accessibility bus's own switch: desktops turn it on in their accessibility
-// settings, and toolkits such as Qt only register while it is on.
-std::optional<bool> readBusEnabled() {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    if (error) g_error_free(error);
-    return std::nullopt;
-  }
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
-      G_DBUS_CALL_FLAGS_NO_AUTO_START, 500, nullptr, &error);
-  g_object_unref(bus);
-  if (!reply) {
-    if (error) g_error_free(error);
-    return std::nullopt;
-  }
-  GVariant* inner = nullptr;
-  g_variant_get(reply, "(v)", &inner);
-  bool enabled = inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_BOOLEAN) &&
-                 g_variant_get_boolean(inner);
-  if (inner) g_variant_unref(inner);
-  g_variant_unref(reply);
-  return enabled;
+bool AtspiAccessibility::accessibilityBusEnabled() {
+  return impl_->initialised && impl_->busSwitch.enabled();
 }
 
-bool writeBusEnabled() {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    if (error) g_error_free(error);
-    return false;
-  }
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-      g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)),
-      nullptr, G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
-  g_object_unref(bus);
-  if (!reply) {
-    if (error) g_error_free(error);
-    return false;
-  }
-  g_variant_unref(reply);
-  return true;
-}
-
-}  // namespace
-
-bool AtspiAccessibility::isProcessTrusted() {
-  if (!impl_->initialised) return false;
-  // Asked several times per word: the bus switch is read at most once a second.
-  gint64 now = g_get_monotonic_time();
-  if (!impl_->trusted || now - impl_->trustedAt > Impl::kTrustValidUs) {
-    impl_->trusted = readBusEnabled().value_or(false);
-    impl_->trustedAt = now;
-  }
-  return *impl_->trusted;
-}
+// On this desktop the trust asked for is the accessibility bus's switch: it is on, and
+// toolkits register on the bus.
+bool AtspiAccessibility::isProcessTrusted() { return accessibilityBusEnabled(); }
 
 bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
   if (!impl_->initialised) return false;
-  auto enabled = readBusEnabled();
-  if (!enabled) return false;
+  bool enabled = impl_->busSwitch.readNow();
   // The desktop's equivalent of granting access: switching its accessibility on.
-  if (!*enabled && prompt) enabled = writeBusEnabled() && readBusEnabled().value_or(false);
-  impl_->trusted = *enabled;
-  impl_->trustedAt = g_get_monotonic_time();
-  return *enabled;
+  if (!enabled && prompt) enabled = impl_->busSwitch.switchOn();
+  return enabled;
 }
 
 platform::AXElement AtspiAccessibility::createApplication(platform::ProcessID pid) {

@@ -47,6 +47,9 @@ class AtspiAccessibility final : public platform::Accessibility {
   // Where the key tap says what was typed before a held boundary key.
   void setBoundaryWait(BoundaryWait* wait) { boundaryWait_ = wait; }
 
+  // Whether the desktop's accessibility bus is switched on (what trust means here), as
+  // last seen: followed by signal, never read while a key is held.
+  bool accessibilityBusEnabled();
   bool isProcessTrusted() override;
   bool isProcessTrustedWithPrompt(bool prompt) override;
   platform::AXElement createApplication(platform::ProcessID pid) override;

@@ -34,7 +34,8 @@ struct BoundaryWait {
 // The key event tap on X: a synchronous passive grab of the boundary keys (Space,
 // Return, keypad Enter) and of Alt+Space on the root window, in every Caps Lock and
 // Num Lock variant, so the handler decides before the application sees the key; and
-// XInput2 raw key presses, so every other key is seen (never held) too.
+// XInput2 raw key presses, so every other key is seen (never held) too. The tap needs
+// the boundary keys; Alt+Space (quick search) is taken when no other program owns it.
 class XKeyTap final : public platform::EventTapService {
  public:
   explicit XKeyTap(std::shared_ptr<XDisplay> display);
@@ -57,6 +58,8 @@ class XKeyTap final : public platform::EventTapService {
                                                      std::uint16_t virtualKey,
                                                      bool keyDown) override;
   void postToPid(platform::ProcessID pid, const platform::Event& event) override;
+  bool claimSearchShortcut() override;
+  bool holdsSearchShortcut() const;
 
   // Called by the desktop's event loop for every X event; true when it was the tap's.
   bool handleXEvent(XEvent& event);
@@ -81,6 +84,8 @@ class XKeyTap final : public platform::EventTapService {
  private:
   struct Tap;
   bool grabAll(Tap& tap);
+  bool grabKey(unsigned keycode, unsigned modifiers);
+  void ungrabKey(unsigned keycode, unsigned modifiers);
   void ungrabAll();
   void dispatchBoundary(const XEvent& event);
   void dispatchRaw(const XEvent& event);
