@@ -229,6 +229,7 @@ struct AtspiAccessibility::Impl {
     std::string prefix;     // the text from offset 0, in UTF-8
     int prefixLength = -1;  // its length in code points; -1 when not kept
     gint64 prefixAt = 0;
+    bool emptyPastEnd = false;  // a read that runs past the end answers nothing
   };
   std::unordered_map<std::string, Info> info;
   // Whether a boundary key is held: only then is anything but role and interfaces kept
@@ -946,9 +947,20 @@ std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAcc
     // Code-point toolkits read from the start of the text (up to a point): every offset
     // needs the text before it converted, and this one read serves that too.
     int start = unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
-    auto t = impl_->text(object, start, caret + kAfter);
+    // Qt's multi-line fields answer nothing at all for a range that runs past the end of
+    // the text (its single-line fields and GTK answer what there is): there only the text
+    // up to the caret is read, and whether anything follows it stays unknown.
+    Impl::Info& info = impl_->infoOf(object);
+    int asked = info.emptyPastEnd ? caret : caret + kAfter;
+    auto t = impl_->text(object, start, asked);
     if (!t) return selection;
-    impl_->keepWindow(object, start, *t, unit, caret + kAfter);
+    if (caret > start && t->empty() && asked > caret) {
+      info.emptyPastEnd = true;
+      asked = caret;
+      t = impl_->text(object, start, asked);
+      if (!t) return selection;
+    }
+    impl_->keepWindow(object, start, *t, unit, asked);
     auto& window = impl_->window;
     int before = caret - window.start;
     std::u32string seen;

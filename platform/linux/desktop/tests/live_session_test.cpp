@@ -131,6 +131,21 @@ TEST_P(LiveSession, AnApplicationStartedAfterTheFocusedOneEndedIsCorrected) {
   }
 }
 
+// Switching the private session's accessibility on is stored in that session's settings
+// database, never in the settings of the user who runs the suite.
+TEST(PrivateDesktop, LeavesTheUsersSettingsUntouched) {
+  char home[] = "/tmp/kavrin-user-XXXXXX";
+  ASSERT_NE(mkdtemp(home), nullptr);
+  std::string script = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/private-desktop.sh";
+  // As a user starts it: their own home, no settings directory named.
+  std::string command = std::string("env -u XDG_CONFIG_HOME HOME=") + home + " bash " + script +
+                        " run sh -c 'test -d \"$XDG_CONFIG_HOME\"' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << "the private desktop did not run";
+  std::string left = std::string("find ") + home + " -mindepth 1 | grep -q .";
+  EXPECT_NE(std::system(left.c_str()), 0) << "something was written under the user's home";
+  [[maybe_unused]] int removed = std::system((std::string("rm -rf ") + home).c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Toolkits, LiveSession, ::testing::Values(Toolkit::gtk, Toolkit::qt),
                          [](const auto& info) { return std::string(toolkitName(info.param)); });
 
