@@ -235,6 +235,9 @@ struct AtspiAccessibility::Impl {
   // Whether a boundary key is held: only then is anything but role and interfaces kept
   // (nobody is typing, the field only changes by this program's own edits).
   bool held = false;
+  // The field with the keyboard did not show the typed word within the wait of this held
+  // key: it is left alone until the key is released.
+  bool fieldBehind = false;
   AccessibilityBusSwitch busSwitch;
 
   static std::string keyOf(AtspiAccessible* object) {
@@ -609,6 +612,10 @@ struct AtspiAccessibility::Impl {
 
   void setFocus(AtspiAccessible* object) {
     focused = wrapBorrowed(object);
+    // Asked now, while no key waits on the answers: a held key needs them, and asking the
+    // interfaces of an application that stopped answering is not bounded by the timeout.
+    unitOf(object);
+    interfacesOf(object);
     auto r = role(object);
     focusedSecure = r && *r == ATSPI_ROLE_PASSWORD_TEXT;
     GError* error = nullptr;
@@ -726,6 +733,7 @@ bool processIsStopped(platform::ProcessID pid) {
 
 void AtspiAccessibility::setKeyHeld(bool held) {
   impl_->held = held;
+  impl_->fieldBehind = false;
   if (held && impl_->focusedPid && processIsStopped(*impl_->focusedPid)) {
     if (auto* e = objectOf(impl_->focused)) impl_->quarantine(e->get());
   }
@@ -902,12 +910,9 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
     return AXValue(utf16FromUtf8(*t));
   }
   if (attribute == ax::kSelectedTextRange) {
-    std::optional<std::pair<int, int>> selection;
-    if (boundaryWait_ && boundaryWait_->active) {
-      boundaryWait_->active = false;
-      selection = waitForTypedWord(object);
-    }
-    if (!selection) selection = impl_->nativeSelection(object);
+    // A field still behind the keyboard has no caret to work at until the key is let go.
+    if (impl_->held && impl_->fieldBehind) return std::nullopt;
+    auto selection = impl_->nativeSelection(object);
     if (!selection) return std::nullopt;
     auto start = impl_->toUtf16(object, selection->first);
     auto end = impl_->toUtf16(object, selection->second);
@@ -924,25 +929,45 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
   return std::nullopt;
 }
 
-std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAccessible* object) {
+bool AtspiAccessibility::waitForTypedWord(const std::u32string& expected, double deadline) {
+  if (!impl_->initialised || expected.empty()) return true;
+  auto* e = objectOf(impl_->focused);
+  // Only a field the handler may work in: the focused text field of the window with the
+  // keyboard, not a password field (its text never shows what was typed).
+  if (!e || impl_->focusedSecure) return true;
+  auto front = frontmostProcess ? frontmostProcess() : std::nullopt;
+  if (!front || !impl_->focusedPid || *front != *impl_->focusedPid) return true;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object) || !impl_->isText(object)) return true;
+  auto state = typedWordShown(object, expected, deadline);
+  // Behind after the wait: the field would be edited against text that is about to
+  // change under the edit, so nothing in it is touched while this key is held.
+  if (state == WordShown::behind) impl_->fieldBehind = true;
+  return state != WordShown::behind;
+}
+
+AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible* object,
+                                                                const std::u32string& expected,
+                                                                double deadline) {
   // The keyboard was faster than the application: the letters before the held key may
   // not be in the field yet. Wait (briefly) until they are, so the word read is the
   // word typed. The text read for that is kept for the correction that follows.
-  const std::u32string& expected = boundaryWait_->expected;
-  if (expected.empty()) return std::nullopt;
   auto lower = [](std::u32string s) {
     for (auto& c : s) c = g_unichar_tolower(c);
     return s;
   };
   std::u32string wanted = lower(expected);
+  // Known from the focus event already, as a rule: asked here it would be one more
+  // round trip to an application that may have stopped answering.
   TextUnit unit = impl_->unitOf(object);
+  if (!impl_->available(object)) return WordShown::unknown;
   // The monitor reads at most 40 units before the word end and one after it.
   constexpr int kBefore = 48;
   constexpr int kAfter = 2;
   constexpr int kWholePrefix = 4096;
   while (true) {
     auto selection = impl_->nativeSelection(object);
-    if (!selection) return std::nullopt;
+    if (!selection) return WordShown::unknown;
     int caret = selection->second;
     // Code-point toolkits read from the start of the text (up to a point): every offset
     // needs the text before it converted, and this one read serves that too.
@@ -953,12 +978,12 @@ std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAcc
     Impl::Info& info = impl_->infoOf(object);
     int asked = info.emptyPastEnd ? caret : caret + kAfter;
     auto t = impl_->text(object, start, asked);
-    if (!t) return selection;
+    if (!t) return WordShown::unknown;
     if (caret > start && t->empty() && asked > caret) {
       info.emptyPastEnd = true;
       asked = caret;
       t = impl_->text(object, start, asked);
-      if (!t) return selection;
+      if (!t) return WordShown::unknown;
     }
     impl_->keepWindow(object, start, *t, unit, asked);
     auto& window = impl_->window;
@@ -972,7 +997,7 @@ std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAcc
     seen = lower(seen);
     if (seen.size() >= wanted.size() &&
         seen.compare(seen.size() - wanted.size(), wanted.size(), wanted) == 0) {
-      return selection;
+      return WordShown::shown;
     }
     // Letters are still on their way: neither the window nor the prefix read with it
     // is the text to work on.
@@ -980,9 +1005,7 @@ std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAcc
     if (auto it = impl_->info.find(Impl::keyOf(object)); it != impl_->info.end()) {
       it->second.prefixLength = -1;
     }
-    if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= boundaryWait_->deadline) {
-      return std::nullopt;
-    }
+    if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= deadline) return WordShown::behind;
     g_usleep(300);
   }
 }

@@ -175,7 +175,6 @@ void XKeyTap::machPortInvalidate(const platform::EventTap& tap) {
   tap_->valid = false;
   ungrabAll();
   tap_.reset();
-  boundaryWait = BoundaryWait{};
 }
 
 platform::RunLoopSource XKeyTap::createRunLoopSource(const platform::EventTap& tap) {
@@ -260,17 +259,16 @@ void XKeyTap::dispatchBoundary(const XEvent& xevent) {
     if (isKeypadKey(key.keycode)) flags |= platform::kEventFlagMaskNumericPad;
     Event event(EventType::keyDown, virtualKey, flags);
     if (own) event.setIntegerValueField(platform::EventField::eventSourceUserData, *own);
-    boundaryWait.expected = typed_.known ? typed_.characters : std::u32string{};
-    // Bounded well below the 100 ms a held key may ever take.
-    boundaryWait.deadline = lastPressSeen + 0.06;
-    boundaryWait.active = !own && typed_.known && !typed_.characters.empty();
     auto callback = tap_->callback;
     auto userInfo = tap_->userInfo;
     // The group as XKB last announced it: its notices come in order with the keys.
     if (groupHint) groupHint(group_);
+    if (beforeBoundary && !own && typed_.known && !typed_.characters.empty()) {
+      // Bounded well below the 100 ms a held key may ever take.
+      beforeBoundary(typed_.characters, lastPressSeen + 0.06);
+    }
     Event* result = callback(EventType::keyDown, &event, userInfo);
     if (groupHint) groupHint(std::nullopt);
-    boundaryWait.active = false;
     if (!result) mode = AsyncKeyboard;
   }
   XAllowEvents(display, mode, key.time);
