@@ -12,6 +12,8 @@
 #include <ctime>
 #include <random>
 
+#include "kavrin/base/utf.h"
+
 namespace kavrin::linux_desktop {
 namespace fs = std::filesystem;
 using platform::PreferenceValue;
@@ -76,46 +78,17 @@ void syncDirectory(const fs::path& dir) {
   if (d) ::fsync(d.get());
 }
 
-// Ill-formed sequences become U+FFFD, so what is kept in memory is exactly what the file
-// will hold.
+// Ill-formed bytes become U+FFFD, one for each byte, so what is kept in memory is exactly
+// what the file will hold.
 std::string sanitizeUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   std::size_t i = 0;
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   while (i < s.size()) {
-    const unsigned char c = byte(i);
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    }
-    bool ok = len != 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80)
-        ok = false;
-      else
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (ok) {
-      ok = !(len == 3 && cp < 0x800) && !(len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
-           !(cp >= 0xD800 && cp <= 0xDFFF);
-    }
-    if (ok) {
-      out.append(s.substr(i, len));
-      i += len;
+    const utf::Utf8Step step = utf::decodeUtf8(s.substr(i));
+    if (step.valid) {
+      out.append(s.substr(i, step.length));
+      i += step.length;
     } else {
       out += "\xEF\xBF\xBD";
       ++i;
@@ -223,7 +196,11 @@ void JsonPreferencesDomain::report(platform::FixedMessage message) {
 }
 
 JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out) {
-  Fd fd(retryOpen(file_.c_str(), O_RDONLY));
+  // Only a regular file is ever opened: opening a FIFO would wait for a writer, and a
+  // device may do anything. Non-blocking as well, for one swapped in after the check.
+  struct stat named {};
+  if (::stat(file_.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) return LoadStatus::notRegular;
+  Fd fd(retryOpen(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     if (errno == ENOENT) {
       std::lock_guard lock(mutex_);
@@ -236,7 +213,7 @@ JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return LoadStatus::unreadable;
-  if (!S_ISREG(st.st_mode)) return LoadStatus::unreadable;
+  if (!S_ISREG(st.st_mode)) return LoadStatus::notRegular;
   {
     std::lock_guard lock(mutex_);
     if (cache_ && cache_->sameFile(st)) {
@@ -276,13 +253,16 @@ JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out
   return LoadStatus::ok;
 }
 
-bool JsonPreferencesDomain::setAside() {
+bool JsonPreferencesDomain::setAside(LoadStatus why) {
   const fs::path base = file_.string() + ".corrupt-" + utcStamp();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path target = attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
     if (renameNoReplace(file_, target)) {
       syncDirectory(directory_);
-      report("A preferences file could not be read; it was set aside and the preferences start empty");
+      if (why == LoadStatus::notRegular)
+        report("A preferences file was not a regular file; it was set aside and the preferences start empty");
+      else
+        report("A preferences file could not be read; it was set aside and the preferences start empty");
       return true;
     }
     if (errno != EEXIST) break;
@@ -302,17 +282,18 @@ PreferenceMap JsonPreferencesDomain::current() {
     case LoadStatus::unreadable:
       return {};
     case LoadStatus::corrupt:
+    case LoadStatus::notRegular:
       break;
   }
   // Decide under the lock: a writer may have replaced the file since it was read.
   if (!ensureDirectory(directory_)) return {};
-  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600));
   if (!lock) return {};
   while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
   }
   values.clear();
-  if (load(values) == LoadStatus::corrupt) {
-    setAside();
+  if (LoadStatus again = load(values); again == LoadStatus::corrupt || again == LoadStatus::notRegular) {
+    setAside(again);
     values.clear();
   }
   return values;
@@ -323,7 +304,7 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
     report("The preferences directory could not be created");
     return false;
   }
-  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600));
   if (!lock) {
     report("A preferences file could not be locked");
     return false;
@@ -338,7 +319,7 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
   // Re-read under the lock: another process may have written since our last read.
   PreferenceMap values;
   bool exists = true;
-  switch (load(values)) {
+  switch (const LoadStatus status = load(values)) {
     case LoadStatus::ok:
       break;
     case LoadStatus::missing:
@@ -349,7 +330,8 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
       report("A preferences file could not be read; the change was not saved");
       return false;
     case LoadStatus::corrupt:
-      if (!setAside()) return false;
+    case LoadStatus::notRegular:
+      if (!setAside(status)) return false;
       values.clear();
       exists = false;
       break;
@@ -424,6 +406,16 @@ bool JsonPreferencesDomain::remove(std::string_view key) {
   return modify([&](PreferenceMap& values) {
     auto it = values.find(k);
     if (it != values.end()) values.erase(it);
+  });
+}
+
+bool JsonPreferencesDomain::update(const std::function<void(PreferenceMap&)>& change) {
+  return modify([&](PreferenceMap& values) {
+    change(values);
+    // What the file will hold, so the remembered snapshot matches it.
+    PreferenceMap clean;
+    for (auto& [k, v] : values) clean.insert_or_assign(sanitizeUtf8(k), sanitized(std::move(v)));
+    values = std::move(clean);
   });
 }
 
