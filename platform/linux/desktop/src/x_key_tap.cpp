@@ -274,6 +274,7 @@ void XKeyTap::dispatchBoundary(const XEvent& xevent) {
   XAllowEvents(display, mode, key.time);
   XFlush(display);
   lastReleased = monotonicNow();
+  if (boundaryHeld) boundaryHeld(lastReleased - lastPressSeen);
   typed_ = TypedWord{};
 }
 

@@ -10,6 +10,7 @@
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+#include "support/typing_soak.h"
 
 namespace kavrin::desktop_test {
 namespace {
@@ -49,8 +50,8 @@ class LiveSession : public ::testing::TestWithParam<Toolkit> {
     if (pumpUntil([&] { return (seen = app.text(field)) == expected; })) {
       return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "field holds \"" << seen << "\", expected \""
-                                         << expected << "\"";
+    return ::testing::AssertionFailure()
+           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
   }
 
   // Types a wrong-layout word and checks it is corrected in `app`.
@@ -128,6 +129,30 @@ TEST_P(LiveSession, AnApplicationStartedAfterTheFocusedOneEndedIsCorrected) {
     ASSERT_TRUE(second.ready());
     focus(second);
     expectCorrected(second);
+  }
+}
+
+// Typing with no pause at all between keys: the application lags behind the keyboard.
+// The monitor may leave a word uncorrected then, but never loses, doubles or reorders a
+// character, in single- and multi-line fields.
+TEST_P(LiveSession, TypingAtFullSpeedLosesNothing) {
+  ASSERT_TRUE(monitor->start());
+  FieldApp app(GetParam());
+  ASSERT_TRUE(app.ready());
+  for (const char* field : {"entry", "area"}) {
+    SCOPED_TRACE(field);
+    focus(app, field);
+    keyboard.lockGroup(0);
+    SoakOptions options;
+    options.words = 60;
+    options.pause = std::chrono::microseconds(0);
+    options.field = field;
+    options.wordsPerRound = 30;
+    options.correctionsRequired = false;
+    SoakResult result = runSoak(*desktop, *monitor, app, options);
+    EXPECT_EQ(result.words, 60);
+    EXPECT_EQ(result.damagedWords, 0) << ::testing::PrintToString(result.examples);
+    EXPECT_GT(result.wrongLayoutWords, 0);
   }
 }
 

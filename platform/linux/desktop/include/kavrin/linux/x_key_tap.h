@@ -74,6 +74,8 @@ class XKeyTap final : public platform::EventTapService {
   // benchmark of how long a boundary key is held.
   double lastPressSeen = 0;
   double lastReleased = 0;
+  // Told how long each boundary key was held (seconds), for the benchmarks.
+  std::function<void(double)> boundaryHeld;
 
  private:
   struct Tap;
