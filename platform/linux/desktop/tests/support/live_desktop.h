@@ -115,6 +115,20 @@ class Keyboard {
   Display* display_ = nullptr;
 };
 
+// How much longer than usual a live test waits for the desktop: a sanitizer build runs
+// everything, the applications' answers included, several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSlowBuildFactor = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kSlowBuildFactor = 4;
+#else
+inline constexpr int kSlowBuildFactor = 1;
+#endif
+#else
+inline constexpr int kSlowBuildFactor = 1;
+#endif
+
 // Runs the default GLib main context (where the backend lives) until `done` or timeout.
 bool pumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));

@@ -1,12 +1,5 @@
 #include "support/typing_soak.h"
 
-#include "../../tools/us_keys.h"
-
-// GoogleTest first: Xlib defines macros (None, Bool) that clash with its templates.
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +9,14 @@
 #include <sstream>
 #include <thread>
 
+#include "../../tools/us_keys.h"
 #include "kavrin/base/utf.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
+
+// Xlib last: its macros (None, Bool) clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace kavrin::desktop_test {
 namespace {
