@@ -10,90 +10,11 @@
 #include <unordered_map>
 
 #include "accessibility_bus_switch.h"
+#include "application_quarantine.h"
+#include "kavrin/base/utf.h"
 #include "kavrin/linux/x_key_tap.h"
 
 namespace kavrin::linux_desktop {
-
-// ---------------------------------------------------------------------------------------
-// Units
-
-namespace {
-
-// Code points of a UTF-8 string, stopping at the first invalid byte.
-std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    gunichar c = g_utf8_get_char_validated(p, end - p);
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) break;
-    out.push_back(c);
-    p = g_utf8_next_char(p);
-  }
-  return out;
-}
-
-std::u16string utf16FromUtf8(std::string_view text) {
-  std::u16string out;
-  for (char32_t c : decodeUtf8(text)) {
-    if (c >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return out;
-}
-
-std::string utf8FromUtf16(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;  // a lone surrogate cannot travel as UTF-8
-    }
-    char buffer[8];
-    int n = g_unichar_to_utf8(c, buffer);
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  return out;
-}
-
-}  // namespace
-
-std::optional<long> utf16FromNative(TextUnit unit, std::string_view prefix, long native) {
-  if (native < 0) return std::nullopt;
-  if (unit == TextUnit::utf16) return native;
-  auto points = decodeUtf8(prefix);
-  if (static_cast<std::size_t>(native) > points.size()) return std::nullopt;
-  long units = 0;
-  for (long i = 0; i < native; ++i) units += points[static_cast<std::size_t>(i)] >= 0x10000 ? 2 : 1;
-  return units;
-}
-
-std::optional<long> nativeFromUtf16(TextUnit unit, std::string_view prefix, long utf16) {
-  if (utf16 < 0) return std::nullopt;
-  if (unit == TextUnit::utf16) return utf16;
-  auto points = decodeUtf8(prefix);
-  long units = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (units == utf16) return static_cast<long>(i);
-    units += points[i] >= 0x10000 ? 2 : 1;
-    if (units > utf16) return std::nullopt;  // inside a surrogate pair
-  }
-  if (units == utf16) return static_cast<long>(points.size());
-  return std::nullopt;
-}
-
-long insertionLength(TextUnit unit, std::string_view text) {
-  if (unit == TextUnit::utf16) return static_cast<long>(utf16FromUtf8(text).size());
-  return static_cast<long>(text.size());
-}
 
 // ---------------------------------------------------------------------------------------
 // Elements
@@ -199,9 +120,9 @@ struct AtspiAccessibility::Impl {
   bool focusedSecure = false;
   std::optional<platform::ProcessID> focusedPid;
   std::vector<std::weak_ptr<Observer>> observers;
-  // Applications that stopped answering, by bus name, with the time they may be asked
-  // again. A stopped process must not cost a held key more than one timeout.
-  std::map<std::string, gint64> unresponsiveUntil;
+  // Applications that stopped answering. A stopped process must not cost a held key more
+  // than one timeout.
+  ApplicationQuarantine quarantined;
   std::map<std::string, TextUnit> units;
   // Chromium reads offsets in code points but takes a selection in UTF-16 units (its
   // caret in code points): a character outside the Basic Multilingual Plane before the
@@ -211,9 +132,8 @@ struct AtspiAccessibility::Impl {
   std::map<std::string, bool> writesInUtf16;
 
   static constexpr int kTimeoutMs = 20;
-  static constexpr gint64 kQuarantineUs = 1'500'000;
-  // Calls that report no error: one that took two thirds of the timeout is taken as an
-  // application that stopped answering (a live one answers in well under a millisecond).
+  // A call that took two thirds of the timeout is taken as an application that stopped
+  // answering (a live one answers in well under a millisecond).
   static constexpr gint64 kSilentTimeoutUs = kTimeoutMs * 1000 * 2 / 3;
   // A held key waits on every round trip to the application, so what cannot change
   // (role, interfaces) is asked once per element, and what rarely changes (states,
@@ -276,8 +196,8 @@ struct AtspiAccessibility::Impl {
     window.key = keyOf(object);
     window.start = start;
     window.utf16 = unit == TextUnit::utf16;
-    window.points = decodeUtf8(utf8);
-    window.units = utf16FromUtf8(utf8);
+    window.points = utf::utf8ToUtf32(utf8);
+    window.units = utf::utf8ToUtf16(utf8);
     window.end = start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
     window.toEnd = window.end < asked;
     window.at = g_get_monotonic_time();
@@ -332,15 +252,11 @@ struct AtspiAccessibility::Impl {
       }
       if (!units.empty() && units.front() >= 0xDC00 && units.front() < 0xE000) return std::nullopt;
       tail.length = static_cast<int>(units.size());
-      tail.utf8 = utf8FromUtf16(units);
+      tail.utf8 = utf::utf16ToUtf8(units);
     } else {
       std::u32string points = window.points.substr(from);
       tail.length = static_cast<int>(points.size());
-      for (char32_t c : points) {
-        char buffer[8];
-        int n = g_unichar_to_utf8(c, buffer);
-        tail.utf8.append(buffer, static_cast<std::size_t>(n));
-      }
+      for (char32_t c : points) utf::appendUtf8(tail.utf8, c);
     }
     // Nothing known after the position and more text may follow: no check at all.
     if (tail.length == 0 && !tail.toEnd) return std::nullopt;
@@ -362,16 +278,7 @@ struct AtspiAccessibility::Impl {
     auto from = static_cast<std::size_t>(start - window.start);
     auto count = static_cast<std::size_t>(end - start);
     if (window.utf16) return window.units.substr(from, count);
-    std::u16string out;
-    for (char32_t c : window.points.substr(from, count)) {
-      if (c >= 0x10000) {
-        out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-      } else {
-        out.push_back(static_cast<char16_t>(c));
-      }
-    }
-    return out;
+    return utf::utf32ToUtf16(window.points.substr(from, count));
   }
 
   void forgetText(AtspiAccessible* object) {
@@ -400,29 +307,18 @@ struct AtspiAccessibility::Impl {
   bool isEditableText(AtspiAccessible* object) { return interfacesOf(object) & 2; }
 
   bool available(AtspiAccessible* object) {
-    auto it = unresponsiveUntil.find(busName(object));
-    if (it == unresponsiveUntil.end()) return true;
-    if (g_get_monotonic_time() >= it->second) {
-      unresponsiveUntil.erase(it);
-      return true;
-    }
-    return false;
+    quarantined.startCall();
+    return quarantined.available(busName(object));
   }
 
-  void quarantine(AtspiAccessible* object) {
-    unresponsiveUntil[busName(object)] = g_get_monotonic_time() + kQuarantineUs;
-  }
+  void quarantine(AtspiAccessible* object) { quarantined.quarantine(busName(object)); }
 
   // Takes the error of a call: true when there was none. A timeout quarantines the
   // application.
   bool ok(AtspiAccessible* object, GError* error) {
+    bool timedOut = error && quarantined.isTimeout(error, kSilentTimeoutUs);
+    quarantined.startCall();  // the next call is timed from here
     if (!error) return true;
-    bool timedOut = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
-                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
-                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT) ||
-                    (error->message && (std::strstr(error->message, "NoReply") ||
-                                        std::strstr(error->message, "imeout") ||
-                                        std::strstr(error->message, "timed out")));
     if (timedOut) quarantine(object);
     g_error_free(error);
     return false;
@@ -706,31 +602,6 @@ AtspiAccessibility::~AtspiAccessibility() {
 
 bool AtspiAccessibility::connected() const { return impl_->initialised; }
 
-namespace {
-
-// Whether a process is stopped (SIGSTOP, a debugger, a terminal's Ctrl+Z): it cannot
-// answer, and asking it would only wait for the timeout. Read from /proc, without any
-// round trip.
-bool processIsStopped(platform::ProcessID pid) {
-  if (pid <= 0) return false;
-  gchar* path = g_strdup_printf("/proc/%d/stat", pid);
-  gchar* contents = nullptr;
-  gsize length = 0;
-  bool stopped = false;
-  if (g_file_get_contents(path, &contents, &length, nullptr) && contents) {
-    // "pid (name) S ...": the name may hold spaces and parentheses, the state follows
-    // the last closing one.
-    if (const char* close = std::strrchr(contents, ')')) {
-      stopped = close[1] == ' ' && (close[2] == 'T' || close[2] == 't');
-    }
-  }
-  g_free(contents);
-  g_free(path);
-  return stopped;
-}
-
-}  // namespace
-
 void AtspiAccessibility::setKeyHeld(bool held) {
   impl_->held = held;
   impl_->fieldBehind = false;
@@ -907,7 +778,7 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
     if (!count) return std::nullopt;
     auto t = impl_->text(object, 0, *count);
     if (!t) return std::nullopt;
-    return AXValue(utf16FromUtf8(*t));
+    return AXValue(utf::utf8ToUtf16(*t));
   }
   if (attribute == ax::kSelectedTextRange) {
     // A field still behind the keyboard has no caret to work at until the key is let go.
@@ -924,7 +795,7 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
     if (!selection) return std::nullopt;
     auto t = impl_->text(object, selection->first, selection->second);
     if (!t) return std::nullopt;
-    return AXValue(utf16FromUtf8(*t));
+    return AXValue(utf::utf8ToUtf16(*t));
   }
   return std::nullopt;
 }
@@ -990,7 +861,7 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     int before = caret - window.start;
     std::u32string seen;
     if (window.utf16) {
-      seen = decodeUtf8(utf8FromUtf16(window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
+      seen = utf::utf8ToUtf32(utf::utf16ToUtf8(window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
     } else {
       seen = window.points.substr(0, std::min<std::size_t>(before, window.points.size()));
     }
@@ -1031,7 +902,7 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
   } else {
     auto t = impl_->text(object, *start, *end);
     if (!t) return std::nullopt;
-    result = utf16FromUtf8(*t);
+    result = utf::utf8ToUtf16(*t);
   }
   // A range past the end of the text is a failed read, not a shorter answer.
   if (static_cast<std::int64_t>(result.size()) != range->length) return std::nullopt;
@@ -1136,9 +1007,9 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   // before and after, shows it.
   AtspiEditableText* editable = ATSPI_EDITABLE_TEXT(object);
   TextUnit unit = impl_->unitOf(object);
-  std::string utf8 = utf8FromUtf16(replacement);
+  std::string utf8 = utf::utf16ToUtf8(replacement);
   long nativeLength = unit == TextUnit::utf16 ? static_cast<long>(replacement.size())
-                                              : static_cast<long>(decodeUtf8(utf8).size());
+                                              : static_cast<long>(utf::utf8ToUtf32(utf8).size());
   auto tail = countBefore ? std::nullopt : impl_->tailAfter(object, end);
   if (!tail && !countBefore) {
     countBefore = impl_->characterCount(object);
