@@ -1,6 +1,6 @@
 #include "support/live_desktop.h"
 
-#include "../../tools/us_keys.h"
+#include "kavrin/linux/us_keys.h"
 
 // GoogleTest first: Xlib defines macros (None, Bool) that clash with its templates.
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "../../tools/us_keys.h"
+#include "kavrin/linux/us_keys.h"
 #include "kavrin/base/utf.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
