@@ -1,6 +1,5 @@
 // The undo key on the real backend: Pause typed with XTest into real GTK 3 and Qt 5
 // fields on a private desktop, with the monitor running.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +14,9 @@
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+
+// Last: its macros must not reach the headers above.
+#include <X11/Xlib.h>
 
 namespace kavrin::desktop_test {
 namespace {
