@@ -72,22 +72,13 @@ bool UndoKey::press(const AXElement& field, KeyboardLanguage current,
 }
 
 bool UndoKey::takeBack(const AXElement& field, const Correction& c) {
-  auto notVerified = [this] {
+  const auto caret = monitor_.caretOf(field);
+  if (!caret) {
     monitor_.log(monitor_log::kUndoNotVerified);
     return false;
-  };
-  const auto caret = monitor_.caretOf(field);
-  if (!caret) return notVerified();
-  const std::int64_t writtenEnd = c.wordStart + length16(c.written);
-  // The corrected word, then nothing or the one separator the boundary typed.
-  const std::int64_t separator = *caret - writtenEnd;
-  if (separator < 0 || separator > 1) return notVerified();
-  if (separator == 1) {
-    auto after = monitor_.fieldText(field, writtenEnd, 1);
-    if (!after || !isAcceptedSeparator(*after)) return notVerified();
   }
   if (!replace(field, c.wordStart, c.written, c.typed, *caret)) return false;
-  selectLayout(field, c.typedIn);
+  selectLayout(c.typedIn);
   if (monitor_.learnFromUndo()) {
     const std::u16string word = learnable(c.typed);
     if (!word.empty()) monitor_.learnWord(c.typedIn, word);
@@ -104,7 +95,7 @@ bool UndoKey::convertNext(const AXElement& field, Cycle& cycle) {
   if (!caret || !replace(field, cycle.wordStart, from, to, *caret)) return false;
   cycle.shown = next;
   cycle.caret = *caret - length16(from) + length16(to);
-  selectLayout(field, cycle.readings[next].language);
+  selectLayout(cycle.readings[next].language);
   monitor_.log(monitor_log::kWordConverted);
   return true;
 }
@@ -174,26 +165,34 @@ std::optional<UndoKey::Cycle> UndoKey::readWord(const AXElement& field, Keyboard
 
 bool UndoKey::replace(const AXElement& field, std::int64_t wordStart, const std::u16string& from,
                       const std::u16string& to, std::int64_t caret) {
-  // Exactly the text the program left there; the edit below checks the place again.
-  if (monitor_.fieldText(field, wordStart, length16(from)) != from) {
+  // Exactly the text the program left there, then nothing or the one separator typed
+  // after it, up to the caret; the edit below checks the place again.
+  const std::int64_t wordEnd = wordStart + length16(from);
+  const std::int64_t separator = caret - wordEnd;
+  auto held = separator == 0 || separator == 1
+                  ? monitor_.fieldText(field, wordStart, caret - wordStart)
+                  : std::nullopt;
+  if (!held || held->compare(0, from.size(), from) != 0 ||
+      (separator == 1 && !isAcceptedSeparator(std::u16string_view(*held).substr(from.size())))) {
     monitor_.log(monitor_log::kUndoNotVerified);
     return false;
   }
-  const auto result =
-      monitor_.replaceVerifiedWord(from, to, field, wordStart + length16(from), caret);
+  const auto result = monitor_.replaceVerifiedWord(from, to, field, wordEnd, caret);
   if (result != EventMonitor::WordEditResult::applied) {
     monitor_.log(result == EventMonitor::WordEditResult::rejected ? monitor_log::kEditRejected
                                                                   : monitor_log::kUndoNotVerified);
     return false;
   }
   // The observation must not take this edit for typing.
-  if (monitor_.observedField_ == field) monitor_.previousCaret_ = monitor_.caretOf(field);
+  if (monitor_.observedField_ == field)
+    monitor_.previousCaret_ = caret - length16(from) + length16(to);
   return true;
 }
 
-void UndoKey::selectLayout(const AXElement& field, KeyboardLanguage language) {
-  if (monitor_.inputSources_.currentLayoutLanguage() == language) return;
-  if (monitor_.focusedEditableField() == field) monitor_.inputSources_.select(language);
+void UndoKey::selectLayout(KeyboardLanguage language) {
+  // The edit has just confirmed that the field has focus.
+  if (monitor_.inputSources_.currentLayoutLanguage() != language)
+    monitor_.inputSources_.select(language);
 }
 
 }  // namespace kavrin

@@ -60,10 +60,11 @@ class UndoKey {
   bool convertNext(const platform::AXElement& field, Cycle& cycle);
   std::optional<Cycle> readWord(const platform::AXElement& field, KeyboardLanguage current,
                                 const LanguageSet& languages);
-  // Replaces the text at `wordStart` (exactly `from`, the caret at `caret`) by `to`.
+  // Replaces the text at `wordStart` (exactly `from`, then the caret or one separator and
+  // the caret at `caret`) by `to`; the caret stays after the separator.
   bool replace(const platform::AXElement& field, std::int64_t wordStart, const std::u16string& from,
                const std::u16string& to, std::int64_t caret);
-  void selectLayout(const platform::AXElement& field, KeyboardLanguage language);
+  void selectLayout(KeyboardLanguage language);
 
   EventMonitor& monitor_;
   std::optional<Correction> correction_;
