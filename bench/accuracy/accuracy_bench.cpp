@@ -48,12 +48,18 @@ struct Key {
 
 std::optional<Key> russianPunctuation(char16_t c) {
   switch (c) {
-    case u'.': return Key{44, false};
-    case u',': return Key{44, true};
-    case u'!': return Key{18, true};
-    case u'(': return Key{25, true};
-    case u')': return Key{29, true};
-    default: return std::nullopt;
+    case u'.':
+      return Key{44, false};
+    case u',':
+      return Key{44, true};
+    case u'!':
+      return Key{18, true};
+    case u'(':
+      return Key{25, true};
+    case u')':
+      return Key{29, true};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -192,10 +198,14 @@ std::vector<char16_t> neighbours(char16_t c, KeyboardLanguage language) {
 enum class Slip { neighbour, swap, doubled, dropped };
 const char* slipName(Slip s) {
   switch (s) {
-    case Slip::neighbour: return "neighbour";
-    case Slip::swap: return "swap";
-    case Slip::doubled: return "doubled";
-    case Slip::dropped: return "dropped";
+    case Slip::neighbour:
+      return "neighbour";
+    case Slip::swap:
+      return "swap";
+    case Slip::doubled:
+      return "doubled";
+    case Slip::dropped:
+      return "dropped";
   }
   return "";
 }
@@ -246,8 +256,10 @@ struct Tally {
   std::vector<std::string> misses;
   void add(bool ok, const std::string& example, std::size_t keep) {
     ++total;
-    if (ok) ++right;
-    else if (misses.size() < keep) misses.push_back(example);
+    if (ok)
+      ++right;
+    else if (misses.size() < keep)
+      misses.push_back(example);
   }
   double percent() const { return total ? 100.0 * static_cast<double>(right) / total : 0; }
 };
@@ -267,7 +279,10 @@ class Typist {
     if (!word) return typed;
     auto resolution = decision_.resolve(*word, current, languages, {});
     if (!resolution) return typed;
-    const std::u16string text = decision_.replacement(*resolution, {});
+    const std::u16string text = decision_.replacement(
+        *resolution, {},
+        std::u16string_view(context).substr(0, context.size() - resolution->original.size()),
+        atStart);
     if (text == resolution->original) return typed;
     return typed.substr(0, typed.size() - resolution->original.size()) + text;
   }
@@ -276,7 +291,9 @@ class Typist {
   kavrin::WordDecision& decision_;
 };
 
-std::string utf8(const std::u16string& s) { return unicode::toUtf8(s); }
+std::string utf8(const std::u16string& s) {
+  return unicode::toUtf8(s);
+}
 
 }  // namespace
 
@@ -285,9 +302,12 @@ int main(int argc, char** argv) {
   std::string languageList = "en,ru,de,es,fr";
   std::size_t examples = 12;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--languages") && i + 1 < argc) languageList = argv[++i];
-    else if (!std::strcmp(argv[i], "--examples") && i + 1 < argc) examples = std::stoul(argv[++i]);
-    else corpusDir = argv[i];
+    if (!std::strcmp(argv[i], "--languages") && i + 1 < argc)
+      languageList = argv[++i];
+    else if (!std::strcmp(argv[i], "--examples") && i + 1 < argc)
+      examples = std::stoul(argv[++i]);
+    else
+      corpusDir = argv[i];
   }
 
   kavrin::linux_desktop::HunspellSpellChecker spell;
@@ -303,8 +323,9 @@ int main(int argc, char** argv) {
     auto language = kavrin::keyboardLanguageFromRaw(code);
     if (!language) continue;
     // The other layout: Russian for every language but Russian, which pairs with English.
-    const KeyboardLanguage other =
-        *language == KeyboardLanguage::russian ? KeyboardLanguage::english : KeyboardLanguage::russian;
+    const KeyboardLanguage other = *language == KeyboardLanguage::russian
+                                       ? KeyboardLanguage::english
+                                       : KeyboardLanguage::russian;
     const kavrin::LanguageSet languages = {*language, other};
     std::ifstream in(corpusDir + "/" + code + ".txt");
     if (!in) {
@@ -327,8 +348,8 @@ int main(int argc, char** argv) {
         // fixed
         if (auto wrong = typedIn(t.text, *language, other)) {
           const std::u16string got = typist.decide(before, *wrong, other, languages);
-          fixed.add(got == t.text, utf8(*wrong) + " -> " + utf8(got) + " (meant " + utf8(t.text) + ")",
-                    examples);
+          fixed.add(got == t.text,
+                    utf8(*wrong) + " -> " + utf8(got) + " (meant " + utf8(t.text) + ")", examples);
         }
         // typos
         const std::size_t from = t.lead, to = t.text.size() - t.trail;
@@ -345,14 +366,16 @@ int main(int argc, char** argv) {
         }
       }
     }
-    std::printf("%s  kept %7.3f %% (%zu/%zu)   fixed %7.3f %% (%zu/%zu)   typos %6.2f %% (%zu/%zu)\n",
-                code.c_str(), kept.percent(), kept.right, kept.total, fixed.percent(), fixed.right,
-                fixed.total, typos.percent(), typos.right, typos.total);
+    std::printf(
+        "%s  kept %7.3f %% (%zu/%zu)   fixed %7.3f %% (%zu/%zu)   typos %6.2f %% (%zu/%zu)\n",
+        code.c_str(), kept.percent(), kept.right, kept.total, fixed.percent(), fixed.right,
+        fixed.total, typos.percent(), typos.right, typos.total);
     std::printf("    typos by slip:");
     for (const auto& [slip, tally] : bySlip)
       std::printf("  %s %.1f %%", slipName(slip), tally.percent());
     std::printf("\n");
-    for (const auto& [name, tally] : {std::pair{"kept", &kept}, {"fixed", &fixed}, {"typos", &typos}}) {
+    for (const auto& [name, tally] :
+         {std::pair{"kept", &kept}, {"fixed", &fixed}, {"typos", &typos}}) {
       if (tally->misses.empty()) continue;
       std::printf("    %s misses:\n", name);
       for (const auto& m : tally->misses) std::printf("      %s\n", m.c_str());

@@ -16,6 +16,7 @@
 
 #include "kavrin/linux/single_edit_corrector.h"
 #include "kavrin/linux/trigram_index.h"
+#include "kavrin/linux/word_frequency.h"
 
 namespace kavrin::linux_desktop {
 
@@ -169,6 +170,13 @@ class HunspellSpellChecker::Dictionary {
     });
   }
 
+  // Occurrences per million words, none without a table for the language.
+  std::optional<double> frequency(std::u16string_view word) {
+    ensureLoaded();
+    if (!frequency_) return std::nullopt;
+    return frequency_->perMillion(word);
+  }
+
   bool spell(std::u16string_view word) {
     ensureLoaded();
     if (!hunspell_) return false;
@@ -193,9 +201,15 @@ class HunspellSpellChecker::Dictionary {
       filter.mayBeWord = [index](const std::u32string& lower) { return index->mayContain(lower); };
       filter.editWindow = [index](const std::u32string& lower) { return index->editWindow(lower); };
     }
-    auto best = corrector_->correct(
-        *points, [this](const std::u32string& candidate) { return spellLocked(candidate); },
-        filter);
+    auto check = [this](const std::u32string& candidate) { return spellLocked(candidate); };
+    // With word frequencies the likeliest word wins, and only a word in real use.
+    auto best = frequency_ ? corrector_->mostLikely(
+                                 *points, check,
+                                 [this](const std::u32string& candidate) {
+                                   return frequency_->perMillion(toUtf16(candidate));
+                                 },
+                                 filter)
+                           : corrector_->correct(*points, check, filter);
     if (!best) return std::nullopt;
     return toUtf16(*best);
   }
@@ -203,6 +217,8 @@ class HunspellSpellChecker::Dictionary {
  private:
   void load() {
     if (!isRegularFile(aff_) || !isRegularFile(dic_)) return;
+    // Parsed here, so that it too is ready after a preload.
+    frequency_ = WordFrequency::forLanguage(identifier_);
     auto hunspell = std::make_unique<Hunspell>(aff_.c_str(), dic_.c_str());
     std::string encoding = hunspell->get_dict_encoding();
     if (encoding.empty()) encoding = "ISO8859-1";  // Hunspell's own default without SET
@@ -345,6 +361,7 @@ class HunspellSpellChecker::Dictionary {
   bool utf8_ = false;
   Converter converter_;
   std::optional<SingleEditCorrector> corrector_;
+  const WordFrequency* frequency_ = nullptr;
   std::once_flag indexOnce_;
   std::thread indexBuilder_;
   std::optional<TrigramIndex> index_;
@@ -438,6 +455,13 @@ std::optional<std::u16string> HunspellSpellChecker::correction(std::u16string_vi
   auto dictionary = this->dictionary(language);
   if (!dictionary) return std::nullopt;
   return dictionary->correct(word);
+}
+
+std::optional<double> HunspellSpellChecker::frequency(std::u16string_view word,
+                                                      std::string_view language) {
+  auto dictionary = this->dictionary(language);
+  if (!dictionary) return std::nullopt;
+  return dictionary->frequency(word);
 }
 
 void HunspellSpellChecker::preload(std::vector<std::string> languages) {
