@@ -58,6 +58,17 @@ WordResolution unchanged(std::u16string text, KeyboardLanguage current) {
   return r;
 }
 
+// Shift is part of a punctuation key: the key of "ж" pressed with Shift, read in English,
+// is ":" (as "Б" is "<"), not ";".
+void shiftPunctuation(std::u16string& text, Presses presses) {
+  const std::size_t n = std::min(text.size(), presses.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!presses[i].uppercase || unicode::isAlphabetic(text[i])) continue;
+    for (const auto& [c, code] : LanguageDetector::shiftedEnglishKeys())
+      if (code == presses[i].keyCode) text[i] = c;
+  }
+}
+
 bool isLetterOrNumber(char32_t c) {
   return unicode::isAlphabetic(c) || unicode::hasNumericType(c);
 }
@@ -120,9 +131,11 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
 
   std::optional<LanguageDetector::WordConfidence> rating;
   if (auto d = detail::detect(codes, current, enabledLanguages, customWords, validator, &rating,
-                              presses))
-    return WordResolution{applyingCase(d->replacement, presses), applyingCase(d->original, presses),
-                          d->language, true};
+                              presses)) {
+    std::u16string text = applyingCase(d->replacement, presses);
+    if (d->language == KeyboardLanguage::english) shiftPunctuation(text, presses);
+    return WordResolution{std::move(text), applyingCase(d->original, presses), d->language, true};
+  }
 
   const std::size_t n = presses.size();
   // A word known in its own layout is not split. Detection usually rated it already.
@@ -131,18 +144,30 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
   const bool known = n == 1 || *rating != LanguageDetector::WordConfidence::unknown;
   if (!known) {
     const std::span<const std::uint16_t> all = codes;
-    for (std::size_t k = 1; k <= std::min<std::size_t>(3, n - 1); ++k) {
-      auto d = detail::detect(all.first(n - k), current, enabledLanguages, customWords, validator,
-                              nullptr, presses.first(n - k));
-      if (!d) continue;
-      std::optional<std::u16string> suffix = detail::reading(all.last(k), d->language);
-      if (!suffix) continue;
-      bool punctuationOnly = true;
-      for (char32_t c : unicode::codePoints(*suffix)) punctuationOnly &= !isLetterOrNumber(c);
-      if (!punctuationOnly) continue;
-      std::u16string text = applyingCase(d->replacement, presses.first(n - k)) + *suffix;
-      return WordResolution{std::move(text), applyingCase(*currentReading, presses), d->language,
-                            true};
+    // Punctuation keys at the end (up to three), then also one at the start: an opening
+    // quotation mark typed in the wrong layout reads as a letter too ("Эеру" is "\"the").
+    for (std::size_t p = 0; p <= 1; ++p) {
+      for (std::size_t k = p == 0 ? 1 : 0; k <= 3 && p + k + 2 <= n; ++k) {
+        const std::size_t m = n - p - k;
+        auto d = detail::detect(all.subspan(p, m), current, enabledLanguages, customWords,
+                                validator, nullptr, presses.subspan(p, m));
+        if (!d) continue;
+        std::optional<std::u16string> prefix = detail::reading(all.first(p), d->language);
+        std::optional<std::u16string> suffix = detail::reading(all.last(k), d->language);
+        if (!prefix || !suffix) continue;
+        if (d->language == KeyboardLanguage::english) {
+          shiftPunctuation(*prefix, presses.first(p));
+          shiftPunctuation(*suffix, presses.last(k));
+        }
+        bool punctuationOnly = true;
+        for (char32_t c : unicode::codePoints(*prefix + *suffix))
+          punctuationOnly &= !isLetterOrNumber(c);
+        if (!punctuationOnly) continue;
+        std::u16string text =
+            *prefix + applyingCase(d->replacement, presses.subspan(p, m)) + *suffix;
+        return WordResolution{std::move(text), applyingCase(*currentReading, presses), d->language,
+                              true};
+      }
     }
   }
   return unchanged(applyingCase(*currentReading, presses), current);
@@ -236,7 +261,10 @@ std::optional<WordResolution> resolveWord(std::u16string_view currentWord, Keybo
     if (ch.size() != 1 || !isTrailingMark(ch[0], current)) break;
     ++t;
   }
-  if (t >= 1 && t <= 3) {
+  // The whole run first; then shorter ones, since a mark may be a letter key of the other
+  // layout ("jgwb.?" is "опцию," with "." the key of "ю").
+  // A run of more than three is never split off.
+  for (t = t > 3 ? 0 : t; t >= 1; --t) {
     // Closing marks are single units, so the core ends t units early.
     const std::u16string_view core = currentWord.substr(0, currentWord.size() - t);
     const std::u16string_view tail = currentWord.substr(core.size());

@@ -16,12 +16,45 @@ namespace {
 // the other reading wins when it is in common use (at least kCommonUse per million words)
 // and more than kOutweighs times as frequent as the word (taken as at least kRare).
 constexpr double kCommonUse = 20.0;
-constexpr double kOutweighs = 40.0;
+constexpr double kOutweighs = 10.0;
 constexpr double kRare = 0.5;
+// A word seen at least this often (per million) in real text is a word, known or not.
+constexpr double kAttested = 2.0;
 // A spelling repair only into a word used at least this often (per million), and never of
 // a word that is itself used this often.
 constexpr double kRepairTarget = 2.0;
-constexpr double kInUse = 1.0;
+constexpr double kInUse = 0.0;
+// Two or three letters read a word in almost any language: a word this short must also be
+// seen in real text (kAttested) to count.
+constexpr std::size_t kShort = 3;
+constexpr bool kShortNeedsUse = false;
+
+// Letters, then at most the closing marks a word may be typed with ("ie,").
+bool lettersThenClosing(std::u16string_view word) {
+  const std::u16string& closing = WordResolver::closingPunctuation();
+  while (!word.empty() && closing.find(word.back()) != std::u16string::npos) word.remove_suffix(1);
+  if (word.empty()) return false;
+  for (char32_t c : unicode::codePoints(word))
+    if (!unicode::isAlphabetic(c)) return false;
+  return true;
+}
+
+// Two to four letters, all capitals.
+bool isShortCapitals(std::u16string_view word) {
+  std::size_t letters = 0;
+  for (char32_t c : unicode::codePoints(word)) {
+    if (!unicode::isAlphabetic(c)) continue;
+    if (!unicode::isUppercase(c)) return false;
+    ++letters;
+  }
+  return letters >= 2 && letters <= 4;
+}
+
+std::size_t letterCount(std::u16string_view word) {
+  std::size_t n = 0;
+  for (char32_t c : unicode::codePoints(word)) n += unicode::isAlphabetic(c) ? 1 : 0;
+  return n;
+}
 
 std::string lowerAscii(std::string_view text) {
   std::string out(text);
@@ -95,14 +128,22 @@ std::optional<double> WordDecision::frequency(std::u16string_view word, Keyboard
   loadLanguages();
   const auto& identifier = identifiers_[static_cast<std::size_t>(language)];
   if (!identifier) return std::nullopt;
+  // Counted without the closing marks a reading may end in ("it." is "it").
+  const std::u16string& closing = WordResolver::closingPunctuation();
+  while (!word.empty() && closing.find(word.back()) != std::u16string::npos) word.remove_suffix(1);
+  if (word.empty()) return 0.0;
   return spellChecker_.frequency(word, *identifier);
 }
 
 bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                                    const LanguageSet& languages) {
-  if (!isKnownWord(word, language)) return false;
   const std::optional<double> own = frequency(word, language);
+  // Known to the dictionary, or seen often enough in real text of the language ("gtk",
+  // "TLS" are what their writers meant, whatever the dictionary says).
+  const bool attested = own && *own >= kAttested && lettersThenClosing(word);
+  if (!isKnownWord(word, language) && !attested) return false;
   if (!own) return true;
+  if (kShortNeedsUse && !attested && letterCount(word) <= kShort) return false;
   const LanguageDetector detector;
   std::optional<std::vector<PhysicalKeyPress>> presses;
   for (KeyboardLanguage other : languages) {
@@ -134,7 +175,32 @@ std::optional<WordResolution> WordDecision::resolve(std::u16string_view word,
                                                     KeyboardLanguage current,
                                                     const LanguageSet& languages,
                                                     const CustomWords& personal) {
-  return WordResolver::resolve(word, current, languages, personal, validator(languages));
+  auto resolution = WordResolver::resolve(word, current, languages, personal, validator(languages));
+  // "GBK", "FHS": a short word in capitals is an abbreviation, unless the other layout's
+  // reading is itself seen in real text ("ПЗП" is "GPG") or is a word the user or the
+  // built-in lists know.
+  if (resolution && resolution->corrected && isShortCapitals(word)) {
+    std::u16string core = unicode::toLower(resolution->text);
+    while (!core.empty() && !unicode::isAlphabetic(core.back())) core.pop_back();
+    while (!core.empty() && !unicode::isAlphabetic(core.front())) core.erase(0, 1);
+    const auto it = personal.find(resolution->language);
+    const bool known = (it != personal.end() && it->second.contains(core)) ||
+                       LanguageDetector::words(resolution->language).contains(core);
+    const auto used = frequency(core, resolution->language);
+    std::u16string typedCore = resolution->text;
+    while (!typedCore.empty() && !unicode::isAlphabetic(typedCore.back())) typedCore.pop_back();
+    while (!typedCore.empty() && !unicode::isAlphabetic(typedCore.front())) typedCore.erase(0, 1);
+    // An abbreviation the dictionary has ("GUI"; any word is accepted in capitals).
+    if (isKnownWord(typedCore, resolution->language) && !isKnownWord(core, resolution->language))
+      return resolution;
+    if (!known && used && *used < kAttested)
+      return WordResolution{std::u16string(word), std::u16string(word), current, false};
+  }
+  // A word with a mark the layout has no key for ("пакеты," in the key maps) still stands,
+  // so that its spelling can be looked at.
+  if (!resolution && !word.empty())
+    resolution = WordResolution{std::u16string(word), std::u16string(word), current, false};
+  return resolution;
 }
 
 namespace {
@@ -172,8 +238,30 @@ std::u16string WordDecision::replacement(const WordResolution& resolution,
                                          const std::set<std::u16string>& protectedWords,
                                          std::u16string_view before, bool beforeStartsDocument) {
   if (resolution.corrected) return resolution.text;
-  const KeyboardLanguage language = resolution.language;
-  const std::u16string& word = resolution.text;
+  // The marks around the word stay as typed: "recieve," is repaired as "recieve".
+  const std::u16string& text = resolution.text;
+  const std::u16string& closing = WordResolver::closingPunctuation();
+  std::size_t lead = 0, trail = 0;
+  while (lead < text.size() &&
+         KeyboardWordEdit::openingMarks.find(text[lead]) != std::u16string::npos)
+    ++lead;
+  while (trail < 3 && lead + trail < text.size() &&
+         closing.find(text[text.size() - 1 - trail]) != std::u16string::npos)
+    ++trail;
+  if (lead + trail >= text.size()) return text;
+  const std::u16string word = text.substr(lead, text.size() - lead - trail);
+  const std::u16string head = text.substr(0, lead);
+  const std::u16string tail = text.substr(text.size() - trail);
+  return head +
+         repairedSpelling(word, resolution.language, protectedWords, std::u16string(before) + head,
+                          beforeStartsDocument) +
+         tail;
+}
+
+std::u16string WordDecision::repairedSpelling(const std::u16string& word, KeyboardLanguage language,
+                                              const std::set<std::u16string>& protectedWords,
+                                              std::u16string_view before,
+                                              bool beforeStartsDocument) {
   if (word.empty()) return word;
   const std::u16string lower = unicode::toLower(word);
   const bool capitalised = lower != word;
@@ -191,7 +279,7 @@ std::u16string WordDecision::replacement(const WordResolution& resolution,
     }
   }
   // A word in real use is meant as it is, whatever the dictionary says.
-  if (auto own = frequency(lower, language); own && *own >= kInUse) return word;
+  if (auto own = frequency(lower, language); own && *own > kInUse) return word;
   auto repaired = SpellingRepair::corrected(
       word, language, protectedWords,
       [this, language](std::u16string_view w) -> std::optional<std::u16string> {

@@ -86,6 +86,9 @@ class WordDecision {
 
  private:
   void loadLanguages();
+  std::u16string repairedSpelling(const std::u16string& word, KeyboardLanguage language,
+                                  const std::set<std::u16string>& protectedWords,
+                                  std::u16string_view before, bool beforeStartsDocument);
 
   platform::SpellChecker& spellChecker_;
   std::once_flag languagesOnce_;

@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A correction must be a word used about once per million words or more, weighed by how
+// plausible its slip is (see SingleEditCorrector::mostLikely).
+constexpr double kMinimumCorrectionScore = 10.0;
+
 // Well-formed UTF-16 to code points; none for a lone surrogate.
 std::optional<std::u32string> toCodePoints(std::u16string_view text) {
   std::u32string out;
@@ -208,7 +212,7 @@ class HunspellSpellChecker::Dictionary {
                                  [this](const std::u32string& candidate) {
                                    return frequency_->perMillion(toUtf16(candidate));
                                  },
-                                 filter)
+                                 filter, kMinimumCorrectionScore)
                            : corrector_->correct(*points, check, filter);
     if (!best) return std::nullopt;
     return toUtf16(*best);

@@ -114,19 +114,21 @@ bool SingleEditCorrector::areConfusable(char32_t a, char32_t b) const {
 std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view word,
                                                            const Check& check,
                                                            const Filter& filter) const {
-  return search(word, check, nullptr, filter);
+  return search(word, check, nullptr, filter, 0);
 }
 
 std::optional<std::u32string> SingleEditCorrector::mostLikely(std::u32string_view word,
                                                               const Check& check,
                                                               const Score& score,
-                                                              const Filter& filter) const {
-  return search(word, check, score ? &score : nullptr, filter);
+                                                              const Filter& filter,
+                                                              double minimumScore) const {
+  return search(word, check, score ? &score : nullptr, filter, minimumScore);
 }
 
 std::optional<std::u32string> SingleEditCorrector::search(std::u32string_view word,
                                                           const Check& check, const Score* score,
-                                                          const Filter& filter) const {
+                                                          const Filter& filter,
+                                                          double minimumScore) const {
   if (word.empty() || word.size() > kMaximumLength) return std::nullopt;
   const CasePattern pattern = casePattern(word);
   std::u32string base(word);
@@ -193,7 +195,7 @@ std::optional<std::u32string> SingleEditCorrector::search(std::u32string_view wo
 
   // How much likelier a slip of each tier is than an arbitrary one, for the weighing by
   // frequency: swaps and doubled letters are the commonest slips, then neighbouring keys.
-  static constexpr std::array<double, kTiers> kTierWeight = {1.0, 1.0, 0.7, 0.5, 0.4, 0.08, 0.08};
+  static constexpr std::array<double, kTiers> kTierWeight = {1.0, 1.0, 0.7, 0.5, 0.4, 0.01, 0.01};
   struct Scored {
     double weight;
     std::size_t order;
@@ -239,6 +241,7 @@ std::optional<std::u32string> SingleEditCorrector::search(std::u32string_view wo
         applyPattern(text, pattern);
         if (frequency <= 0 || text == word || !tried.insert(text).second) continue;
         const double weight = kTierWeight[t % kTiers] * (t >= kTiers ? 0.1 : 1.0);
+        if (frequency * weight < minimumScore) continue;
         scored.push_back({frequency * weight, scored.size(), text});
         continue;
       }

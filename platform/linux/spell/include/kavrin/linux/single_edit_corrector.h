@@ -72,8 +72,10 @@ class SingleEditCorrector {
   // the one whose score, weighed by how plausible its kind of slip is (the tiers above),
   // is highest and which the dictionary accepts. None when no candidate has a score, so a
   // word is never "corrected" into one nobody uses.
+  // Candidates whose weighed score stays below `minimumScore` are not considered.
   std::optional<std::u32string> mostLikely(std::u32string_view word, const Check& check,
-                                           const Score& score, const Filter& filter = {}) const;
+                                           const Score& score, const Filter& filter = {},
+                                           double minimumScore = 0) const;
 
   bool areNeighbours(char32_t a, char32_t b) const;
   bool areConfusable(char32_t a, char32_t b) const;
@@ -82,7 +84,8 @@ class SingleEditCorrector {
 
  private:
   std::optional<std::u32string> search(std::u32string_view word, const Check& check,
-                                       const Score* score, const Filter& filter) const;
+                                       const Score* score, const Filter& filter,
+                                       double minimumScore) const;
 
   std::u32string alphabet_;
   std::unordered_map<char32_t, std::u32string> neighbours_;
