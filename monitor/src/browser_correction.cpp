@@ -90,7 +90,8 @@ void EventMonitor::runBrowserCheck(const AXElement& field, std::int64_t beforeSp
   if (!resolution) return;
   std::set<std::u16string> protectedWords;
   if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
-  const std::u16string written = replacement(*resolution, protectedWords);
+  const std::u16string written =
+      replacement(*resolution, protectedWords, *text, beforeSpace <= contextLimit);
   if (written == resolution->original) return;
 
   replaceBrowserWord(*resolution, written, separator, field, caret, current, pid);

@@ -82,7 +82,8 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
 
   std::set<std::u16string> protectedWords;
   if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
-  const std::u16string written = replacement(*resolution, protectedWords);
+  const std::u16string written =
+      replacement(*resolution, protectedWords, *context, wordEnd <= contextLimit);
   if (written == resolution->original) return;
 
   // The layout must still be the one the word was typed in.

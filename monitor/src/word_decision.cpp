@@ -50,6 +50,48 @@ bool isShortCapitals(std::u16string_view word) {
   return letters >= 2 && letters <= 4;
 }
 
+// How plausible the single edit from `typed` to `meant` is as a slip: 0 two letters swapped,
+// 1 a doubled letter typed once or a letter typed twice, 2 anything else.
+int slipRank(std::u16string_view typed, std::u16string_view meant) {
+  if (typed.size() == meant.size()) {
+    std::size_t i = 0;
+    while (i < typed.size() && typed[i] == meant[i]) ++i;
+    const bool swap = i + 1 < typed.size() && typed[i] == meant[i + 1] && typed[i + 1] == meant[i];
+    return swap ? 0 : 2;
+  }
+  const std::u16string_view longer = typed.size() > meant.size() ? typed : meant;
+  const std::u16string_view shorter = typed.size() > meant.size() ? meant : typed;
+  std::size_t i = 0;
+  while (i < shorter.size() && shorter[i] == longer[i]) ++i;
+  const bool doubled = (i > 0 && longer[i - 1] == longer[i]) ||
+                       (i + 1 < longer.size() && longer[i + 1] == longer[i]);
+  return doubled ? 1 : 2;
+}
+
+// The built-in word of the language a single edit away from the lower-case `word`, the
+// likeliest slip first; none when two are equally likely. These are the commonest words of
+// everyday writing, which documentation-based frequencies may miss ("превет", "helo").
+std::optional<std::u16string> builtInNeighbour(std::u16string_view word,
+                                               KeyboardLanguage language) {
+  std::optional<std::u16string> found;
+  int best = 3;
+  bool tie = false;
+  for (const std::u16string& candidate : LanguageDetector::words(language)) {
+    if (candidate.size() + 1 < word.size() || candidate.size() > word.size() + 1) continue;
+    if (candidate == word || !SpellingRepair::isSingleEdit(word, candidate)) continue;
+    const int rank = slipRank(word, candidate);
+    if (rank < best) {
+      best = rank;
+      found = candidate;
+      tie = false;
+    } else if (rank == best) {
+      tie = true;
+    }
+  }
+  if (tie) return std::nullopt;
+  return found;
+}
+
 std::size_t letterCount(std::u16string_view word) {
   std::size_t n = 0;
   for (char32_t c : unicode::codePoints(word)) n += unicode::isAlphabetic(c) ? 1 : 0;
@@ -283,10 +325,13 @@ std::u16string WordDecision::repairedSpelling(const std::u16string& word, Keyboa
   auto repaired = SpellingRepair::corrected(
       word, language, protectedWords,
       [this, language](std::u16string_view w) -> std::optional<std::u16string> {
-        auto proposal = spellingSuggestion(w, language);
+        auto proposal = builtInNeighbour(w, language);
+        if (!proposal) proposal = spellingSuggestion(w, language);
         if (!proposal) return std::nullopt;
         // Only into a word in common use.
-        if (auto f = frequency(*proposal, language); f && *f < kRepairTarget) return std::nullopt;
+        if (auto f = frequency(*proposal, language);
+            f && *f < kRepairTarget && !LanguageDetector::words(language).contains(*proposal))
+          return std::nullopt;
         return proposal;
       });
   return repaired ? *repaired : word;

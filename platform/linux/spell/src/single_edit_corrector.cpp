@@ -195,7 +195,7 @@ std::optional<std::u32string> SingleEditCorrector::search(std::u32string_view wo
 
   // How much likelier a slip of each tier is than an arbitrary one, for the weighing by
   // frequency: swaps and doubled letters are the commonest slips, then neighbouring keys.
-  static constexpr std::array<double, kTiers> kTierWeight = {1.0, 1.0, 0.7, 0.5, 0.4, 0.01, 0.01};
+  static constexpr std::array<double, kTiers> kTierWeight = {1.0, 1.0, 0.4, 0.4, 0.4, 0.01, 0.01};
   struct Scored {
     double weight;
     std::size_t order;
