@@ -26,6 +26,7 @@
 #include "kavrin/core/language_detector.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/linux/word_frequency.h"
 #include "kavrin/monitor/word_decision.h"
 
 #ifndef KAVRIN_CORPUS_DIR
@@ -291,6 +292,15 @@ class Typist {
   kavrin::WordDecision& decision_;
 };
 
+// Resident memory of this process, kB (VmRSS).
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
 std::string utf8(const std::u16string& s) {
   return unicode::toUtf8(s);
 }
@@ -309,6 +319,13 @@ int main(int argc, char** argv) {
     else
       corpusDir = argv[i];
   }
+
+  // What the word-frequency tables cost, loaded before anything else.
+  const long rssBefore = residentKilobytes();
+  const auto* en = kavrin::linux_desktop::WordFrequency::forLanguage("en");
+  const auto* ru = kavrin::linux_desktop::WordFrequency::forLanguage("ru");
+  std::printf("word-frequency tables en+ru: %zu + %zu words, resident %+ld kB\n", en->size(),
+              ru->size(), residentKilobytes() - rssBefore);
 
   kavrin::linux_desktop::HunspellSpellChecker spell;
   spell.preload({"en_US", "ru_RU", "de_DE", "es_ES", "fr"});

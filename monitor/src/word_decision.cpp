@@ -325,7 +325,9 @@ std::u16string WordDecision::repairedSpelling(const std::u16string& word, Keyboa
   auto repaired = SpellingRepair::corrected(
       word, language, protectedWords,
       [this, language](std::u16string_view w) -> std::optional<std::u16string> {
+        // The dictionary must know a built-in word too (none without a dictionary).
         auto proposal = builtInNeighbour(w, language);
+        if (proposal && !isKnownWord(*proposal, language)) proposal.reset();
         if (!proposal) proposal = spellingSuggestion(w, language);
         if (!proposal) return std::nullopt;
         // Only into a word in common use.
@@ -343,7 +345,7 @@ std::optional<std::u16string> WordDecision::spellingSuggestion(std::u16string_vi
   const auto& identifier = identifiers_[static_cast<std::size_t>(language)];
   if (!identifier) return std::nullopt;
   if (spellChecker_.isCorrectlySpelled(word, *identifier)) return std::nullopt;
-  return spellChecker_.correction(word, *identifier);
+  return spellChecker_.likelyCorrection(word, *identifier);
 }
 
 }  // namespace kavrin

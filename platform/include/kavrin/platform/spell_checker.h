@@ -32,6 +32,14 @@ class SpellChecker {
   virtual std::optional<std::u16string> correction(std::u16string_view word,
                                                    std::string_view language) = 0;
 
+  // The correction a writer most likely meant, weighing the candidates by how common they
+  // are in running text; none unless one is in common use. Checkers without frequency data
+  // answer with correction().
+  virtual std::optional<std::u16string> likelyCorrection(std::u16string_view word,
+                                                         std::string_view language) {
+    return correction(word, language);
+  }
+
   // How common `word` is in running text of `language`, in occurrences per million words
   // (0 for a word too rare to be counted); none when the checker has no frequency data for
   // the language. Lets the decision tell the word a person plausibly meant from a rare

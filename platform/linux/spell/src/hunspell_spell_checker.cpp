@@ -190,7 +190,7 @@ class HunspellSpellChecker::Dictionary {
     return spellLocked(*points);
   }
 
-  std::optional<std::u16string> correct(std::u16string_view word) {
+  std::optional<std::u16string> correct(std::u16string_view word, bool byFrequency) {
     ensureLoaded();
     if (!hunspell_) return std::nullopt;
     auto points = toCodePoints(word);
@@ -207,13 +207,13 @@ class HunspellSpellChecker::Dictionary {
     }
     auto check = [this](const std::u32string& candidate) { return spellLocked(candidate); };
     // With word frequencies the likeliest word wins, and only a word in real use.
-    auto best = frequency_ ? corrector_->mostLikely(
-                                 *points, check,
-                                 [this](const std::u32string& candidate) {
-                                   return frequency_->perMillion(toUtf16(candidate));
-                                 },
-                                 filter, kMinimumCorrectionScore)
-                           : corrector_->correct(*points, check, filter);
+    auto best = byFrequency && frequency_ ? corrector_->mostLikely(
+                                                *points, check,
+                                                [this](const std::u32string& candidate) {
+                                                  return frequency_->perMillion(toUtf16(candidate));
+                                                },
+                                                filter, kMinimumCorrectionScore)
+                                          : corrector_->correct(*points, check, filter);
     if (!best) return std::nullopt;
     return toUtf16(*best);
   }
@@ -458,7 +458,14 @@ std::optional<std::u16string> HunspellSpellChecker::correction(std::u16string_vi
                                                                std::string_view language) {
   auto dictionary = this->dictionary(language);
   if (!dictionary) return std::nullopt;
-  return dictionary->correct(word);
+  return dictionary->correct(word, false);
+}
+
+std::optional<std::u16string> HunspellSpellChecker::likelyCorrection(std::u16string_view word,
+                                                                     std::string_view language) {
+  auto dictionary = this->dictionary(language);
+  if (!dictionary) return std::nullopt;
+  return dictionary->correct(word, true);
 }
 
 std::optional<double> HunspellSpellChecker::frequency(std::u16string_view word,

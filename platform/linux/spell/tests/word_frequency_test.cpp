@@ -43,7 +43,11 @@ TEST(WordFrequency, BuiltInTables) {
 
 TEST(SingleEditCorrector, MostLikelyWeighsFrequencyAndSlip) {
   SingleEditCorrector corrector(U"etaoinshrdlcumwfgypbvkjxqz", keyboardRowsFor("en_US"));
-  auto known = [](const std::u32string& c) { return c == U"tine" || c == U"time" || c == U"tone"; };
+  auto known = [](const std::u32string& c) {
+    for (std::u32string_view w : {U"tine", U"time", U"tone", U"Tine", U"Time", U"Tone"})
+      if (c == w) return true;
+    return false;
+  };
   auto common = [](const std::u32string& c) {
     return c == U"time" ? 500.0 : c == U"tine" ? 1.0 : 0.0;
   };
