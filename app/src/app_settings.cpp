@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QTimeZone>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -11,11 +10,11 @@
 
 #include "kavrin/app/login_item.h"
 #include "kavrin/core/custom_vocabulary.h"
-#include "kavrin/core/shared_input_preferences.h"
 #include "kavrin/monitor/input_sources.h"
 #include "kavrin/platform/accessibility.h"
 #include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/preferences_domain.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 
 namespace kavrin {
 
@@ -39,7 +38,6 @@ constexpr std::string_view kCustomTextKeys[5] = {"customEnglishText", "customRus
                                                   "customFrenchText"};
 
 constexpr const char* kDefaultSoundName = "Pop";
-constexpr const char* kLoginItemErrorPrefix = "Не удалось изменить автозапуск: ";
 
 std::size_t indexOf(KeyboardLanguage language) { return static_cast<std::size_t>(language); }
 
@@ -96,8 +94,7 @@ std::optional<bool> readBoolean(platform::PreferencesDomain& domain, std::string
   return std::nullopt;
 }
 
-std::optional<std::int64_t> readInteger(platform::PreferencesDomain& domain, std::string_view key) {
-  std::optional<platform::PreferenceValue> value = domain.value(key);
+std::optional<std::int64_t> readInteger(const std::optional<platform::PreferenceValue>& value) {
   if (!value) return std::nullopt;
   if (auto* i = std::get_if<std::int64_t>(&*value)) return *i;
   if (auto* b = std::get_if<bool>(&*value)) return *b ? 1 : 0;
@@ -113,8 +110,7 @@ std::optional<std::int64_t> readInteger(platform::PreferencesDomain& domain, std
   return std::nullopt;
 }
 
-std::optional<double> readFloatingPoint(platform::PreferencesDomain& domain, std::string_view key) {
-  std::optional<platform::PreferenceValue> value = domain.value(key);
+std::optional<double> readFloatingPoint(const std::optional<platform::PreferenceValue>& value) {
   if (!value) return std::nullopt;
   if (auto* d = std::get_if<double>(&*value)) return *d;
   if (auto* i = std::get_if<std::int64_t>(&*value)) return static_cast<double>(*i);
@@ -124,6 +120,25 @@ std::optional<double> readFloatingPoint(platform::PreferencesDomain& domain, std
     if (ok) return number;
   }
   return std::nullopt;
+}
+
+std::optional<std::int64_t> readInteger(platform::PreferencesDomain& domain, std::string_view key) {
+  return readInteger(domain.value(key));
+}
+
+// A value of a whole-domain update.
+std::optional<platform::PreferenceValue> valueIn(const platform::PreferenceValues& values,
+                                                 std::string_view key) {
+  auto it = values.find(key);
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
+
+// A new day starts the daily count again; `values` is the whole stored domain.
+void startDayIn(platform::PreferenceValues& values, double today) {
+  if (readFloatingPoint(valueIn(values, kCorrectionDay)) == today) return;
+  values.insert_or_assign(std::string(kCorrectionDay), platform::PreferenceValue(today));
+  values.insert_or_assign(std::string(kCorrectionsToday), platform::PreferenceValue(std::int64_t{0}));
 }
 
 std::optional<QString> readText(platform::PreferencesDomain& domain, std::string_view key) {
@@ -277,10 +292,8 @@ QDateTime AppSettings::startOfToday() const {
 // --- choices --------------------------------------------------------------------------
 
 void AppSettings::setSelectedLanguages(const LanguageSet& languages) {
-  bool changed = languages != selectedLanguages_;
-  selectedLanguages_ = languages;
-  writeSelectedLanguages();
-  if (changed) emit selectedLanguagesChanged();
+  assignChoice(selectedLanguages_, languages, &AppSettings::selectedLanguagesChanged,
+               [this] { writeSelectedLanguages(); });
   // The layouts must follow the new selection at once.
   refreshSystemStatus();
 }
@@ -311,55 +324,40 @@ void AppSettings::writeSelectedLanguages() {
 }
 
 void AppSettings::setEnabled(bool value) {
-  bool changed = value != enabled_;
-  enabled_ = value;
-  defaults_->setBoolean(kEnabled, value);
-  if (changed) emit enabledChanged();
+  assignChoice(enabled_, value, &AppSettings::enabledChanged,
+               [&] { defaults_->setBoolean(kEnabled, value); });
 }
 
 void AppSettings::setSoundEnabled(bool value) {
-  bool changed = value != soundEnabled_;
-  soundEnabled_ = value;
-  defaults_->setBoolean(kSoundEnabled, value);
-  if (changed) emit soundEnabledChanged();
+  assignChoice(soundEnabled_, value, &AppSettings::soundEnabledChanged,
+               [&] { defaults_->setBoolean(kSoundEnabled, value); });
 }
 
 void AppSettings::setSearchEnabled(bool value) {
-  bool changed = value != searchEnabled_;
-  searchEnabled_ = value;
-  defaults_->setBoolean(kSearchEnabled, value);
-  if (changed) emit searchEnabledChanged();
+  assignChoice(searchEnabled_, value, &AppSettings::searchEnabledChanged,
+               [&] { defaults_->setBoolean(kSearchEnabled, value); });
 }
 
 void AppSettings::setSoundName(const QString& value) {
-  bool changed = value != soundName_;
-  soundName_ = value;
-  defaults_->setText(kSoundName, value.toStdString());
-  if (changed) emit soundNameChanged();
+  assignChoice(soundName_, value, &AppSettings::soundNameChanged,
+               [&] { defaults_->setText(kSoundName, value.toStdString()); });
 }
 
 QString AppSettings::customText(KeyboardLanguage language) const { return customTexts_[indexOf(language)]; }
 
 void AppSettings::setCustomText(KeyboardLanguage language, const QString& text) {
+  static constexpr void (AppSettings::*kChanged[5])() = {
+      &AppSettings::customEnglishTextChanged, &AppSettings::customRussianTextChanged,
+      &AppSettings::customGermanTextChanged, &AppSettings::customSpanishTextChanged,
+      &AppSettings::customFrenchTextChanged};
   std::size_t index = indexOf(language);
-  bool changed = text != customTexts_[index];
-  customTexts_[index] = text;
-  defaults_->setText(kCustomTextKeys[index], text.toStdString());
-  customWords_[index] = CustomVocabulary::words(text.toStdU16String(), language);
-  if (language == KeyboardLanguage::english || language == KeyboardLanguage::russian) {
-    writeSharedWords(language);
-  }
-  if (changed) emitCustomTextChanged(language);
-}
-
-void AppSettings::emitCustomTextChanged(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english: emit customEnglishTextChanged(); break;
-    case KeyboardLanguage::russian: emit customRussianTextChanged(); break;
-    case KeyboardLanguage::german: emit customGermanTextChanged(); break;
-    case KeyboardLanguage::spanish: emit customSpanishTextChanged(); break;
-    case KeyboardLanguage::french: emit customFrenchTextChanged(); break;
-  }
+  assignChoice(customTexts_[index], text, kChanged[index], [&] {
+    defaults_->setText(kCustomTextKeys[index], text.toStdString());
+    customWords_[index] = CustomVocabulary::words(text.toStdU16String(), language);
+    if (language == KeyboardLanguage::english || language == KeyboardLanguage::russian) {
+      writeSharedWords(language);
+    }
+  });
 }
 
 void AppSettings::writeSharedWords(KeyboardLanguage language) {
@@ -377,10 +375,8 @@ CustomWords AppSettings::customWordsByLanguage() const {
 }
 
 void AppSettings::setExcludedAppIDs(const QStringList& identifiers) {
-  bool changed = identifiers != excludedAppIDs_;
-  excludedAppIDs_ = identifiers;
-  defaults_->setTextArray(kExcludedAppIDs, toStdArray(excludedAppIDs_));
-  if (changed) emit excludedAppIDsChanged();
+  assignChoice(excludedAppIDs_, identifiers, &AppSettings::excludedAppIDsChanged,
+               [&] { defaults_->setTextArray(kExcludedAppIDs, toStdArray(excludedAppIDs_)); });
 }
 
 void AppSettings::addExcludedApp(const QString& identifier) {
@@ -400,10 +396,8 @@ void AppSettings::removeExcludedApp(const QString& identifier) {
 }
 
 void AppSettings::setOnboardingComplete(bool value) {
-  bool changed = value != onboardingComplete_;
-  onboardingComplete_ = value;
-  defaults_->setBoolean(kOnboardingComplete, value);
-  if (changed) emit onboardingCompleteChanged();
+  assignChoice(onboardingComplete_, value, &AppSettings::onboardingCompleteChanged,
+               [&] { defaults_->setBoolean(kOnboardingComplete, value); });
 }
 
 void AppSettings::setLanguage(KeyboardLanguage language, bool enabled) {
@@ -440,9 +434,7 @@ QString AppSettings::activeInputLanguageCode() const {
 }
 
 void AppSettings::assignActiveInputLanguage(KeyboardLanguage language) {
-  if (language == activeInputLanguage_) return;
-  activeInputLanguage_ = language;
-  emit activeInputLanguageChanged();
+  assignStatus(activeInputLanguage_, language, &AppSettings::activeInputLanguageChanged);
 }
 
 void AppSettings::writeActiveLanguage(KeyboardLanguage language) {
@@ -478,56 +470,64 @@ void AppSettings::setActiveInputLanguage(const QString& code) {
 void AppSettings::refreshSystemStatus() {
   bool trusted = services_.accessibility.isProcessTrusted();
   bool layouts = InputSources(services_.inputSources).hasKeyboardLayouts(selectedLanguages_);
-  if (trusted != accessibilityGranted_) {
-    accessibilityGranted_ = trusted;
-    emit accessibilityGrantedChanged();
-  }
-  if (layouts != layoutsReady_) {
-    layoutsReady_ = layouts;
-    emit layoutsReadyChanged();
-  }
+  assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
+  assignStatus(layoutsReady_, layouts, &AppSettings::layoutsReadyChanged);
   refreshUsageDays();
 }
 
 void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>& issue) {
-  if (running != monitorRunning_) {
-    monitorRunning_ = running;
-    emit monitorRunningChanged();
-  }
-  if (issue != monitorIssue_) {
-    monitorIssue_ = issue;
-    emit monitorIssueChanged();
-  }
+  assignStatus(monitorRunning_, running, &AppSettings::monitorRunningChanged);
+  assignStatus(monitorIssue_, issue, &AppSettings::monitorIssueChanged);
 }
 
 // --- counters -------------------------------------------------------------------------
 
 void AppSettings::assignCorrectionsToday(std::int64_t value) {
-  if (value == correctionsToday_) return;
-  correctionsToday_ = value;
-  emit correctionsTodayChanged();
+  assignStatus(correctionsToday_, value, &AppSettings::correctionsTodayChanged);
 }
 
 void AppSettings::assignTotalCorrections(std::int64_t value) {
-  if (value == totalCorrections_) return;
-  totalCorrections_ = value;
-  emit totalCorrectionsChanged();
+  assignStatus(totalCorrections_, value, &AppSettings::totalCorrectionsChanged);
 }
 
+// The counters are changed where they are stored, in one step with the day check:
+// another instance of the program may have counted since this one last looked, and an
+// increment of a value remembered here would undo its corrections.
 void AppSettings::recordCorrection() {
-  resetDailyCountIfNeeded();
-  assignCorrectionsToday(correctionsToday_ + 1);
-  assignTotalCorrections(totalCorrections_ + 1);
-  defaults_->setInteger(kCorrectionsToday, correctionsToday_);
-  defaults_->setInteger(kTotalCorrections, totalCorrections_);
+  const double today = startOfTodaySeconds();
+  std::optional<std::int64_t> daily, total;
+  defaults_->update([&](platform::PreferenceValues& values) {
+    startDayIn(values, today);
+    std::int64_t storedDaily = readInteger(valueIn(values, kCorrectionsToday)).value_or(0);
+    // A total older than its key starts from the daily count, as at creation.
+    std::int64_t storedTotal =
+        readInteger(valueIn(values, kTotalCorrections)).value_or(totalCorrections_);
+    daily = storedDaily + 1;
+    total = storedTotal + 1;
+    values.insert_or_assign(std::string(kCorrectionsToday), platform::PreferenceValue(*daily));
+    values.insert_or_assign(std::string(kTotalCorrections), platform::PreferenceValue(*total));
+  });
+  if (!daily) {
+    // The stored values could not even be read: the correction still counts here.
+    if (readFloatingPoint(defaults_->value(kCorrectionDay)) != today) assignCorrectionsToday(0);
+    daily = correctionsToday_ + 1;
+    total = totalCorrections_ + 1;
+  }
+  assignCorrectionsToday(*daily);
+  assignTotalCorrections(*total);
+}
+
+double AppSettings::startOfTodaySeconds() const {
+  return static_cast<double>(startOfToday().toMSecsSinceEpoch()) / 1000.0;
 }
 
 void AppSettings::resetDailyCountIfNeeded() {
-  double today = static_cast<double>(startOfToday().toMSecsSinceEpoch()) / 1000.0;
-  if (readFloatingPoint(*defaults_, kCorrectionDay) == today) return;
-  defaults_->setFloatingPoint(kCorrectionDay, today);
-  assignCorrectionsToday(0);
-  defaults_->setInteger(kCorrectionsToday, 0);
+  const double today = startOfTodaySeconds();
+  if (readFloatingPoint(defaults_->value(kCorrectionDay)) == today) return;
+  bool stored = defaults_->update(
+      [today](platform::PreferenceValues& values) { startDayIn(values, today); });
+  // Another instance may have counted today already.
+  assignCorrectionsToday(stored ? readInteger(*defaults_, kCorrectionsToday).value_or(0) : 0);
 }
 
 void AppSettings::refreshUsageDays() {
@@ -541,23 +541,17 @@ void AppSettings::refreshUsageDays() {
     defaults_->setDate(kFirstLaunchDay, toPreferenceDate(startOfDayLike(moment, today)));
   }
   std::int64_t days = std::max<std::int64_t>(1, firstDay.daysTo(today) + 1);
-  if (days == daysActive_) return;
-  daysActive_ = days;
-  emit daysActiveChanged();
+  assignStatus(daysActive_, days, &AppSettings::daysActiveChanged);
 }
 
 // --- launch at login ------------------------------------------------------------------
 
 void AppSettings::assignLaunchAtLogin(bool value) {
-  if (value == launchAtLogin_) return;
-  launchAtLogin_ = value;
-  emit launchAtLoginChanged();
+  assignStatus(launchAtLogin_, value, &AppSettings::launchAtLoginChanged);
 }
 
 void AppSettings::assignLoginItemError(const std::optional<QString>& value) {
-  if (value == loginItemError_) return;
-  loginItemError_ = value;
-  emit loginItemErrorChanged();
+  assignStatus(loginItemError_, value, &AppSettings::loginItemErrorChanged);
 }
 
 void AppSettings::setLaunchAtLogin(bool enabled) {
@@ -569,7 +563,7 @@ void AppSettings::setLaunchAtLogin(bool enabled) {
     return;
   }
   assignLaunchAtLogin(services_.loginItem.isEnabled());
-  assignLoginItemError(QString::fromUtf8(kLoginItemErrorPrefix) + *failure);
+  assignLoginItemError(tr("Не удалось изменить автозапуск: %1").arg(*failure));
 }
 
 }  // namespace kavrin

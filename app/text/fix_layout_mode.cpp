@@ -1,14 +1,16 @@
+#include <cstdio>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "kavrin/base/utf.h"
 #include "kavrin/core/keyboard_word_edit.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/textmodes/modes.h"
-#include "kavrin/textmodes/utf8_stream.h"
 
 namespace kavrin::textmodes {
 
@@ -49,7 +51,7 @@ class LayoutFixer {
   void walk(std::string_view text, bool atEnd) {
     std::size_t i = 0;
     while (i < text.size()) {
-      Utf8Step step = decodeUtf8(text.substr(i), atEnd);
+      const utf::Utf8Step step = utf::decodeUtf8(text.substr(i), atEnd);
       if (step.length == 0) {
         carry_.assign(text.substr(i));
         break;
@@ -63,7 +65,7 @@ class LayoutFixer {
         plain(bytes, step.codePoint);
       } else {
         run_.append(bytes);
-        unicode::appendUtf16(run16_, step.codePoint);
+        utf::appendUtf16(run16_, step.codePoint);
         points_.push_back({run_.size(), run16_.size(), step.valid});
         cyrillic_ = cyrillic_ || isCyrillicLetter(step.codePoint);
         if (run16_.size() > kContext) {
@@ -80,9 +82,8 @@ class LayoutFixer {
   // Text copied unchanged; it joins the context of the words after it.
   void plain(std::string_view bytes, char32_t codePoint) {
     pending_.append(bytes);
-    unicode::appendUtf16(recent_, codePoint);
-    ++documentUnits_;
-    if (codePoint >= 0x10000) ++documentUnits_;
+    utf::appendUtf16(recent_, codePoint);
+    documentUnits_ += utf::utf16Length(codePoint);
     trimRecent();
   }
 
@@ -230,7 +231,9 @@ int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
     if (got == 0) break;
   }
   out.flush();
-  if (in.bad()) {
+  // std::cin reports a failed read as the end of the input; only the C stream beneath
+  // it knows the difference.
+  if (in.bad() || (&in == &std::cin && std::ferror(stdin))) {
     err << kUnreadableInput << '\n';
     return 1;
   }

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstring>
 
+#include "kavrin/base/utf.h"
+#include "kavrin/core/language_detector.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -92,14 +94,9 @@ std::uint8_t letterFlags(std::u16string_view c) {
 CodePointInfo computeInfo(char32_t cp) {
   CodePointInfo info;
   info.flags = clusterFlags(cp);
-  if (cp >= 0xD800 && cp <= 0xDFFF) return info;
+  if (utf::isSurrogate(cp)) return info;
   std::u16string c;
-  if (cp < 0x10000) {
-    c.push_back(static_cast<char16_t>(cp));
-  } else {
-    c.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
-    c.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-  }
+  utf::appendUtf16(c, cp);
   info.toRussian = convertedCharacter(c, true);
   info.toEnglish = convertedCharacter(c, false);
   info.flags |= letterFlags(c);
@@ -133,70 +130,13 @@ inline CodePointInfo lookup(const std::array<CodePointInfo, kTableLimit>& small,
   return info;
 }
 
-// ---- UTF-8 decoding with maximal subparts, as the standard recommends ----
-
-constexpr char32_t kInvalid = 0xFFFD;
-
-enum class Decoded { complete, invalid, incomplete };
-
-// Decodes the code point at p[0] with `avail` bytes available. Sets `len` to the bytes
-// taken: the sequence, or the maximal ill-formed subpart (at least 1).
-inline Decoded decodeUtf8(const unsigned char* p, std::size_t avail, char32_t& cp, std::size_t& len) {
-  const unsigned char b0 = p[0];
-  if (b0 < 0x80) {
-    cp = b0;
-    len = 1;
-    return Decoded::complete;
-  }
-  std::size_t need;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    cp = kInvalid;
-    len = 1;
-    return Decoded::invalid;
-  }
-  for (std::size_t k = 1; k < need; ++k) {
-    if (k >= avail) {
-      len = k;
-      cp = kInvalid;
-      return Decoded::incomplete;
-    }
-    const unsigned char b = p[k];
-    if (b < lo || b > hi) {
-      len = k;
-      cp = kInvalid;
-      return Decoded::invalid;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-    lo = 0x80;
-    hi = 0xBF;
-  }
-  len = need;
-  return Decoded::complete;
-}
-
+// Every converted character lies below U+0800: at most two bytes of UTF-8.
 inline char* putUtf8(char* out, char16_t c) {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
-  } else {
-    // Every converted character lies below U+0800.
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
   }
-  return out;
+  return utf::encodeUtf8(c, out);
 }
 
 enum class Mode { toRussian, toEnglish, count };
@@ -276,54 +216,40 @@ inline Follower followerAt(const FastTables& t, const unsigned char* p, std::siz
     const char32_t cp = (static_cast<char32_t>(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
     return (t.flags[cp] & kJoiner) != 0 ? Follower::joins : Follower::free;
   }
-  char32_t cp;
-  std::size_t len;
-  const Decoded d = decodeUtf8(p, n, cp, len);
-  if (d == Decoded::incomplete && !final) return Follower::unknown;
-  if (d != Decoded::complete) return Follower::free;
-  return (lookup(smallTable(), cp).flags & kJoiner) != 0 ? Follower::joins : Follower::free;
+  const utf::Utf8Step step = utf::decodeUtf8({reinterpret_cast<const char*>(p), n}, final);
+  if (step.length == 0) return Follower::unknown;
+  if (!step.valid) return Follower::free;
+  return (lookup(smallTable(), step.codePoint).flags & kJoiner) != 0 ? Follower::joins
+                                                                     : Follower::free;
 }
 
 // Plain blocks. Nearly all real text is ASCII and two-byte Cyrillic (U+0400 to U+047F,
 // lead bytes D0 and D1), where no code point is a mark or a Prepend: there every code
-// point is a character of its own and converts by table alone. classifyBlock finds how
-// many bytes from p form such a plain run (0 when the block is not plain), given that the
-// code point before p is not a Prepend; the run never ends in a code point whose follower
-// could be a mark. It needs 17 readable bytes.
-// Bits set in a 16-bit block mask. The baseline x86-64 target has no popcnt
-// instruction, and __builtin_popcount then becomes a library call per block.
-inline std::size_t bitCount16(unsigned x) {
-  x = x - ((x >> 1) & 0x5555u);
-  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-  x = (x + (x >> 4)) & 0x0F0Fu;
-  return (x + (x >> 8)) & 0x1Fu;
-}
-
-struct Block {
+// point is a character of its own and converts by table alone. plainBlock finds how many
+// bytes from p form such a plain run (0 when the block is not plain), given that the code
+// point before p is not a Prepend; the run never ends in a code point whose follower could
+// be a mark. It needs 17 readable bytes. The converting and the counting passes both take
+// their runs from it.
+#if defined(__SSE2__)
+struct PlainBlock {
   std::size_t length = 0;
-  std::uint32_t asciiLetters = 0;  // bit per byte: A-Z, a-z
-  std::uint32_t russianLeads = 0;  // bit per lead byte of а-я, А-Я, ё, Ё
+  __m128i bytes, next;  // the 16 bytes from p, and from p + 1
+  __m128i d0, d1;       // the lead bytes D0 and D1 among them
 };
 
-#if defined(__SSE2__)
-inline Block classifyBlock(const unsigned char* p) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-  // Unsigned range test lo <= x <= hi by biasing into signed compares.
-  auto inRange = [&](__m128i x, int lo, int hi) {
-    const __m128i v = _mm_xor_si128(x, bias);
-    const __m128i l = _mm_set1_epi8(static_cast<char>(lo ^ 0x80));
-    const __m128i h = _mm_set1_epi8(static_cast<char>(hi ^ 0x80));
-    return _mm_andnot_si128(_mm_or_si128(_mm_cmplt_epi8(v, l), _mm_cmpgt_epi8(v, h)),
-                            _mm_set1_epi8(-1));
-  };
-  auto eq = [&](__m128i x, int c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))); };
-  const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(b)) ^ 0xFFFFu;
-  const __m128i d0 = eq(b, 0xD0), d1 = eq(b, 0xD1);
-  const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(d0, d1)));
-  const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(inRange(b, 0x80, 0xBF)));
-  if ((ascii | lead | cont) != 0xFFFFu) return {};
+inline PlainBlock plainBlock(const unsigned char* p) {
+  auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
+  PlainBlock block;
+  block.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  block.next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  block.d0 = _mm_cmpeq_epi8(block.bytes, splat(0xD0));
+  block.d1 = _mm_cmpeq_epi8(block.bytes, splat(0xD1));
+  // Signed bytes: ASCII is 0..127, continuations 80-BF are -128..-65.
+  const unsigned nonAscii = static_cast<unsigned>(_mm_movemask_epi8(block.bytes));
+  const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(block.d0, block.d1)));
+  const unsigned cont =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block.bytes, splat(0xC0))));
+  if ((lead | cont) != nonAscii) return block;
   // Every continuation right after a lead; a lead in the last byte is left out.
   std::size_t length = 16;
   unsigned leadIn = lead;
@@ -332,7 +258,7 @@ inline Block classifyBlock(const unsigned char* p) {
     leadIn &= 0x7FFFu;
   }
   const unsigned contIn = length == 16 ? cont : cont & 0x7FFFu;
-  if (((leadIn << 1) & 0xFFFFu) != contIn) return {};
+  if (((leadIn << 1) & 0xFFFFu) != contIn) return block;
   // A follower that is neither ASCII nor a plain lead might be a mark: leave out the last
   // code point for the careful path.
   const unsigned char follower = p[length];
@@ -340,23 +266,17 @@ inline Block classifyBlock(const unsigned char* p) {
     const bool lastIsCont = (contIn >> (length - 1)) & 1u;
     length -= lastIsCont ? 2 : 1;
   }
-  if (length == 0) return {};
-  const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
-  const unsigned letters = static_cast<unsigned>(_mm_movemask_epi8(inRange(folded, 'a', 'z'))) & ascii;
-  const __m128i ruD0 = _mm_and_si128(d0, _mm_or_si128(eq(next, 0x81), inRange(next, 0x90, 0xBF)));
-  const __m128i ruD1 = _mm_and_si128(d1, _mm_or_si128(eq(next, 0x91), inRange(next, 0x80, 0x8F)));
-  const unsigned russian = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ruD0, ruD1)));
-  const std::uint32_t keep = (1u << length) - 1;
-  return {length, letters & keep, russian & keep};
+  block.length = length;
+  return block;
 }
-#else
-inline Block classifyBlock(const unsigned char*) { return {}; }  // the careful path only
-#endif
-#if defined(__SSE2__)
-// Counting over consecutive plain blocks (see classifyBlock, whose run lengths this
-// follows exactly): the letters are summed in vector lanes and folded only every 255
-// blocks, instead of a bit count per block. Advances i past the runs; stops before the
-// first block that is not plain, or 17 bytes before the end.
+
+inline std::size_t plainRunLength(const unsigned char* p) {
+  return plainBlock(p).length;
+}
+
+// Counting over consecutive plain blocks: the letters are summed in vector lanes and
+// folded only every 255 blocks, instead of a bit count per block. Advances i past the
+// runs; stops before the first block that is not plain, or 17 bytes before the end.
 inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i, std::size_t& english,
                            std::size_t& russian) {
   alignas(16) static constexpr unsigned char kKeep[32] = {
@@ -376,40 +296,22 @@ inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i
     pending = 0;
   };
   while (i + 17 <= n) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    // Signed bytes: ASCII is 0..127, continuations 80-BF are -128..-65.
-    const __m128i d0 = _mm_cmpeq_epi8(b, splat(0xD0)), d1 = _mm_cmpeq_epi8(b, splat(0xD1));
-    const __m128i contV = _mm_cmplt_epi8(b, splat(0xC0));
-    const unsigned nonAscii = static_cast<unsigned>(_mm_movemask_epi8(b));
-    const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(d0, d1)));
-    const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(contV));
-    if ((lead | cont) != nonAscii) break;
-    std::size_t length = 16;
-    unsigned leadIn = lead;
-    if (lead & 0x8000u) {
-      length = 15;
-      leadIn &= 0x7FFFu;
-    }
-    const unsigned contIn = length == 16 ? cont : cont & 0x7FFFu;
-    if (((leadIn << 1) & 0xFFFFu) != contIn) break;
-    const unsigned char follower = p[i + length];
-    if (follower >= 0x80 && follower != 0xD0 && follower != 0xD1) {
-      const bool lastIsCont = (contIn >> (length - 1)) & 1u;
-      length -= lastIsCont ? 2 : 1;
-    }
+    const PlainBlock block = plainBlock(p + i);
+    const std::size_t length = block.length;
     if (length == 0) break;
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - length));
-    const __m128i folded = _mm_or_si128(b, splat(0x20));
+    const __m128i folded = _mm_or_si128(block.bytes, splat(0x20));
     const __m128i letters =
         _mm_and_si128(_mm_cmpgt_epi8(folded, splat('a' - 1)), _mm_cmplt_epi8(folded, splat('z' + 1)));
     // а-п, ё after D0 (90-BF, 81); р-я, ё after D1 (80-8F, 91).
+    const __m128i next = block.next;
     const __m128i afterD0 = _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x81)),
                                          _mm_and_si128(_mm_cmpgt_epi8(next, splat(0x8F)),
                                                        _mm_cmplt_epi8(next, splat(0xC0))));
     const __m128i afterD1 =
         _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x91)), _mm_cmplt_epi8(next, splat(0x90)));
-    const __m128i ru = _mm_or_si128(_mm_and_si128(d0, afterD0), _mm_and_si128(d1, afterD1));
+    const __m128i ru =
+        _mm_or_si128(_mm_and_si128(block.d0, afterD0), _mm_and_si128(block.d1, afterD1));
     englishLanes = _mm_sub_epi8(englishLanes, _mm_and_si128(letters, keep));
     russianLanes = _mm_sub_epi8(russianLanes, _mm_and_si128(ru, keep));
     i += length;
@@ -417,8 +319,12 @@ inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i
   }
   fold();
 }
+#else
+// The careful path only.
+inline std::size_t plainRunLength(const unsigned char*) {
+  return 0;
+}
 #endif
-
 
 // One pass over the code points. A key converts unless a Prepend precedes it or a mark
 // follows it (both join it into a larger character). When `final` is false the pass
@@ -474,11 +380,10 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
       }
     }
 #endif
-    if (converting && !prep && i + 17 <= n) {
-      const Block block = classifyBlock(p + i);
-      if (block.length != 0) {
-        const std::size_t end = i + block.length;
-        if constexpr (converting) {
+    if constexpr (converting) {
+      if (!prep && i + 17 <= n) {
+        if (const std::size_t length = plainRunLength(p + i); length != 0) {
+          const std::size_t end = i + length;
           while (i < end) {
             const unsigned char c = p[i];
             const char32_t bcp = c < 0x80 ? c : (static_cast<char32_t>(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
@@ -487,12 +392,8 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
             store4(w, e);
             w += e >> 24;
           }
-        } else {
-          english += bitCount16(block.asciiLetters);
-          russian += bitCount16(block.russianLeads);
-          i = end;
+          continue;
         }
-        continue;
       }
     }
     const unsigned char b0 = p[i];
@@ -505,9 +406,11 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
       cp = (static_cast<char32_t>(b0 & 0x1F) << 6) | (p[i + 1] & 0x3F);
       len = 2;
     } else {
-      const Decoded dec = decodeUtf8(p + i, n - i, cp, len);
-      if (dec == Decoded::incomplete && !final) break;
-      if (dec != Decoded::complete) {  // like U+FFFD: joins nothing, never converts
+      const utf::Utf8Step step = utf::decodeUtf8(data.substr(i), final);
+      if (step.length == 0) break;  // unfinished, and more may follow
+      cp = step.codePoint;
+      len = step.length;
+      if (!step.valid) {  // like U+FFFD: joins nothing, never converts
         if constexpr (converting) {
           std::memcpy(w, p + i, len);
           w += len;
@@ -620,18 +523,15 @@ std::optional<LayoutDirection> directionFrom(const Counts& c) {
 
 // ---- UTF-16 ----
 
+// A lone surrogate stands for itself and never joins anything.
 inline char32_t decodeUtf16(std::u16string_view s, std::size_t i, std::size_t& len) {
-  const char16_t c = s[i];
-  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-    len = 2;
-    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-  }
-  len = 1;
-  return c;  // a lone surrogate stands for itself and never joins anything
+  const utf::Utf16Step step = utf::decodeUtf16(s.substr(i));
+  len = step.length;
+  return step.codePoint;
 }
 
 // How many units from s[i] form a plain run (ASCII and U+0400 to U+047F, none of them a
-// mark or a Prepend, see classifyBlock), never ending before a possible mark; 0 if none.
+// mark or a Prepend, see plainBlock), never ending before a possible mark; 0 if none.
 // Needs 9 readable units.
 inline std::size_t plainUnits(const char16_t* s) {
 #if defined(__SSE2__)
@@ -723,15 +623,36 @@ void scanUtf16(std::u16string_view s, std::u16string* out, Counts& totals) {
   totals = {english, russian};
 }
 
+// The converter's 34 keys, in keyboard order: the backquote key, then the three letter
+// rows up to the slash key, as key codes. Their characters come from the detector's key
+// maps, so the converter and the detector read every key alike.
+constexpr std::array<std::uint16_t, 34> kConverterKeys = {
+    50,                                              // `
+    12, 13, 14, 15, 17, 16, 32, 34, 31, 35, 33, 30,  // q w e r t y u i o p [ ]
+    0,  1,  2,  3,  5,  4,  38, 40, 37, 41, 39,      // a s d f g h j k l ; '
+    6,  7,  8,  9,  11, 45, 46, 43, 47, 44};         // z x c v b n m , . /
+// The slash key types a full stop in the Russian layout; not being a letter, it is the one
+// key of the converter that the detector's Russian map leaves out.
+constexpr std::uint16_t kSlashKey = 44;
+
+std::u16string keysOf(const LanguageDetector::KeyMap& map) {
+  std::u16string keys;
+  for (std::uint16_t code : kConverterKeys) {
+    auto it = map.find(code);
+    keys.push_back(it != map.end() ? it->second : code == kSlashKey ? u'.' : u'\0');
+  }
+  return keys;
+}
+
 }  // namespace
 
 const std::u16string& LayoutConverter::english() {
-  static const std::u16string s = u"`qwertyuiop[]asdfghjkl;'zxcvbnm,./";
+  static const std::u16string s = keysOf(LanguageDetector::englishMap());
   return s;
 }
 
 const std::u16string& LayoutConverter::russian() {
-  static const std::u16string s = u"ёйцукенгшщзхъфывапролджэячсмитьбю.";
+  static const std::u16string s = keysOf(LanguageDetector::russianMap());
   return s;
 }
 
@@ -788,34 +709,27 @@ void LayoutLetterCounter::add(std::string_view utf8Chunk) {
   english_ = c.english;
   russian_ = c.russian;
   illFormed_ = c.illFormed;
+  // The answers as if the input ended here: the undecided tail (a few bytes) counted once,
+  // for all the getters.
+  bool prep = prevPrepend_;
+  countInto(carry_, true, prep, c);
+  settledEnglish_ = c.english;
+  settledRussian_ = c.russian;
+  settledIllFormed_ = c.illFormed;
 }
 
 bool LayoutLetterCounter::sawIllFormedUtf8() const {
-  Counts c{english_, russian_, illFormed_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return c.illFormed;
+  return settledIllFormed_;
 }
-
 std::size_t LayoutLetterCounter::englishLetters() const {
-  Counts c{english_, russian_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return c.english;
+  return settledEnglish_;
 }
-
 std::size_t LayoutLetterCounter::russianLetters() const {
-  Counts c{english_, russian_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return c.russian;
+  return settledRussian_;
 }
 
 std::optional<LayoutDirection> LayoutLetterCounter::direction() const {
-  Counts c{english_, russian_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return directionFrom(c);
+  return directionFrom(Counts{settledEnglish_, settledRussian_});
 }
 
 void LayoutStreamConverter::convert(std::string_view utf8Chunk, std::string& out) {
