@@ -1,10 +1,9 @@
 #include "kavrin/app/kavrin_main.h"
 
-#include <QString>
-
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -141,14 +140,14 @@ int usage(std::ostream& err, const char* line) {
 
 }  // namespace
 
-std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& args, std::ostream& out,
-                                                std::ostream& err) {
+std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& args,
+                                                std::ostream& out, std::ostream& err) {
   std::vector<std::string_view> modes;
   for (std::string_view mode : kModeOptions) {
     if (contains(args, mode)) modes.push_back(mode);
   }
-  const bool diagnoseWithPreview = modes.size() == 2 && modes[0] == "--diagnose" &&
-                                   modes[1] == "--render-preview";
+  const bool diagnoseWithPreview =
+      modes.size() == 2 && modes[0] == "--diagnose" && modes[1] == "--render-preview";
   if (modes.size() > 1 && !diagnoseWithPreview) {
     err << "Режимы " << modes[0] << " и " << modes[1]
         << " нельзя использовать вместе. Справка: kavrin --help\n";

@@ -1,15 +1,23 @@
 #include "kavrin/app/local_text_assistant.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QUuid>
 #include <QPromise>
 #include <QThreadPool>
-
+#include <QUuid>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -23,15 +31,6 @@
 #include <vector>
 
 #include "kavrin/core/unicode.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 

@@ -1,12 +1,10 @@
 // The settings store on real preference files in a temporary configuration folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
-
 #include <memory>
 #include <thread>
 #include <vector>
@@ -123,9 +121,11 @@ TEST_F(AppSettingsFilesTest, AFifoInPlaceOfTheFileGivesDefaultsAndIsKept) {
   EXPECT_FALSE(settings->enabled());
   settings->setSoundEnabled(true);
   EXPECT_EQ(make()->soundEnabled(), true);
-  EXPECT_EQ(QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")},
-                                        QDir::System | QDir::AllEntries).size(),
-            1);
+  EXPECT_EQ(
+      QDir(directory())
+          .entryList({QStringLiteral("app.kavrin.json.corrupt-*")}, QDir::System | QDir::AllEntries)
+          .size(),
+      1);
 }
 
 // Two instances of the program on one settings file, counting at the same time: every
@@ -137,8 +137,8 @@ TEST_F(AppSettingsFilesTest, TwoWritersNeverLoseEachOthersCorrections) {
     auto desktop = kavrin::sim::Desktop::standard();
     JsonPreferencesFactory files(directory().toStdString(), [](auto) {});
     kavrin::AutostartLoginItem none{QString(), QStringLiteral("/usr/bin/kavrin")};
-    AppSettings settings(AppSettings::Services{files, desktop->accessibility(),
-                                               desktop->inputSourceService(), none, {}});
+    AppSettings settings(AppSettings::Services{
+        files, desktop->accessibility(), desktop->inputSourceService(), none, {}});
     for (int i = 0; i < kEach; ++i) settings.recordCorrection();
   };
   std::vector<std::thread> writers;

@@ -1,14 +1,13 @@
 // The command-line modes, through the built executable.
+#include "kavrin/app/kavrin_main.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
-
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "kavrin/app/kavrin_main.h"
 
 #include "support/runner_install.h"
 
@@ -122,7 +121,8 @@ TEST_F(KavrinMainTest, AnAnswerThatCannotBeWrittenIsAFailure) {
     Outcome run = runThroughShell(QStringLiteral("printf 'текст' | \"$0\" --proofread proofread ") +
                                   QString::fromLatin1(redirect));
     EXPECT_EQ(run.status, 1) << redirect;
-    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Не удалось записать стандартный вывод.\n"))
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("Не удалось записать стандартный вывод.\n"))
         << redirect;
   }
 }
@@ -133,7 +133,8 @@ TEST_F(KavrinMainTest, AClosedStandardInputIsReportedByEveryMode) {
                                   QStringLiteral(" <&-"));
     EXPECT_EQ(run.status, 1) << mode;
     EXPECT_EQ(run.out, QByteArray()) << mode;
-    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Не удалось прочитать стандартный ввод.\n"))
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("Не удалось прочитать стандартный ввод.\n"))
         << mode;
   }
   EXPECT_EQ(install.recordedBytes(QStringLiteral("args")), QByteArray());
@@ -164,7 +165,8 @@ TEST_F(KavrinMainTest, OnlyTheExactProofreadCallSelectsTheMode) {
     const std::string name = call.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(run.status, 2) << name;
     EXPECT_FALSE(startedApplication(run)) << name;
-    EXPECT_TRUE(run.err.startsWith("Использование: kavrin --proofread ")) << name << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("Использование: kavrin --proofread "))
+        << name << run.err.toStdString();
     EXPECT_EQ(run.out, QByteArray()) << name;
     EXPECT_FALSE(install.recordedBytes(QStringLiteral("args")).size() > 0);
   }
@@ -182,14 +184,20 @@ TEST(KavrinMainArgumentsTest, WhatTheArgumentsCannotMeanIsAnsweredFirst) {
       {{"--convert", "--help"}, 0, "Использование:\n", ""},
       {{"--version"}, 0, "kavrin " KAVRIN_TEST_VERSION "\n", ""},
       {{"--proofread", "proofread"}, std::nullopt, "", ""},
-      {{"--proofread", "translateToRussian", "--diagnose"}, 2, "", "Режимы --proofread и --diagnose"},
+      {{"--proofread", "translateToRussian", "--diagnose"},
+       2,
+       "",
+       "Режимы --proofread и --diagnose"},
       {{"--proofread", "Proofread"}, 2, "", "Использование: kavrin --proofread "},
       {{"--headless"}, std::nullopt, "", ""},
       {{"--headless", "--enable"}, std::nullopt, "", ""},
       {{"--headless", "--enabel"}, 2, "", "Использование: kavrin --headless [--enable]"},
       {{"--headless", "--convert"}, 2, "", "Режимы --headless и --convert"},
       {{"--convert", "--fix-layout"}, 2, "", "Режимы --convert и --fix-layout"},
-      {{"--fix-layout", "--languages", "en,de", "--convert"}, 2, "", "Режимы --convert и --fix-layout"},
+      {{"--fix-layout", "--languages", "en,de", "--convert"},
+       2,
+       "",
+       "Режимы --convert и --fix-layout"},
       {{"text", "--convert"}, 2, "", "Использование: kavrin --convert"},
       {{"--fix-layout", "--layout", "ru"}, std::nullopt, "", ""},
       // The one pair whose order is fixed: only the diagnostic runs.
@@ -220,7 +228,8 @@ TEST(KavrinMainArgumentsTest, TheExecutableAnswersHelpAndVersion) {
   Outcome version = runKavrin({QStringLiteral("--version")}, QByteArray());
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, QByteArray("kavrin " KAVRIN_TEST_VERSION "\n"));
-  Outcome both = runKavrin({QStringLiteral("--headless"), QStringLiteral("--diagnose")}, QByteArray());
+  Outcome both =
+      runKavrin({QStringLiteral("--headless"), QStringLiteral("--diagnose")}, QByteArray());
   EXPECT_EQ(both.status, 2);
   EXPECT_EQ(both.out, QByteArray());
 }

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
@@ -241,8 +240,8 @@ TEST_F(LocalTextAssistantTest, OutputBeyondTheLimitIsAnIncompleteResult) {
 TEST_F(LocalTextAssistantTest, ARunnerThatExitsIsNotWaitedForByWhatItLeftBehind) {
   install.setMode("background");
   auto started = std::chrono::steady_clock::now();
-  QString answer = LocalTextAssistant::generateWithWatchdog(QStringLiteral("текст"), Action::proofread,
-                                                            600s, 5s);
+  QString answer = LocalTextAssistant::generateWithWatchdog(QStringLiteral("текст"),
+                                                            Action::proofread, 600s, 5s);
   EXPECT_EQ(answer, QStringLiteral("Готово."));
   // Far below the watchdog and the child's sleep: it was not waited for.
   EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);

@@ -16,7 +16,6 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
-
 #include <memory>
 
 class QQuickItem;

@@ -25,7 +25,8 @@ QByteArray fileText(const QString& path) {
 
 // A value as the settings file holds it: {"values": {"enabled": {"boolean": true}}}.
 QJsonValue stored(ViewFixture& f, const char* key) {
-  QJsonObject values = QJsonDocument::fromJson(fileText(f.store->settingsFile())).object()["values"].toObject();
+  QJsonObject values =
+      QJsonDocument::fromJson(fileText(f.store->settingsFile())).object()["values"].toObject();
   QJsonObject typed = values[QLatin1String(key)].toObject();
   return typed.isEmpty() ? QJsonValue() : typed.begin().value();
 }
@@ -42,8 +43,9 @@ void scrollTo(OffscreenView& view, QQuickItem* item) {
 // Types text key by key, as a keyboard with the right layout would.
 void typeText(QWindow* window, const QString& text) {
   for (QChar ch : text) {
-    QTest::sendKeyEvent(QTest::Click, window, ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown,
-                        QString(ch), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, window,
+                        ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown, QString(ch),
+                        Qt::NoModifier);
   }
   QCoreApplication::processEvents();
 }
@@ -89,6 +91,29 @@ TEST(ViewInteraction, PanelChipsChangeLanguagesAndMode) {
   EXPECT_EQ(f.quit.count(), 1);
 }
 
+TEST(ViewInteraction, TabReachesEveryPanelControlInOrder) {
+  ViewFixture f;
+  f.store->makeReady();
+  f.settings().setLanguage(KeyboardLanguage::german, true);  // three: both chips usable
+  OffscreenView view(QSize(360, 560));
+  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  view.window()->requestActivate();
+  QStringList order;
+  for (int i = 0; i < 10; ++i) {
+    QTest::keyClick(view.window(), Qt::Key_Tab);
+    QQuickItem* focused = view.window()->activeFocusItem();
+    order << (focused ? focused->objectName() : QString());
+  }
+  EXPECT_EQ(order, (QStringList{"enabledSwitch", "languageChip_ru", "languageChip_en",
+                                "modeChip_ru", "modeChip_en", "searchButton", "settingsButton",
+                                "assistantButton", "onboardingButton", "quitButton"}));
+  // Space and Enter act on the focused control.
+  QTest::keyClick(view.window(), Qt::Key_Space);
+  EXPECT_EQ(f.quit.count(), 1);
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  EXPECT_EQ(f.quit.count(), 2);
+}
+
 TEST(ViewInteraction, DashboardTabsAndSwitches) {
   ViewFixture f;
   f.store->makeReady();
@@ -125,6 +150,9 @@ TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
   EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
   EXPECT_EQ(f.settings().customWords(KeyboardLanguage::russian).size(), 1u);
   EXPECT_TRUE(fileText(f.store->settingsFile()).contains("каврин"));
+  QTest::keyClick(view.window(), Qt::Key_Tab);  // moves on, inserts nothing
+  EXPECT_FALSE(editor->hasActiveFocus());
+  EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
 
   scrollTo(view, view.item("advancedToggle"));
   click(view.item("advancedToggle"));
@@ -145,7 +173,8 @@ TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
 TEST(ViewInteraction, OnboardingButtons) {
   ViewFixture f;
   OffscreenView view(QSize(560, 620));
-  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties()))
+      << view.errors().toStdString();
   for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
   EXPECT_EQ(view.root()->property("step").toInt(), 4);
   click(view.item("backButton"));

@@ -14,8 +14,9 @@ using namespace kavrin::ui::testing;
 
 namespace {
 
-#define EXPECT_COLOR(actual, expected) \
-  EXPECT_TRUE(near((actual), palette(expected))) << (actual).name().toStdString() << " is not " << (expected)
+#define EXPECT_COLOR(actual, expected)           \
+  EXPECT_TRUE(near((actual), palette(expected))) \
+      << (actual).name().toStdString() << " is not " << (expected)
 
 QColor faceColor(const QImage& image, QQuickItem* item, qreal x = 6) {
   return pixelAt(image, item, QPointF(x, item->height() / 2));
@@ -45,7 +46,8 @@ TEST(ViewRender, PanelPausedWithoutAssistantAndWithoutAccess) {
   f.settings().refreshSystemStatus();
   f.settings().setLanguage(KeyboardLanguage::german, true);
   OffscreenView view(QSize(360, 515));
-  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties(false))) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties(false)))
+      << view.errors().toStdString();
   EXPECT_EQ(view.root()->implicitHeight(), 515);
   QImage image = view.grab();
   EXPECT_COLOR(pixelAt(image, view.item("statusDot"), {5, 5}), "pink");
@@ -54,7 +56,8 @@ TEST(ViewRender, PanelPausedWithoutAssistantAndWithoutAccess) {
   EXPECT_TRUE(view.item("permissionButton")->isVisible());
   EXPECT_FALSE(view.item("assistantButton")->isVisible());
   EXPECT_TRUE(view.item("languageChip_ru")->isEnabled());  // three selected: may be switched off
-  EXPECT_EQ(view.item("statusText")->property("text").toString(), QStringLiteral("Нужен универсальный доступ"));
+  EXPECT_EQ(view.item("statusText")->property("text").toString(),
+            QStringLiteral("Нужен универсальный доступ"));
   EXPECT_EQ(compareWithReference(image, "panel-paused"), QString());
 }
 
@@ -76,7 +79,7 @@ TEST(ViewRender, PressedButtonSinksOntoItsShadow) {
   ASSERT_TRUE(face && shadow);
   EXPECT_EQ(face->position(), QPointF(3, 3));
   EXPECT_EQ(shadow->position(), QPointF(1, 1));
-  EXPECT_COLOR(pixelAt(pressed, button, {mid, 3.5}), "ink");  // the face's top outline moved down
+  EXPECT_COLOR(pixelAt(pressed, button, {mid, 3.5}), "ink");   // the face's top outline moved down
   EXPECT_COLOR(pixelAt(pressed, button, {mid, 47}), "paper");  // the shadow shrank to 1
   QTest::mouseRelease(view.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
   EXPECT_EQ(f.openSearch.count(), 1);
@@ -89,7 +92,8 @@ TEST(ViewRender, DashboardPages) {
   const char* names[] = {"dashboard-home", "dashboard-rules", "dashboard-profile"};
   for (int tab = 0; tab < 3; ++tab) {
     OffscreenView view(QSize(420, 680));
-    ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(tab))) << view.errors().toStdString();
+    ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(tab)))
+        << view.errors().toStdString();
     QImage image = view.grab();
     ASSERT_EQ(image.size(), QSize(420, 680));
     QQuickItem* selected = view.item(QStringLiteral("tab_%1").arg(tab));
@@ -99,7 +103,10 @@ TEST(ViewRender, DashboardPages) {
       EXPECT_FALSE(view.item("setupCard")->isVisible());
       EXPECT_COLOR(faceColor(image, view.item("statusCard")), "yellow");
     }
-    if (tab == 2) EXPECT_COLOR(faceColor(image, OffscreenView::item(view.item("accessRow"), "statusCapsule"), 8), "green");
+    if (tab == 2)
+      EXPECT_COLOR(
+          faceColor(image, OffscreenView::item(view.item("accessRow"), "statusCapsule"), 8),
+          "green");
     EXPECT_EQ(compareWithReference(image, names[tab]), QString()) << names[tab];
   }
 }
@@ -114,13 +121,18 @@ TEST(ViewRender, DashboardSetupCardWhenAccessIsMissing) {
   EXPECT_TRUE(view.item("setupCard")->isVisible());
   EXPECT_COLOR(faceColor(image, view.item("setupCard")), "pink");
   EXPECT_COLOR(faceColor(image, view.item("statusCard")), "white");  // switched off
-  EXPECT_EQ(view.item("statusTitle")->property("text").toString(), QStringLiteral("Автоисправление на паузе"));
+  EXPECT_EQ(view.item("statusTitle")->property("text").toString(),
+            QStringLiteral("Автоисправление на паузе"));
 }
 
 TEST(ViewRender, OnboardingProgressFollowsTheStep) {
   ViewFixture f;
-  struct Case { int step; const char* color; };
-  for (Case c : {Case{0, "pink"}, Case{1, "blue"}, Case{2, "yellow"}, Case{3, "green"}, Case{4, "yellow"}}) {
+  struct Case {
+    int step;
+    const char* color;
+  };
+  for (Case c :
+       {Case{0, "pink"}, Case{1, "blue"}, Case{2, "yellow"}, Case{3, "green"}, Case{4, "yellow"}}) {
     for (bool automatic : {true, false}) {
       OffscreenView view(QSize(560, 620));
       ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties(automatic)))
@@ -138,8 +150,11 @@ TEST(ViewRender, OnboardingProgressFollowsTheStep) {
         }
       }
       EXPECT_EQ(view.item("backButton")->isVisible(), c.step > 0);
-      EXPECT_EQ(view.item("badge")->property("text").toString(), QStringLiteral("ИСТОРИЯ %1 ИЗ 5").arg(c.step + 1));
-      EXPECT_EQ(compareWithReference(image, QStringLiteral("onboarding-%1%2").arg(c.step + 1).arg(automatic ? "" : "-on-request")),
+      EXPECT_EQ(view.item("badge")->property("text").toString(),
+                QStringLiteral("ИСТОРИЯ %1 ИЗ 5").arg(c.step + 1));
+      EXPECT_EQ(compareWithReference(image, QStringLiteral("onboarding-%1%2")
+                                                .arg(c.step + 1)
+                                                .arg(automatic ? "" : "-on-request")),
                 QString());
     }
   }
@@ -148,7 +163,8 @@ TEST(ViewRender, OnboardingProgressFollowsTheStep) {
 TEST(ViewRender, StoryArtworkShowsItsPicture) {
   ViewFixture f;
   OffscreenView view(QSize(560, 620));
-  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties()))
+      << view.errors().toStdString();
   view.grab();
   QQuickItem* picture = view.item("storyPicture");
   ASSERT_NE(picture, nullptr);

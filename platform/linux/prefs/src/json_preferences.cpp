@@ -266,9 +266,13 @@ bool JsonPreferencesDomain::setAside(LoadStatus why) {
     if (renameNoReplace(file_, target)) {
       syncDirectory(directory_);
       if (why == LoadStatus::notRegular)
-        report("A preferences file was not a regular file; it was set aside and the preferences start empty");
+        report(
+            "A preferences file was not a regular file; it was set aside and the preferences start "
+            "empty");
       else
-        report("A preferences file could not be read; it was set aside and the preferences start empty");
+        report(
+            "A preferences file could not be read; it was set aside and the preferences start "
+            "empty");
       return true;
     }
     if (errno != EEXIST) break;
@@ -282,7 +286,8 @@ bool JsonPreferencesDomain::setAside(LoadStatus why) {
 bool JsonPreferencesDomain::keepCopy() {
   const fs::path base = file_.string() + ".corrupt-" + utcStamp();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path target = attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
+    const fs::path target =
+        attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
     // A second name for the file as it is: the rewrite replaces the name, not the file.
     bool kept = ::link(file_.c_str(), target.c_str()) == 0;
     if (!kept && errno != EEXIST) {
@@ -292,7 +297,9 @@ bool JsonPreferencesDomain::keepCopy() {
     }
     if (kept) {
       syncDirectory(directory_);
-      report("A preferences file held values that could not be read; they were left out and a copy of the file was kept");
+      report(
+          "A preferences file held values that could not be read; they were left out and a copy of "
+          "the file was kept");
       return true;
     }
   }

@@ -5,10 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <limits>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "kavrin/linux/json_preferences.h"
 
@@ -101,7 +100,8 @@ std::string withoutOverflowingNumbers(std::string_view text) {
       }
       const std::size_t firstDigit = mantissa.find_first_not_of("0.");
       const std::size_t point = mantissa.find('.');
-      const long whole = static_cast<long>(point == std::string_view::npos ? mantissa.size() : point);
+      const long whole =
+          static_cast<long>(point == std::string_view::npos ? mantissa.size() : point);
       const long leading = firstDigit == std::string_view::npos ? 0 : static_cast<long>(firstDigit);
       overflow = firstDigit != std::string_view::npos && whole - leading + exponent > 0;
     }

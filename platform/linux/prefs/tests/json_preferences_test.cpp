@@ -288,8 +288,8 @@ TEST_F(JsonPreferencesTest, TwoProcessesIncrementingOneCounterLoseNothing) {
   auto writer = [this] {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
-                                                     [](platform::FixedMessage) {});
+    auto d =
+        std::make_shared<JsonPreferencesDomain>("app.kavrin", dir, [](platform::FixedMessage) {});
     bool ok = true;
     for (int i = 0; i < kIncrements; ++i) {
       ok &= d->update([](platform::PreferenceValues& values) {
@@ -373,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CorruptFileTest,
     testing::Values(CorruptCase{"notJson", "secret garbage {"},
                     CorruptCase{"truncated", "{\"format\":1,\"values\":{\"secret\":{\"text\":\"ab"},
-                    CorruptCase{"empty", ""},
-                    CorruptCase{"array", "[1,2]"},
+                    CorruptCase{"empty", ""}, CorruptCase{"array", "[1,2]"},
                     CorruptCase{"noFormat", "{\"values\":{}}"},
                     CorruptCase{"futureFormat", "{\"format\":2,\"values\":{}}"},
                     CorruptCase{"formatTooLarge", "{\"format\":1e400,\"values\":{}}"},
@@ -393,33 +392,46 @@ TEST_F(JsonPreferencesTest, ANonRegularFileIsSetAsideWithoutBeingRead) {
     fs::create_directories(dir);
     reports.clear();
     switch (kind) {
-      case Kind::fifo: ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); break;
-      case Kind::directory: fs::create_directories(file() / "inside"); break;
-      case Kind::deviceLink: fs::create_symlink("/dev/null", file()); break;
+      case Kind::fifo:
+        ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        break;
+      case Kind::directory:
+        fs::create_directories(file() / "inside");
+        break;
+      case Kind::deviceLink:
+        fs::create_symlink("/dev/null", file());
+        break;
     }
     // In a child, so that a read that blocks ends the child rather than the suite.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::alarm(60);
-      auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
-                                                       [](platform::FixedMessage) {});
+      auto d =
+          std::make_shared<JsonPreferencesDomain>("app.kavrin", dir, [](platform::FixedMessage) {});
       const bool empty = d->keys().empty() && !d->text("k");
       const bool stored = d->setText("k", "v") && d->text("k") == "v";
       std::_Exit(empty && stored ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(kind) << " " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << static_cast<int>(kind) << " " << status;
 
     std::optional<fs::path> aside;
     for (const auto& e : fs::directory_iterator(dir))
       if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0) aside = e.path();
     ASSERT_TRUE(aside) << static_cast<int>(kind);
     switch (kind) {
-      case Kind::fifo: EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside))); break;
-      case Kind::directory: EXPECT_TRUE(fs::exists(*aside / "inside")); break;
-      case Kind::deviceLink: EXPECT_EQ(fs::read_symlink(*aside), "/dev/null"); break;
+      case Kind::fifo:
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside)));
+        break;
+      case Kind::directory:
+        EXPECT_TRUE(fs::exists(*aside / "inside"));
+        break;
+      case Kind::deviceLink:
+        EXPECT_EQ(fs::read_symlink(*aside), "/dev/null");
+        break;
     }
     EXPECT_EQ(domain()->text("k"), "v") << static_cast<int>(kind);
     EXPECT_TRUE(reports.empty());  // the set-aside was reported by the child's domain
@@ -431,9 +443,9 @@ TEST_F(JsonPreferencesTest, ANonRegularFileIsSetAsideWithoutBeingRead) {
 TEST_F(JsonPreferencesTest, AnUnreadableEntryIsLeftOutAndTheRestKept) {
   const std::string good = R"("enabled":{"boolean":true},"soundName":{"text":"1e400 stays"})";
   const std::string bad[] = {
-      R"("secret":true)",                    // no type
-      R"("secret":{"integer":1.5})",         // not of its type
-      R"("secret":{"double":1e400})",        // too large for any number
+      R"("secret":true)",              // no type
+      R"("secret":{"integer":1.5})",   // not of its type
+      R"("secret":{"double":1e400})",  // too large for any number
       R"("secret":{"double":-12.5e999})",
       R"("secret":{"integer":99999999999999999999999})",
       R"("secret":{"date":"yesterday"})",
@@ -454,7 +466,8 @@ TEST_F(JsonPreferencesTest, AnUnreadableEntryIsLeftOutAndTheRestKept) {
 
     std::vector<fs::path> kept;
     for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0) kept.push_back(e.path());
+      if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0)
+        kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u) << entry;
     EXPECT_EQ(readFile(kept[0]), original) << entry;
     // The file itself no longer holds the entry, so the next start keeps no new copy.
@@ -605,7 +618,8 @@ TEST(PreferencesDocumentTest, AcceptsHandWrittenDocuments) {
     EXPECT_TRUE(dropped) << document;
   }
   bool dropped = true;
-  EXPECT_TRUE(parsePreferencesDocument(R"({"format":1,"values":{"x":{"double":1e-400}}})", &dropped));
+  EXPECT_TRUE(
+      parsePreferencesDocument(R"({"format":1,"values":{"x":{"double":1e-400}}})", &dropped));
   EXPECT_FALSE(dropped);  // too small is zero, as JSON readers take it
   EXPECT_FALSE(parsePreferencesDocument(R"({"format":1,"values":{}} // comment)"));
 }

@@ -23,9 +23,10 @@
 // Writes are read-modify-write under an exclusive lock (flock on `<domain>.json.lock`,
 // re-reading the file under the lock), so two processes writing different keys of one
 // domain never lose each other's keys, and update() applies a change computed from the
-// stored values (a counter's increment) to the values in the file, not to a copy, and the new file replaces the old one atomically
-// (temporary file in the same directory, fsync, rename, fsync of the directory): a crash
-// leaves the old file or the new one, never half of one. Reads need no lock.
+// stored values (a counter's increment) to the values in the file, not to a copy, and the new file
+// replaces the old one atomically (temporary file in the same directory, fsync, rename, fsync of
+// the directory): a crash leaves the old file or the new one, never half of one. Reads need no
+// lock.
 //
 // A file that is not a valid preferences document (not JSON, ill-formed UTF-8, another
 // structure, too large) is renamed to `<domain>.json.corrupt-<UTC time>` (never deleted),
