@@ -198,7 +198,10 @@ bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage la
     codes.reserve(presses->size());
     for (const PhysicalKeyPress& p : *presses) codes.push_back(p.keyCode);
     const std::optional<std::u16string> reading = detector.word(codes, other);
-    if (!reading) continue;
+    // Only a reading of letters outweighs: one that ends in a mark ("шею" reads "it.") is
+    // too uncertain to overrule a dictionary word.
+    if (!reading || !lettersThenClosing(*reading) || letterCount(*reading) != reading->size())
+      continue;
     const std::optional<double> theirs = frequency(*reading, other);
     if (!theirs || *theirs < kCommonUse || *theirs <= kOutweighs * std::max(*own, kRare)) continue;
     if (LanguageDetector::words(other).contains(*reading) || isKnownWord(*reading, other))

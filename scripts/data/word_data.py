@@ -156,7 +156,9 @@ def documents(dirs):
             yield path, html_paragraphs(data)
 
 
-WORD = re.compile(r"[^\W\d_]+", re.UNICODE)
+# Letters, with the apostrophes inside a word ("don't", "l'homme"): such a word is left out
+# whole rather than counted as the fragments "don" and "t".
+WORD = re.compile(r"[^\W\d_]+(?:['\u2019][^\W\d_]+)*", re.UNICODE)
 
 
 def words_of(text, alphabet):

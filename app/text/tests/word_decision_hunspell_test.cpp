@@ -76,6 +76,15 @@ TEST_F(HunspellDecision, CommonWordsOfTheOtherLayoutOutweighRareForms) {
   }
 }
 
+// Right words stay, even where another layout reads a common word with a mark at its end
+// ("шею" is "it." in English, "ею." is "t./").
+TEST_F(HunspellDecision, RightWordsStay) {
+  for (std::u16string_view word : {u"шею", u"ею.", u"ты", u"пью", u"за", u"где", u"еще"})
+    EXPECT_EQ(decide(word, KeyboardLanguage::russian), word) << unicode::toUtf8(word);
+  for (std::u16string_view word : {u"the", u"in", u"but", u"it.", u"gtk", u"TLS", u"GUI"})
+    EXPECT_EQ(decide(word, KeyboardLanguage::english), word) << unicode::toUtf8(word);
+}
+
 // Words the dictionary knows only capitalised are checked as typed: names, nationalities.
 TEST_F(HunspellDecision, CapitalisedWordsAreCheckedAsTyped) {
   EXPECT_EQ(decide(u"Фьукшсфт", KeyboardLanguage::russian), u"American");
