@@ -18,6 +18,8 @@ namespace {
 constexpr double kCommonUse = 20.0;
 constexpr double kOutweighs = 10.0;
 constexpr double kRare = 0.5;
+// What a built-in word counts as at least, per million.
+constexpr double kBuiltInUse = 100.0;
 // A word seen at least this often (per million) in real text is a word, known or not.
 constexpr double kAttested = 2.0;
 // A spelling repair only into a word used at least this often (per million), and never of
@@ -202,10 +204,14 @@ bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage la
     // too uncertain to overrule a dictionary word.
     if (!reading || !lettersThenClosing(*reading) || letterCount(*reading) != reading->size())
       continue;
-    const std::optional<double> theirs = frequency(*reading, other);
-    if (!theirs || *theirs < kCommonUse || *theirs <= kOutweighs * std::max(*own, kRare)) continue;
-    if (LanguageDetector::words(other).contains(*reading) || isKnownWord(*reading, other))
-      return false;
+    std::optional<double> theirs = frequency(*reading, other);
+    if (!theirs) continue;
+    // The built-in words are the commonest of everyday writing, which documentation-based
+    // frequencies underrate ("ну").
+    const bool builtIn = LanguageDetector::words(other).contains(*reading);
+    if (builtIn) theirs = std::max(*theirs, kBuiltInUse);
+    if (*theirs < kCommonUse || *theirs <= kOutweighs * std::max(*own, kRare)) continue;
+    if (builtIn || isKnownWord(*reading, other)) return false;
   }
   return true;
 }
