@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kavrin {
+
+// A modal list of the installed applications (their names and icons, hidden ones left
+// out) from which the user picks one; answers its desktop-file id, the identifier the
+// workspace reports for that application's windows.
+struct ApplicationChooser {
+  static std::optional<QString> choose(const QString& title);
+  // The name the application's desktop entry gives, or none for an unknown id.
+  static std::optional<QString> applicationName(const QString& identifier);
+};
+
+}  // namespace kavrin
