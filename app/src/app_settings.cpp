@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QTimeZone>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -11,11 +10,11 @@
 
 #include "kavrin/app/login_item.h"
 #include "kavrin/core/custom_vocabulary.h"
-#include "kavrin/core/shared_input_preferences.h"
 #include "kavrin/monitor/input_sources.h"
 #include "kavrin/platform/accessibility.h"
 #include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/preferences_domain.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 
 namespace kavrin {
 
@@ -39,7 +38,6 @@ constexpr std::string_view kCustomTextKeys[5] = {"customEnglishText", "customRus
                                                   "customFrenchText"};
 
 constexpr const char* kDefaultSoundName = "Pop";
-constexpr const char* kLoginItemErrorPrefix = "Не удалось изменить автозапуск: ";
 
 std::size_t indexOf(KeyboardLanguage language) { return static_cast<std::size_t>(language); }
 
@@ -277,10 +275,8 @@ QDateTime AppSettings::startOfToday() const {
 // --- choices --------------------------------------------------------------------------
 
 void AppSettings::setSelectedLanguages(const LanguageSet& languages) {
-  bool changed = languages != selectedLanguages_;
-  selectedLanguages_ = languages;
-  writeSelectedLanguages();
-  if (changed) emit selectedLanguagesChanged();
+  assignChoice(selectedLanguages_, languages, &AppSettings::selectedLanguagesChanged,
+               [this] { writeSelectedLanguages(); });
   // The layouts must follow the new selection at once.
   refreshSystemStatus();
 }
@@ -311,55 +307,40 @@ void AppSettings::writeSelectedLanguages() {
 }
 
 void AppSettings::setEnabled(bool value) {
-  bool changed = value != enabled_;
-  enabled_ = value;
-  defaults_->setBoolean(kEnabled, value);
-  if (changed) emit enabledChanged();
+  assignChoice(enabled_, value, &AppSettings::enabledChanged,
+               [&] { defaults_->setBoolean(kEnabled, value); });
 }
 
 void AppSettings::setSoundEnabled(bool value) {
-  bool changed = value != soundEnabled_;
-  soundEnabled_ = value;
-  defaults_->setBoolean(kSoundEnabled, value);
-  if (changed) emit soundEnabledChanged();
+  assignChoice(soundEnabled_, value, &AppSettings::soundEnabledChanged,
+               [&] { defaults_->setBoolean(kSoundEnabled, value); });
 }
 
 void AppSettings::setSearchEnabled(bool value) {
-  bool changed = value != searchEnabled_;
-  searchEnabled_ = value;
-  defaults_->setBoolean(kSearchEnabled, value);
-  if (changed) emit searchEnabledChanged();
+  assignChoice(searchEnabled_, value, &AppSettings::searchEnabledChanged,
+               [&] { defaults_->setBoolean(kSearchEnabled, value); });
 }
 
 void AppSettings::setSoundName(const QString& value) {
-  bool changed = value != soundName_;
-  soundName_ = value;
-  defaults_->setText(kSoundName, value.toStdString());
-  if (changed) emit soundNameChanged();
+  assignChoice(soundName_, value, &AppSettings::soundNameChanged,
+               [&] { defaults_->setText(kSoundName, value.toStdString()); });
 }
 
 QString AppSettings::customText(KeyboardLanguage language) const { return customTexts_[indexOf(language)]; }
 
 void AppSettings::setCustomText(KeyboardLanguage language, const QString& text) {
+  static constexpr void (AppSettings::*kChanged[5])() = {
+      &AppSettings::customEnglishTextChanged, &AppSettings::customRussianTextChanged,
+      &AppSettings::customGermanTextChanged, &AppSettings::customSpanishTextChanged,
+      &AppSettings::customFrenchTextChanged};
   std::size_t index = indexOf(language);
-  bool changed = text != customTexts_[index];
-  customTexts_[index] = text;
-  defaults_->setText(kCustomTextKeys[index], text.toStdString());
-  customWords_[index] = CustomVocabulary::words(text.toStdU16String(), language);
-  if (language == KeyboardLanguage::english || language == KeyboardLanguage::russian) {
-    writeSharedWords(language);
-  }
-  if (changed) emitCustomTextChanged(language);
-}
-
-void AppSettings::emitCustomTextChanged(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english: emit customEnglishTextChanged(); break;
-    case KeyboardLanguage::russian: emit customRussianTextChanged(); break;
-    case KeyboardLanguage::german: emit customGermanTextChanged(); break;
-    case KeyboardLanguage::spanish: emit customSpanishTextChanged(); break;
-    case KeyboardLanguage::french: emit customFrenchTextChanged(); break;
-  }
+  assignChoice(customTexts_[index], text, kChanged[index], [&] {
+    defaults_->setText(kCustomTextKeys[index], text.toStdString());
+    customWords_[index] = CustomVocabulary::words(text.toStdU16String(), language);
+    if (language == KeyboardLanguage::english || language == KeyboardLanguage::russian) {
+      writeSharedWords(language);
+    }
+  });
 }
 
 void AppSettings::writeSharedWords(KeyboardLanguage language) {
@@ -377,10 +358,8 @@ CustomWords AppSettings::customWordsByLanguage() const {
 }
 
 void AppSettings::setExcludedAppIDs(const QStringList& identifiers) {
-  bool changed = identifiers != excludedAppIDs_;
-  excludedAppIDs_ = identifiers;
-  defaults_->setTextArray(kExcludedAppIDs, toStdArray(excludedAppIDs_));
-  if (changed) emit excludedAppIDsChanged();
+  assignChoice(excludedAppIDs_, identifiers, &AppSettings::excludedAppIDsChanged,
+               [&] { defaults_->setTextArray(kExcludedAppIDs, toStdArray(excludedAppIDs_)); });
 }
 
 void AppSettings::addExcludedApp(const QString& identifier) {
@@ -400,10 +379,8 @@ void AppSettings::removeExcludedApp(const QString& identifier) {
 }
 
 void AppSettings::setOnboardingComplete(bool value) {
-  bool changed = value != onboardingComplete_;
-  onboardingComplete_ = value;
-  defaults_->setBoolean(kOnboardingComplete, value);
-  if (changed) emit onboardingCompleteChanged();
+  assignChoice(onboardingComplete_, value, &AppSettings::onboardingCompleteChanged,
+               [&] { defaults_->setBoolean(kOnboardingComplete, value); });
 }
 
 void AppSettings::setLanguage(KeyboardLanguage language, bool enabled) {
@@ -440,9 +417,7 @@ QString AppSettings::activeInputLanguageCode() const {
 }
 
 void AppSettings::assignActiveInputLanguage(KeyboardLanguage language) {
-  if (language == activeInputLanguage_) return;
-  activeInputLanguage_ = language;
-  emit activeInputLanguageChanged();
+  assignStatus(activeInputLanguage_, language, &AppSettings::activeInputLanguageChanged);
 }
 
 void AppSettings::writeActiveLanguage(KeyboardLanguage language) {
@@ -478,40 +453,24 @@ void AppSettings::setActiveInputLanguage(const QString& code) {
 void AppSettings::refreshSystemStatus() {
   bool trusted = services_.accessibility.isProcessTrusted();
   bool layouts = InputSources(services_.inputSources).hasKeyboardLayouts(selectedLanguages_);
-  if (trusted != accessibilityGranted_) {
-    accessibilityGranted_ = trusted;
-    emit accessibilityGrantedChanged();
-  }
-  if (layouts != layoutsReady_) {
-    layoutsReady_ = layouts;
-    emit layoutsReadyChanged();
-  }
+  assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
+  assignStatus(layoutsReady_, layouts, &AppSettings::layoutsReadyChanged);
   refreshUsageDays();
 }
 
 void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>& issue) {
-  if (running != monitorRunning_) {
-    monitorRunning_ = running;
-    emit monitorRunningChanged();
-  }
-  if (issue != monitorIssue_) {
-    monitorIssue_ = issue;
-    emit monitorIssueChanged();
-  }
+  assignStatus(monitorRunning_, running, &AppSettings::monitorRunningChanged);
+  assignStatus(monitorIssue_, issue, &AppSettings::monitorIssueChanged);
 }
 
 // --- counters -------------------------------------------------------------------------
 
 void AppSettings::assignCorrectionsToday(std::int64_t value) {
-  if (value == correctionsToday_) return;
-  correctionsToday_ = value;
-  emit correctionsTodayChanged();
+  assignStatus(correctionsToday_, value, &AppSettings::correctionsTodayChanged);
 }
 
 void AppSettings::assignTotalCorrections(std::int64_t value) {
-  if (value == totalCorrections_) return;
-  totalCorrections_ = value;
-  emit totalCorrectionsChanged();
+  assignStatus(totalCorrections_, value, &AppSettings::totalCorrectionsChanged);
 }
 
 void AppSettings::recordCorrection() {
@@ -541,23 +500,17 @@ void AppSettings::refreshUsageDays() {
     defaults_->setDate(kFirstLaunchDay, toPreferenceDate(startOfDayLike(moment, today)));
   }
   std::int64_t days = std::max<std::int64_t>(1, firstDay.daysTo(today) + 1);
-  if (days == daysActive_) return;
-  daysActive_ = days;
-  emit daysActiveChanged();
+  assignStatus(daysActive_, days, &AppSettings::daysActiveChanged);
 }
 
 // --- launch at login ------------------------------------------------------------------
 
 void AppSettings::assignLaunchAtLogin(bool value) {
-  if (value == launchAtLogin_) return;
-  launchAtLogin_ = value;
-  emit launchAtLoginChanged();
+  assignStatus(launchAtLogin_, value, &AppSettings::launchAtLoginChanged);
 }
 
 void AppSettings::assignLoginItemError(const std::optional<QString>& value) {
-  if (value == loginItemError_) return;
-  loginItemError_ = value;
-  emit loginItemErrorChanged();
+  assignStatus(loginItemError_, value, &AppSettings::loginItemErrorChanged);
 }
 
 void AppSettings::setLaunchAtLogin(bool enabled) {
@@ -569,7 +522,7 @@ void AppSettings::setLaunchAtLogin(bool enabled) {
     return;
   }
   assignLaunchAtLogin(services_.loginItem.isEnabled());
-  assignLoginItemError(QString::fromUtf8(kLoginItemErrorPrefix) + *failure);
+  assignLoginItemError(tr("Не удалось изменить автозапуск: %1").arg(*failure));
 }
 
 }  // namespace kavrin

@@ -1,14 +1,13 @@
 #include "kavrin/app/headless.h"
 
-#include <QCoreApplication>
-#include <QObject>
-#include <QProcess>
-#include <QSocketNotifier>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,22 +15,15 @@
 #include <memory>
 #include <string_view>
 
+#include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
-#include "kavrin/app/login_item.h"
-#include "kavrin/app/sound_player.h"
-#include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/json_preferences.h"
 #include "kavrin/linux/linux_desktop.h"
-#include "kavrin/monitor/event_monitor.h"
 #include "kavrin/monitor/input_sources.h"
 
 namespace kavrin {
 namespace {
 
-constexpr const char* kMonitorStartFailure =
-    "Не удалось запустить наблюдение. Выключите и снова включите доступ macOS.";
 constexpr const char* kDefaultSearchBase = "https://www.google.com/search";
-constexpr double kStatusInterval = 2.0;
 
 bool hasArgument(const std::vector<std::string>& args, std::string_view wanted) {
   return std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), wanted) != args.end();
@@ -53,127 +45,55 @@ class NoInputSources final : public platform::InputSourceService {
   bool selectInputSource(const platform::InputSource&) override { return false; }
 };
 
-// Why the monitor is not running, for the one line printed when that changes.
-enum class State { unknown, running, cannotStart, disabled, noAccessibility, noLayouts };
-
-class HeadlessApp {
+// Prints one line each time the controller's status changes; that is all the windowless
+// mode adds to the application's wiring.
+class StatusPrinter {
  public:
-  HeadlessApp(linux_desktop::LinuxDesktop& desktop, bool enable)
-      : desktop_(desktop),
-        settings_(AppSettings::Services{prefs_, desktop.accessibility(), desktop.inputSources(),
-                                        loginItem_}),
-        monitor_(desktop.platform(spell_)) {
-    // The first word should not wait for a dictionary to load while its key is held.
-    spell_.preload({"en_US", "ru_RU"});
-    if (enable) settings_.setEnabled(true);
-    installCallbacks();
-    QObject::connect(&settings_, &AppSettings::enabledChanged, [this] {
-      desktop_.queue().async([this] { syncStatus(); });
-    });
-    syncStatus();
-    timer_ = desktop_.queue().scheduledRepeatingTimer(kStatusInterval, [this] { syncStatus(); });
+  explicit StatusPrinter(AppController& controller) : controller_(controller) {
+    connection_ = QObject::connect(&controller, &AppController::statusChanged,
+                                   [this](AppController::Status status) { print(status); });
   }
-
-  ~HeadlessApp() {
-    desktop_.queue().invalidate(timer_);
-    QObject::disconnect(&settings_, &AppSettings::enabledChanged, nullptr, nullptr);
-    monitor_.stop();
-  }
+  ~StatusPrinter() { QObject::disconnect(connection_); }
+  StatusPrinter(const StatusPrinter&) = delete;
+  StatusPrinter& operator=(const StatusPrinter&) = delete;
 
  private:
-  void installCallbacks() {
-    monitor_.isEnabled = [this] { return settings_.enabled(); };
-    monitor_.searchEnabled = [this] { return settings_.searchEnabled(); };
-    monitor_.enabledLanguages = [this] { return settings_.selectedLanguages(); };
-    monitor_.customWords = [this] { return settings_.customWordsByLanguage(); };
-    monitor_.shouldIgnoreApplication = [this](const std::optional<std::string>& identifier) {
-      return identifier && settings_.excludedAppIDs().contains(QString::fromStdString(*identifier));
-    };
-    monitor_.playSound = [this] {
-      if (settings_.soundEnabled()) sounds_.play(settings_.soundName());
-    };
-    monitor_.didCorrect = [this] { desktop_.queue().async([this] { settings_.recordCorrection(); }); };
-    monitor_.showSearch = [] { openQuickSearch(); };
-  }
-
-  static void openQuickSearch() {
-    // Started directly, without a shell: the address is one argument, never a command.
-    QProcess::startDetached("xdg-open", {QString::fromStdString(Headless::quickSearchURL())});
-  }
-
-  void syncStatus() {
-    settings_.refreshActiveInputLanguage();
-    settings_.refreshSystemStatus();
-    State state;
-    if (!settings_.enabled()) {
-      state = State::disabled;
-    } else if (!settings_.accessibilityGranted()) {
-      state = State::noAccessibility;
-    } else if (!settings_.layoutsReady()) {
-      state = State::noLayouts;
-    } else {
-      state = State::unknown;
-    }
-    if (state == State::unknown) {
-      bool running = monitor_.start();
-      if (running) prepareDictionaries();
-      settings_.updateMonitorStatus(running, running ? std::nullopt
-                                                     : std::optional<QString>(kMonitorStartFailure));
-      state = running ? State::running : State::cannotStart;
-    } else {
-      monitor_.stop();
-      settings_.updateMonitorStatus(false, std::nullopt);
-    }
-    report(state);
-  }
-
-  // The dictionaries of every selected language load in the background once the monitor
-  // runs, so no boundary key waits for one; asking again costs nothing.
-  void prepareDictionaries() {
-    std::vector<std::string> identifiers;
-    for (KeyboardLanguage language : settings_.selectedLanguages()) {
-      if (auto identifier = monitor_.dictionaryIdentifier(language)) identifiers.push_back(*identifier);
-    }
-    spell_.prepare(identifiers);
-  }
-
-  void report(State state) {
-    if (state == reported_) return;
-    reported_ = state;
-    switch (state) {
-      case State::running:
+  void print(AppController::Status status) {
+    const AppSettings& settings = controller_.settings();
+    switch (status) {
+      case AppController::Status::running:
         std::printf("Kavrin is correcting typing (layouts %s).\n",
-                    settings_.selectedLanguageSummary().toStdString().c_str());
+                    settings.selectedLanguageSummary().toStdString().c_str());
         break;
-      case State::cannotStart:
-        std::printf("%s\n", kMonitorStartFailure);
+      case AppController::Status::cannotStart:
+        std::printf("Kavrin cannot start correcting: %s\n",
+                    AppController::monitorStartFailureText().toStdString().c_str());
         break;
-      case State::disabled:
+      case AppController::Status::disabled:
         std::printf("Kavrin is paused: correction is switched off (kavrin --headless --enable).\n");
         break;
-      case State::noAccessibility:
+      case AppController::Status::noAccessibility:
         std::printf("Kavrin is waiting for the desktop's accessibility to be switched on.\n");
         break;
-      case State::noLayouts:
+      case AppController::Status::noLayouts:
         std::printf("Kavrin is waiting for keyboard layouts: %s.\n",
-                    settings_.selectedLanguageSummary().toStdString().c_str());
+                    settings.selectedLanguageSummary().toStdString().c_str());
         break;
-      case State::unknown:
-        break;
+      case AppController::Status::onboardingIncomplete:
+      case AppController::Status::stopped:
+        return;
     }
     std::fflush(stdout);
   }
 
-  linux_desktop::LinuxDesktop& desktop_;
-  linux_desktop::HunspellSpellChecker spell_;
-  linux_desktop::JsonPreferencesFactory prefs_;
-  AutostartLoginItem loginItem_;
-  SystemSoundPlayer sounds_;
-  AppSettings settings_;
-  EventMonitor monitor_;
-  platform::Timer timer_;
-  State reported_ = State::unknown;
+  AppController& controller_;
+  QMetaObject::Connection connection_;
 };
+
+void openQuickSearch() {
+  // Started directly, without a shell: the address is one argument, never a command.
+  QProcess::startDetached("xdg-open", {QString::fromStdString(Headless::quickSearchURL())});
+}
 
 // SIGINT, SIGTERM and SIGHUP end the event loop from the loop itself: the handler only
 // writes a byte, the loop reads it and quits, and the monitor is stopped on the way out.
@@ -214,8 +134,6 @@ class QuitOnSignals {
 };
 
 }  // namespace
-
-const char* Headless::monitorStartFailureText() { return kMonitorStartFailure; }
 
 std::string Headless::quickSearchURL() {
   std::string base = kDefaultSearchBase;
@@ -265,7 +183,13 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
   QuitOnSignals quitOnSignals;
   int status = 0;
   {
-    HeadlessApp app(*desktop, hasArgument(args, "--enable"));
+    AppController::Options options;
+    options.onboardingCountsAsDone = true;
+    std::unique_ptr<AppController> controller = AppController::forLinuxDesktop(*desktop, options);
+    controller->showSearch = openQuickSearch;
+    StatusPrinter printer(*controller);
+    if (hasArgument(args, "--enable")) controller->settings().setEnabled(true);
+    controller->start();
     status = QCoreApplication::exec();
   }  // the monitor stops here, releasing the keys, before the desktop goes
   return status;

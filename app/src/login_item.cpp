@@ -1,5 +1,6 @@
 #include "kavrin/app/login_item.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +85,8 @@ bool AutostartLoginItem::isEnabled() const {
 std::optional<QString> AutostartLoginItem::registerItem() {
   QFileInfo info(entryPath_);
   if (!QDir().mkpath(info.absolutePath())) {
-    return QStringLiteral("папка автозапуска недоступна (%1)").arg(info.absolutePath());
+    return QCoreApplication::translate("AutostartLoginItem", "папка автозапуска недоступна (%1)")
+        .arg(info.absolutePath());
   }
   QSaveFile file(entryPath_);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return file.errorString();

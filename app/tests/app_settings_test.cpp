@@ -4,11 +4,10 @@
 
 #include <QSignalSpy>
 #include <QTimeZone>
-
 #include <memory>
 
 #include "kavrin/app/login_item.h"
-#include "kavrin/core/shared_input_preferences.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/sim/memory_preferences.h"
 
@@ -384,6 +383,42 @@ TEST_F(AppSettingsTest, PropertiesAreReachableByName) {
   EXPECT_EQ(defaults().textArray("selectedLanguages"), (std::vector<std::string>{"es", "ru"}));
   EXPECT_EQ(settings->property("activeInputLanguage").toString(), QStringLiteral("ru"));
   EXPECT_EQ(settings->property("daysActive").toLongLong(), 1);
+}
+
+// Each choice is written on every assignment, so the file always holds what the user
+// last chose, but its change is announced only when the value really changed.
+TEST_F(AppSettingsTest, ChoicesAreWrittenOnEveryAssignmentAndAnnouncedOnlyOnChange) {
+  struct Case {
+    const char* property;
+    QVariant value;
+  } cases[] = {
+      {"enabled", true},
+      {"soundEnabled", true},
+      {"searchEnabled", false},
+      {"soundName", QStringLiteral("Glass")},
+      {"customEnglishText", QStringLiteral("kavrin")},
+      {"customFrenchText", QStringLiteral("bonjour")},
+      {"excludedAppIDs", QStringList{QStringLiteral("org.example.Terminal")}},
+      {"onboardingComplete", true},
+      {"selectedLanguages", QStringList{QStringLiteral("en"), QStringLiteral("de")}},
+  };
+  auto settings = make();
+  const QMetaObject* meta = settings->metaObject();
+  for (const Case& c : cases) {
+    QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+    ASSERT_TRUE(property.isValid()) << c.property;
+    QSignalSpy changed(settings.get(), QByteArray("2") + property.notifySignal().methodSignature());
+    const std::size_t writes = defaults().writeCount();
+    ASSERT_TRUE(property.write(settings.get(), c.value)) << c.property;
+    EXPECT_EQ(changed.count(), 1) << c.property;
+    EXPECT_TRUE(defaults().contains(c.property)) << c.property;
+    const std::size_t afterFirst = defaults().writeCount();
+    EXPECT_GT(afterFirst, writes) << c.property;
+    ASSERT_TRUE(property.write(settings.get(), c.value)) << c.property;
+    EXPECT_EQ(changed.count(), 1) << c.property;
+    EXPECT_GT(defaults().writeCount(), afterFirst) << c.property;
+    EXPECT_EQ(property.read(settings.get()), c.value) << c.property;
+  }
 }
 
 TEST_F(AppSettingsTest, LaunchAtLoginFailureIsKeptForTheUser) {

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "kavrin/base/utf.h"
 #include "kavrin/core/layout_converter.h"
 #include "kavrin/textmodes/modes.h"
-#include "kavrin/textmodes/utf8_stream.h"
 
 namespace kavrin::textmodes {
 
@@ -186,7 +186,7 @@ int finishRun(std::string_view raw, Write write, std::ostream& err,
   std::string copy;
   if (counter.sawIllFormedUtf8()) {
     copy.reserve(raw.size() + raw.size() / 8 + 16);
-    Utf8Sanitizer sanitizer;
+    utf::Utf8Sanitizer sanitizer;
     sanitizer.feed(raw, copy);
     sanitizer.finish(copy);
     if (rawNoLongerNeeded != nullptr) rawNoLongerNeeded(context);

@@ -4,11 +4,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kavrin/base/utf.h"
 #include "kavrin/core/keyboard_word_edit.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/textmodes/modes.h"
-#include "kavrin/textmodes/utf8_stream.h"
 
 namespace kavrin::textmodes {
 
@@ -49,7 +49,7 @@ class LayoutFixer {
   void walk(std::string_view text, bool atEnd) {
     std::size_t i = 0;
     while (i < text.size()) {
-      Utf8Step step = decodeUtf8(text.substr(i), atEnd);
+      const utf::Utf8Step step = utf::decodeUtf8(text.substr(i), atEnd);
       if (step.length == 0) {
         carry_.assign(text.substr(i));
         break;
@@ -63,7 +63,7 @@ class LayoutFixer {
         plain(bytes, step.codePoint);
       } else {
         run_.append(bytes);
-        unicode::appendUtf16(run16_, step.codePoint);
+        utf::appendUtf16(run16_, step.codePoint);
         points_.push_back({run_.size(), run16_.size(), step.valid});
         cyrillic_ = cyrillic_ || isCyrillicLetter(step.codePoint);
         if (run16_.size() > kContext) {
@@ -80,7 +80,7 @@ class LayoutFixer {
   // Text copied unchanged; it joins the context of the words after it.
   void plain(std::string_view bytes, char32_t codePoint) {
     pending_.append(bytes);
-    unicode::appendUtf16(recent_, codePoint);
+    utf::appendUtf16(recent_, codePoint);
     ++documentUnits_;
     if (codePoint >= 0x10000) ++documentUnits_;
     trimRecent();

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstring>
 
+#include "kavrin/base/utf.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -92,14 +93,9 @@ std::uint8_t letterFlags(std::u16string_view c) {
 CodePointInfo computeInfo(char32_t cp) {
   CodePointInfo info;
   info.flags = clusterFlags(cp);
-  if (cp >= 0xD800 && cp <= 0xDFFF) return info;
+  if (utf::isSurrogate(cp)) return info;
   std::u16string c;
-  if (cp < 0x10000) {
-    c.push_back(static_cast<char16_t>(cp));
-  } else {
-    c.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
-    c.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-  }
+  utf::appendUtf16(c, cp);
   info.toRussian = convertedCharacter(c, true);
   info.toEnglish = convertedCharacter(c, false);
   info.flags |= letterFlags(c);
@@ -133,70 +129,13 @@ inline CodePointInfo lookup(const std::array<CodePointInfo, kTableLimit>& small,
   return info;
 }
 
-// ---- UTF-8 decoding with maximal subparts, as the standard recommends ----
-
-constexpr char32_t kInvalid = 0xFFFD;
-
-enum class Decoded { complete, invalid, incomplete };
-
-// Decodes the code point at p[0] with `avail` bytes available. Sets `len` to the bytes
-// taken: the sequence, or the maximal ill-formed subpart (at least 1).
-inline Decoded decodeUtf8(const unsigned char* p, std::size_t avail, char32_t& cp, std::size_t& len) {
-  const unsigned char b0 = p[0];
-  if (b0 < 0x80) {
-    cp = b0;
-    len = 1;
-    return Decoded::complete;
-  }
-  std::size_t need;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    cp = kInvalid;
-    len = 1;
-    return Decoded::invalid;
-  }
-  for (std::size_t k = 1; k < need; ++k) {
-    if (k >= avail) {
-      len = k;
-      cp = kInvalid;
-      return Decoded::incomplete;
-    }
-    const unsigned char b = p[k];
-    if (b < lo || b > hi) {
-      len = k;
-      cp = kInvalid;
-      return Decoded::invalid;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-    lo = 0x80;
-    hi = 0xBF;
-  }
-  len = need;
-  return Decoded::complete;
-}
-
+// Every converted character lies below U+0800: at most two bytes of UTF-8.
 inline char* putUtf8(char* out, char16_t c) {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
-  } else {
-    // Every converted character lies below U+0800.
-    *out++ = static_cast<char>(0xC0 | (c >> 6));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
   }
-  return out;
+  return utf::encodeUtf8(c, out);
 }
 
 enum class Mode { toRussian, toEnglish, count };
@@ -276,12 +215,11 @@ inline Follower followerAt(const FastTables& t, const unsigned char* p, std::siz
     const char32_t cp = (static_cast<char32_t>(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
     return (t.flags[cp] & kJoiner) != 0 ? Follower::joins : Follower::free;
   }
-  char32_t cp;
-  std::size_t len;
-  const Decoded d = decodeUtf8(p, n, cp, len);
-  if (d == Decoded::incomplete && !final) return Follower::unknown;
-  if (d != Decoded::complete) return Follower::free;
-  return (lookup(smallTable(), cp).flags & kJoiner) != 0 ? Follower::joins : Follower::free;
+  const utf::Utf8Step step = utf::decodeUtf8({reinterpret_cast<const char*>(p), n}, final);
+  if (step.length == 0) return Follower::unknown;
+  if (!step.valid) return Follower::free;
+  return (lookup(smallTable(), step.codePoint).flags & kJoiner) != 0 ? Follower::joins
+                                                                     : Follower::free;
 }
 
 // Plain blocks. Nearly all real text is ASCII and two-byte Cyrillic (U+0400 to U+047F,
@@ -505,9 +443,11 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
       cp = (static_cast<char32_t>(b0 & 0x1F) << 6) | (p[i + 1] & 0x3F);
       len = 2;
     } else {
-      const Decoded dec = decodeUtf8(p + i, n - i, cp, len);
-      if (dec == Decoded::incomplete && !final) break;
-      if (dec != Decoded::complete) {  // like U+FFFD: joins nothing, never converts
+      const utf::Utf8Step step = utf::decodeUtf8(data.substr(i), final);
+      if (step.length == 0) break;  // unfinished, and more may follow
+      cp = step.codePoint;
+      len = step.length;
+      if (!step.valid) {  // like U+FFFD: joins nothing, never converts
         if constexpr (converting) {
           std::memcpy(w, p + i, len);
           w += len;
@@ -620,14 +560,11 @@ std::optional<LayoutDirection> directionFrom(const Counts& c) {
 
 // ---- UTF-16 ----
 
+// A lone surrogate stands for itself and never joins anything.
 inline char32_t decodeUtf16(std::u16string_view s, std::size_t i, std::size_t& len) {
-  const char16_t c = s[i];
-  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-    len = 2;
-    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-  }
-  len = 1;
-  return c;  // a lone surrogate stands for itself and never joins anything
+  const utf::Utf16Step step = utf::decodeUtf16(s.substr(i));
+  len = step.length;
+  return step.codePoint;
 }
 
 // How many units from s[i] form a plain run (ASCII and U+0400 to U+047F, none of them a

@@ -4,7 +4,6 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
-#include <unicode/utf16.h>
 
 #include <array>
 #include <memory>
@@ -194,88 +193,18 @@ bool hasNumericType(char32_t c) {
 
 char32_t firstCodePoint(std::u16string_view text) {
   if (text.empty()) return 0xFFFD;
-  UChar32 c;
-  std::size_t i = 0;
-  U16_NEXT(text.data(), i, text.size(), c);
-  return static_cast<char32_t>(c);
+  return utf::decodeUtf16(text).codePoint;
 }
 
 std::u32string codePoints(std::u16string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, text.size(), c);
-    out.push_back(static_cast<char32_t>(c));
-  }
-  return out;
+  return utf::utf16ToUtf32(text);
 }
 
 bool isUppercaseCharacter(std::u16string_view character) {
   if (character.empty()) return false;
-  std::size_t i = 0;
-  UChar32 c;
-  U16_NEXT(character.data(), i, character.size(), c);
-  if (i == character.size()) return isUppercase(static_cast<char32_t>(c));
+  const utf::Utf16Step first = utf::decodeUtf16(character);
+  if (first.length == character.size()) return isUppercase(first.codePoint);
   return toUpper(character) == character && toLower(character) != character;
-}
-
-std::u16string fromUtf8(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t length = static_cast<int32_t>(utf8.size());
-  int32_t i = 0;
-  while (i < length) {
-    if (s[i] < 0x80) {
-      out.push_back(static_cast<char16_t>(s[i++]));
-      continue;
-    }
-    UChar32 c;
-    U8_NEXT_OR_FFFD(s, i, length, c);
-    appendUtf16(out, static_cast<char32_t>(c));
-  }
-  return out;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-void appendUtf16(std::u16string& out, char32_t c) {
-  if (c >= 0x10000) {
-    out.push_back(static_cast<char16_t>(U16_LEAD(c)));
-    out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
-  } else {
-    out.push_back(static_cast<char16_t>(c));
-  }
-}
-
-std::string toUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size() * 2);
-  std::size_t i = 0;
-  while (i < utf16.size()) {
-    UChar32 c;
-    U16_NEXT(utf16.data(), i, utf16.size(), c);
-    appendUtf8(out, U_IS_SURROGATE(c) ? 0xFFFD : static_cast<char32_t>(c));
-  }
-  return out;
 }
 
 }  // namespace kavrin::unicode

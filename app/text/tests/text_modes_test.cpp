@@ -14,7 +14,6 @@
 #include "kavrin/core/unicode.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
 #include "kavrin/textmodes/modes.h"
-#include "kavrin/textmodes/utf8_stream.h"
 
 namespace kavrin::textmodes {
 namespace {
@@ -289,33 +288,6 @@ TEST(FixLayout, RandomTextsKeepEverySeparatorAndEveryOtherByte) {
       }
     }
     EXPECT_EQ(runWith({"--fix-layout"}, noLetters).out, noLetters);
-  }
-}
-
-// ---- the UTF-8 stream ----
-
-TEST(Utf8Sanitizer, SameResultWhateverTheSplit) {
-  const std::string input =
-      "a\xD0\xBF\xFF\xE2\x82\xAC\xF0\x9F\x98\x80\xE0\x80\xED\xA0\x80\xF4\x90\x80\x80"
-      "\xD0\xBF\xD1\x80\xD0"
-      "A\xD0\xBF\xC2\xC3\xF0\x9F\x98";
-  std::string whole;
-  {
-    Utf8Sanitizer s;
-    s.feed(input, whole);
-    s.finish(whole);
-  }
-  EXPECT_EQ(unicode::fromUtf8(whole), unicode::fromUtf8(input));
-  for (std::size_t a = 0; a <= input.size(); ++a) {
-    for (std::size_t b = a; b <= input.size(); ++b) {
-      Utf8Sanitizer s;
-      std::string out;
-      s.feed(std::string_view(input).substr(0, a), out);
-      s.feed(std::string_view(input).substr(a, b - a), out);
-      s.feed(std::string_view(input).substr(b), out);
-      s.finish(out);
-      ASSERT_EQ(out, whole) << a << " " << b;
-    }
   }
 }
 

@@ -1,7 +1,7 @@
 // The backend contract, kept by the simulated desktop.
 
-#include "kavrin/sim/contract/desktop_contract.h"
 #include "kavrin/sim/desktop.h"
+#include "kavrin/testing/desktop_contract.h"
 
 namespace kavrin::sim {
 

@@ -201,7 +201,24 @@ class AppSettings : public QObject {
   void assignTotalCorrections(std::int64_t value);
   void assignLaunchAtLogin(bool value);
   void assignLoginItemError(const std::optional<QString>& value);
-  void emitCustomTextChanged(KeyboardLanguage language);
+
+  // A choice the user makes: stored and written on every assignment (the write runs
+  // once the member holds the new value), announced only when it differs.
+  template <typename T, typename Write>
+  void assignChoice(T& member, const T& value, void (AppSettings::*changed)(), Write write) {
+    const bool differs = !(member == value);
+    member = value;
+    write();
+    if (differs) (this->*changed)();
+  }
+  // A status value: assigned and announced only when it differs, so the periodic
+  // refresh wakes no observer for nothing.
+  template <typename T>
+  void assignStatus(T& member, const T& value, void (AppSettings::*changed)()) {
+    if (member == value) return;
+    member = value;
+    (this->*changed)();
+  }
 
   Services services_;
   std::shared_ptr<platform::PreferencesDomain> defaults_;

@@ -7,9 +7,9 @@
 
 namespace kavrin {
 
-// The application without any window: the settings store, the typing monitor with its
-// eight callbacks, the two-second status refresh and the enabled-setting subscription,
-// on the real desktop. Onboarding counts as done. Quick search opens the search page
+// The application without any window: the application's controller (settings store,
+// typing monitor, status refresh) on the real desktop, with one line printed each time
+// its status changes. Onboarding counts as done. Quick search opens the search page
 // in the default browser. SIGINT and SIGTERM end it cleanly (monitor stopped, keys
 // released).
 //
@@ -26,9 +26,6 @@ struct Headless {
   // The search page opened by Option-Space, with an empty query: the base address is
   // KAVRIN_SEARCH_URL when set (an http or https address), otherwise the default engine.
   static std::string quickSearchURL();
-
-  // The line printed when the monitor cannot start.
-  static const char* monitorStartFailureText();
 };
 
 }  // namespace kavrin

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kavrin/base/utf.h"
+
 namespace kavrin::unicode {
 
 // Extended grapheme clusters of the text, in order.
@@ -52,7 +54,7 @@ bool isSeparatorZ(char32_t c);
 // Numeric type other than none.
 bool hasNumericType(char32_t c);
 
-// First code point of a text (U+FFFD for an empty one or a lone surrogate).
+// First code point of a text (U+FFFD for an empty one; a lone surrogate as itself).
 char32_t firstCodePoint(std::u16string_view text);
 // Code points of a text (lone surrogates come through as themselves).
 std::u32string codePoints(std::u16string_view text);
@@ -61,11 +63,20 @@ std::u32string codePoints(std::u16string_view text);
 // Uppercase property, or a longer cluster that upper-casing keeps and lower-casing changes.
 bool isUppercaseCharacter(std::u16string_view character);
 
-// UTF-8 <-> UTF-16. Invalid UTF-8 becomes U+FFFD; lone surrogates become U+FFFD in UTF-8.
-std::u16string fromUtf8(std::string_view utf8);
-std::string toUtf8(std::u16string_view utf16);
+// UTF-8 <-> UTF-16, the engine's names for the shared module (kavrin/base/utf.h).
+// Invalid UTF-8 becomes U+FFFD; lone surrogates become U+FFFD in UTF-8.
+inline std::u16string fromUtf8(std::string_view utf8) {
+  return utf::utf8ToUtf16(utf8);
+}
+inline std::string toUtf8(std::u16string_view utf16) {
+  return utf::utf16ToUtf8(utf16);
+}
 // One code point appended in the given form (the caller passes a scalar value).
-void appendUtf8(std::string& out, char32_t c);
-void appendUtf16(std::u16string& out, char32_t c);
+inline void appendUtf8(std::string& out, char32_t c) {
+  utf::appendUtf8(out, c);
+}
+inline void appendUtf16(std::u16string& out, char32_t c) {
+  utf::appendUtf16(out, c);
+}
 
 }  // namespace kavrin::unicode

@@ -166,7 +166,8 @@ TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
   }
   close(out[1]);
   std::string first = readLines(out[0], 1, 15s);
-  EXPECT_EQ(first, "Не удалось запустить наблюдение. Выключите и снова включите доступ macOS.\n");
+  // The state, not its wording.
+  EXPECT_EQ(first.rfind("Kavrin cannot start correcting", 0), 0u) << first;
 
   holder->tap().machPortInvalidate(held);
   std::string second = readLines(out[0], 1, 5s);

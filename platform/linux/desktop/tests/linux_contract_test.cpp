@@ -1,12 +1,11 @@
 // The backend contract that the simulated desktop keeps, kept by the Linux backend on a
 // live private desktop, with a real GTK 3 field and a real Qt 5 field.
-#include "kavrin/sim/contract/desktop_contract.h"
-
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "kavrin/linux/linux_desktop.h"
+#include "kavrin/testing/desktop_contract.h"
 #include "support/live_desktop.h"
 
 namespace kavrin::desktop_test {

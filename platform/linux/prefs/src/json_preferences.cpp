@@ -12,6 +12,8 @@
 #include <ctime>
 #include <random>
 
+#include "kavrin/base/utf.h"
+
 namespace kavrin::linux_desktop {
 namespace fs = std::filesystem;
 using platform::PreferenceValue;
@@ -76,46 +78,17 @@ void syncDirectory(const fs::path& dir) {
   if (d) ::fsync(d.get());
 }
 
-// Ill-formed sequences become U+FFFD, so what is kept in memory is exactly what the file
-// will hold.
+// Ill-formed bytes become U+FFFD, one for each byte, so what is kept in memory is exactly
+// what the file will hold.
 std::string sanitizeUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   std::size_t i = 0;
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   while (i < s.size()) {
-    const unsigned char c = byte(i);
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    }
-    bool ok = len != 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80)
-        ok = false;
-      else
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (ok) {
-      ok = !(len == 3 && cp < 0x800) && !(len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) &&
-           !(cp >= 0xD800 && cp <= 0xDFFF);
-    }
-    if (ok) {
-      out.append(s.substr(i, len));
-      i += len;
+    const utf::Utf8Step step = utf::decodeUtf8(s.substr(i));
+    if (step.valid) {
+      out.append(s.substr(i, step.length));
+      i += step.length;
     } else {
       out += "\xEF\xBF\xBD";
       ++i;

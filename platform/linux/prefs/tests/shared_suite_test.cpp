@@ -1,17 +1,16 @@
 // The shared input preferences on real preference files: what one process stores, a
 // reader of the suite (another process) finds, in the documented file.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "kavrin/core/shared_input_preferences.h"
 #include "kavrin/linux/json_preferences.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 
 namespace kavrin {
 namespace {

@@ -14,6 +14,7 @@
 #include <map>
 #include <system_error>
 
+#include "kavrin/base/utf.h"
 #include "kavrin/linux/single_edit_corrector.h"
 #include "kavrin/linux/trigram_index.h"
 
@@ -25,53 +26,8 @@ namespace {
 
 // Well-formed UTF-16 to code points; none for a lone surrogate.
 std::optional<std::u32string> toCodePoints(std::u16string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return std::nullopt;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
-std::u16string toUtf16(std::u32string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char32_t c : text) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return out;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  if (!utf::isWellFormedUtf16(text)) return std::nullopt;
+  return utf::utf16ToUtf32(text);
 }
 
 bool isRegularFile(const fs::path& path) {
@@ -197,7 +153,7 @@ class HunspellSpellChecker::Dictionary {
         *points, [this](const std::u32string& candidate) { return spellLocked(candidate); },
         filter);
     if (!best) return std::nullopt;
-    return toUtf16(*best);
+    return utf::utf32ToUtf16(*best);
   }
 
  private:
@@ -263,10 +219,10 @@ class HunspellSpellChecker::Dictionary {
   bool encode(const std::u32string& word, std::string& out) {
     out.clear();
     if (utf8_) {
-      for (char32_t c : word) appendUtf8(out, c);
+      for (char32_t c : word) utf::appendUtf8(out, c);
       return true;
     }
-    const std::u16string utf16 = toUtf16(word);
+    const std::u16string utf16 = utf::utf32ToUtf16(word);
     out.resize(utf16.size() * 4 + 4);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_resetFromUnicode(converter_.get());
@@ -283,24 +239,16 @@ class HunspellSpellChecker::Dictionary {
   }
 
   static std::u32string decodeWith(const std::string& bytes, bool utf8, UConverter* converter) {
-    std::u16string utf16;
+    if (utf8) return utf::utf8ToUtf32(bytes);  // ill-formed bytes become U+FFFD
+    // A legacy 8-bit dictionary (KOI8-R, ISO 8859-1, ...): ICU knows the charsets.
+    std::u16string utf16(bytes.size() * 2 + 2, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    if (utf8) {
-      int32_t length = 0;
-      utf16.resize(bytes.size() + 1);
-      u_strFromUTF8WithSub(utf16.data(), static_cast<int32_t>(utf16.size()), &length, bytes.data(),
-                           static_cast<int32_t>(bytes.size()), 0xFFFD, nullptr, &status);
-      if (U_FAILURE(status)) return {};
-      utf16.resize(static_cast<std::size_t>(length));
-    } else {
-      utf16.resize(bytes.size() * 2 + 2);
-      ucnv_resetToUnicode(converter);
-      const int32_t length =
-          ucnv_toUChars(converter, utf16.data(), static_cast<int32_t>(utf16.size()), bytes.data(),
-                        static_cast<int32_t>(bytes.size()), &status);
-      if (U_FAILURE(status)) return {};
-      utf16.resize(static_cast<std::size_t>(length));
-    }
+    ucnv_resetToUnicode(converter);
+    const int32_t length =
+        ucnv_toUChars(converter, utf16.data(), static_cast<int32_t>(utf16.size()), bytes.data(),
+                      static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status)) return {};
+    utf16.resize(static_cast<std::size_t>(length));
     return toCodePoints(utf16).value_or(std::u32string{});
   }
 

@@ -1,9 +1,9 @@
-#include "kavrin/core/shared_input_preferences.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 
 #include <gtest/gtest.h>
 
 // Header-only in-memory preferences of the simulated desktop.
-#include "../../platform/sim/include/kavrin/sim/memory_preferences.h"
+#include "kavrin/sim/memory_preferences.h"
 
 namespace kavrin {
 namespace {
@@ -55,8 +55,8 @@ TEST_F(SharedInputPreferencesTest, CustomWordsAreStoredSorted) {
 
 TEST_F(SharedInputPreferencesTest, SortIsByCodePointAfterNfc) {
   // U+FF41 sorts before U+1D400 by code point, after it by UTF-16 unit.
-  SharedInputPreferences::setCustomWords(
-      factory, {u"\U0001D400", u"\uFF41", u"e\u0301", u"\u00E9"}, KeyboardLanguage::french);
+  SharedInputPreferences::setCustomWords(factory, {u"\U0001D400", u"\uFF41", u"e\u0301", u"\u00E9"},
+                                         KeyboardLanguage::french);
   EXPECT_EQ(suite()->textArray("customWords.fr"),
             (std::vector<std::string>{"\u00E9", "\uFF41", "\U0001D400"}));
 }

@@ -1,4 +1,4 @@
-#include "kavrin/core/shared_input_preferences.h"
+#include "kavrin/shared_prefs/shared_input_preferences.h"
 
 #include <algorithm>
 #include <memory>
@@ -35,8 +35,7 @@ KeyboardLanguage SharedInputPreferences::activeLanguage(
 
 void SharedInputPreferences::setActiveLanguage(platform::PreferencesDomainFactory& preferences,
                                                KeyboardLanguage language) {
-  if (auto suite = openSuite(preferences))
-    suite->setText(activeLanguageKey, rawValue(language));
+  if (auto suite = openSuite(preferences)) suite->setText(activeLanguageKey, rawValue(language));
 }
 
 std::set<std::u16string> SharedInputPreferences::customWords(

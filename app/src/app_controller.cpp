@@ -1,0 +1,161 @@
+#include "kavrin/app/app_controller.h"
+
+#include <QCoreApplication>
+#include <utility>
+
+#include "kavrin/app/login_item.h"
+#include "kavrin/app/sound_player.h"
+#include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/linux/json_preferences.h"
+#include "kavrin/linux/linux_desktop.h"
+#include "kavrin/platform/platform.h"
+#include "kavrin/platform/preferences_domain.h"
+#include "kavrin/platform/spell_checker.h"
+
+namespace kavrin {
+
+namespace {
+
+AppSettings::Services storeServices(const AppController::Desktop& desktop,
+                                    const AppController::Parts& parts) {
+  return AppSettings::Services{*parts.preferences, desktop.accessibility, desktop.inputSources,
+                               *parts.loginItem, parts.now};
+}
+
+platform::Platform monitorPlatform(const AppController::Desktop& desktop,
+                                   const AppController::Parts& parts) {
+  return platform::Platform{
+      desktop.accessibility, desktop.inputSources, desktop.tap, desktop.workspace,
+      *parts.spell,          desktop.queue,        desktop.log};
+}
+
+}  // namespace
+
+AppController::AppController(Desktop desktop, Parts parts, Options options, QObject* parent)
+    : QObject(parent),
+      desktop_(desktop),
+      options_(std::move(options)),
+      parts_(std::move(parts)),
+      settings_(storeServices(desktop_, parts_)),
+      monitor_(monitorPlatform(desktop_, parts_)),
+      self_(std::make_shared<AppController*>(this)) {
+  // The first word should not wait for a dictionary to load while its key is held.
+  if (!options_.preloadDictionaries.empty()) parts_.spell->prepare(options_.preloadDictionaries);
+}
+
+AppController::~AppController() {
+  stop();
+  *self_ = nullptr;
+}
+
+std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::LinuxDesktop& desktop,
+                                                              Options options) {
+  Parts parts;
+  parts.spell = std::make_unique<linux_desktop::HunspellSpellChecker>();
+  parts.preferences = std::make_unique<linux_desktop::JsonPreferencesFactory>();
+  parts.loginItem = std::make_unique<AutostartLoginItem>();
+  parts.sounds = std::make_unique<SystemSoundPlayer>();
+  Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.tap(),
+                   desktop.workspace(),     desktop.queue(),        desktop.log()};
+  return std::make_unique<AppController>(services, std::move(parts), std::move(options));
+}
+
+QString AppController::monitorStartFailureText() {
+  return QCoreApplication::translate(
+      "AppController",
+      "Не удалось запустить исправление: другая программа удерживает Пробел или Enter.");
+}
+
+void AppController::installCallbacks() {
+  // The monitor lives inside the controller, so its callbacks can never outlive it; work
+  // they queue can, and checks first.
+  std::weak_ptr<AppController*> self = self_;
+  monitor_.isEnabled = [this] { return settings_.enabled(); };
+  monitor_.searchEnabled = [this] { return settings_.searchEnabled(); };
+  monitor_.enabledLanguages = [this] { return settings_.selectedLanguages(); };
+  monitor_.customWords = [this] { return settings_.customWordsByLanguage(); };
+  monitor_.shouldIgnoreApplication = [this](const std::optional<std::string>& identifier) {
+    return identifier && settings_.excludedAppIDs().contains(QString::fromStdString(*identifier));
+  };
+  monitor_.playSound = [this] {
+    if (settings_.soundEnabled() && parts_.sounds) parts_.sounds->play(settings_.soundName());
+  };
+  monitor_.didCorrect = [this, self] {
+    desktop_.queue.async([self] {
+      if (auto owner = self.lock(); owner && *owner) (*owner)->settings_.recordCorrection();
+    });
+  };
+  monitor_.showSearch = [this] {
+    if (showSearch) showSearch();
+  };
+}
+
+void AppController::start() {
+  if (started_) return;
+  started_ = true;
+  installCallbacks();
+  std::weak_ptr<AppController*> self = self_;
+  enabledSubscription_ = connect(&settings_, &AppSettings::enabledChanged, this, [this, self] {
+    desktop_.queue.async([self] {
+      if (auto owner = self.lock(); owner && *owner && (*owner)->started_) (*owner)->syncStatus();
+    });
+  });
+  syncStatus();
+  timer_ = desktop_.queue.scheduledRepeatingTimer(kStatusInterval, [this] { syncStatus(); });
+}
+
+void AppController::stop() {
+  if (!started_) return;
+  started_ = false;
+  desktop_.queue.invalidate(timer_);
+  timer_ = {};
+  disconnect(enabledSubscription_);
+  monitor_.stop();
+  settings_.updateMonitorStatus(false, std::nullopt);
+  assignStatus(Status::stopped);
+}
+
+std::optional<AppController::Status> AppController::reasonNotToRun() const {
+  if (!settings_.onboardingComplete() && !options_.onboardingCountsAsDone) {
+    return Status::onboardingIncomplete;
+  }
+  if (!settings_.enabled()) return Status::disabled;
+  if (!settings_.accessibilityGranted()) return Status::noAccessibility;
+  if (!settings_.layoutsReady()) return Status::noLayouts;
+  return std::nullopt;
+}
+
+void AppController::syncStatus() {
+  settings_.refreshActiveInputLanguage();
+  settings_.refreshSystemStatus();
+  if (std::optional<Status> reason = reasonNotToRun()) {
+    monitor_.stop();
+    settings_.updateMonitorStatus(false, std::nullopt);
+    assignStatus(*reason);
+    return;
+  }
+  bool running = monitor_.start();
+  if (running) prepareDictionaries();
+  settings_.updateMonitorStatus(
+      running, running ? std::nullopt : std::optional<QString>(monitorStartFailureText()));
+  assignStatus(running ? Status::running : Status::cannotStart);
+}
+
+// The dictionaries of every selected language load in the background once the monitor
+// runs, so no boundary key waits for one; asking again costs nothing.
+void AppController::prepareDictionaries() {
+  std::vector<std::string> identifiers;
+  for (KeyboardLanguage language : settings_.selectedLanguages()) {
+    if (auto identifier = monitor_.dictionaryIdentifier(language))
+      identifiers.push_back(*identifier);
+  }
+  parts_.spell->prepare(identifiers);
+}
+
+void AppController::assignStatus(Status status) {
+  if (status == status_) return;
+  status_ = status;
+  emit statusChanged(status);
+}
+
+}  // namespace kavrin

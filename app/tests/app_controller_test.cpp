@@ -1,0 +1,245 @@
+// The application's wiring on the simulated desktop: the status refresh, the monitor's
+// callbacks and the owner's start and stop.
+#include "kavrin/app/app_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <memory>
+#include <vector>
+
+#include "kavrin/app/login_item.h"
+#include "kavrin/app/sound_player.h"
+#include "kavrin/sim/desktop.h"
+#include "kavrin/sim/memory_preferences.h"
+
+namespace kavrin {
+namespace {
+
+using Status = AppController::Status;
+namespace keys = sim::keys;
+namespace flags = sim::flags;
+
+class NoLoginItem : public LoginItemService {
+ public:
+  bool isEnabled() const override { return false; }
+  std::optional<QString> registerItem() override { return std::nullopt; }
+  std::optional<QString> unregisterItem() override { return std::nullopt; }
+};
+
+class CountingSounds : public SoundPlayer {
+ public:
+  explicit CountingSounds(std::vector<QString>& played) : played_(played) {}
+  void play(const QString& name) override { played_.push_back(name); }
+
+ private:
+  std::vector<QString>& played_;
+};
+
+class RecordingSpellChecker : public sim::SimSpellChecker {
+ public:
+  explicit RecordingSpellChecker(std::vector<std::vector<std::string>>& prepared)
+      : prepared_(prepared) {}
+  void prepare(const std::vector<std::string>& languages) override {
+    prepared_.push_back(languages);
+  }
+
+ private:
+  std::vector<std::vector<std::string>>& prepared_;
+};
+
+class AppControllerTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<AppController> make(AppController::Options options = {}) {
+    AppController::Parts parts;
+    auto spell = std::make_unique<RecordingSpellChecker>(prepared);
+    spell->setLanguages({"en_US", "ru_RU"});
+    parts.spell = std::move(spell);
+    parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
+    parts.loginItem = std::make_unique<NoLoginItem>();
+    parts.sounds = std::make_unique<CountingSounds>(played);
+    AppController::Desktop services{desktop->accessibility(),   desktop->inputSourceService(),
+                                    desktop->eventTapService(), desktop->workspace(),
+                                    desktop->mainQueue(),       desktop->logService()};
+    return std::make_unique<AppController>(services, std::move(parts), std::move(options));
+  }
+
+  // A controller whose store lets the monitor run.
+  std::unique_ptr<AppController> readyController() {
+    auto controller = make();
+    controller->settings().setOnboardingComplete(true);
+    controller->settings().setEnabled(true);
+    return controller;
+  }
+
+  sim::Element& focusedField(std::u16string_view text) {
+    sim::Element& field = editor.addTextArea(text);
+    desktop->focus(field);
+    return field;
+  }
+
+  std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
+  sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
+  std::vector<QString> played;
+  std::vector<std::vector<std::string>> prepared;
+};
+
+TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
+  struct Case {
+    const char* name;
+    bool onboarded, enabled, trusted, german, tapFails;
+    Status status;
+  } cases[] = {
+      {"fresh installation", false, false, true, false, false, Status::onboardingIncomplete},
+      {"onboarding before the switch", false, true, true, false, false,
+       Status::onboardingIncomplete},
+      {"switched off", true, false, false, false, false, Status::disabled},
+      {"no accessibility", true, true, false, true, false, Status::noAccessibility},
+      {"German without a layout", true, true, true, true, false, Status::noLayouts},
+      {"keys held elsewhere", true, true, true, false, true, Status::cannotStart},
+      {"everything allows it", true, true, true, false, false, Status::running},
+  };
+  for (const Case& c : cases) {
+    desktop->setAccessibilityTrusted(c.trusted);
+    desktop->setTapCreationFails(c.tapFails);
+    auto controller = make();
+    AppSettings& settings = controller->settings();
+    settings.setOnboardingComplete(c.onboarded);
+    settings.setEnabled(c.enabled);
+    if (c.german) settings.setLanguage(KeyboardLanguage::german, true);
+    EXPECT_EQ(controller->status(), Status::stopped) << c.name;
+    controller->start();
+    EXPECT_EQ(controller->status(), c.status) << c.name;
+    EXPECT_EQ(settings.monitorRunning(), c.status == Status::running) << c.name;
+    EXPECT_EQ(controller->monitor().isRunning(), c.status == Status::running) << c.name;
+    // Only a monitor that may run but does not start is an issue.
+    EXPECT_EQ(settings.monitorIssue().has_value(), c.status == Status::cannotStart) << c.name;
+    if (c.status == Status::cannotStart) {
+      EXPECT_EQ(*settings.monitorIssue(), AppController::monitorStartFailureText());
+      EXPECT_FALSE(settings.monitorIssue()->contains(QStringLiteral("macOS")));
+    }
+  }
+}
+
+TEST_F(AppControllerTest, OnboardingCountsAsDoneForTheWindowlessMode) {
+  AppController::Options options;
+  options.onboardingCountsAsDone = true;
+  auto controller = make(options);
+  controller->settings().setEnabled(true);
+  controller->start();
+  EXPECT_EQ(controller->status(), Status::running);
+  EXPECT_FALSE(controller->settings().onboardingComplete());
+}
+
+TEST_F(AppControllerTest, EveryRefreshRetriesAndASuccessClearsTheIssue) {
+  desktop->setTapCreationFails(true);
+  auto controller = readyController();
+  QSignalSpy changes(controller.get(), &AppController::statusChanged);
+  controller->start();
+  EXPECT_EQ(controller->status(), Status::cannotStart);
+  desktop->advance(AppController::kStatusInterval * 3);
+  EXPECT_EQ(changes.count(), 1);  // the same status is not announced again
+
+  desktop->setTapCreationFails(false);
+  desktop->advance(AppController::kStatusInterval);
+  EXPECT_EQ(controller->status(), Status::running);
+  EXPECT_EQ(controller->settings().monitorIssue(), std::nullopt);
+  EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(AppControllerTest, SwitchingCorrectionStartsAndStopsTheMonitorWithoutWaitingForTheTimer) {
+  auto controller = make();
+  controller->settings().setOnboardingComplete(true);
+  controller->start();
+  EXPECT_EQ(controller->status(), Status::disabled);
+
+  controller->settings().setEnabled(true);
+  desktop->advance(0.01);  // the hop to the main queue, well before the next tick
+  EXPECT_EQ(controller->status(), Status::running);
+  EXPECT_EQ(desktop->liveTaps(), 1u);
+
+  controller->settings().setEnabled(false);
+  desktop->advance(0.01);
+  EXPECT_EQ(controller->status(), Status::disabled);
+  EXPECT_EQ(desktop->liveTaps(), 0u);
+}
+
+TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
+  auto controller = readyController();
+  int searches = 0;
+  controller->showSearch = [&searches] { ++searches; };
+  AppSettings& settings = controller->settings();
+  settings.setSoundEnabled(true);
+  settings.setSoundName(QStringLiteral("Tink"));
+  controller->start();
+  ASSERT_EQ(controller->status(), Status::running);
+
+  sim::Element& field = focusedField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(field.textUtf8(), "привет ");
+  EXPECT_EQ(played, std::vector<QString>{QStringLiteral("Tink")});
+  EXPECT_EQ(settings.totalCorrections(), 0);  // recorded from the main queue
+  desktop->advance(0.01);
+  EXPECT_EQ(settings.totalCorrections(), 1);
+  EXPECT_EQ(settings.correctionsToday(), 1);
+
+  // An excluded application is left alone.
+  settings.addExcludedApp(QStringLiteral("com.example.editor"));
+  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  sim::Element& other = focusedField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  EXPECT_EQ(other.textUtf8(), "ghbdtn ");
+  settings.removeExcludedApp(QStringLiteral("com.example.editor"));
+
+  // Alt+Space opens quick search while it is switched on.
+  desktop->typeKey(keys::space, flags::option);
+  desktop->advance(0.01);
+  EXPECT_EQ(searches, 1);
+  settings.setSearchEnabled(false);
+  desktop->typeKey(keys::space, flags::option);
+  desktop->advance(0.01);
+  EXPECT_EQ(searches, 1);
+}
+
+TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns) {
+  auto controller = readyController();
+  ASSERT_EQ(prepared.size(), 1u);
+  EXPECT_EQ(prepared[0], (std::vector<std::string>{"en_US", "ru_RU"}));
+  controller->start();
+  ASSERT_EQ(prepared.size(), 2u);
+  EXPECT_EQ(prepared[1], (std::vector<std::string>{"en_US", "ru_RU"}));
+}
+
+TEST_F(AppControllerTest, StopReleasesEverythingAndWorkLeftQueuedIsHarmless) {
+  auto controller = readyController();
+  controller->start();
+  ASSERT_EQ(desktop->liveTaps(), 1u);
+  sim::Element& field = focusedField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  ASSERT_EQ(field.textUtf8(), "привет ");
+  controller->settings().setEnabled(false);  // queues a refresh too
+
+  controller->stop();
+  EXPECT_EQ(controller->status(), Status::stopped);
+  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(controller->settings().monitorRunning());
+  controller->stop();
+
+  // The correction's record and the refresh were still queued when the owner went.
+  controller.reset();
+  desktop->advance(AppController::kStatusInterval * 2);
+  EXPECT_EQ(desktop->liveTaps(), 0u);
+}
+
+TEST_F(AppControllerTest, StartTwiceInstallsOneTimer) {
+  auto controller = readyController();
+  controller->start();
+  const std::size_t scheduled = desktop->scheduledCount();
+  controller->start();
+  EXPECT_EQ(desktop->scheduledCount(), scheduled);
+  controller->stop();
+  EXPECT_LT(desktop->scheduledCount(), scheduled);
+}
+
+}  // namespace
+}  // namespace kavrin
