@@ -70,13 +70,22 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
   }
 }
 
+const KavrinMain::ApplicationMode* KavrinMain::application_ = nullptr;
+
 int KavrinMain::runApplication(const std::vector<std::string>& args) {
-  (void)args;
+  if (application_ && application_->run) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& arg : copy) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return application_->run(static_cast<int>(copy.size()), argv.data());
+  }
   std::cerr << "kavrin: the desktop application is not available in this build\n";
   return 1;
 }
 
-int KavrinMain::main(int argc, char** argv) {
+int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) {
+  application_ = &application;
   std::vector<std::string> args(argv, argv + argc);
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr)) return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
@@ -87,6 +96,9 @@ int KavrinMain::main(int argc, char** argv) {
   // application like any other unknown one.
 
   if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr)) return *status;
+  if (application.convertSelection) {
+    if (std::optional<int> status = application.convertSelection(args)) return *status;
+  }
 
   return runApplication(args);
 }

@@ -38,7 +38,8 @@ std::optional<QString> ApplicationChooser::choose(const QString& title) {
   list->setAccessibleName(QStringLiteral("Приложения"));
   list->setIconSize(QSize(24, 24));
   for (const linux_desktop::DesktopEntry& entry : linux_desktop::installedApplications()) {
-    auto* item = new QListWidgetItem(entryIcon(entry.icon), QString::fromStdString(entry.name), list);
+    auto* item =
+        new QListWidgetItem(entryIcon(entry.icon), QString::fromStdString(entry.name), list);
     item->setData(Qt::UserRole, QString::fromStdString(entry.id));
     item->setToolTip(QString::fromStdString(entry.id));
   }

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
@@ -54,25 +55,29 @@ void QtConversionClipboard::restore(const std::shared_ptr<Contents>& contents) {
     return;
   }
   auto copy = std::make_unique<QMimeData>();
-  for (const QString& format : saved->data->formats()) copy->setData(format, saved->data->data(format));
+  for (const QString& format : saved->data->formats())
+    copy->setData(format, saved->data->data(format));
   QGuiApplication::clipboard()->setMimeData(copy.release(), QClipboard::Clipboard);
 }
 
 void showShortNotification(const QString& body) {
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.Notifications"),
+      QStringLiteral("/org/freedesktop/Notifications"),
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
   QVariantMap hints;
   hints.insert(QStringLiteral("transient"), true);
   hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("app.kavrin.Kavrin"));
-  call << QStringLiteral("Kavrin") << uint(0) << QStringLiteral("app.kavrin.Kavrin") << QStringLiteral("Kavrin")
-       << body << QStringList() << hints << int(3000);
+  call << QStringLiteral("Kavrin") << uint(0) << QStringLiteral("app.kavrin.Kavrin")
+       << QStringLiteral("Kavrin") << body << QStringList() << hints << int(3000);
   QDBusConnection::sessionBus().asyncCall(call);
 }
 
 void enableToolkitAccessibility() {
   // Only on GNOME, and only through its own tool: elsewhere the key does not exist.
-  if (!qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QStringLiteral("GNOME"), Qt::CaseInsensitive)) return;
+  if (!qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+           .contains(QStringLiteral("GNOME"), Qt::CaseInsensitive))
+    return;
   if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty()) return;
   QProcess::startDetached(QStringLiteral("gsettings"),
                           {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"),

@@ -4,7 +4,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QTimer>
-
 #include <utility>
 
 namespace kavrin {
@@ -28,8 +27,10 @@ bool KavrinBusService::claim() {
   QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = daemon->registerService(
       QString::fromLatin1(kServiceName), QDBusConnectionInterface::DontQueueService,
       QDBusConnectionInterface::DontAllowReplacement);
-  if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) return false;
-  registered_ = bus.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportScriptableSlots);
+  if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+    return false;
+  registered_ = bus.registerObject(QString::fromLatin1(kObjectPath), this,
+                                   QDBusConnection::ExportScriptableSlots);
   return registered_;
 }
 
@@ -39,7 +40,8 @@ bool KavrinBusService::callRunning(const QString& method, QString* error) {
     if (error) *error = QStringLiteral("нет сеансовой шины D-Bus");
     return false;
   }
-  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
+  QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName),
+                                                     QString::fromLatin1(kObjectPath),
                                                      QString::fromLatin1(kInterface), method);
   QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
   if (reply.type() == QDBusMessage::ReplyMessage) return true;
@@ -50,9 +52,11 @@ bool KavrinBusService::callRunning(const QString& method, QString* error) {
 QString KavrinBusService::ConvertLayout(const QString& text) {
   QString message;
   QString name;
-  QString converted = handlers_.convertLayout ? handlers_.convertLayout(text, &message, &name) : text;
+  QString converted =
+      handlers_.convertLayout ? handlers_.convertLayout(text, &message, &name) : text;
   if (!message.isEmpty()) {
-    sendErrorReply(name.isEmpty() ? QStringLiteral("app.kavrin.Kavrin.Error.Failed") : name, message);
+    sendErrorReply(name.isEmpty() ? QStringLiteral("app.kavrin.Kavrin.Error.Failed") : name,
+                   message);
     return {};
   }
   return converted;

@@ -1,5 +1,8 @@
 #include "kavrin/shell/kavrin_delegate.h"
 
+#include <glib-unix.h>
+#include <glib.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
@@ -8,10 +11,6 @@
 #include <QQmlEngine>
 #include <QScreen>
 #include <QSystemTrayIcon>
-
-#include <glib-unix.h>
-#include <glib.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -54,7 +53,9 @@ constexpr double kModifierWait = 1.0;
 // open it again at once.
 constexpr double kReopenGuard = 0.3;
 
-double monotonicSeconds() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+double monotonicSeconds() {
+  return static_cast<double>(g_get_monotonic_time()) / 1e6;
+}
 
 }  // namespace
 
@@ -65,12 +66,15 @@ KavrinDelegate::KavrinDelegate(linux_desktop::LinuxDesktop& desktop, QObject* pa
       engine_(std::make_unique<QQmlEngine>()) {
   QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
   // The panel is made empty here; its view is installed with the tray item.
-  statusPopover_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::panel, QStringLiteral("Kavrin"),
-                                                kPanelSize);
-  connect(statusPopover_.get(), &ViewWindow::dismissed, this, [this] { popoverDismissedAt_ = monotonicSeconds(); });
+  statusPopover_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::panel,
+                                                QStringLiteral("Kavrin"), kPanelSize);
+  connect(statusPopover_.get(), &ViewWindow::dismissed, this,
+          [this] { popoverDismissedAt_ = monotonicSeconds(); });
 }
 
-KavrinDelegate::~KavrinDelegate() { applicationWillTerminate(); }
+KavrinDelegate::~KavrinDelegate() {
+  applicationWillTerminate();
+}
 
 void KavrinDelegate::applicationDidFinishLaunching() {
   if (launched_) return;
@@ -84,13 +88,16 @@ void KavrinDelegate::applicationDidFinishLaunching() {
   selection_ = std::make_unique<SelectionConversion>(
       serviceProvider(),
       SelectionConversion::Services{
-          desktop_.accessibility(), [this] { return desktop_.accessibility().focusedElement(); }, *clipboard_,
+          desktop_.accessibility(), [this] { return desktop_.accessibility().focusedElement(); },
+          *clipboard_,
           [this](EditKey key) {
-            return linux_desktop::sendControlKey(desktop_.display().get(), key == EditKey::copy ? kKeyC : kKeyV);
+            return linux_desktop::sendControlKey(desktop_.display().get(),
+                                                 key == EditKey::copy ? kKeyC : kKeyV);
           },
           desktop_.queue(), [](const QString& message) { showShortNotification(message); }});
   std::string why;
-  hotkey_ = linux_desktop::XHotkey::grab(kKeyPause, kShiftMask, [this] { convertSelection(); }, &why);
+  hotkey_ = linux_desktop::XHotkey::grab(
+      kKeyPause, kShiftMask, [this] { convertSelection(); }, &why);
   if (!hotkey_) std::fprintf(stderr, "kavrin: Shift+Pause is not available (%s)\n", why.c_str());
   // 3.–6. The monitor's callbacks, the enabled subscription, one refresh, the timer.
   controller_->showSearch = [this] { showQuickSearch(); };
@@ -102,9 +109,10 @@ void KavrinDelegate::applicationDidFinishLaunching() {
   controller_->start();
   updateToolTip();
   // Coming to the front refreshes too.
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) syncStatus();
-  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) syncStatus();
+          });
   // The window classes the workspace maps to application ids, read now rather than
   // while a key is held.
   linux_desktop::DesktopEntryIndex::shared();
@@ -135,7 +143,8 @@ void KavrinDelegate::applicationShouldHandleReopen() {
 }
 
 bool KavrinDelegate::anyWindowVisible() const {
-  for (const auto* window : {&onboardingWindow_, &dashboardWindow_, &searchWindow_, &textAssistantWindow_}) {
+  for (const auto* window :
+       {&onboardingWindow_, &dashboardWindow_, &searchWindow_, &textAssistantWindow_}) {
     if (*window && (*window)->isVisible()) return true;
   }
   return false;
@@ -143,7 +152,8 @@ bool KavrinDelegate::anyWindowVisible() const {
 
 LayoutServiceProvider& KavrinDelegate::serviceProvider() {
   if (!serviceProvider_) {
-    serviceProvider_ = std::make_unique<LayoutServiceProvider>(&settings(), std::make_shared<SystemSoundPlayer>());
+    serviceProvider_ =
+        std::make_unique<LayoutServiceProvider>(&settings(), std::make_shared<SystemSoundPlayer>());
   }
   return *serviceProvider_;
 }
@@ -152,9 +162,11 @@ void KavrinDelegate::configureStatusItem() {
   statusItem_ = new QSystemTrayIcon(this);
   statusItem_->setIcon(StatusBarIcon::icon(StatusBarIcon::desktopPrefersDark()));
   statusItem_->setToolTip(statusToolTip());
-  connect(statusItem_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) toggleStatusPopover();
-  });
+  connect(statusItem_, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+              toggleStatusPopover();
+          });
   statusItem_->show();
   statusPopover_->load(QStringLiteral("MenuBarPanelView"), viewProperties());
 }
@@ -170,7 +182,8 @@ QString KavrinDelegate::statusToolTip() const {
   if (!s.accessibilityGranted()) return QStringLiteral("Kavrin · нужен универсальный доступ");
   if (!s.layoutsReady()) return QStringLiteral("Kavrin · добавьте ") + s.selectedLanguageSummary();
   if (s.monitorIssue()) return QStringLiteral("Kavrin · нужно перезапустить доступ");
-  if (s.monitorRunning()) return QStringLiteral("Kavrin · работает · ") + s.activeInputLanguageCode().toUpper();
+  if (s.monitorRunning())
+    return QStringLiteral("Kavrin · работает · ") + s.activeInputLanguageCode().toUpper();
   return QStringLiteral("Kavrin · запускается");
 }
 
@@ -193,7 +206,8 @@ void KavrinDelegate::toggleStatusPopover() {
 void KavrinDelegate::placePanel() {
   QSize size = statusPopover_->size();
   QRect icon = statusItem_ ? statusItem_->geometry() : QRect();
-  QScreen* screen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : QGuiApplication::screenAt(QCursor::pos());
+  QScreen* screen = icon.isValid() ? QGuiApplication::screenAt(icon.center())
+                                   : QGuiApplication::screenAt(QCursor::pos());
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   QRect area = screen->availableGeometry();
@@ -201,7 +215,8 @@ void KavrinDelegate::placePanel() {
   if (icon.isValid()) {
     // Under the icon, or above it on a panel at the bottom of the screen.
     bool bottom = icon.center().y() > screen->geometry().center().y();
-    at = QPoint(icon.center().x() - size.width() / 2, bottom ? icon.top() - size.height() : icon.bottom() + 1);
+    at = QPoint(icon.center().x() - size.width() / 2,
+                bottom ? icon.top() - size.height() : icon.bottom() + 1);
   } else {
     // No place known: the top-right corner of the screen the pointer is on.
     constexpr int kMargin = 8;
@@ -246,7 +261,8 @@ QVariantMap KavrinDelegate::viewProperties() {
   } }))";
   QJSValue closures = engine_->evaluate(QString::fromLatin1(kClosures)).call({self});
   QVariantMap properties;
-  properties.insert(QStringLiteral("settings"), QVariant::fromValue(static_cast<QObject*>(&settings())));
+  properties.insert(QStringLiteral("settings"),
+                    QVariant::fromValue(static_cast<QObject*>(&settings())));
   QJSValueIterator it(closures);
   while (it.hasNext()) {
     it.next();
@@ -257,8 +273,8 @@ QVariantMap KavrinDelegate::viewProperties() {
 
 void KavrinDelegate::showDashboard() {
   if (!dashboardWindow_) {
-    dashboardWindow_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard, QStringLiteral("Kavrin"),
-                                                    kDashboardSize);
+    dashboardWindow_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
+                                                    QStringLiteral("Kavrin"), kDashboardSize);
     dashboardWindow_->load(QStringLiteral("DashboardView"), viewProperties());
   }
   dashboardWindow_->present();
@@ -271,8 +287,9 @@ void KavrinDelegate::showOnboarding() {
     onboardingWindow_->close();
     onboardingWindow_.release()->deleteLater();
   }
-  onboardingWindow_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
-                                                   QStringLiteral("Настройка Kavrin"), kOnboardingSize);
+  onboardingWindow_ =
+      std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
+                                   QStringLiteral("Настройка Kavrin"), kOnboardingSize);
   onboardingWindow_->load(QStringLiteral("AppStoreOnboardingView"), viewProperties());
   onboardingWindow_->present();
 }
@@ -286,8 +303,9 @@ void KavrinDelegate::finishOnboarding() {
 
 void KavrinDelegate::showTextAssistant() {
   if (!textAssistantWindow_) {
-    textAssistantWindow_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
-                                                        QStringLiteral("Проверка и перевод · Kavrin"), kTextAssistantSize);
+    textAssistantWindow_ = std::make_unique<ViewWindow>(
+        engine_.get(), ViewWindow::Kind::standard, QStringLiteral("Проверка и перевод · Kavrin"),
+        kTextAssistantSize);
     textAssistantWindow_->load(QStringLiteral("TextAssistantView"), viewProperties());
   }
   textAssistantWindow_->present();
@@ -320,7 +338,9 @@ std::optional<QString> KavrinDelegate::selectApplicationBundleID() {
   return ApplicationChooser::choose(QStringLiteral("Выберите приложение без автоисправления"));
 }
 
-QString KavrinDelegate::selectApplication() { return selectApplicationBundleID().value_or(QString()); }
+QString KavrinDelegate::selectApplication() {
+  return selectApplicationBundleID().value_or(QString());
+}
 
 QString KavrinDelegate::convertText(const QString& text, QString* error, QString* errorName) {
   MemoryPasteboard board(text);
@@ -388,7 +408,8 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
 
 int TrayApplication::run(int argc, char** argv) {
   if (!displayNamed()) {
-    std::cerr << "kavrin: no display (DISPLAY is not set); kavrin --headless runs without windows\n";
+    std::cerr << "kavrin: the desktop application is not available without a display (DISPLAY is "
+                 "not set)\n";
     return 1;
   }
   QApplication::setApplicationName(QStringLiteral("kavrin"));
@@ -411,7 +432,8 @@ int TrayApplication::run(int argc, char** argv) {
   if (!bus.claim()) {
     QString error;
     if (KavrinBusService::callRunning(QStringLiteral("Reopen"), &error)) return 0;
-    std::cerr << "kavrin: cannot reach the session bus or the running Kavrin (" << error.toStdString() << ")\n";
+    std::cerr << "kavrin: cannot reach the session bus or the running Kavrin ("
+              << error.toStdString() << ")\n";
     return 1;
   }
 
@@ -426,7 +448,8 @@ int TrayApplication::run(int argc, char** argv) {
     std::cerr << "kavrin: Qt does not run on the GLib main loop (QT_NO_GLIB is set)\n";
     return 1;
   }
-  guint sources[] = {g_unix_signal_add(SIGINT, quitOnSignal, nullptr), g_unix_signal_add(SIGTERM, quitOnSignal, nullptr),
+  guint sources[] = {g_unix_signal_add(SIGINT, quitOnSignal, nullptr),
+                     g_unix_signal_add(SIGTERM, quitOnSignal, nullptr),
                      g_unix_signal_add(SIGHUP, quitOnSignal, nullptr)};
   int status = 0;
   {

@@ -49,14 +49,16 @@ QImage make(const QColor& ink, qreal scale) {
 QIcon icon(bool darkPanel) {
   QColor ink = darkPanel ? QColor(Qt::white) : QColor(Qt::black);
   QIcon result;
-  for (qreal scale : {1.0, 4.0 / 3.0, 2.0, 3.0}) result.addPixmap(QPixmap::fromImage(make(ink, scale)));
+  for (qreal scale : {1.0, 4.0 / 3.0, 2.0, 3.0})
+    result.addPixmap(QPixmap::fromImage(make(ink, scale)));
   return result;
 }
 
 bool desktopPrefersDark() {
   // The desktop portal's setting: 1 prefers dark, 2 prefers light, 0 says nothing.
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Desktop"),
+      QStringLiteral("/org/freedesktop/portal/desktop"),
       QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
   call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
   QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 300);

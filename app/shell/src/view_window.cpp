@@ -16,13 +16,15 @@ ViewWindow::ViewWindow(QQmlEngine* engine, Kind kind, const QString& title, QSiz
   setColor(Qt::white);
   switch (kind) {
     case Kind::standard:
-      setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+      setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+               Qt::WindowMinimizeButtonHint);
       break;
     case Kind::panel:
       setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
       break;
     case Kind::floating:
-      setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+      setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+               Qt::WindowStaysOnTopHint);
       break;
   }
   fixSize(size);
@@ -46,7 +48,9 @@ void ViewWindow::fixSize(QSize size) {
   setMaximumSize(size);
 }
 
-QString ViewWindow::viewURL(const QString& view) { return QStringLiteral("qrc:/qt/qml/Kavrin/Ui/%1.qml").arg(view); }
+QString ViewWindow::viewURL(const QString& view) {
+  return QStringLiteral("qrc:/qt/qml/Kavrin/Ui/%1.qml").arg(view);
+}
 
 bool ViewWindow::load(const QString& view, const QVariantMap& properties) {
   setInitialProperties(properties);

@@ -57,13 +57,16 @@ std::vector<std::string> localeKeys() {
     locale = locale.substr(0, locale.find_first_of(".@"));
     if (locale == "C" || locale == "POSIX") return {};
     std::vector<std::string> keys{locale};
-    if (auto underscore = locale.find('_'); underscore != std::string::npos) keys.push_back(locale.substr(0, underscore));
+    if (auto underscore = locale.find('_'); underscore != std::string::npos)
+      keys.push_back(locale.substr(0, underscore));
     return keys;
   }
   return {};
 }
 
-bool isTrue(const std::string& value) { return value == "true"; }
+bool isTrue(const std::string& value) {
+  return value == "true";
+}
 
 bool shownOnThisDesktop(const std::string& onlyShowIn, const std::string& notShowIn) {
   const char* current = std::getenv("XDG_CURRENT_DESKTOP");
@@ -136,10 +139,12 @@ std::vector<RawEntry> scan() {
     std::error_code error;
     if (!fs::is_directory(apps, error)) continue;
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(apps, fs::directory_options::skip_permission_denied, error);
+    for (auto it = fs::recursive_directory_iterator(
+             apps, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
       if (it.depth() > 4) it.disable_recursion_pending();
-      if (it->path().extension() == ".desktop" && it->is_regular_file(error)) files.push_back(it->path());
+      if (it->path().extension() == ".desktop" && it->is_regular_file(error))
+        files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
@@ -185,15 +190,19 @@ DesktopEntryIndex& DesktopEntryIndex::shared() {
   return index;
 }
 
-DesktopEntryIndex::DesktopEntryIndex(std::vector<DesktopEntry> entries) : entries_(std::move(entries)) {}
+DesktopEntryIndex::DesktopEntryIndex(std::vector<DesktopEntry> entries)
+    : entries_(std::move(entries)) {}
 
-void DesktopEntryIndex::reload() { entries_ = allApplicationEntries(); }
+void DesktopEntryIndex::reload() {
+  entries_ = allApplicationEntries();
+}
 
 std::optional<std::string> DesktopEntryIndex::idForWindowClass(const std::string& wmClass,
                                                                const std::string& instance) const {
   if (wmClass.empty() && instance.empty()) return std::nullopt;
   for (const DesktopEntry& e : entries_) {
-    if (!e.startupWMClass.empty() && (e.startupWMClass == wmClass || e.startupWMClass == instance)) return e.id;
+    if (!e.startupWMClass.empty() && (e.startupWMClass == wmClass || e.startupWMClass == instance))
+      return e.id;
   }
   std::string wanted[] = {lower(wmClass), lower(instance)};
   for (const std::string& name : wanted) {

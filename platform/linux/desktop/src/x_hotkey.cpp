@@ -36,7 +36,8 @@ struct XHotkey::Impl {
       XNextEvent(display, &event);
       if (event.type == KeyPress && static_cast<int>(event.xkey.keycode) == keycode) {
         down = true;
-      } else if (event.type == KeyRelease && static_cast<int>(event.xkey.keycode) == keycode && down) {
+      } else if (event.type == KeyRelease && static_cast<int>(event.xkey.keycode) == keycode &&
+                 down) {
         down = false;
         if (pressed) pressed();
       }
@@ -78,7 +79,8 @@ std::unique_ptr<XHotkey> XHotkey::grab(unsigned long keysym, unsigned modifiers,
   }
   Impl* raw = impl.get();
   impl->source = std::make_unique<FdSource>(
-      ConnectionNumber(display), [raw] { return XPending(raw->display) > 0; }, [raw] { raw->dispatch(); });
+      ConnectionNumber(display), [raw] { return XPending(raw->display) > 0; },
+      [raw] { raw->dispatch(); });
   return std::unique_ptr<XHotkey>(new XHotkey(std::move(impl)));
 }
 
@@ -88,9 +90,9 @@ XHotkey::~XHotkey() = default;
 bool modifiersDown(Display* display) {
   char keys[32];
   XQueryKeymap(display, keys);
-  static const KeySym kModifiers[] = {XK_Shift_L,   XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L,
-                                      XK_Alt_R,     XK_Meta_L,  XK_Meta_R,    XK_Super_L,   XK_Super_R,
-                                      XK_ISO_Level3_Shift};
+  static const KeySym kModifiers[] = {XK_Shift_L, XK_Shift_R, XK_Control_L,       XK_Control_R,
+                                      XK_Alt_L,   XK_Alt_R,   XK_Meta_L,          XK_Meta_R,
+                                      XK_Super_L, XK_Super_R, XK_ISO_Level3_Shift};
   for (KeySym sym : kModifiers) {
     KeyCode code = XKeysymToKeycode(display, sym);
     if (code && (keys[code / 8] & (1 << (code % 8)))) return true;

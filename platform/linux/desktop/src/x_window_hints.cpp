@@ -17,8 +17,8 @@ void sendToRoot(Display* display, Window window, const char* type, long a, long 
   event.xclient.data.l[1] = b;
   event.xclient.data.l[2] = c;
   event.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 }  // namespace
@@ -28,7 +28,8 @@ void keepAboveOnEveryWorkspace(Display* display, unsigned long window) {
   constexpr long kAdd = 1;
   Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
   Atom sticky = XInternAtom(display, "_NET_WM_STATE_STICKY", False);
-  sendToRoot(display, window, "_NET_WM_STATE", kAdd, static_cast<long>(above), static_cast<long>(sticky));
+  sendToRoot(display, window, "_NET_WM_STATE", kAdd, static_cast<long>(above),
+             static_cast<long>(sticky));
   sendToRoot(display, window, "_NET_WM_DESKTOP", 0xFFFFFFFFL, 1, 0);
   XFlush(display);
 }

@@ -3,7 +3,6 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 namespace kavrin {
