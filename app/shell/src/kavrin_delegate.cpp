@@ -176,7 +176,10 @@ void KavrinDelegate::updateToolTip() {
 }
 
 QString KavrinDelegate::statusToolTip() const {
-  const AppSettings& s = controller_->settings();
+  return toolTipFor(controller_->settings());
+}
+
+QString KavrinDelegate::toolTipFor(const AppSettings& s) {
   if (!s.onboardingComplete()) return QStringLiteral("Kavrin · завершите настройку");
   if (!s.enabled()) return QStringLiteral("Kavrin · на паузе");
   if (!s.accessibilityGranted()) return QStringLiteral("Kavrin · нужен универсальный доступ");

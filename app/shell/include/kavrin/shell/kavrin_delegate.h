@@ -64,6 +64,8 @@ class KavrinDelegate : public QObject {
 
   void syncStatus();
   QString statusToolTip() const;
+  // The tool tip for a store's state: the first matching row of the status table.
+  static QString toolTipFor(const AppSettings& settings);
   void configureStatusItem();
 
   AppController& controller() { return *controller_; }
