@@ -5,9 +5,9 @@ It owns org.kde.StatusNotifierWatcher (with a host registered, so applications s
 their StatusNotifierItem) and org.freedesktop.Notifications (recording what would be
 shown). Driven over stdin, one command per line, answers one line each:
   items          -> "items <json list of registered item addresses>"
-  tooltip        -> "tooltip <json [title, text]>" of the first item ("" when none)
+  tooltip        -> "tooltip <title>" of the first item's tool tip
   activate       -> asks the first item to Activate(0, 0), prints "ok"
-  notifications  -> "notifications <json list of bodies>"
+  notifications  -> "notifications <bodies, joined by |>"
   quit
 On start it prints "ready".
 """
@@ -117,6 +117,20 @@ def main():
     Gio.bus_own_name_on_connection(bus, "org.kde.StatusNotifierWatcher", 0, acquired, None)
     Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", 0, acquired, None)
 
+    def on_owner_changed(conn, sender, path, iface, signal, params):
+        name, old, new = params.unpack()
+        if not new:
+            gone = [e for e in items if e[0] == name]
+            for entry in gone:
+                items.remove(entry)
+                conn.emit_signal(None, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+                                 "StatusNotifierItemUnregistered",
+                                 GLib.Variant("(s)", (entry[0] + entry[1],)))
+
+    # An item whose application has gone is no longer registered.
+    bus.signal_subscribe("org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+                         "/org/freedesktop/DBus", None, Gio.DBusSignalFlags.NONE, on_owner_changed)
+
     def item_property(name):
         if not items:
             return None
@@ -137,14 +151,14 @@ def main():
                 reply("items " + json.dumps([n + p for n, p in items]))
             elif cmd == "tooltip":
                 tip = item_property("ToolTip")
-                reply("tooltip " + json.dumps([tip[2], tip[3]] if tip else ""))
+                reply("tooltip " + (tip[2] if tip else ""))
             elif cmd == "activate":
                 address, path = items[0]
                 bus.call_sync(address, path, "org.kde.StatusNotifierItem", "Activate",
                               GLib.Variant("(ii)", (0, 0)), None, 0, 2000, None)
                 reply("ok")
             elif cmd == "notifications":
-                reply("notifications " + json.dumps(notifications))
+                reply("notifications " + "|".join(notifications))
             elif cmd == "quit":
                 loop.quit()
                 return False

@@ -1,0 +1,467 @@
+// The tray application on a live private desktop: the real `kavrin` with a tray host on
+// the private session bus (tests/desktop/tray_host.py), real GTK 3 and Qt 5 fields,
+// keys through XTest.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/live_desktop.h"
+
+namespace kavrin::desktop_test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string kavrinPath() {
+  return std::string(KAVRIN_BINARY_DIR) + "/app/kavrin";
+}
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5000ms) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return done();
+}
+
+// A child process; with `lines`, driven one command line at a time over its stdin.
+class Child {
+ public:
+  Child(std::vector<std::string> argv, bool lines, const std::string& log = "") {
+    int in[2] = {-1, -1}, out[2] = {-1, -1};
+    if (lines && (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (lines) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+      } else {
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        if (!log.empty()) {
+          int file = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+          dup2(file, 1);
+          dup2(file, 2);
+        }
+      }
+      std::vector<char*> args;
+      for (auto& a : argv) args.push_back(a.data());
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    if (lines) {
+      close(in[0]);
+      close(out[1]);
+      in_ = in[1];
+      out_ = out[0];
+    }
+  }
+  ~Child() { stop(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  std::optional<std::string> readLine(std::chrono::milliseconds timeout = 5000ms) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char chunk[4096];
+      ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  std::string command(const std::string& line) {
+    std::string text = line + "\n";
+    if (write(in_, text.data(), text.size()) < 0) return {};
+    return readLine().value_or("");
+  }
+  // SIGTERM, then the exit status (-1 when it had to be killed).
+  int stop() {
+    if (pid_ <= 0) return status_;
+    if (in_ >= 0) close(in_);
+    kill(pid_, SIGTERM);
+    status_ = waitFor(5s);
+    if (status_ == -2) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      status_ = -1;
+    }
+    if (out_ >= 0) close(out_);
+    in_ = out_ = -1;
+    pid_ = -1;
+    return status_;
+  }
+  // The exit status once the process ended by itself, -2 when it still runs.
+  int waitFor(std::chrono::milliseconds timeout) {
+    int status = 0;
+    bool ended = eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout);
+    if (!ended) return -2;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  int status_ = -1;
+  std::string buffer_;
+};
+
+// Reads the private desktop's top-level windows from a connection of the test's own.
+class Windows {
+ public:
+  // Opened on first use: the private desktop sets DISPLAY only once a test starts.
+  Windows() = default;
+  ~Windows() {
+    if (display_) XCloseDisplay(display_);
+  }
+  // The viewable top-level window with this title, 0 when none.
+  Window find(const std::string& title) {
+    if (!display_) display_ = XOpenDisplay(nullptr);
+    Window rootReturn, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!display_ ||
+        !XQueryTree(display_, DefaultRootWindow(display_), &rootReturn, &parent, &children, &count))
+      return 0;
+    Window found = 0;
+    Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display_, children[i], &attributes) ||
+          attributes.map_state != IsViewable)
+        continue;
+      Atom type;
+      int format;
+      unsigned long n, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, children[i], name, 0, 256, False, utf8, &type, &format, &n,
+                             &after, &data) == Success &&
+          data) {
+        if (std::string(reinterpret_cast<char*>(data), n) == title) found = children[i];
+        XFree(data);
+      }
+    }
+    if (children) XFree(children);
+    return found;
+  }
+  std::pair<int, int> size(Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    return {attributes.width, attributes.height};
+  }
+  // What a window manager's close button sends.
+  void close(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_ = nullptr;
+};
+
+std::string capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+class TrayApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
+    if (!fs::exists(kavrinPath())) GTEST_SKIP() << "kavrin is not built";
+    home = std::getenv("HOME");
+    config = fs::path(std::getenv("XDG_CONFIG_HOME")) / "kavrin";
+    fs::remove_all(config);
+    fs::create_directories(config);
+    fs::remove_all(fs::path(std::getenv("XDG_DATA_HOME")) / "applications");
+    log = (home / "kavrin.log").string();
+    host = std::make_unique<Child>(
+        std::vector<std::string>{"/usr/bin/python3",
+                                 std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/tray_host.py"},
+        true);
+    ASSERT_EQ(host->readLine(10s), "ready");
+  }
+  void TearDown() override {
+    kavrin.reset();
+    host.reset();
+  }
+
+  // The settings file as the application writes it: {"format": 1, "values": {...}}.
+  // The store reads "enabled" only once its layout-flow migration has run.
+  void writeSettings(const std::string& values) {
+    std::string migrated = values == "{}"
+                               ? values
+                               : R"({"nativeLayoutFlowV1": {"boolean": true}, )" + values.substr(1);
+    std::ofstream(config / "app.kavrin.json") << R"({"format": 1, "values": )" << migrated << "}";
+  }
+
+  void launch() {
+    kavrin = std::make_unique<Child>(std::vector<std::string>{kavrinPath()}, false, log);
+    ASSERT_TRUE(eventually([&] { return host->command("items") != "items []"; }, 10s))
+        << "no tray item";
+  }
+
+  void closeDashboard() {
+    ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+    windows.close(windows.find("Kavrin"));
+    ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  }
+
+  std::string toolTip() { return host->command("tooltip").substr(std::string("tooltip ").size()); }
+  bool toolTipBecomes(const std::string& wanted) {
+    return eventually([&] { return toolTip() == wanted; }, 8s);
+  }
+
+  fs::path home;
+  fs::path config;
+  std::string log;
+  std::unique_ptr<Child> host;
+  std::unique_ptr<Child> kavrin;
+  Windows windows;
+};
+
+constexpr const char* kOnboardedPaused =
+    R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": false}})";
+constexpr const char* kRunning =
+    R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": true}})";
+
+TEST_F(TrayApp, TheTrayItemsToolTipFollowsTheStatus) {
+  struct Case {
+    const char* settings;
+    const char* tip;
+    const char* window;
+  } cases[] = {
+      {"{}", "Kavrin · завершите настройку", "Настройка Kavrin"},
+      {kOnboardedPaused, "Kavrin · на паузе", "Kavrin"},
+      {kRunning, "Kavrin · работает · EN", "Kavrin"},
+  };
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tip);
+    writeSettings(c.settings);
+    launch();
+    EXPECT_TRUE(toolTipBecomes(c.tip)) << toolTip();
+    // First launch opens the onboarding, every later one the dashboard.
+    EXPECT_TRUE(eventually([&] { return windows.find(c.window) != 0; }));
+    EXPECT_EQ(kavrin->stop(), 0);
+    kavrin.reset();
+  }
+}
+
+TEST_F(TrayApp, ActivatingTheTrayItemTogglesThePanel) {
+  writeSettings(kOnboardedPaused);
+  launch();
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  Window dashboard = windows.find("Kavrin");
+  auto isPanel = [&](Window w) { return w && windows.size(w) == std::make_pair(360, 560); };
+  auto panel = [&]() -> Window {
+    // The dashboard and the panel share the title; the panel is the one of its size.
+    Window w = windows.find("Kavrin");
+    if (isPanel(w)) return w;
+    windows.close(dashboard);
+    return 0;
+  };
+  // The dashboard out of the way first, so the panel is the one window titled Kavrin.
+  windows.close(dashboard);
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  EXPECT_EQ(host->command("activate"), "ok");
+  ASSERT_TRUE(eventually([&] { return panel() != 0; }));
+  EXPECT_EQ(host->command("activate"), "ok");
+  EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  // Escape closes it too.
+  EXPECT_EQ(host->command("activate"), "ok");
+  ASSERT_TRUE(eventually([&] { return panel() != 0; }));
+  Keyboard keyboard;
+  std::this_thread::sleep_for(100ms);
+  keyboard.tap(9);
+  EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+}
+
+TEST_F(TrayApp, ASecondLaunchReopensTheDashboardAndExitsZero) {
+  writeSettings(kOnboardedPaused);
+  launch();
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  windows.close(windows.find("Kavrin"));
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  Child second({kavrinPath()}, false, log);
+  EXPECT_EQ(second.waitFor(10s), 0);
+  EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  Window dashboard = windows.find("Kavrin");
+  EXPECT_EQ(windows.size(dashboard), std::make_pair(560, 620));
+  // The first one still runs.
+  EXPECT_EQ(kill(kavrin->pid(), 0), 0);
+}
+
+TEST_F(TrayApp, ClosingEveryWindowLeavesCorrectionWorking) {
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  windows.close(windows.find("Kavrin"));
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  app.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  EXPECT_TRUE(eventually([&] { return app.text("entry") == "привет "; })) << app.text("entry");
+}
+
+TEST_F(TrayApp, AltSpaceOpensQuickSearchAboveTheOthers) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  // Kavrin leaves its own windows alone: the shortcut is pressed in another application.
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  app.focus("entry");
+  Keyboard keyboard;
+  keyboard.altSpace();
+  ASSERT_TRUE(eventually([&] { return windows.find("Быстрый поиск") != 0; }));
+  EXPECT_EQ(windows.size(windows.find("Быстрый поиск")), std::make_pair(420, 190));
+  EXPECT_EQ(app.text("entry"), "");
+}
+
+// Shift+Pause: Shift down, Pause pressed and let go, Shift let go, as a person does it.
+void shiftPause(Keyboard& keyboard) {
+  keyboard.press(50);
+  keyboard.tap(127);
+  keyboard.release(50);
+  keyboard.sync();
+}
+
+void selectAll(Keyboard& keyboard) {
+  keyboard.press(37);
+  keyboard.tap(38);
+  keyboard.release(37);
+  keyboard.sync();
+}
+
+TEST_F(TrayApp, ShiftPauseConvertsTheSelectionInPlace) {
+  writeSettings(kOnboardedPaused);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · на паузе")) << toolTip();
+  for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+    SCOPED_TRACE(toolkitName(toolkit));
+    FieldApp app(toolkit);
+    ASSERT_TRUE(app.ready());
+    app.setText("entry", "ghbdtn vbh");
+    app.focus("entry");
+    Keyboard keyboard;
+    selectAll(keyboard);
+    std::this_thread::sleep_for(100ms);
+    shiftPause(keyboard);
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == "привет мир"; })) << app.text("entry");
+    // The new text stays selected: asked from the command line, the same selection
+    // converts back.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(std::system((kavrinPath() + " --convert-selection").c_str()), 0);
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == "ghbdtn vbh"; })) << app.text("entry");
+  }
+}
+
+TEST_F(TrayApp, ConversionFailuresAreShownAndTheBusMethodConverts) {
+  writeSettings(kOnboardedPaused);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · на паузе")) << toolTip();
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  app.setText("entry", "ghbdtn");
+  app.focus("entry");
+  Keyboard keyboard;
+  shiftPause(keyboard);
+  EXPECT_TRUE(eventually(
+      [&] { return host->command("notifications") == "notifications Сначала выделите текст."; }));
+  EXPECT_EQ(app.text("entry"), "ghbdtn");
+
+  std::string call =
+      "gdbus call --session --dest app.kavrin.Kavrin --object-path /app/kavrin/Kavrin "
+      "--method app.kavrin.Kavrin.ConvertLayout ";
+  EXPECT_EQ(capture(call + "'ghbdtn, rfr ltkf?'"), "('привет, как дела?',)\n");
+  std::string failure = capture(call + "'123' 2>&1");
+  EXPECT_NE(failure.find("app.kavrin.Kavrin.Error.NothingToConvert"), std::string::npos) << failure;
+  EXPECT_NE(failure.find("В выделении нет русских или английских букв."), std::string::npos)
+      << failure;
+}
+
+TEST_F(TrayApp, AnExcludedApplicationIsLeftAlone) {
+  // The chooser offers this entry; the workspace maps the GTK window's class to it.
+  fs::path applications = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+  fs::create_directories(applications);
+  std::ofstream(applications / "org.kavrin.TestFields.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Test "
+         "fields\nExec=true\nStartupWMClass=Gtk_fields.py\n";
+  writeSettings(R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": true},
+                    "excludedAppIDs": {"textArray": ["org.kavrin.TestFields"]}})");
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  FieldApp gtk(Toolkit::gtk);
+  FieldApp qt(Toolkit::qt);
+  ASSERT_TRUE(gtk.ready() && qt.ready());
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  // Correction runs: the Qt field, not excluded, is corrected.
+  qt.focus("entry");
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  EXPECT_TRUE(eventually([&] { return qt.text("entry") == "привет "; })) << qt.text("entry");
+  keyboard.lockGroup(0);
+  gtk.focus("entry");
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  EXPECT_TRUE(eventually([&] { return gtk.text("entry") == "ghbdtn "; }));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(gtk.text("entry"), "ghbdtn ");
+  EXPECT_EQ(keyboard.group(), 0);
+}
+
+}  // namespace
+}  // namespace kavrin::desktop_test
