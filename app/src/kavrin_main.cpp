@@ -1,7 +1,10 @@
 #include "kavrin/app/kavrin_main.h"
 
-#include <QString>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <QString>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -16,6 +19,31 @@ namespace kavrin {
 namespace {
 
 constexpr const char* kStandardInputFailure = "Не удалось прочитать стандартный ввод.";
+constexpr const char* kStandardOutputFailure = "Не удалось записать стандартный вывод.";
+
+// A standard stream the caller closed is given a /dev/null opened the wrong way round:
+// every read of standard input and every write of standard output then fails, so the
+// modes report it, and no file opened later can land on descriptor 0, 1 or 2 and
+// receive the answer instead.
+void reserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int flags = fd == STDIN_FILENO ? O_WRONLY : (fd == STDOUT_FILENO ? O_RDONLY : O_WRONLY);
+    int opened = open("/dev/null", flags);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// Whether everything written to `out` has reached its file.
+bool flushed(std::ostream& out) {
+  out.flush();
+  // std::cout reports a failed write of the C stream beneath it only through that stream.
+  if (&out == &std::cout && (std::fflush(stdout) != 0 || std::ferror(stdout))) return false;
+  return static_cast<bool>(out);
+}
 
 // Every UTF-8 sequence, and every invalid byte, gives at least one UTF-16 unit per three
 // bytes, so an input longer than this can only be rejected as too long. Reading stops
@@ -58,10 +86,15 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
     // mark and replace a cut-short sequence byte by byte.
     std::u16string decoded = unicode::fromUtf8(*bytes);
     // Not QString::fromStdU16String: it would take a leading U+FEFF for a byte-order mark.
-    QString text(reinterpret_cast<const QChar*>(decoded.data()), static_cast<qsizetype>(decoded.size()));
+    QString text(reinterpret_cast<const QChar*>(decoded.data()),
+                 static_cast<qsizetype>(decoded.size()));
     QString answer = LocalTextAssistant::generate(text, *action);
     out << answer.toStdString() << '\n';
-    out.flush();
+    if (!flushed(out)) {
+      err << kStandardOutputFailure << '\n';
+      err.flush();
+      return 1;
+    }
     return 0;
   } catch (const std::exception& failure) {
     err << failure.what() << '\n';
@@ -85,9 +118,11 @@ int KavrinMain::runApplication(const std::vector<std::string>& args) {
 }
 
 int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) {
+  reserveStandardDescriptors();
   application_ = &application;
   std::vector<std::string> args(argv, argv + argc);
-  if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr)) return *status;
+  if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr))
+    return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
   // The application without windows, on the real desktop.
   if (std::optional<int> status = Headless::run(args)) return *status;
@@ -95,7 +130,8 @@ int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) 
   // "--render-preview" comes here once it exists; until then its argument starts the
   // application like any other unknown one.
 
-  if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr)) return *status;
+  if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr))
+    return *status;
   if (application.convertSelection) {
     if (std::optional<int> status = application.convertSelection(args)) return *status;
   }

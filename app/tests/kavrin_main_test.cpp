@@ -107,6 +107,41 @@ TEST_F(KavrinMainTest, StandardInputThatCannotBeReadIsReportedAsSuch) {
             QStringLiteral("Не удалось прочитать стандартный ввод.\n"));
 }
 
+// Runs kavrin through the shell, so a test can redirect or close its streams.
+Outcome runThroughShell(const QString& script) {
+  QProcess process;
+  process.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), script, QStringLiteral(KAVRIN_EXECUTABLE)});
+  Outcome run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  return run;
+}
+
+TEST_F(KavrinMainTest, AnAnswerThatCannotBeWrittenIsAFailure) {
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    Outcome run = runThroughShell(QStringLiteral("printf 'текст' | \"$0\" --proofread proofread ") +
+                                  QString::fromLatin1(redirect));
+    EXPECT_EQ(run.status, 1) << redirect;
+    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Не удалось записать стандартный вывод.\n"))
+        << redirect;
+  }
+}
+
+TEST_F(KavrinMainTest, AClosedStandardInputIsReportedByEveryMode) {
+  for (const char* mode : {"--proofread proofread", "--convert", "--fix-layout"}) {
+    Outcome run = runThroughShell(QStringLiteral("exec \"$0\" ") + QString::fromLatin1(mode) +
+                                  QStringLiteral(" <&-"));
+    EXPECT_EQ(run.status, 1) << mode;
+    EXPECT_EQ(run.out, QByteArray()) << mode;
+    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Не удалось прочитать стандартный ввод.\n"))
+        << mode;
+  }
+  EXPECT_EQ(install.recordedBytes(QStringLiteral("args")), QByteArray());
+}
+
 TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
   QProcess process;
   // Never the user's display: the application mode must not start on it.

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -207,7 +209,9 @@ int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
     if (got == 0) break;
   }
   out.flush();
-  if (in.bad()) {
+  // std::cin reports a failed read as the end of the input; only the C stream beneath
+  // it knows the difference.
+  if (in.bad() || (&in == &std::cin && std::ferror(stdin))) {
     err << kUnreadableInput << '\n';
     return 1;
   }

@@ -6,9 +6,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
-#include <QJSValue>
-#include <QJSValueIterator>
+#include <QFont>
 #include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <algorithm>
@@ -29,6 +30,11 @@
 #include "kavrin/shell/desktop_services.h"
 #include "kavrin/shell/kavrin_bus.h"
 #include "kavrin/shell/status_bar_icon.h"
+#include "style_assets.h"
+#include "view_actions.h"
+
+// The views' module is a static library: its types register through its plugin.
+Q_IMPORT_QML_PLUGIN(Kavrin_UiPlugin)
 
 namespace kavrin {
 
@@ -64,7 +70,6 @@ KavrinDelegate::KavrinDelegate(linux_desktop::LinuxDesktop& desktop, QObject* pa
       desktop_(desktop),
       controller_(AppController::forLinuxDesktop(desktop, AppController::Options{})),
       engine_(std::make_unique<QQmlEngine>()) {
-  QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
   // The panel is made empty here; its view is installed with the tray item.
   statusPopover_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::panel,
                                                 QStringLiteral("Kavrin"), kPanelSize);
@@ -168,7 +173,10 @@ void KavrinDelegate::configureStatusItem() {
               toggleStatusPopover();
           });
   statusItem_->show();
-  statusPopover_->load(QStringLiteral("MenuBarPanelView"), viewProperties());
+  statusPopover_->load(QStringLiteral("MenuBarPanelView"),
+                       viewProperties(statusPopover_.get(),
+                                      {"settings", "requestAccess", "openSearch", "openDashboard",
+                                       "openOnboarding", "quit", "openTextAssistant"}));
 }
 
 void KavrinDelegate::updateToolTip() {
@@ -247,38 +255,69 @@ void KavrinDelegate::requestPermission() {
   settings().refreshSystemStatus();
 }
 
-QVariantMap KavrinDelegate::viewProperties() {
-  QJSValue self = engine_->newQObject(this);
-  static const char* kClosures = R"((function (d) { return {
-    requestAccess: function () { d.requestPermission() },
-    openSearch: function () { d.closeStatusPopover(); d.showQuickSearch() },
-    openDashboard: function () { d.closeStatusPopover(); d.showDashboard() },
-    openOnboarding: function () { d.closeStatusPopover(); d.showOnboarding() },
-    openTextAssistant: function () { d.closeStatusPopover(); d.showTextAssistant() },
-    quit: function () { d.quit() },
-    showOnboarding: function () { d.showOnboarding() },
-    selectApplication: function () { var id = d.selectApplication(); return id.length ? id : undefined },
-    finish: function () { d.finishOnboarding() },
-    submit: function (text) { d.submitSearch(text) },
-    close: function () { d.closeQuickSearch() }
-  } }))";
-  QJSValue closures = engine_->evaluate(QString::fromLatin1(kClosures)).call({self});
-  QVariantMap properties;
-  properties.insert(QStringLiteral("settings"),
-                    QVariant::fromValue(static_cast<QObject*>(&settings())));
-  QJSValueIterator it(closures);
-  while (it.hasNext()) {
-    it.next();
-    properties.insert(it.name(), QVariant::fromValue(it.value()));
+QVariantMap KavrinDelegate::viewProperties(QObject* owner,
+                                           std::initializer_list<const char*> names) {
+  // The closures, each held by the window it was made for.
+  auto action = [owner](std::function<void()> run) {
+    return QVariant::fromValue(new ui::ViewAction(std::move(run), owner));
+  };
+  QVariantMap all;
+  for (const char* name : names) {
+    std::string_view n(name);
+    QVariant value;
+    if (n == "settings") {
+      value = QVariant::fromValue(&settings());
+    } else if (n == "requestAccess") {
+      value = action([this] { requestPermission(); });
+    } else if (n == "openSearch") {
+      value = action([this] {
+        closeStatusPopover();
+        showQuickSearch();
+      });
+    } else if (n == "openDashboard") {
+      value = action([this] {
+        closeStatusPopover();
+        showDashboard();
+      });
+    } else if (n == "openOnboarding") {
+      value = action([this] {
+        closeStatusPopover();
+        showOnboarding();
+      });
+    } else if (n == "openTextAssistant") {
+      value = action([this] {
+        closeStatusPopover();
+        showTextAssistant();
+      });
+    } else if (n == "quit") {
+      value = action([this] { quit(); });
+    } else if (n == "showOnboarding") {
+      value = action([this] { showOnboarding(); });
+    } else if (n == "selectApplication") {
+      value = QVariant::fromValue(
+          new ui::TextRequest([this] { return selectApplicationBundleID(); }, owner));
+    } else if (n == "finish") {
+      value = action([this] { finishOnboarding(); });
+    } else if (n == "submit") {
+      value = QVariant::fromValue(
+          new ui::TextAction([this](const QString& text) { submitSearch(text); }, owner));
+    } else if (n == "close") {
+      value = action([this] { closeQuickSearch(); });
+    }
+    all.insert(QString::fromLatin1(name), value);
   }
-  return properties;
+  return all;
 }
 
 void KavrinDelegate::showDashboard() {
   if (!dashboardWindow_) {
     dashboardWindow_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
                                                     QStringLiteral("Kavrin"), kDashboardSize);
-    dashboardWindow_->load(QStringLiteral("DashboardView"), viewProperties());
+    QVariantMap properties = viewProperties(
+        dashboardWindow_.get(),
+        {"settings", "requestAccess", "showOnboarding", "selectApplication", "openTextAssistant"});
+    properties.insert(QStringLiteral("initialTab"), 0);
+    dashboardWindow_->load(QStringLiteral("DashboardView"), properties);
   }
   dashboardWindow_->present();
 }
@@ -293,7 +332,9 @@ void KavrinDelegate::showOnboarding() {
   onboardingWindow_ =
       std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
                                    QStringLiteral("Настройка Kavrin"), kOnboardingSize);
-  onboardingWindow_->load(QStringLiteral("AppStoreOnboardingView"), viewProperties());
+  QVariantMap properties = viewProperties(onboardingWindow_.get(), {"settings", "finish"});
+  properties.insert(QStringLiteral("automaticPresentation"), true);
+  onboardingWindow_->load(QStringLiteral("AppStoreOnboardingView"), properties);
   onboardingWindow_->present();
 }
 
@@ -309,7 +350,7 @@ void KavrinDelegate::showTextAssistant() {
     textAssistantWindow_ = std::make_unique<ViewWindow>(
         engine_.get(), ViewWindow::Kind::standard, QStringLiteral("Проверка и перевод · Kavrin"),
         kTextAssistantSize);
-    textAssistantWindow_->load(QStringLiteral("TextAssistantView"), viewProperties());
+    textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
   }
   textAssistantWindow_->present();
 }
@@ -321,7 +362,14 @@ void KavrinDelegate::showQuickSearch() {
                                                  QStringLiteral("Быстрый поиск"), kQuickSearchSize);
   }
   // A new view every time: the field is empty and has the focus.
-  searchWindow_->load(QStringLiteral("QuickSearchView"), viewProperties());
+  QList<QObject*> stale = searchWindow_->findChildren<QObject*>(Qt::FindDirectChildrenOnly);
+  searchWindow_->load(QStringLiteral("QuickSearchView"),
+                      viewProperties(searchWindow_.get(), {"submit", "close"}));
+  // The closures of the view before are no longer referenced.
+  for (QObject* child : stale) {
+    if (qobject_cast<ui::ViewAction*>(child) || qobject_cast<ui::TextAction*>(child))
+      child->deleteLater();
+  }
   searchWindow_->present();
   linux_desktop::keepAboveOnEveryWorkspace(desktop_.display().get(), searchWindow_->winId());
   (void)fresh;
@@ -416,9 +464,18 @@ int TrayApplication::run(int argc, char** argv) {
     return 1;
   }
   QApplication::setApplicationName(QStringLiteral("kavrin"));
+  // Flat views: the software scene graph draws them without loading a GL driver, which
+  // keeps the resident size small while windows are closed.
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
   QApplication::setDesktopFileName(QStringLiteral("app.kavrin.Kavrin"));
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
+  QFont font(ui::StyleAssets::uiFamily());
+  font.setPixelSize(13);
+  QApplication::setFont(font);
 
   // One instance: the bus name decides. A second launch asks the first to reopen.
   KavrinDelegate* delegate = nullptr;

@@ -196,7 +196,11 @@ void JsonPreferencesDomain::report(platform::FixedMessage message) {
 }
 
 JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out) {
-  Fd fd(retryOpen(file_.c_str(), O_RDONLY));
+  // Only a regular file is ever opened: opening a FIFO would wait for a writer, and a
+  // device may do anything. Non-blocking as well, for one swapped in after the check.
+  struct stat named {};
+  if (::stat(file_.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) return LoadStatus::notRegular;
+  Fd fd(retryOpen(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     if (errno == ENOENT) {
       std::lock_guard lock(mutex_);
@@ -209,7 +213,7 @@ JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return LoadStatus::unreadable;
-  if (!S_ISREG(st.st_mode)) return LoadStatus::unreadable;
+  if (!S_ISREG(st.st_mode)) return LoadStatus::notRegular;
   {
     std::lock_guard lock(mutex_);
     if (cache_ && cache_->sameFile(st)) {
@@ -249,13 +253,16 @@ JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out
   return LoadStatus::ok;
 }
 
-bool JsonPreferencesDomain::setAside() {
+bool JsonPreferencesDomain::setAside(LoadStatus why) {
   const fs::path base = file_.string() + ".corrupt-" + utcStamp();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path target = attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
     if (renameNoReplace(file_, target)) {
       syncDirectory(directory_);
-      report("A preferences file could not be read; it was set aside and the preferences start empty");
+      if (why == LoadStatus::notRegular)
+        report("A preferences file was not a regular file; it was set aside and the preferences start empty");
+      else
+        report("A preferences file could not be read; it was set aside and the preferences start empty");
       return true;
     }
     if (errno != EEXIST) break;
@@ -275,17 +282,18 @@ PreferenceMap JsonPreferencesDomain::current() {
     case LoadStatus::unreadable:
       return {};
     case LoadStatus::corrupt:
+    case LoadStatus::notRegular:
       break;
   }
   // Decide under the lock: a writer may have replaced the file since it was read.
   if (!ensureDirectory(directory_)) return {};
-  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600));
   if (!lock) return {};
   while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
   }
   values.clear();
-  if (load(values) == LoadStatus::corrupt) {
-    setAside();
+  if (LoadStatus again = load(values); again == LoadStatus::corrupt || again == LoadStatus::notRegular) {
+    setAside(again);
     values.clear();
   }
   return values;
@@ -296,7 +304,7 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
     report("The preferences directory could not be created");
     return false;
   }
-  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0600));
+  Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600));
   if (!lock) {
     report("A preferences file could not be locked");
     return false;
@@ -311,7 +319,7 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
   // Re-read under the lock: another process may have written since our last read.
   PreferenceMap values;
   bool exists = true;
-  switch (load(values)) {
+  switch (const LoadStatus status = load(values)) {
     case LoadStatus::ok:
       break;
     case LoadStatus::missing:
@@ -322,7 +330,8 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
       report("A preferences file could not be read; the change was not saved");
       return false;
     case LoadStatus::corrupt:
-      if (!setAside()) return false;
+    case LoadStatus::notRegular:
+      if (!setAside(status)) return false;
       values.clear();
       exists = false;
       break;
@@ -397,6 +406,16 @@ bool JsonPreferencesDomain::remove(std::string_view key) {
   return modify([&](PreferenceMap& values) {
     auto it = values.find(k);
     if (it != values.end()) values.erase(it);
+  });
+}
+
+bool JsonPreferencesDomain::update(const std::function<void(PreferenceMap&)>& change) {
+  return modify([&](PreferenceMap& values) {
+    change(values);
+    // What the file will hold, so the remembered snapshot matches it.
+    PreferenceMap clean;
+    for (auto& [k, v] : values) clean.insert_or_assign(sanitizeUtf8(k), sanitized(std::move(v)));
+    values = std::move(clean);
   });
 }
 

@@ -281,6 +281,50 @@ TEST_F(JsonPreferencesTest, TwoProcessesWritingDifferentKeysLoseNothing) {
   }
 }
 
+// A counter increased by two processes at once: each increment applies to the value in
+// the file, so none is lost.
+TEST_F(JsonPreferencesTest, TwoProcessesIncrementingOneCounterLoseNothing) {
+  constexpr int kIncrements = 150;
+  auto writer = [this] {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
+                                                     [](platform::FixedMessage) {});
+    bool ok = true;
+    for (int i = 0; i < kIncrements; ++i) {
+      ok &= d->update([](platform::PreferenceValues& values) {
+        auto it = values.find("count");
+        std::int64_t count = it == values.end() ? 0 : std::get<std::int64_t>(it->second);
+        values.insert_or_assign("count", PreferenceValue(count + 1));
+      });
+    }
+    std::_Exit(ok ? 0 : 1);
+  };
+  const pid_t a = writer();
+  const pid_t b = writer();
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  for (pid_t p : {a, b}) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(p, &status, 0), p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(domain()->integer("count"), 2 * kIncrements);
+}
+
+TEST_F(JsonPreferencesTest, AnUpdateSeesEveryKeyAndCanRemoveOne) {
+  auto d = domain();
+  ASSERT_TRUE(d->setText("keep", "v"));
+  ASSERT_TRUE(d->setInteger("drop", 1));
+  ASSERT_TRUE(d->update([](platform::PreferenceValues& values) {
+    EXPECT_EQ(values.size(), 2u);
+    values.erase("drop");
+    values.insert_or_assign("added", PreferenceValue(std::string("\xFFx")));
+  }));
+  EXPECT_EQ(domain()->keys(), (std::vector<std::string>{"added", "keep"}));
+  EXPECT_EQ(d->text("added"), "\xEF\xBF\xBDx");  // stored as the file holds it
+}
+
 TEST_F(JsonPreferencesTest, ThreadsWritingDifferentKeysLoseNothing) {
   auto d = domain();
   std::vector<std::thread> threads;
@@ -340,6 +384,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 "{\"format\":1,\"values\":{\"k\":{\"text\":\"\xFF\xFE\"}}}"},
                     CorruptCase{"deepNesting", std::string(100000, '[')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Something that is not a regular file where the file should be: never opened for
+// reading (a FIFO would block there for ever), set aside by renaming (what it is and
+// holds stays as it was), and the domain works again.
+TEST_F(JsonPreferencesTest, ANonRegularFileIsSetAsideWithoutBeingRead) {
+  enum class Kind { fifo, directory, deviceLink };
+  for (Kind kind : {Kind::fifo, Kind::directory, Kind::deviceLink}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    reports.clear();
+    switch (kind) {
+      case Kind::fifo: ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); break;
+      case Kind::directory: fs::create_directories(file() / "inside"); break;
+      case Kind::deviceLink: fs::create_symlink("/dev/null", file()); break;
+    }
+    // In a child, so that a read that blocks ends the child rather than the suite.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);
+      auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
+                                                       [](platform::FixedMessage) {});
+      const bool empty = d->keys().empty() && !d->text("k");
+      const bool stored = d->setText("k", "v") && d->text("k") == "v";
+      std::_Exit(empty && stored ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(kind) << " " << status;
+
+    std::optional<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0) aside = e.path();
+    ASSERT_TRUE(aside) << static_cast<int>(kind);
+    switch (kind) {
+      case Kind::fifo: EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside))); break;
+      case Kind::directory: EXPECT_TRUE(fs::exists(*aside / "inside")); break;
+      case Kind::deviceLink: EXPECT_EQ(fs::read_symlink(*aside), "/dev/null"); break;
+    }
+    EXPECT_EQ(domain()->text("k"), "v") << static_cast<int>(kind);
+    EXPECT_TRUE(reports.empty());  // the set-aside was reported by the child's domain
+  }
+}
 
 TEST_F(JsonPreferencesTest, ACorruptFileIsSetAsideByTheFirstWriteToo) {
   fs::create_directories(dir);

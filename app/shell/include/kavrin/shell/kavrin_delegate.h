@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -74,8 +75,8 @@ class KavrinDelegate : public QObject {
 
  private:
   void updateToolTip();
-  // The store and the closures a view takes, as JavaScript functions of its engine.
-  QVariantMap viewProperties();
+  // The store and the named closures a view takes, made for the window `owner`.
+  QVariantMap viewProperties(QObject* owner, std::initializer_list<const char*> names);
   bool anyWindowVisible() const;
   void placePanel();
   void runConversionWhenKeysAreUp(double deadline);

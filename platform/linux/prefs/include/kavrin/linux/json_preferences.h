@@ -22,13 +22,16 @@
 //
 // Writes are read-modify-write under an exclusive lock (flock on `<domain>.json.lock`,
 // re-reading the file under the lock), so two processes writing different keys of one
-// domain never lose each other's keys, and the new file replaces the old one atomically
+// domain never lose each other's keys, and update() applies a change computed from the
+// stored values (a counter's increment) to the values in the file, not to a copy, and the new file replaces the old one atomically
 // (temporary file in the same directory, fsync, rename, fsync of the directory): a crash
 // leaves the old file or the new one, never half of one. Reads need no lock.
 //
 // A file that is not a valid preferences document (not JSON, ill-formed UTF-8, another
 // structure, too large) is renamed to `<domain>.json.corrupt-<UTC time>` (never deleted),
-// reported once with a fixed message, and the domain starts empty. Directories are
+// reported once with a fixed message, and the domain starts empty. So is anything that
+// is not a regular file (a FIFO, a device, a directory): it is never opened for reading
+// (a FIFO would block), and renaming moves only its name, so nothing it holds is lost. Directories are
 // created as needed with mode 0700; files are written with mode 0600.
 
 #include <atomic>
@@ -47,7 +50,7 @@
 
 namespace kavrin::linux_desktop {
 
-using PreferenceMap = std::map<std::string, platform::PreferenceValue, std::less<>>;
+using PreferenceMap = platform::PreferenceValues;
 
 // Receives the fixed messages of the preference files (a corrupt file set aside, a write
 // that failed). Never sees a key or a value.
@@ -84,18 +87,20 @@ class JsonPreferencesDomain final : public platform::PreferencesDomain {
   bool set(std::string_view key, platform::PreferenceValue value) override;
   bool remove(std::string_view key) override;
   std::vector<std::string> keys() override;
+  // Under the lock, on the values re-read from the file.
+  bool update(const std::function<void(platform::PreferenceValues&)>& change) override;
 
   const std::filesystem::path& filePath() const { return file_; }
 
  private:
   struct Snapshot;
-  enum class LoadStatus { ok, missing, unreadable, corrupt };
+  enum class LoadStatus { ok, missing, unreadable, corrupt, notRegular };
 
   // The current values, re-read when the file has changed since the last read.
   PreferenceMap current();
   bool modify(const std::function<void(PreferenceMap&)>& change);
   LoadStatus load(PreferenceMap& out);
-  bool setAside();
+  bool setAside(LoadStatus why);
   void report(platform::FixedMessage message);
 
   const std::string name_;
