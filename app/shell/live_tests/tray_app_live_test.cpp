@@ -1,20 +1,25 @@
 // The tray application on a live private desktop: the real `kavrin` with a tray host on
 // the private session bus (tests/desktop/tray_host.py), real GTK 3 and Qt 5 fields,
 // keys through XTest.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool) would break its headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -367,6 +372,110 @@ TEST_F(TrayApp, AltSpaceOpensQuickSearchAboveTheOthers) {
   ASSERT_TRUE(eventually([&] { return windows.find("Быстрый поиск") != 0; }));
   EXPECT_EQ(windows.size(windows.find("Быстрый поиск")), std::make_pair(420, 190));
   EXPECT_EQ(app.text("entry"), "");
+}
+
+TEST_F(TrayApp, QuickSearchSendsTheTrimmedQueryToTheDesktopsOpener) {
+  // A fake opener first on PATH records the address it is given.
+  fs::path bin = home / "fake-bin";
+  fs::create_directories(bin);
+  fs::path opened = home / "opened.txt";
+  fs::remove(opened);
+  {
+    std::ofstream script(bin / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+  }
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  writeSettings(kRunning);
+  launch();
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  app.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  keyboard.altSpace();
+  ASSERT_TRUE(eventually([&] { return windows.find("Быстрый поиск") != 0; }));
+  std::this_thread::sleep_for(300ms);
+  // "  привет & roll  ": Cyrillic typed in the Russian layout, the rest in English.
+  keyboard.type("  ");
+  keyboard.lockGroup(1);
+  keyboard.type("ghbdtn");
+  keyboard.lockGroup(0);
+  keyboard.type(" & roll  ");
+  keyboard.returnKey();
+  keyboard.sync();
+  auto read = [&] {
+    std::ifstream in(opened);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  };
+  EXPECT_TRUE(eventually([&] { return !read().empty(); })) << "nothing was opened";
+  EXPECT_EQ(read(),
+            "https://www.google.com/search?q=%D0%BF%D1%80%D0%B8%D0%B2%D0%B5%D1%82%20%26%20roll");
+  // Sending closes the panel; the next opening starts empty.
+  EXPECT_TRUE(eventually([&] { return windows.find("Быстрый поиск") == 0; }));
+  app.focus("entry");
+  keyboard.altSpace();
+  ASSERT_TRUE(eventually([&] { return windows.find("Быстрый поиск") != 0; }));
+  std::this_thread::sleep_for(300ms);
+  keyboard.returnKey();  // an empty query sends nothing
+  std::this_thread::sleep_for(300ms);
+  EXPECT_NE(windows.find("Быстрый поиск"), 0u);
+  EXPECT_EQ(std::count(std::istreambuf_iterator<char>(std::ifstream(opened).rdbuf()), {}, '\n'), 1);
+  EXPECT_EQ(app.text("entry"), "");
+}
+
+// Clicks at a point of a window, through XTest.
+void click(Display* display, Window window, int x, int y) {
+  Window child;
+  int rootX = 0, rootY = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XSync(display, False);
+}
+
+TEST_F(TrayApp, ThePanelsSwitchStopsAndRestartsCorrection) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "switched on" : "switched off");
+    // A click on the tray item right after the panel lost its focus only closes it.
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(host->command("activate"), "ok");
+    ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+    Window panel = windows.find("Kavrin");
+    ASSERT_EQ(windows.size(panel), std::make_pair(360, 560));
+    std::this_thread::sleep_for(300ms);
+    click(display, panel, 298, 96);  // the switch in the status card
+    EXPECT_TRUE(toolTipBecomes(on ? "Kavrin · работает · EN" : "Kavrin · на паузе")) << toolTip();
+    // Focus moves to the field: the panel closes by itself.
+    app.setText("entry", "");
+    app.focus("entry");
+    EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+    keyboard.type("ghbdtn");
+    keyboard.space();
+    std::string wanted = on ? "привет " : "ghbdtn ";
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == wanted; })) << app.text("entry");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(app.text("entry"), wanted);
+    keyboard.lockGroup(0);
+  }
+  XCloseDisplay(display);
 }
 
 // Shift+Pause: Shift down, Pause pressed and let go, Shift let go, as a person does it.

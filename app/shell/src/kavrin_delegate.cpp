@@ -362,14 +362,15 @@ void KavrinDelegate::showQuickSearch() {
                                                  QStringLiteral("Быстрый поиск"), kQuickSearchSize);
   }
   // A new view every time: the field is empty and has the focus.
-  QList<QObject*> stale = searchWindow_->findChildren<QObject*>(Qt::FindDirectChildrenOnly);
+  // The closures of the view before are no longer referenced once the new one is in.
+  QList<QObject*> stale;
+  for (QObject* child : searchWindow_->children()) {
+    if (qobject_cast<ui::ViewAction*>(child) || qobject_cast<ui::TextAction*>(child))
+      stale.append(child);
+  }
   searchWindow_->load(QStringLiteral("QuickSearchView"),
                       viewProperties(searchWindow_.get(), {"submit", "close"}));
-  // The closures of the view before are no longer referenced.
-  for (QObject* child : stale) {
-    if (qobject_cast<ui::ViewAction*>(child) || qobject_cast<ui::TextAction*>(child))
-      child->deleteLater();
-  }
+  for (QObject* child : stale) child->deleteLater();
   searchWindow_->present();
   linux_desktop::keepAboveOnEveryWorkspace(desktop_.display().get(), searchWindow_->winId());
   (void)fresh;
