@@ -478,6 +478,25 @@ TEST_F(TrayApp, ThePanelsSwitchStopsAndRestartsCorrection) {
   XCloseDisplay(display);
 }
 
+TEST_F(TrayApp, FinishingTheOnboardingOpensTheDashboard) {
+  writeSettings("{}");
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · завершите настройку")) << toolTip();
+  ASSERT_TRUE(eventually([&] { return windows.find("Настройка Kavrin") != 0; }));
+  // The next button has the focus: Return through the five chapters, as a user would.
+  Keyboard keyboard;
+  for (int chapter = 0; chapter < 5; ++chapter) {
+    std::this_thread::sleep_for(300ms);
+    keyboard.returnKey();
+    keyboard.sync();
+  }
+  EXPECT_TRUE(eventually([&] { return windows.find("Настройка Kavrin") == 0; }));
+  EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  EXPECT_EQ(windows.size(windows.find("Kavrin")), std::make_pair(560, 620));
+  // The refresh ran: correction now only waits for its switch.
+  EXPECT_TRUE(toolTipBecomes("Kavrin · на паузе")) << toolTip();
+}
+
 // Shift+Pause: Shift down, Pause pressed and let go, Shift let go, as a person does it.
 void shiftPause(Keyboard& keyboard) {
   keyboard.press(50);
