@@ -4,15 +4,17 @@
 It owns org.kde.StatusNotifierWatcher (with a host registered, so applications show
 their StatusNotifierItem) and org.freedesktop.Notifications (recording what would be
 shown). Driven over stdin, one command per line, answers one line each:
-  items          -> "items <json list of registered item addresses>"
+  items          -> "items [<registered item addresses, comma-separated>]"
   tooltip        -> "tooltip <title>" of the first item's tool tip
   activate       -> asks the first item to Activate(0, 0), prints "ok"
+  activate-timed -> the same, prints "ok <monotonic microseconds just before the call>"
+  registered     -> "registered <monotonic microseconds when the first item registered>"
   notifications  -> "notifications <bodies, joined by |>"
   quit
 On start it prints "ready".
 """
-import json
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -51,6 +53,7 @@ NOTIFY_XML = """
 """
 
 items = []  # (bus name, object path)
+registered_at = []  # CLOCK_MONOTONIC microseconds of each registration, as items
 notifications = []
 
 
@@ -70,6 +73,7 @@ def on_watcher_call(conn, sender, path, iface, method, params, invocation):
             entry = (address, "/StatusNotifierItem")
         if entry not in items:
             items.append(entry)
+            registered_at.append(time.monotonic_ns() // 1000)
             conn.emit_signal(None, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
                              "StatusNotifierItemRegistered",
                              GLib.Variant("(s)", (entry[0] + entry[1],)))
@@ -122,6 +126,7 @@ def main():
         if not new:
             gone = [e for e in items if e[0] == name]
             for entry in gone:
+                del registered_at[items.index(entry)]
                 items.remove(entry)
                 conn.emit_signal(None, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
                                  "StatusNotifierItemUnregistered",
@@ -148,15 +153,18 @@ def main():
         cmd = line.strip()
         try:
             if cmd == "items":
-                reply("items " + json.dumps([n + p for n, p in items]))
+                reply("items [" + ",".join(n + p for n, p in items) + "]")
             elif cmd == "tooltip":
                 tip = item_property("ToolTip")
                 reply("tooltip " + (tip[2] if tip else ""))
-            elif cmd == "activate":
+            elif cmd == "registered":
+                reply("registered %s" % (registered_at[0] if registered_at else ""))
+            elif cmd in ("activate", "activate-timed"):
                 address, path = items[0]
+                started = time.monotonic_ns() // 1000
                 bus.call_sync(address, path, "org.kde.StatusNotifierItem", "Activate",
                               GLib.Variant("(ii)", (0, 0)), None, 0, 2000, None)
-                reply("ok")
+                reply("ok" if cmd == "activate" else "ok %d" % started)
             elif cmd == "notifications":
                 reply("notifications " + "|".join(notifications))
             elif cmd == "quit":

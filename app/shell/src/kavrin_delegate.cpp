@@ -2,11 +2,14 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <malloc.h>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
@@ -71,8 +74,7 @@ KavrinDelegate::KavrinDelegate(linux_desktop::LinuxDesktop& desktop, QObject* pa
       controller_(AppController::forLinuxDesktop(desktop, AppController::Options{})),
       engine_(std::make_unique<QQmlEngine>()) {
   // The panel is made empty here; its view is installed with the tray item.
-  statusPopover_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::panel,
-                                                QStringLiteral("Kavrin"), kPanelSize);
+  statusPopover_ = makeWindow(ViewWindow::Kind::panel, QStringLiteral("Kavrin"), kPanelSize);
   connect(statusPopover_.get(), &ViewWindow::dismissed, this,
           [this] { popoverDismissedAt_ = monotonicSeconds(); });
 }
@@ -127,6 +129,33 @@ void KavrinDelegate::applicationDidFinishLaunching() {
   } else {
     showOnboarding();
   }
+}
+
+std::unique_ptr<ViewWindow> KavrinDelegate::makeWindow(ViewWindow::Kind kind, const QString& title,
+                                                       QSize size) {
+  auto window = std::make_unique<ViewWindow>(engine_.get(), kind, title, size);
+  connect(window.get(), &ViewWindow::hidden, this, &KavrinDelegate::releaseWhenAllClosed);
+  return window;
+}
+
+void KavrinDelegate::releaseWhenAllClosed() {
+  // Once nothing is on screen, what the views used for drawing is given back: the scene
+  // graph's caches, unreferenced QML components and pictures, and the allocator's free
+  // pages. Correction keeps running; a window drawn again rebuilds what it needs.
+  desktop_.queue().asyncAfter(0.5, [guard = QPointer<KavrinDelegate>(this)] {
+    if (!guard || guard->anyWindowVisible() ||
+        (guard->statusPopover_ && guard->statusPopover_->isVisible()))
+      return;
+    for (ViewWindow* window : {guard->statusPopover_.get(), guard->dashboardWindow_.get(),
+                               guard->onboardingWindow_.get(), guard->searchWindow_.get(),
+                               guard->textAssistantWindow_.get()}) {
+      if (window) window->releaseResources();
+    }
+    guard->engine_->collectGarbage();
+    guard->engine_->trimComponentCache();
+    QPixmapCache::clear();
+    malloc_trim(0);
+  });
 }
 
 void KavrinDelegate::applicationWillTerminate() {
@@ -211,6 +240,15 @@ void KavrinDelegate::toggleStatusPopover() {
   }
   if (popoverDismissedAt_ >= 0 && monotonicSeconds() - popoverDismissedAt_ < kReopenGuard) return;
   placePanel();
+  if (qEnvironmentVariableIsSet("KAVRIN_TRACE_PANEL")) {
+    // For the benchmark: when the panel's first frame after this click is on screen.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(statusPopover_.get(), &QQuickWindow::frameSwapped, this, [once] {
+      std::fprintf(stderr, "panel-frame %lld\n", static_cast<long long>(g_get_monotonic_time()));
+      std::fflush(stderr);
+      QObject::disconnect(*once);
+    });
+  }
   statusPopover_->present();
 }
 
@@ -311,8 +349,8 @@ QVariantMap KavrinDelegate::viewProperties(QObject* owner,
 
 void KavrinDelegate::showDashboard() {
   if (!dashboardWindow_) {
-    dashboardWindow_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
-                                                    QStringLiteral("Kavrin"), kDashboardSize);
+    dashboardWindow_ =
+        makeWindow(ViewWindow::Kind::standard, QStringLiteral("Kavrin"), kDashboardSize);
     QVariantMap properties = viewProperties(
         dashboardWindow_.get(),
         {"settings", "requestAccess", "showOnboarding", "selectApplication", "openTextAssistant"});
@@ -330,8 +368,7 @@ void KavrinDelegate::showOnboarding() {
     onboardingWindow_.release()->deleteLater();
   }
   onboardingWindow_ =
-      std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::standard,
-                                   QStringLiteral("Настройка Kavrin"), kOnboardingSize);
+      makeWindow(ViewWindow::Kind::standard, QStringLiteral("Настройка Kavrin"), kOnboardingSize);
   QVariantMap properties = viewProperties(onboardingWindow_.get(), {"settings", "finish"});
   properties.insert(QStringLiteral("automaticPresentation"), true);
   onboardingWindow_->load(QStringLiteral("AppStoreOnboardingView"), properties);
@@ -347,9 +384,9 @@ void KavrinDelegate::finishOnboarding() {
 
 void KavrinDelegate::showTextAssistant() {
   if (!textAssistantWindow_) {
-    textAssistantWindow_ = std::make_unique<ViewWindow>(
-        engine_.get(), ViewWindow::Kind::standard, QStringLiteral("Проверка и перевод · Kavrin"),
-        kTextAssistantSize);
+    textAssistantWindow_ =
+        makeWindow(ViewWindow::Kind::standard, QStringLiteral("Проверка и перевод · Kavrin"),
+                   kTextAssistantSize);
     textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
   }
   textAssistantWindow_->present();
@@ -358,8 +395,8 @@ void KavrinDelegate::showTextAssistant() {
 void KavrinDelegate::showQuickSearch() {
   bool fresh = !searchWindow_;
   if (fresh) {
-    searchWindow_ = std::make_unique<ViewWindow>(engine_.get(), ViewWindow::Kind::floating,
-                                                 QStringLiteral("Быстрый поиск"), kQuickSearchSize);
+    searchWindow_ =
+        makeWindow(ViewWindow::Kind::floating, QStringLiteral("Быстрый поиск"), kQuickSearchSize);
   }
   // A new view every time: the field is empty and has the focus.
   // The closures of the view before are no longer referenced once the new one is in.

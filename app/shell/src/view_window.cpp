@@ -89,3 +89,12 @@ void ViewWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace kavrin
+
+namespace kavrin {
+
+void ViewWindow::hideEvent(QHideEvent* event) {
+  QQuickView::hideEvent(event);
+  emit hidden();
+}
+
+}  // namespace kavrin

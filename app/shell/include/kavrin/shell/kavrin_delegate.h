@@ -78,6 +78,9 @@ class KavrinDelegate : public QObject {
   // The store and the named closures a view takes, made for the window `owner`.
   QVariantMap viewProperties(QObject* owner, std::initializer_list<const char*> names);
   bool anyWindowVisible() const;
+  std::unique_ptr<ViewWindow> makeWindow(ViewWindow::Kind kind, const QString& title, QSize size);
+  // Gives back drawing memory once no window is visible.
+  void releaseWhenAllClosed();
   void placePanel();
   void runConversionWhenKeysAreUp(double deadline);
 

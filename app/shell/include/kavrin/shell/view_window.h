@@ -36,9 +36,12 @@ class ViewWindow : public QQuickView {
  signals:
   // The panel closed itself (focus lost or Escape).
   void dismissed();
+  // The window was hidden, however it was closed.
+  void hidden();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void fixSize(QSize size);
