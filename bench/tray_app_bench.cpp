@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the tray host did not start\n");
     return 1;
   }
-  kd::Windows windows;
+  auto ownWindows = std::make_unique<kd::Windows>();
+  kd::Windows& windows = *ownWindows;
   std::vector<double> startMs, coldMs, warmMs;
   double rssMb = 0;
   std::map<std::string, long> idleSwitches;
@@ -190,6 +192,8 @@ int main(int argc, char** argv) {
   };
   print("correcting", idleSwitches);
   print("paused", pausedSwitches);
+  // Our connections to the server go before the server does.
+  ownWindows.reset();
   kd::stopPrivateDesktop();
   fs::remove_all(home);
   return 0;

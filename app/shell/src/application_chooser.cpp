@@ -68,10 +68,4 @@ std::optional<QString> ApplicationChooser::choose(const QString& title) {
   return id;
 }
 
-std::optional<QString> ApplicationChooser::applicationName(const QString& identifier) {
-  auto entry = linux_desktop::DesktopEntryIndex::shared().entry(identifier.toStdString());
-  if (!entry || entry->name.empty()) return std::nullopt;
-  return QString::fromStdString(entry->name);
-}
-
 }  // namespace kavrin

@@ -393,8 +393,7 @@ void KavrinDelegate::showTextAssistant() {
 }
 
 void KavrinDelegate::showQuickSearch() {
-  bool fresh = !searchWindow_;
-  if (fresh) {
+  if (!searchWindow_) {
     searchWindow_ =
         makeWindow(ViewWindow::Kind::floating, QStringLiteral("Быстрый поиск"), kQuickSearchSize);
   }
@@ -410,7 +409,6 @@ void KavrinDelegate::showQuickSearch() {
   for (QObject* child : stale) child->deleteLater();
   searchWindow_->present();
   linux_desktop::keepAboveOnEveryWorkspace(desktop_.display().get(), searchWindow_->winId());
-  (void)fresh;
 }
 
 void KavrinDelegate::closeQuickSearch() {

@@ -10,8 +10,6 @@ namespace kavrin {
 // workspace reports for that application's windows.
 struct ApplicationChooser {
   static std::optional<QString> choose(const QString& title);
-  // The name the application's desktop entry gives, or none for an unknown id.
-  static std::optional<QString> applicationName(const QString& identifier);
 };
 
 }  // namespace kavrin
