@@ -22,6 +22,7 @@ set(_rules
   "core/src|core/include|core/tests@\"kavrin/(platform|monitor)/[^\"]*\"|${_upper}|${_desktop}|\"[./]*/platform/[^\"]*\""
   "monitor/src|monitor/include@${_upper}|${_desktop}"
   "platform/include@\"kavrin/(monitor|core)/[^\"]*\"|${_upper}|${_desktop}"
+  "platform/linux/desktop/src|platform/linux/desktop/include|platform/linux/desktop/tests@\"kavrin/(monitor|app|textmodes)/[^\"]*\""
 )
 # base's own test compares the decoder with ICU: that one include is allowed there.
 set(_allowed "base/tests/utf_test.cpp:<unicode/ustring.h>")
