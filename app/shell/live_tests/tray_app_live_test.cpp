@@ -224,9 +224,12 @@ TEST_F(TrayApp, QuickSearchSendsTheTrimmedQueryToTheDesktopsOpener) {
   std::this_thread::sleep_for(300ms);
   // "  привет & roll  ": Cyrillic typed in the Russian layout, the rest in English.
   keyboard.type("  ");
+  // A layout switch reaches the application a moment later, as a person's does.
   keyboard.lockGroup(1);
+  std::this_thread::sleep_for(200ms);
   keyboard.type("ghbdtn");
   keyboard.lockGroup(0);
+  std::this_thread::sleep_for(200ms);
   keyboard.type(" & roll  ");
   keyboard.returnKey();
   keyboard.sync();
