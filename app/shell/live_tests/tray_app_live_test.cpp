@@ -322,6 +322,36 @@ TEST_F(TrayApp, FinishingTheOnboardingOpensTheDashboard) {
   EXPECT_TRUE(toolTipBecomes("Kavrin · на паузе")) << toolTip();
 }
 
+TEST_F(TrayApp, ThePanelsAccessButtonSwitchesTheDesktopsAccessibilityOn) {
+  const std::string property =
+      "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus "
+      "--method org.freedesktop.DBus.Properties.";
+  auto setEnabled = [&](bool on) {
+    return std::system((property + "Set org.a11y.Status IsEnabled '<" + (on ? "true" : "false") +
+                        ">' >/dev/null")
+                           .c_str()) == 0;
+  };
+  ASSERT_TRUE(setEnabled(false));
+  writeSettings(kRunning);
+  launch();
+  bool asked = toolTipBecomes("Kavrin · нужен универсальный доступ");
+  if (!asked) setEnabled(true);
+  ASSERT_TRUE(asked) << toolTip();
+  closeDashboard();
+  EXPECT_EQ(host->command("activate"), "ok");
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  std::this_thread::sleep_for(300ms);
+  Display* display = XOpenDisplay(nullptr);
+  click(display, windows.find("Kavrin"), 178, 370);  // "Включить универсальный доступ"
+  XCloseDisplay(display);
+  bool running = toolTipBecomes("Kavrin · работает · EN");
+  std::string enabled = capture(property + "Get org.a11y.Status IsEnabled");
+  // The desktop is shared by the tests that follow: its switch is on again whatever happened.
+  setEnabled(true);
+  EXPECT_TRUE(running) << toolTip();
+  EXPECT_EQ(enabled, "(<true>,)\n");
+}
+
 // Shift+Pause: Shift down, Pause pressed and let go, Shift let go, as a person does it.
 void shiftPause(Keyboard& keyboard) {
   keyboard.press(50);
