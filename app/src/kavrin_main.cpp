@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "kavrin/app/headless.h"
+#include "kavrin/app/ibus_mode.h"
 #include "kavrin/app/local_text_assistant.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/textmodes/text_modes.h"
@@ -80,6 +81,8 @@ int KavrinMain::main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr)) return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
+  // The input method's engine, started by the IBus daemon.
+  if (std::optional<int> status = IbusMode::run(args)) return *status;
   // The application without windows, on the real desktop.
   if (std::optional<int> status = Headless::run(args)) return *status;
 
