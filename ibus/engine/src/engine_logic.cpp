@@ -42,8 +42,7 @@ bool EngineLogic::correcting() const {
 
 std::u16string EngineLogic::typed() const {
   std::u16string text;
-  for (const auto& piece : wordPieces_) text += piece;
-  for (const auto& [key, piece] : trailing_) text += piece;
+  for (const auto& piece : pieces_) text += piece.text;
   return text;
 }
 
@@ -71,13 +70,16 @@ bool EngineLogic::processKey(const KeyEvent& key) {
         endWordAsTyped();
         return false;
       }
-      if (!trailing_.empty()) {
-        trailing_.pop_back();
-      } else {
-        session_.deleteLast();
-        wordPieces_.pop_back();
+      if (!pieces_.empty()) {
+        if (pieces_.back().inSession) session_.deleteLast();
+        pieces_.pop_back();
       }
-      show(typed());
+      if (session_.isEmpty() && !pieces_.empty()) {
+        // Only punctuation is left: it is no word any more.
+        endWordAsTyped();
+      } else {
+        show(typed());
+      }
       return true;
     case KeyKind::other:
       endWordAsTyped();
@@ -102,11 +104,20 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
 
   const KeyboardLanguage before = language();
   const CustomWords personal = settings_.customWords();
-  std::u16string word;
-  for (const auto& piece : wordPieces_) word += piece;
   std::u16string text = typed();
-  std::optional<WordResolution> resolution =
-      session_.commit(settings_.enabledLanguages(), personal, decision_.validator());
+  // Closing punctuation at the end stays as typed; the word before it is decided.
+  std::size_t wordEnd = pieces_.size();
+  while (wordEnd > 0 && isClosingPunctuation(pieces_[wordEnd - 1].text)) --wordEnd;
+  std::u16string word;
+  std::u16string tail;
+  for (std::size_t i = 0; i < pieces_.size(); ++i) (i < wordEnd ? word : tail) += pieces_[i].text;
+  for (std::size_t i = pieces_.size(); i > wordEnd; --i) {
+    if (pieces_[i - 1].inSession) session_.deleteLast();
+  }
+  std::optional<WordResolution> resolution;
+  if (!word.empty() && !session_.isEmpty()) {
+    resolution = session_.commit(settings_.enabledLanguages(), personal, decision_.validator());
+  }
   if (resolution) {
     std::set<std::u16string> protectedWords;
     if (auto it = personal.find(before); it != personal.end()) protectedWords = it->second;
@@ -115,13 +126,6 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     // punctuation keys of the English layout as unshifted).
     if (!decided.corrected) decided.text = word;
     std::u16string replacement = decision_.replacement(decided, protectedWords);
-    std::u16string tail;
-    for (const auto& [punctuation, piece] : trailing_) {
-      // After a layout correction the keys mean what they type in the new language.
-      std::optional<std::u16string> retyped =
-          decided.corrected ? keymaps_.text(language(), punctuation) : std::nullopt;
-      tail += retyped ? *retyped : piece;
-    }
     text = replacement + tail;
     if (replacement != word) settings_.didCorrect(decided.corrected);
   }
@@ -161,10 +165,11 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
     commit(*text);
     return true;
   }
-  if (!plainRun_ && !overflow_ && trailing_.empty()) {
+  const bool afterPunctuation = !pieces_.empty() && !pieces_.back().inSession;
+  if (!plainRun_ && !overflow_ && !afterPunctuation) {
     if (std::optional<PhysicalKeyPress> press = wordPress(key, *text)) {
       if (session_.append(*press)) {
-        wordPieces_.push_back(*text);
+        pieces_.push_back({*text, true});
         show(typed());
         return true;
       }
@@ -177,7 +182,7 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
   }
   if (composing() && isClosingPunctuation(*text)) {
     // Punctuation after a word stays with it until the boundary.
-    trailing_.emplace_back(key, *text);
+    pieces_.push_back({*text, false});
     show(typed());
     return true;
   }
@@ -210,8 +215,7 @@ void EngineLogic::languageMayHaveChanged(KeyboardLanguage before) {
 
 void EngineLogic::clearWord() {
   session_.cancel();
-  wordPieces_.clear();
-  trailing_.clear();
+  pieces_.clear();
   if (!shownPreedit_.empty()) {
     shownPreedit_.clear();
     context_.showPreedit(u"");
@@ -229,8 +233,7 @@ void EngineLogic::dropWord() {
   // The client has already committed the word it showed (or thrown it away with the
   // text it replaced): only the engine's copy goes.
   session_.cancel();
-  wordPieces_.clear();
-  trailing_.clear();
+  pieces_.clear();
   shownPreedit_.clear();
   plainRun_ = false;
   overflow_ = false;

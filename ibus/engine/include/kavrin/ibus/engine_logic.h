@@ -107,7 +107,7 @@ class EngineLogic {
   // The selected languages in the indicator's order.
   std::vector<KeyboardLanguage> languages() const;
 
-  bool composing() const { return !session_.isEmpty(); }
+  bool composing() const { return !pieces_.empty(); }
   // Whether words are corrected in the focused field now.
   bool correcting() const;
   std::u16string preedit() const { return shownPreedit_; }
@@ -135,10 +135,13 @@ class EngineLogic {
   EngineSettings settings_;
   WordInputSession session_;
   std::u16string shownPreedit_;
-  // What each press of the session typed, and the closing punctuation typed after the
-  // word (kept as keys: after a layout correction they type the new language's text).
-  std::vector<std::u16string> wordPieces_;
-  std::vector<std::pair<KeyEvent, std::u16string>> trailing_;
+  // What each key of the word typed, in order; a piece outside the session is closing
+  // punctuation the session has no key for ("!" in English).
+  struct Piece {
+    std::u16string text;
+    bool inSession = true;
+  };
+  std::vector<Piece> pieces_;
   bool password_ = false;
   bool excluded_ = false;
   // Characters that are not part of a word (a digit, say) were typed since the last
