@@ -54,6 +54,7 @@ IbusState readIbusState() {
   ibus_init();
   IBusBus* bus = ibus_bus_new();
   if (bus && ibus_bus_is_connected(bus)) {
+    state.daemonAnswered = true;
     GList* engines = ibus_bus_list_engines(bus);
     for (GList* item = engines; item; item = item->next) {
       auto* desc = IBUS_ENGINE_DESC(item->data);
@@ -89,11 +90,9 @@ bool IbusInputSources::isEngine(const platform::InputSource& source) const {
 std::optional<std::vector<platform::InputSource>> IbusInputSources::createInputSourceList(
     bool includeAllInstalled) {
   auto sources = base_.createInputSourceList(includeAllInstalled);
+  if (!sources && state_.daemonAnswered) sources.emplace();
   const bool listed = includeAllInstalled ? state_.installed : state_.selected;
-  if (listed) {
-    if (!sources) sources.emplace();
-    sources->push_back(engine_);
-  }
+  if (listed && sources) sources->push_back(engine_);
   return sources;
 }
 

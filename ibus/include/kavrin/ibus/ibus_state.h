@@ -12,6 +12,7 @@ namespace kavrin::ibus {
 struct IbusState {
   bool installed = false;  // a component file declares it (enabled or not)
   bool selected = false;   // it is the engine IBus types with now
+  bool daemonAnswered = false;  // a daemon was asked (not only the component folders)
 };
 
 // Asks the running IBus daemon (the user's session, or IBUS_ADDRESS); without one,
@@ -24,7 +25,9 @@ std::vector<std::string> componentFolders();
 
 // Another service's input sources with the IBus engine added as the program's own input
 // method: among the installed sources when it is installed, and as the current keyboard
-// source while it is selected (an input method, so no language of its own).
+// source while it is selected (an input method, so no language of its own). Where the
+// other service has no list at all (no X display, as on Wayland) but the daemon
+// answered, IBus's list stands for it.
 class IbusInputSources final : public platform::InputSourceService {
  public:
   IbusInputSources(platform::InputSourceService& base, IbusState state);
