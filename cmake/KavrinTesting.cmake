@@ -1,7 +1,12 @@
-# One test executable per *_test.cpp file in a folder, so that a suite that does
-# not compile yet does not take the others down with it.
+# One test executable per test file, so that a suite that does not compile yet does
+# not take the others down with it.
 #
-#   kavrin_add_tests(DIR <folder> LIBS <targets...> [LABELS <labels...>] [SERIAL])
+#   kavrin_add_tests(DIR <folder> TESTS <x_test.cpp...> [SUPPORT <support/y.cpp...>]
+#                    LIBS <targets...> [LABELS <labels...>] [SERIAL])
+#
+# TESTS and SUPPORT are paths relative to DIR; each test file is linked with every
+# SUPPORT file. Without TESTS the folder's *_test.cpp and support/*.cpp are taken as
+# found (only for suites that do not list their files yet).
 #
 # Every test runs with the XDG directories and HOME pointed at a private folder of
 # the build tree, so no test can ever read or write the real user's settings.
@@ -9,9 +14,21 @@ function(kavrin_add_tests)
   if(NOT KAVRIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KT "SERIAL" "DIR" "LIBS;LABELS" ${ARGN})
-  file(GLOB _tests CONFIGURE_DEPENDS "${KT_DIR}/*_test.cpp")
-  file(GLOB _support CONFIGURE_DEPENDS "${KT_DIR}/support/*.cpp")
+  cmake_parse_arguments(KT "SERIAL" "DIR" "TESTS;SUPPORT;LIBS;LABELS" ${ARGN})
+  if(KT_TESTS)
+    # A test file that is in the folder but not in the list would silently never run.
+    file(GLOB _present RELATIVE "${KT_DIR}" "${KT_DIR}/*_test.cpp")
+    foreach(_file IN LISTS _present)
+      if(NOT _file IN_LIST KT_TESTS)
+        message(FATAL_ERROR "kavrin_add_tests: ${KT_DIR}/${_file} is not in the TESTS list")
+      endif()
+    endforeach()
+    list(TRANSFORM KT_TESTS PREPEND "${KT_DIR}/" OUTPUT_VARIABLE _tests)
+    list(TRANSFORM KT_SUPPORT PREPEND "${KT_DIR}/" OUTPUT_VARIABLE _support)
+  else()
+    file(GLOB _tests CONFIGURE_DEPENDS "${KT_DIR}/*_test.cpp")
+    file(GLOB _support CONFIGURE_DEPENDS "${KT_DIR}/support/*.cpp")
+  endif()
   set(_sandbox "${CMAKE_BINARY_DIR}/test-home")
   foreach(_src IN LISTS _tests)
     get_filename_component(_name "${_src}" NAME_WE)

@@ -94,8 +94,7 @@ std::optional<bool> readBoolean(platform::PreferencesDomain& domain, std::string
   return std::nullopt;
 }
 
-std::optional<std::int64_t> readInteger(platform::PreferencesDomain& domain, std::string_view key) {
-  std::optional<platform::PreferenceValue> value = domain.value(key);
+std::optional<std::int64_t> readInteger(const std::optional<platform::PreferenceValue>& value) {
   if (!value) return std::nullopt;
   if (auto* i = std::get_if<std::int64_t>(&*value)) return *i;
   if (auto* b = std::get_if<bool>(&*value)) return *b ? 1 : 0;
@@ -111,8 +110,7 @@ std::optional<std::int64_t> readInteger(platform::PreferencesDomain& domain, std
   return std::nullopt;
 }
 
-std::optional<double> readFloatingPoint(platform::PreferencesDomain& domain, std::string_view key) {
-  std::optional<platform::PreferenceValue> value = domain.value(key);
+std::optional<double> readFloatingPoint(const std::optional<platform::PreferenceValue>& value) {
   if (!value) return std::nullopt;
   if (auto* d = std::get_if<double>(&*value)) return *d;
   if (auto* i = std::get_if<std::int64_t>(&*value)) return static_cast<double>(*i);
@@ -122,6 +120,26 @@ std::optional<double> readFloatingPoint(platform::PreferencesDomain& domain, std
     if (ok) return number;
   }
   return std::nullopt;
+}
+
+std::optional<std::int64_t> readInteger(platform::PreferencesDomain& domain, std::string_view key) {
+  return readInteger(domain.value(key));
+}
+
+// A value of a whole-domain update.
+std::optional<platform::PreferenceValue> valueIn(const platform::PreferenceValues& values,
+                                                 std::string_view key) {
+  auto it = values.find(key);
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
+
+// A new day starts the daily count again; `values` is the whole stored domain.
+void startDayIn(platform::PreferenceValues& values, double today) {
+  if (readFloatingPoint(valueIn(values, kCorrectionDay)) == today) return;
+  values.insert_or_assign(std::string(kCorrectionDay), platform::PreferenceValue(today));
+  values.insert_or_assign(std::string(kCorrectionsToday),
+                          platform::PreferenceValue(std::int64_t{0}));
 }
 
 std::optional<QString> readText(platform::PreferencesDomain& domain, std::string_view key) {
@@ -473,20 +491,44 @@ void AppSettings::assignTotalCorrections(std::int64_t value) {
   assignStatus(totalCorrections_, value, &AppSettings::totalCorrectionsChanged);
 }
 
+// The counters are changed where they are stored, in one step with the day check:
+// another instance of the program may have counted since this one last looked, and an
+// increment of a value remembered here would undo its corrections.
 void AppSettings::recordCorrection() {
-  resetDailyCountIfNeeded();
-  assignCorrectionsToday(correctionsToday_ + 1);
-  assignTotalCorrections(totalCorrections_ + 1);
-  defaults_->setInteger(kCorrectionsToday, correctionsToday_);
-  defaults_->setInteger(kTotalCorrections, totalCorrections_);
+  const double today = startOfTodaySeconds();
+  std::optional<std::int64_t> daily, total;
+  defaults_->update([&](platform::PreferenceValues& values) {
+    startDayIn(values, today);
+    std::int64_t storedDaily = readInteger(valueIn(values, kCorrectionsToday)).value_or(0);
+    // A total older than its key starts from the daily count, as at creation.
+    std::int64_t storedTotal =
+        readInteger(valueIn(values, kTotalCorrections)).value_or(totalCorrections_);
+    daily = storedDaily + 1;
+    total = storedTotal + 1;
+    values.insert_or_assign(std::string(kCorrectionsToday), platform::PreferenceValue(*daily));
+    values.insert_or_assign(std::string(kTotalCorrections), platform::PreferenceValue(*total));
+  });
+  if (!daily) {
+    // The stored values could not even be read: the correction still counts here.
+    if (readFloatingPoint(defaults_->value(kCorrectionDay)) != today) assignCorrectionsToday(0);
+    daily = correctionsToday_ + 1;
+    total = totalCorrections_ + 1;
+  }
+  assignCorrectionsToday(*daily);
+  assignTotalCorrections(*total);
+}
+
+double AppSettings::startOfTodaySeconds() const {
+  return static_cast<double>(startOfToday().toMSecsSinceEpoch()) / 1000.0;
 }
 
 void AppSettings::resetDailyCountIfNeeded() {
-  double today = static_cast<double>(startOfToday().toMSecsSinceEpoch()) / 1000.0;
-  if (readFloatingPoint(*defaults_, kCorrectionDay) == today) return;
-  defaults_->setFloatingPoint(kCorrectionDay, today);
-  assignCorrectionsToday(0);
-  defaults_->setInteger(kCorrectionsToday, 0);
+  const double today = startOfTodaySeconds();
+  if (readFloatingPoint(defaults_->value(kCorrectionDay)) == today) return;
+  bool stored =
+      defaults_->update([today](platform::PreferenceValues& values) { startDayIn(values, today); });
+  // Another instance may have counted today already.
+  assignCorrectionsToday(stored ? readInteger(*defaults_, kCorrectionsToday).value_or(0) : 0);
 }
 
 void AppSettings::refreshUsageDays() {

@@ -1,11 +1,13 @@
 // The settings store on real preference files in a temporary configuration folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "kavrin/app/app_settings.h"
 #include "kavrin/app/login_item.h"
@@ -89,6 +91,66 @@ TEST_F(AppSettingsFilesTest, CorruptSettingsFileGivesDefaultsAndIsKept) {
   EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · RU"));
   QStringList kept = QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")});
   EXPECT_EQ(kept.size(), 1);
+}
+
+// One value that cannot be read costs that choice only.
+TEST_F(AppSettingsFilesTest, OneUnreadableValueResetsOnlyItsOwnChoice) {
+  ASSERT_TRUE(QDir().mkpath(directory()));
+  QFile file(QDir(directory()).filePath(QStringLiteral("app.kavrin.json")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": 1, "values": {
+      "nativeLayoutFlowV1": {"boolean": true}, "enabled": {"boolean": true},
+      "soundName": {"text": "Ping"}, "selectedLanguages": true,
+      "totalCorrections": {"integer": 1e400}}})");
+  file.close();
+
+  auto settings = make();
+  EXPECT_TRUE(settings->enabled());
+  EXPECT_EQ(settings->soundName(), QStringLiteral("Ping"));
+  EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · RU"));
+  EXPECT_EQ(settings->totalCorrections(), 0);
+  EXPECT_EQ(QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")}).size(), 1);
+}
+
+// A FIFO where the settings file should be: start-up must not wait for a writer.
+TEST_F(AppSettingsFilesTest, AFifoInPlaceOfTheFileGivesDefaultsAndIsKept) {
+  ASSERT_TRUE(QDir().mkpath(directory()));
+  QString path = QDir(directory()).filePath(QStringLiteral("app.kavrin.json"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  auto settings = make();
+  EXPECT_FALSE(settings->enabled());
+  settings->setSoundEnabled(true);
+  EXPECT_EQ(make()->soundEnabled(), true);
+  EXPECT_EQ(
+      QDir(directory())
+          .entryList({QStringLiteral("app.kavrin.json.corrupt-*")}, QDir::System | QDir::AllEntries)
+          .size(),
+      1);
+}
+
+// Two instances of the program on one settings file, counting at the same time: every
+// correction of both is in the file at the end.
+TEST_F(AppSettingsFilesTest, TwoWritersNeverLoseEachOthersCorrections) {
+  make().reset();  // the file exists with its first day before the writers start
+  constexpr int kEach = 100;
+  auto writer = [this] {
+    auto desktop = kavrin::sim::Desktop::standard();
+    JsonPreferencesFactory files(directory().toStdString(), [](auto) {});
+    kavrin::AutostartLoginItem none{QString(), QStringLiteral("/usr/bin/kavrin")};
+    AppSettings settings(AppSettings::Services{
+        files, desktop->accessibility(), desktop->inputSourceService(), none, {}});
+    for (int i = 0; i < kEach; ++i) settings.recordCorrection();
+  };
+  std::vector<std::thread> writers;
+  for (int i = 0; i < 2; ++i) writers.emplace_back(writer);
+  for (std::thread& thread : writers) thread.join();
+
+  auto settings = make();
+  EXPECT_EQ(settings->totalCorrections(), 2 * kEach);
+  EXPECT_EQ(settings->correctionsToday(), 2 * kEach);
+  // One more from this instance counts on top of both.
+  settings->recordCorrection();
+  EXPECT_EQ(settings->totalCorrections(), 2 * kEach + 1);
 }
 
 }  // namespace

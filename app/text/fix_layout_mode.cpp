@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -81,8 +83,7 @@ class LayoutFixer {
   void plain(std::string_view bytes, char32_t codePoint) {
     pending_.append(bytes);
     utf::appendUtf16(recent_, codePoint);
-    ++documentUnits_;
-    if (codePoint >= 0x10000) ++documentUnits_;
+    documentUnits_ += utf::utf16Length(codePoint);
     trimRecent();
   }
 
@@ -207,7 +208,9 @@ int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
     if (got == 0) break;
   }
   out.flush();
-  if (in.bad()) {
+  // std::cin reports a failed read as the end of the input; only the C stream beneath
+  // it knows the difference.
+  if (in.bad() || (&in == &std::cin && std::ferror(stdin))) {
     err << kUnreadableInput << '\n';
     return 1;
   }

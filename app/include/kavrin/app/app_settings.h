@@ -191,6 +191,7 @@ class AppSettings : public QObject {
  private:
   QDateTime now() const;
   QDateTime startOfToday() const;
+  double startOfTodaySeconds() const;
   void resetDailyCountIfNeeded();
   void refreshUsageDays();
   void writeSelectedLanguages();

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,9 @@ using PreferenceValue = std::variant<bool,                      // Boolean
                                      std::vector<std::string>,  // array of text
                                      PreferenceDate>;           // date
 
+// Every value of a domain by key.
+using PreferenceValues = std::map<std::string, PreferenceValue, std::less<>>;
+
 // One named preferences domain with typed values, in the shape of the user defaults the
 // application uses. Keys are UTF-8 strings.
 //
@@ -54,6 +59,29 @@ class PreferencesDomain {
   virtual bool remove(std::string_view key) = 0;
   // Every key that holds a value, in ascending byte order.
   virtual std::vector<std::string> keys() = 0;
+
+  // One read-modify-write of several keys: `change` gets the stored values and edits
+  // them in place, and what it leaves is stored. A domain shared between processes runs
+  // it under the domain's lock on the values just read, so a change computed from them
+  // (a counter's increment) is never lost to another writer. False when the result
+  // could not be stored. This default, for domains of one process, is not atomic.
+  virtual bool update(const std::function<void(PreferenceValues&)>& change) {
+    PreferenceValues before;
+    for (const std::string& key : keys()) {
+      if (auto v = value(key)) before.emplace(key, std::move(*v));
+    }
+    PreferenceValues after = before;
+    change(after);
+    bool stored = true;
+    for (const auto& [key, v] : before) {
+      if (!after.contains(key)) stored = remove(key) && stored;
+    }
+    for (const auto& [key, v] : after) {
+      auto old = before.find(key);
+      if (old == before.end() || !(old->second == v)) stored = set(key, v) && stored;
+    }
+    return stored;
+  }
 
   // Typed reads: none when absent or of another type.
   std::optional<bool> boolean(std::string_view key) { return typed<bool>(key); }

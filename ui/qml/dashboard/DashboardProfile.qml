@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavrin.Ui
+
+ColumnLayout {
+    id: profile
+    required property AppSettings settings
+    required property DashboardModel dashboard
+    property ViewAction requestAccess: null
+    property ViewAction showOnboarding: null
+    spacing: 18
+
+    PageHeader { title: qsTr("Мой Kavrin"); subtitle: qsTr("Ваши итоги, состояние системы и подсказки.") }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        CounterBox { value: profile.settings.totalCorrections; label: qsTr("исправлений всего")
+                     color: LPStyle.yellow; valueSize: 21; labelWeight: Font.Bold; padding: 13 }
+        CounterBox { objectName: "daysBox"; value: profile.settings.daysActive; label: profile.dashboard.dayLabel
+                     color: LPStyle.blue; valueSize: 21; labelWeight: Font.Bold; padding: 13 }
+    }
+
+    LPCard {
+        color: LPStyle.white
+        spacing: 0
+        LPText { text: qsTr("СОСТОЯНИЕ СИСТЕМЫ"); size: 9; weight: Font.Bold; mono: true; tracking: 1; Layout.bottomMargin: 12 }
+        StatusRow { objectName: "accessRow"; title: qsTr("Универсальный доступ"); ready: profile.settings.accessibilityGranted }
+        Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }
+        StatusRow { title: profile.settings.selectedLanguageSummary; ready: profile.settings.layoutsReady }
+        Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }
+        StatusRow { title: qsTr("Фоновая работа"); ready: profile.settings.monitorRunning }
+        Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }
+        RowLayout {
+            Layout.fillWidth: true
+            ColumnLayout {
+                spacing: 3
+                Layout.fillWidth: true
+                LPText { text: qsTr("Запускать при входе в систему"); size: 13; weight: Font.Bold }
+                LPText { text: qsTr("Значок всегда будет на панели"); size: 10; weight: Font.Medium; color: LPStyle.muted }
+            }
+            LPSwitch {
+                objectName: "launchSwitch"
+                on: profile.settings.launchAtLogin
+                Accessible.name: qsTr("Запускать при входе в систему")
+                onToggled: value => profile.settings.setLaunchAtLogin(value)
+            }
+        }
+    }
+
+    LPButton {
+        visible: !profile.settings.accessibilityGranted
+        text: qsTr("Разрешить доступ"); color: LPStyle.yellow; fullWidth: true
+        onClicked: profile.requestAccess.trigger()
+    }
+
+    LPCard {
+        color: LPStyle.yellow
+        spacing: 11
+        LPSectionTitle { number: "?"; title: qsTr("Как пользоваться"); color: LPStyle.white }
+        InstructionRow { number: "1"; text: qsTr("Печатайте как обычно в любом текстовом поле.") }
+        InstructionRow { number: "2"; text: qsTr("Нажмите пробел или Enter — неверная раскладка исправится.") }
+        InstructionRow { number: "3"; text: qsTr("Управляйте работой через значок в верхней панели.") }
+    }
+
+    LPButton {
+        text: qsTr("Показать инструкцию сначала"); color: LPStyle.white; fullWidth: true
+        onClicked: profile.showOnboarding.trigger()
+    }
+
+    LPText {
+        text: qsTr("Kavrin живёт на панели рядом с часами. Закройте окна — исправление продолжит работать.")
+        size: 11; weight: Font.Medium; color: LPStyle.muted; wrapMode: Text.Wrap; Layout.fillWidth: true
+    }
+
+    LPText {
+        visible: profile.settings.loginItemError !== ""
+        text: profile.settings.loginItemError
+        size: 10; weight: Font.Medium; color: LPStyle.pink; wrapMode: Text.Wrap; Layout.fillWidth: true
+    }
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import QtQuick.Layouts
+import Kavrin.Ui
+
+Rectangle {
+    Layout.fillWidth: true
+    implicitHeight: 1
+    color: Qt.rgba(LPStyle.ink.r, LPStyle.ink.g, LPStyle.ink.b, 0.16)
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Kavrin.Ui
+
+// The keyboard focus mark of a control: a blue continuous outline just inside its face.
+ContinuousShape {
+    property Item target
+    visible: target && target.visualFocus === true
+    color: "transparent"
+    strokeColor: LPStyle.markBlue
+    strokeWidth: 2
+}

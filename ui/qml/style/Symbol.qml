@@ -1,0 +1,13 @@
+import QtQuick
+import Kavrin.Ui
+
+// One symbol of the icon table, by its description name ("magnifyingglass").
+Text {
+    property string name
+    property real size: 13
+    text: StyleAssets.symbol(name)
+    font.family: LPStyle.symbols
+    font.pixelSize: Math.round(size * 1.15)
+    color: LPStyle.ink
+    Accessible.ignored: true
+}

@@ -1,0 +1,71 @@
+#include "language_model.h"
+
+namespace kavrin::ui {
+
+namespace {
+QString latin(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+LanguageChoiceModel::LanguageChoiceModel(QObject* parent)
+    : QAbstractListModel(parent), languages_{KeyboardLanguage::russian, KeyboardLanguage::english} {
+  connect(&observer_, &SettingsObserver::settingsChanged, this,
+          &LanguageChoiceModel::settingsChanged);
+  connect(&observer_, &SettingsObserver::changed, this, [this] {
+    if (!languages_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+  });
+}
+
+bool LanguageChoiceModel::locked(const LanguageSet& selected, KeyboardLanguage language) {
+  return selected.count(language) && selected.size() == 2;
+}
+
+int LanguageChoiceModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(languages_.size());
+}
+
+QVariant LanguageChoiceModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  KeyboardLanguage language = languages_[static_cast<size_t>(index.row())];
+  const AppSettings* s = settings();
+  switch (role) {
+    case CodeRole:
+      return latin(rawValue(language));
+    case LabelRole:
+      return latin(shortName(language));
+    case NameRole: {
+      std::string_view name = nativeName(language);
+      return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    case SelectedRole:
+      return s && s->selectedLanguages().count(language) > 0;
+    case LockedRole:
+      return s && locked(s->selectedLanguages(), language);
+    case ActiveRole:
+      return s && s->activeInputLanguage() == language;
+    default:
+      return {};
+  }
+}
+
+QHash<int, QByteArray> LanguageChoiceModel::roleNames() const {
+  return {{CodeRole, "code"},         {LabelRole, "label"},   {NameRole, "name"},
+          {SelectedRole, "selected"}, {LockedRole, "locked"}, {ActiveRole, "active"}};
+}
+
+void LanguageChoiceModel::toggle(int row) {
+  AppSettings* s = settings();
+  if (!s || row < 0 || row >= rowCount()) return;
+  KeyboardLanguage language = languages_[static_cast<size_t>(row)];
+  if (locked(s->selectedLanguages(), language)) return;
+  s->setLanguage(language, !s->selectedLanguages().count(language));
+}
+
+void LanguageChoiceModel::activate(int row) {
+  AppSettings* s = settings();
+  if (!s || row < 0 || row >= rowCount()) return;
+  s->setActiveInputLanguage(languages_[static_cast<size_t>(row)]);
+}
+
+}  // namespace kavrin::ui

@@ -1,0 +1,172 @@
+#include "onboarding_model.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <array>
+
+namespace kavrin::ui {
+
+namespace {
+
+QString translated(const char* text) {
+  return QCoreApplication::translate("AppStoreOnboardingView", text);
+}
+
+struct Chapter {
+  const char* eyebrow;
+  const char* title;           // automatic wording
+  const char* titleOnRequest;  // conversion-on-request wording
+  const char* body;
+  const char* bodyOnRequest;
+};
+
+#define KT(text) QT_TRANSLATE_NOOP("AppStoreOnboardingView", text)
+
+constexpr std::array<Chapter, 5> kChapters = {{
+    {KT("ОБЫЧНЫЙ РАБОЧИЙ ДЕНЬ"), KT("Мысль готова.\nРаскладка — нет."), nullptr,
+     KT("Лиза пишет важное письмо, но вместо «привет» получает ghbdtn. Знакомо?"), nullptr},
+    {KT("НЕЗАМЕТНАЯ РУТИНА"), KT("Мелочь, которая\nкрадёт фокус."), nullptr,
+     KT("Письмо, поиск, заметка, чат — каждое перепечатывание сбивает мысль и растягивает работу."),
+     nullptr},
+    {KT("ПОМОЩНИК РЯДОМ"), KT("Печатайте дальше —\nмы всё исправим."),
+     KT("Одно действие —\nи текст читается."),
+     KT("Kavrin распознаёт язык после пробела, исправляет слово и включает нужную раскладку "
+        "автоматически."),
+     KT("Выделите фразу и нажмите Shift+Pause или откройте конвертер — обработка останется на "
+        "вашем компьютере.")},
+    {KT("ФОКУС ВОЗВРАЩАЕТСЯ"), KT("Меньше правок.\nБольше общения."), nullptr,
+     KT("Письма уходят вовремя, поиск находит нужное, а разговор продолжается без неловких пауз."),
+     KT("Лиза исправляет фразу за одно действие и возвращается к письму, поиску или разговору.")},
+    {KT("ТЕПЕРЬ ВАШ ХОД"), KT("Пусть раскладка\nне прерывает день."), nullptr,
+     KT("Включите Kavrin и печатайте как обычно — остальное он возьмёт на себя."), nullptr},
+}};
+
+constexpr std::array<const char*, 5> kNextTitles = {KT("Да, это знакомо"), KT("Вернуть фокус"),
+                                                    KT("Показать результат"), KT("Хочу так же"),
+                                                    KT("Начать печатать")};
+
+#undef KT
+
+const Chapter& chapterAt(int step) {
+  return kChapters[static_cast<size_t>(std::clamp(step, 0, 4))];
+}
+
+}  // namespace
+
+void OnboardingModel::setStep(int step) {
+  step = std::clamp(step, 0, chapterCount() - 1);
+  if (step == step_) return;
+  step_ = step;
+  emit stepChanged();
+}
+
+void OnboardingModel::setAutomaticPresentation(bool automatic) {
+  if (automatic == automatic_) return;
+  automatic_ = automatic;
+  emit stepChanged();
+}
+
+QString OnboardingModel::badge() const {
+  return translated(QT_TRANSLATE_NOOP("AppStoreOnboardingView", "ИСТОРИЯ %1 ИЗ 5")).arg(step_ + 1);
+}
+
+QString OnboardingModel::chapter() const {
+  return translated(chapterAt(step_).eyebrow);
+}
+
+QString OnboardingModel::storyTitle() const {
+  const Chapter& c = chapterAt(step_);
+  return translated(!automatic_ && c.titleOnRequest ? c.titleOnRequest : c.title);
+}
+
+QString OnboardingModel::storyBody() const {
+  const Chapter& c = chapterAt(step_);
+  return translated(!automatic_ && c.bodyOnRequest ? c.bodyOnRequest : c.body);
+}
+
+QString OnboardingModel::nextTitle() const {
+  // The first four chapters lead on; the last one has a title of its own, since its
+  // button finishes the story instead of advancing.
+  return translated(kNextTitles[static_cast<size_t>(std::clamp(step_, 0, 4))]);
+}
+
+QString OnboardingModel::dialogue() const {
+  if (step_ == 0)
+    return translated(
+        QT_TRANSLATE_NOOP("AppStoreOnboardingView", "«Опять стирать и печатать заново…»"));
+  if (step_ == 3) {
+    return automatic_ ? translated(QT_TRANSLATE_NOOP(
+                            "AppStoreOnboardingView",
+                            "Теперь Лиза просто пишет — и не думает о раскладке."))
+                      : translated(QT_TRANSLATE_NOOP(
+                            "AppStoreOnboardingView",
+                            "Теперь Лиза исправляет фразу и сразу возвращается к работе."));
+  }
+  return {};
+}
+
+OnboardingModel::Detail OnboardingModel::detail() const {
+  switch (step_) {
+    case 0:
+    case 3:
+      return Detail::dialogue;
+    case 1:
+      return Detail::tags;
+    case 2:
+      return Detail::example;
+    default:
+      return Detail::none;
+  }
+}
+
+void OnboardingModel::next(ViewAction* finish) {
+  if (step_ < chapterCount() - 1) {
+    setStep(step_ + 1);
+  } else if (finish) {
+    finish->trigger();
+  }
+}
+
+void OnboardingModel::back() {
+  if (step_ > 0) setStep(step_ - 1);
+}
+
+OnboardingModel::Mood OnboardingModel::mood(int step) {
+  // The first four moods in order, then relieved; frustrated is never part of the story.
+  if (step <= 0) return Mood::disappointed;
+  if (step < 4) return static_cast<Mood>(step);
+  return Mood::relieved;
+}
+
+QString OnboardingModel::moodName(Mood mood) {
+  switch (mood) {
+    case Mood::disappointed:
+      return QStringLiteral("disappointed");
+    case Mood::confused:
+      return QStringLiteral("confused");
+    case Mood::idea:
+      return QStringLiteral("idea");
+    case Mood::celebrating:
+      return QStringLiteral("celebrating");
+    case Mood::frustrated:
+      return QStringLiteral("frustrated");
+    case Mood::relieved:
+      return QStringLiteral("relieved");
+  }
+  return {};
+}
+
+QString OnboardingModel::colorName(int step) {
+  switch (step) {
+    case 0:
+      return QStringLiteral("pink");
+    case 1:
+      return QStringLiteral("blue");
+    case 3:
+      return QStringLiteral("green");
+    default:
+      return QStringLiteral("yellow");
+  }
+}
+
+}  // namespace kavrin::ui

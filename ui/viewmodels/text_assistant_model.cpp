@@ -1,0 +1,114 @@
+#include "text_assistant_model.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+namespace kavrin::ui {
+
+namespace {
+QString translated(const char* text) {
+  return QCoreApplication::translate("TextAssistantView", text);
+}
+}  // namespace
+
+TextAssistantModel::TextAssistantModel(QObject* parent)
+    : QObject(parent), replier_(&LocalTextAssistant::reply) {}
+
+TextAssistantModel::~TextAssistantModel() {
+  // A request still running finishes on its worker; nobody waits for its answer.
+  if (watcher_) watcher_->disconnect(this);
+}
+
+void TextAssistantModel::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  emit textChanged();
+  clearResult();
+  emit stateChanged();  // canRun follows the text
+}
+
+void TextAssistantModel::setAction(Action action) {
+  if (action == action_) return;
+  action_ = action;
+  emit actionChanged();
+  clearResult();
+}
+
+void TextAssistantModel::setActionIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(LocalTextAssistant::allActions.size())) return;
+  setAction(LocalTextAssistant::allActions[static_cast<size_t>(index)]);
+}
+
+QStringList TextAssistantModel::actionTitles() {
+  return {translated(QT_TRANSLATE_NOOP("TextAssistantView", "Проверить русский текст")),
+          translated(QT_TRANSLATE_NOOP("TextAssistantView", "Перевести на русский")),
+          translated(QT_TRANSLATE_NOOP("TextAssistantView", "Перевести на английский"))};
+}
+
+bool TextAssistantModel::canRun() const {
+  return !busy_ && !text_.trimmed().isEmpty();
+}
+
+QString TextAssistantModel::heading() const {
+  if (result_ && *result_ == text_ && action_ == Action::proofread) {
+    return translated(QT_TRANSLATE_NOOP("TextAssistantView", "Текст без правок"));
+  }
+  return translated(QT_TRANSLATE_NOOP("TextAssistantView", "Результат"));
+}
+
+QString TextAssistantModel::copyTitle() const {
+  return copied_ ? translated(QT_TRANSLATE_NOOP("TextAssistantView", "Скопировано"))
+                 : translated(QT_TRANSLATE_NOOP("TextAssistantView", "Скопировать"));
+}
+
+void TextAssistantModel::clearResult() {
+  if (!result_ && !error_ && !copied_) return;
+  result_.reset();
+  error_.reset();
+  copied_ = false;
+  emit stateChanged();
+}
+
+void TextAssistantModel::run() {
+  if (!canRun()) return;
+  clearResult();
+  busy_ = true;
+  emit stateChanged();
+  QFuture<QString> future;
+  try {
+    future = replier_(text_, action_);  // the text as typed, not trimmed
+  } catch (const std::exception& failure) {
+    error_ = QString::fromUtf8(failure.what());
+    busy_ = false;
+    emit stateChanged();
+    return;
+  }
+  watcher_ = std::make_unique<QFutureWatcher<QString>>();
+  connect(watcher_.get(), &QFutureWatcher<QString>::finished, this,
+          [this, future] { finish(future); });
+  watcher_->setFuture(future);
+}
+
+void TextAssistantModel::finish(QFuture<QString> future) {
+  try {
+    result_ = future.result();
+  } catch (const std::exception& failure) {
+    error_ = QString::fromUtf8(failure.what());
+  } catch (...) {
+    error_ = translated(QT_TRANSLATE_NOOP("TextAssistantView", "Не удалось получить ответ."));
+  }
+  busy_ = false;
+  emit stateChanged();
+}
+
+void TextAssistantModel::copy() {
+  if (!result_) return;
+  if (!pasteboard_) pasteboard_ = std::make_shared<ClipboardPasteboard>();
+  pasteboard_->clearContents();
+  pasteboard_->setString(*result_);
+  std::optional<QString> written = pasteboard_->string();
+  copied_ = written && *written == *result_;
+  emit stateChanged();
+}
+
+}  // namespace kavrin::ui
