@@ -35,9 +35,8 @@ class NoAccessibility final : public platform::Accessibility {
                                                       std::string_view) override {
     return std::nullopt;
   }
-  std::optional<platform::AXValue> copyParameterizedAttributeValue(const platform::AXElement&,
-                                                                   std::string_view,
-                                                                   const platform::AXValue&) override {
+  std::optional<platform::AXValue> copyParameterizedAttributeValue(
+      const platform::AXElement&, std::string_view, const platform::AXValue&) override {
     return std::nullopt;
   }
   std::optional<std::vector<std::string>> copyAttributeNames(const platform::AXElement&) override {

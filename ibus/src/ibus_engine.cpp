@@ -14,7 +14,9 @@
 
 namespace kavrin::ibus {
 
-std::string componentName() { return std::string(platform::kReverseDNSPrefix) + ".IBus"; }
+std::string componentName() {
+  return std::string(platform::kReverseDNSPrefix) + ".IBus";
+}
 
 KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   KeyEvent key;
@@ -43,11 +45,23 @@ KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
     case IBUS_KEY_BackSpace:
       key.kind = KeyKind::backspace;
       break;
-    case IBUS_KEY_Shift_L: case IBUS_KEY_Shift_R: case IBUS_KEY_Shift_Lock:
-    case IBUS_KEY_Control_L: case IBUS_KEY_Control_R: case IBUS_KEY_Caps_Lock:
-    case IBUS_KEY_Meta_L: case IBUS_KEY_Meta_R: case IBUS_KEY_Alt_L: case IBUS_KEY_Alt_R:
-    case IBUS_KEY_Super_L: case IBUS_KEY_Super_R: case IBUS_KEY_Hyper_L: case IBUS_KEY_Hyper_R:
-    case IBUS_KEY_ISO_Level3_Shift: case IBUS_KEY_ISO_Level5_Shift: case IBUS_KEY_Mode_switch:
+    case IBUS_KEY_Shift_L:
+    case IBUS_KEY_Shift_R:
+    case IBUS_KEY_Shift_Lock:
+    case IBUS_KEY_Control_L:
+    case IBUS_KEY_Control_R:
+    case IBUS_KEY_Caps_Lock:
+    case IBUS_KEY_Meta_L:
+    case IBUS_KEY_Meta_R:
+    case IBUS_KEY_Alt_L:
+    case IBUS_KEY_Alt_R:
+    case IBUS_KEY_Super_L:
+    case IBUS_KEY_Super_R:
+    case IBUS_KEY_Hyper_L:
+    case IBUS_KEY_Hyper_R:
+    case IBUS_KEY_ISO_Level3_Shift:
+    case IBUS_KEY_ISO_Level5_Shift:
+    case IBUS_KEY_Mode_switch:
     case IBUS_KEY_Num_Lock:
       key.kind = KeyKind::modifier;
       break;
@@ -99,7 +113,6 @@ typedef struct {
 } KavrinIBusEngineClass;
 
 G_DEFINE_TYPE(KavrinIBusEngine, kavrin_ibus_engine, IBUS_TYPE_ENGINE)
-
 }
 
 namespace kavrin::ibus {
@@ -124,7 +137,9 @@ class Glue final : public EngineContext {
     const std::string utf8 = utf::utf16ToUtf8(text);
     IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
     const auto length = static_cast<guint>(ibus_text_get_length(preedit));
-    if (length > 0) ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
+    if (length > 0)
+      ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0,
+                                 length);
     // Committed by the client when it resets or loses focus: the word typed so far is
     // never lost.
     ibus_engine_update_preedit_text_with_mode(engine_, preedit, length, length > 0,
@@ -177,9 +192,9 @@ class Glue final : public EngineContext {
       const std::string key = languagePropertyKey(language);
       std::string label = std::string(nativeName(language));
       IBusProperty* item = ibus_property_new(
-          key.c_str(), PROP_TYPE_RADIO, ibus_text_new_from_string(label.c_str()), nullptr,
-          nullptr, TRUE, TRUE,
-          language == logic_.language() ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED, nullptr);
+          key.c_str(), PROP_TYPE_RADIO, ibus_text_new_from_string(label.c_str()), nullptr, nullptr,
+          TRUE, TRUE, language == logic_.language() ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED,
+          nullptr);
       ibus_prop_list_append(menu, item);
     }
     const std::string shortLabel(shortName(logic_.language()));
@@ -197,7 +212,9 @@ class Glue final : public EngineContext {
   std::optional<std::string> client_;
 };
 
-Glue* glueOf(IBusEngine* engine) { return reinterpret_cast<KavrinIBusEngine*>(engine)->glue; }
+Glue* glueOf(IBusEngine* engine) {
+  return reinterpret_cast<KavrinIBusEngine*>(engine)->glue;
+}
 
 // The client's name as IBus gives it ("gtk3-im:gedit", "xim:firefox"): the program
 // after the toolkit's prefix.
@@ -214,24 +231,36 @@ std::optional<std::string> applicationOf(const gchar* client) {
 
 using kavrin::ibus::glueOf;
 
-static gboolean kavrinProcessKeyEvent(IBusEngine* engine, guint keyval, guint keycode, guint state) {
+static gboolean kavrinProcessKeyEvent(IBusEngine* engine, guint keyval, guint keycode,
+                                      guint state) {
   return glueOf(engine)->logic().processKey(kavrin::ibus::keyEventFrom(keyval, keycode, state));
 }
-static void kavrinFocusIn(IBusEngine* engine) { glueOf(engine)->focusIn(std::nullopt); }
+static void kavrinFocusIn(IBusEngine* engine) {
+  glueOf(engine)->focusIn(std::nullopt);
+}
 static void kavrinFocusInId(IBusEngine* engine, const gchar*, const gchar* client) {
   glueOf(engine)->focusIn(kavrin::ibus::applicationOf(client));
 }
-static void kavrinFocusOut(IBusEngine* engine) { glueOf(engine)->focusOut(); }
-static void kavrinFocusOutId(IBusEngine* engine, const gchar*) { glueOf(engine)->focusOut(); }
-static void kavrinReset(IBusEngine* engine) { glueOf(engine)->logic().reset(); }
+static void kavrinFocusOut(IBusEngine* engine) {
+  glueOf(engine)->focusOut();
+}
+static void kavrinFocusOutId(IBusEngine* engine, const gchar*) {
+  glueOf(engine)->focusOut();
+}
+static void kavrinReset(IBusEngine* engine) {
+  glueOf(engine)->logic().reset();
+}
 static void kavrinEnable(IBusEngine* engine) {
   ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
 }
-static void kavrinDisable(IBusEngine* engine) { glueOf(engine)->logic().focusOut(); }
+static void kavrinDisable(IBusEngine* engine) {
+  glueOf(engine)->logic().focusOut();
+}
 static void kavrinSetContentType(IBusEngine* engine, guint purpose, guint) {
   glueOf(engine)->setContentType(purpose);
 }
-static void kavrinSetSurroundingText(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) {
+static void kavrinSetSurroundingText(IBusEngine* engine, IBusText* text, guint cursor,
+                                     guint anchor) {
   const gchar* utf8 = text ? ibus_text_get_text(text) : "";
   glueOf(engine)->logic().surroundingTextChanged(kavrin::utf::utf8ToUtf32(utf8 ? utf8 : ""), cursor,
                                                  anchor);
@@ -267,6 +296,19 @@ static void kavrin_ibus_engine_init(KavrinIBusEngine* self) {
   self->glue = new kavrin::ibus::Glue(IBUS_ENGINE(self));
 }
 
+// Engines are made here rather than by the factory's default so that they ask for the
+// client's name at focus-in (FocusInId), which the excluded applications need.
+static IBusEngine* kavrinCreateEngine(IBusFactory* factory, const gchar* name, gpointer) {
+  if (g_strcmp0(name, kavrin::ibus::kEngineName) != 0) return nullptr;
+  static guint serial = 0;
+  gchar* path = g_strdup_printf("/org/freedesktop/IBus/Engine/Kavrin/%u", ++serial);
+  GObject* engine = G_OBJECT(g_object_new(
+      kavrin_ibus_engine_get_type(), "engine-name", name, "object-path", path, "connection",
+      ibus_service_get_connection(IBUS_SERVICE(factory)), "has-focus-id", TRUE, nullptr));
+  g_free(path);
+  return IBUS_ENGINE(engine);
+}
+
 namespace kavrin::ibus {
 
 int runEngine(EngineServices services, std::ostream& err) {
@@ -282,6 +324,7 @@ int runEngine(EngineServices services, std::ostream& err) {
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_signal_connect_swapped(bus, "disconnected", G_CALLBACK(g_main_loop_quit), loop);
   IBusFactory* factory = ibus_factory_new(ibus_bus_get_connection(bus));
+  g_signal_connect(factory, "create-engine", G_CALLBACK(kavrinCreateEngine), nullptr);
   ibus_factory_add_engine(factory, kEngineName, kavrin_ibus_engine_get_type());
   const std::string name = componentName();
   ibus_bus_request_name(bus, name.c_str(), 0);

@@ -21,7 +21,9 @@ struct XkbLanguageKeymaps::Keymap {
 
 namespace {
 
-xkb_mod_mask_t bit(xkb_mod_index_t index) { return index == XKB_MOD_INVALID ? 0 : 1u << index; }
+xkb_mod_mask_t bit(xkb_mod_index_t index) {
+  return index == XKB_MOD_INVALID ? 0 : 1u << index;
+}
 
 }  // namespace
 
@@ -34,11 +36,16 @@ XkbLanguageKeymaps::~XkbLanguageKeymaps() {
 
 std::string_view XkbLanguageKeymaps::layoutName(KeyboardLanguage language) {
   switch (language) {
-    case KeyboardLanguage::english: return "us";
-    case KeyboardLanguage::russian: return "ru";
-    case KeyboardLanguage::german: return "de";
-    case KeyboardLanguage::spanish: return "es";
-    case KeyboardLanguage::french: return "fr";
+    case KeyboardLanguage::english:
+      return "us";
+    case KeyboardLanguage::russian:
+      return "ru";
+    case KeyboardLanguage::german:
+      return "de";
+    case KeyboardLanguage::spanish:
+      return "es";
+    case KeyboardLanguage::french:
+      return "fr";
   }
   return "us";
 }
@@ -67,20 +74,24 @@ XkbLanguageKeymaps::Keymap* XkbLanguageKeymaps::keymap(KeyboardLanguage language
   return keymaps_[index].get();
 }
 
-bool XkbLanguageKeymaps::available(KeyboardLanguage language) { return keymap(language) != nullptr; }
+bool XkbLanguageKeymaps::available(KeyboardLanguage language) {
+  return keymap(language) != nullptr;
+}
 
 std::optional<std::u16string> XkbLanguageKeymaps::text(KeyboardLanguage language,
-                                                        const KeyEvent& key) {
+                                                       const KeyEvent& key) {
   Keymap* map = keymap(language);
   if (!map) return std::nullopt;
   const xkb_mod_mask_t depressed =
       (key.shift ? bit(map->shift) : 0) | (key.levelThree ? bit(map->levelThree) : 0);
-  const xkb_mod_mask_t locked = (key.capsLock ? bit(map->caps) : 0) | (key.numLock ? bit(map->num) : 0);
+  const xkb_mod_mask_t locked =
+      (key.capsLock ? bit(map->caps) : 0) | (key.numLock ? bit(map->num) : 0);
   xkb_state_update_mask(map->state, depressed, 0, locked, 0, 0, 0);
   char buffer[64];
   const int length = xkb_state_key_get_utf8(map->state, key.keycode, buffer, sizeof buffer);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return std::nullopt;
-  std::u32string codePoints = utf::utf8ToUtf32(std::string_view(buffer, static_cast<std::size_t>(length)));
+  std::u32string codePoints =
+      utf::utf8ToUtf32(std::string_view(buffer, static_cast<std::size_t>(length)));
   for (char32_t c : codePoints) {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return std::nullopt;
   }

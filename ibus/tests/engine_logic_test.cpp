@@ -1,15 +1,15 @@
 // The engine's behaviour on a fake input context: real XKB keymaps, the real word
 // decision with the Hunspell dictionaries, keys as IBus hands them over.
-#include <ibus.h>
+#include "kavrin/ibus/engine_logic.h"
 
 #include <gtest/gtest.h>
+#include <ibus.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "kavrin/base/utf.h"
-#include "kavrin/ibus/engine_logic.h"
 #include "kavrin/ibus/ibus_engine.h"
 #include "kavrin/ibus/xkb_keymaps.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
@@ -39,16 +39,15 @@ struct UsKey {
 
 UsKey usKey(char c) {
   static const std::map<char, unsigned> plain = {
-      {'1', 2},   {'2', 3},   {'3', 4},   {'4', 5},   {'5', 6},   {'6', 7},   {'7', 8},
-      {'8', 9},   {'9', 10},  {'0', 11},  {'-', 12},  {'=', 13},  {'q', 16},  {'w', 17},
-      {'e', 18},  {'r', 19},  {'t', 20},  {'y', 21},  {'u', 22},  {'i', 23},  {'o', 24},
-      {'p', 25},  {'[', 26},  {']', 27},  {'a', 30},  {'s', 31},  {'d', 32},  {'f', 33},
-      {'g', 34},  {'h', 35},  {'j', 36},  {'k', 37},  {'l', 38},  {';', 39},  {'\'', 40},
-      {'`', 41},  {'\\', 43}, {'z', 44},  {'x', 45},  {'c', 46},  {'v', 47},  {'b', 48},
-      {'n', 49},  {'m', 50},  {',', 51},  {'.', 52},  {'/', 53},  {' ', 57}};
+      {'1', 2},  {'2', 3},  {'3', 4},   {'4', 5},  {'5', 6},   {'6', 7},  {'7', 8},  {'8', 9},
+      {'9', 10}, {'0', 11}, {'-', 12},  {'=', 13}, {'q', 16},  {'w', 17}, {'e', 18}, {'r', 19},
+      {'t', 20}, {'y', 21}, {'u', 22},  {'i', 23}, {'o', 24},  {'p', 25}, {'[', 26}, {']', 27},
+      {'a', 30}, {'s', 31}, {'d', 32},  {'f', 33}, {'g', 34},  {'h', 35}, {'j', 36}, {'k', 37},
+      {'l', 38}, {';', 39}, {'\'', 40}, {'`', 41}, {'\\', 43}, {'z', 44}, {'x', 45}, {'c', 46},
+      {'v', 47}, {'b', 48}, {'n', 49},  {'m', 50}, {',', 51},  {'.', 52}, {'/', 53}, {' ', 57}};
   static const std::map<char, char> shifted = {
-      {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
-      {'*', '8'}, {'(', '9'}, {')', '0'}, {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
+      {'!', '1'}, {'@', '2'},  {'#', '3'}, {'$', '4'},  {'%', '5'}, {'^', '6'}, {'&', '7'},
+      {'*', '8'}, {'(', '9'},  {')', '0'}, {'_', '-'},  {'+', '='}, {'{', '['}, {'}', ']'},
       {':', ';'}, {'"', '\''}, {'~', '`'}, {'|', '\\'}, {'<', ','}, {'>', '.'}, {'?', '/'}};
   if (c >= 'A' && c <= 'Z') return {plain.at(static_cast<char>(c - 'A' + 'a')), true};
   if (auto it = shifted.find(c); it != shifted.end()) return {plain.at(it->second), true};
@@ -56,7 +55,9 @@ UsKey usKey(char c) {
 }
 
 // The keysym the desktop's US layout gives the key (the engine looks only at its kind).
-unsigned usKeyval(char c) { return c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c); }
+unsigned usKeyval(char c) {
+  return c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c);
+}
 
 class EngineLogicTest : public ::testing::Test {
  protected:
@@ -68,7 +69,9 @@ class EngineLogicTest : public ::testing::Test {
       settings.isEnabled = [this] { return enabled_; };
       settings.enabledLanguages = [this] { return languages_; };
       settings.customWords = [this] { return personal_; };
-      settings.isExcluded = [](const std::string& application) { return application == "secret-app"; };
+      settings.isExcluded = [](const std::string& application) {
+        return application == "secret-app";
+      };
       settings.didCorrect = [this](bool layout) { corrections_.push_back(layout); };
       logic_ = std::make_unique<EngineLogic>(context_, keymaps_, decision_, settings, language);
     }

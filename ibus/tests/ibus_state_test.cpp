@@ -1,12 +1,13 @@
 // The program's own input method in the input-source diagnostic, over the simulated
 // desktop's layouts.
+#include "kavrin/ibus/ibus_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "kavrin/ibus/ibus_state.h"
 #include "kavrin/monitor/input_sources.h"
 #include "kavrin/sim/desktop.h"
 
@@ -36,21 +37,29 @@ TEST_P(Diagnostic, Line) {
 INSTANTIATE_TEST_SUITE_P(
     EngineStates, Diagnostic,
     ::testing::Values(
-        DiagnosticCase{"NotInstalled", true, {false, false, true},
+        DiagnosticCase{"NotInstalled",
+                       true,
+                       {false, false, true},
                        "current=en; kavrinInstalled=false; kavrinSelected=false; "
                        "available=xkb:us:en, xkb:ru:ru"},
-        DiagnosticCase{"InstalledNotSelected", true, {true, false, true},
+        DiagnosticCase{"InstalledNotSelected",
+                       true,
+                       {true, false, true},
                        "current=en; kavrinInstalled=true; kavrinSelected=false; "
                        "available=xkb:us:en, xkb:ru:ru"},
         // An input method is current: no layout language.
-        DiagnosticCase{"Selected", true, {true, true, true},
+        DiagnosticCase{"Selected",
+                       true,
+                       {true, true, true},
                        "current=unknown; kavrinInstalled=true; kavrinSelected=true; "
                        "available=xkb:us:en, xkb:ru:ru"},
         // No display, but the daemon answers (a Wayland session).
-        DiagnosticCase{"SelectedWithoutLayouts", false, {true, true, true},
+        DiagnosticCase{"SelectedWithoutLayouts",
+                       false,
+                       {true, true, true},
                        "current=unknown; kavrinInstalled=true; kavrinSelected=true; available="},
-        DiagnosticCase{"NeitherDisplayNorDaemon", false, {true, false, false},
-                       "current=en; available=none"}),
+        DiagnosticCase{
+            "NeitherDisplayNorDaemon", false, {true, false, false}, "current=en; available=none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadIbusState, WithoutADaemonTheComponentFolderSaysInstalled) {

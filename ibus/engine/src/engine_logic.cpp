@@ -263,7 +263,9 @@ void EngineLogic::focusOut() {
   committedSinceReport_.clear();
 }
 
-void EngineLogic::reset() { dropWord(); }
+void EngineLogic::reset() {
+  dropWord();
+}
 
 void EngineLogic::setPasswordField(bool password) {
   if (password && !password_) endWordAsTyped();

@@ -206,6 +206,16 @@ class EngineLive(unittest.TestCase):
         keys(*word("ghbdtn "))
         fields.wait_text("entry", "ghbdtn ")
 
+    def test_gtk_excluded_application_types_without_correcting(self):
+        # IBus names the client by its program: "gtk3-im:gtk_fields.py".
+        self.session.write_settings({"enabled": {"boolean": True}, "nativeLayoutFlowV1": {"boolean": True},
+                                     "excludedAppIDs": {"textArray": ["gtk_fields.py"]}})
+        fields = self.fields("gtk")
+        fields.focus("entry")
+        time.sleep(0.3)
+        keys(*word("ghbdtn "))
+        fields.wait_text("entry", "ghbdtn ")
+
     def test_diagnose_reports_the_engine(self):
         out = subprocess.run([KAVRIN, "--diagnose"], env=self.session.env, capture_output=True,
                              text=True, timeout=WAIT).stdout.splitlines()

@@ -10,8 +10,8 @@ namespace kavrin::ibus {
 
 // The engine as IBus knows it right now.
 struct IbusState {
-  bool installed = false;  // a component file declares it (enabled or not)
-  bool selected = false;   // it is the engine IBus types with now
+  bool installed = false;       // a component file declares it (enabled or not)
+  bool selected = false;        // it is the engine IBus types with now
   bool daemonAnswered = false;  // a daemon was asked (not only the component folders)
 };
 

@@ -18,15 +18,15 @@ namespace kavrin::ibus {
 // classifies each key by its keysym; the character a key types comes from the keymap
 // of the engine's own language, never from the desktop's layout.
 enum class KeyKind {
-  character,    // may type something (letters, digits, punctuation)
+  character,  // may type something (letters, digits, punctuation)
   space,
   returnKey,
   keypadEnter,
   backspace,
-  modifier,     // Shift, Control, Caps Lock... alone
-  nextLayout,   // the user's layout shortcut (ISO_Next_Group)
+  modifier,    // Shift, Control, Caps Lock... alone
+  nextLayout,  // the user's layout shortcut (ISO_Next_Group)
   previousLayout,
-  other,        // arrows, Tab, Escape, Delete, function keys: end the word
+  other,  // arrows, Tab, Escape, Delete, function keys: end the word
 };
 
 struct KeyEvent {
