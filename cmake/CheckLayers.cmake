@@ -24,6 +24,7 @@ set(_rules
   "monitor/src|monitor/include@${_upper}|${_desktop}"
   "ibus/engine@${_upper}|${_desktop}|<ibus[^>]*>|\"kavrin/linux/[^\"]*\""
   "platform/include@\"kavrin/(monitor|core)/[^\"]*\"|${_upper}|${_desktop}"
+  "platform/linux/desktop/src|platform/linux/desktop/include|platform/linux/desktop/tests@\"kavrin/(monitor|app|textmodes)/[^\"]*\""
 )
 # base's own test compares the decoder with ICU: that one include is allowed there.
 set(_allowed "base/tests/utf_test.cpp:<unicode/ustring.h>")

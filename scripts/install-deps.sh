@@ -29,6 +29,8 @@ packages=(
   # private desktop for the live tests and the demo
   xvfb xdotool x11-xkb-utils x11-utils at-spi2-core dbus dbus-x11 gir1.2-gtk-3.0
   python3-gi python3-pyqt5 gir1.2-atspi-2.0 imagemagick x11-apps
+  # a real window manager with its default key bindings (Alt+Space is its window menu)
+  openbox
   # the browser path's live test (a local page in Chromium)
   chromium
 )

@@ -136,6 +136,8 @@ void AppController::syncStatus() {
   }
   bool running = monitor_.start();
   if (running) prepareDictionaries();
+  // Optional: another program (a window manager's menu) may own it; asked each time.
+  settings_.updateSearchShortcutAvailable(!running || desktop_.tap.claimSearchShortcut());
   settings_.updateMonitorStatus(
       running, running ? std::nullopt : std::optional<QString>(monitorStartFailureText()));
   assignStatus(running ? Status::running : Status::cannotStart);

@@ -481,6 +481,10 @@ void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>
   assignStatus(monitorIssue_, issue, &AppSettings::monitorIssueChanged);
 }
 
+void AppSettings::updateSearchShortcutAvailable(bool available) {
+  assignStatus(searchShortcutAvailable_, available, &AppSettings::searchShortcutAvailableChanged);
+}
+
 // --- counters -------------------------------------------------------------------------
 
 void AppSettings::assignCorrectionsToday(std::int64_t value) {

@@ -53,8 +53,13 @@ class StatusPrinter {
   explicit StatusPrinter(AppController& controller) : controller_(controller) {
     connection_ = QObject::connect(&controller, &AppController::statusChanged,
                                    [this](AppController::Status status) { print(status); });
+    shortcut_ = QObject::connect(&controller.settings(), &AppSettings::searchShortcutAvailableChanged,
+                                 [this] { printSearchShortcut(); });
   }
-  ~StatusPrinter() { QObject::disconnect(connection_); }
+  ~StatusPrinter() {
+    QObject::disconnect(connection_);
+    QObject::disconnect(shortcut_);
+  }
   StatusPrinter(const StatusPrinter&) = delete;
   StatusPrinter& operator=(const StatusPrinter&) = delete;
 
@@ -87,8 +92,16 @@ class StatusPrinter {
     std::fflush(stdout);
   }
 
+  void printSearchShortcut() {
+    std::printf(controller_.settings().searchShortcutAvailable()
+                    ? "Alt+Space opens quick search again.\n"
+                    : "Alt+Space is taken by another program: quick search is off until it is free.\n");
+    std::fflush(stdout);
+  }
+
   AppController& controller_;
   QMetaObject::Connection connection_;
+  QMetaObject::Connection shortcut_;
 };
 
 void openQuickSearch() {

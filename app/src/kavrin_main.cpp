@@ -158,15 +158,16 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
     return 2;
   }
 
-  if (contains(args, "--help") || contains(args, "-h")) {
-    out << kHelp;
-    out.flush();
-    return 0;
-  }
-  if (contains(args, "--version")) {
-    out << "kavrin " << KAVRIN_VERSION << '\n';
-    out.flush();
-    return 0;
+  const bool help = contains(args, "--help") || contains(args, "-h");
+  if (help || contains(args, "--version")) {
+    if (help)
+      out << kHelp;
+    else
+      out << "kavrin " << KAVRIN_VERSION << '\n';
+    if (flushed(out)) return 0;
+    err << kStandardOutputFailure << '\n';
+    err.flush();
+    return 1;
   }
   if (modes.empty()) return std::nullopt;
 

@@ -331,7 +331,7 @@ TEST_F(AppSettingsTest, ActiveLanguageFollowsTheLayout) {
 }
 
 TEST_F(AppSettingsTest, InputMethodsDoNotChangeTheActiveLanguage) {
-  kavrin::sim::InputSourceSpec method;
+  kavrin::sim::InputSourceEntry method;
   method.id = "org.example.inputmethod.pinyin";
   method.type = std::string(kavrin::sim::sourceTypes::inputMethod);
   method.languages = std::vector<std::optional<std::string>>{std::string("en")};

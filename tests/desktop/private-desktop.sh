@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private headless desktop for the live tests and the demo: its own X server, session
 # bus and accessibility bus, with the us,ru layouts. Nothing of the user's session
-# (DISPLAY, buses, runtime directory) is read or touched, and everything started here
+# (DISPLAY, buses, runtime directory, settings database) is read or touched, and
+# everything started here
 # is torn down on exit, on a signal, and (in serve mode) when stdin closes.
 #
 #   private-desktop.sh run CMD [ARGS...]   run CMD inside the desktop, then tear down
@@ -81,6 +82,11 @@ export DISPLAY=":$display"
 
 export XDG_RUNTIME_DIR="$workdir/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The session's own settings: switching its accessibility on makes the bus launcher store
+# it in the settings database (dconf), which must be this session's, not the user's. The
+# settings service is started by the session bus below and inherits this.
+export XDG_CONFIG_HOME="$workdir/config"
+mkdir -m 700 "$XDG_CONFIG_HOME"
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 
 dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$workdir/dbus" \

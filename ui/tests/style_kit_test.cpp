@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "continuous_shape.h"
+#include "style_assets.h"
 #include "support/view_test_support.h"
 
 using namespace kavrin::ui;
@@ -110,6 +111,30 @@ TEST(StyleKit, ArtworkWithoutAPictureShowsItsSymbol) {
   // (White and pink at 0.85 over the blue plate.)
   EXPECT_TRUE(near(image.pixelColor(134, 146), QColor(230, 243, 247), 8));
   EXPECT_TRUE(near(image.pixelColor(278, 30), QColor(230, 97, 155), 8));
+}
+
+TEST(StyleKit, PicturesAreBundledAndDrawn) {
+  for (const char* mood :
+       {"disappointed", "confused", "idea", "celebrating", "frustrated", "relieved"}) {
+    QImage picture(StyleAssets::bundledPicture(QStringLiteral("story-") + QLatin1String(mood)));
+    ASSERT_EQ(picture.size(), QSize(640, 480)) << mood;
+    // Thick ink outlines and flat colours on a transparent ground.
+    int ink = 0, opaque = 0;
+    for (int y = 0; y < picture.height(); y += 2) {
+      for (int x = 0; x < picture.width(); x += 2) {
+        QColor c = picture.pixelColor(x, y);
+        if (c.alpha() > 250) ++opaque;
+        if (c.alpha() > 250 && near(c, palette("ink"), 10)) ++ink;
+      }
+    }
+    const int samples = 320 * 240;
+    EXPECT_GT(ink, samples / 40) << mood;
+    EXPECT_GT(opaque, samples / 5) << mood;
+    EXPECT_LT(opaque, samples * 3 / 4) << mood;
+    EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << mood;
+  }
+  QImage texture(StyleAssets::bundledPicture(QStringLiteral("appstore-continuous-texture-v1")));
+  EXPECT_EQ(texture.size(), QSize(1440, 900));
 }
 
 TEST(ContinuousCorners, CornerEasesInsideACircularOne) {

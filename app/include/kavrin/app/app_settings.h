@@ -66,6 +66,9 @@ class AppSettings : public QObject {
   Q_PROPERTY(QString loginItemError READ loginItemErrorText NOTIFY loginItemErrorChanged)
   Q_PROPERTY(bool monitorRunning READ monitorRunning NOTIFY monitorRunningChanged)
   Q_PROPERTY(QString monitorIssue READ monitorIssueText NOTIFY monitorIssueChanged)
+  // False while another program owns the quick-search shortcut (correction runs without it).
+  Q_PROPERTY(bool searchShortcutAvailable READ searchShortcutAvailable
+                 NOTIFY searchShortcutAvailableChanged)
 
  public:
   // What the store reads and writes. Everything must outlive the store.
@@ -144,6 +147,7 @@ class AppSettings : public QObject {
   bool monitorRunning() const { return monitorRunning_; }
   const std::optional<QString>& monitorIssue() const { return monitorIssue_; }
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
+  bool searchShortcutAvailable() const { return searchShortcutAvailable_; }
 
   // "EN · RU": the selected codes in the fixed language order.
   QString selectedLanguageSummary() const;
@@ -156,6 +160,7 @@ class AppSettings : public QObject {
   Q_INVOKABLE void setActiveInputLanguage(const QString& code);
   Q_INVOKABLE void refreshSystemStatus();
   void updateMonitorStatus(bool running, const std::optional<QString>& issue);
+  void updateSearchShortcutAvailable(bool available);
   Q_INVOKABLE void setLaunchAtLogin(bool enabled);
 
   // The languages used when nothing usable is stored.
@@ -187,6 +192,7 @@ class AppSettings : public QObject {
   void loginItemErrorChanged();
   void monitorRunningChanged();
   void monitorIssueChanged();
+  void searchShortcutAvailableChanged();
 
  private:
   QDateTime now() const;
@@ -243,6 +249,7 @@ class AppSettings : public QObject {
   std::optional<QString> loginItemError_;
   bool monitorRunning_ = false;
   std::optional<QString> monitorIssue_;
+  bool searchShortcutAvailable_ = true;
 };
 
 }  // namespace kavrin

@@ -149,6 +149,13 @@ class EventTapService {
                                                    std::uint16_t virtualKey, bool keyDown) = 0;
   // CGEventPostToPid: deliver a synthesized event to one process.
   virtual void postToPid(ProcessID pid, const Event& event) = 0;
+
+  // Whether the running tap receives the quick-search shortcut (Option+Space) as well as
+  // the boundary keys. Another program may own that shortcut (a window manager's window
+  // menu, a launcher): the tap then runs without it, and each call tries again to take
+  // it. True when there is no tap (nothing is missing) or the desktop has no such
+  // conflict.
+  virtual bool claimSearchShortcut() { return true; }
 };
 
 }  // namespace kavrin::platform

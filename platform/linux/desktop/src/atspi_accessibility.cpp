@@ -9,90 +9,12 @@
 #include <map>
 #include <unordered_map>
 
+#include "accessibility_bus_switch.h"
+#include "application_quarantine.h"
+#include "kavrin/base/utf.h"
 #include "kavrin/linux/x_key_tap.h"
 
 namespace kavrin::linux_desktop {
-
-// ---------------------------------------------------------------------------------------
-// Units
-
-namespace {
-
-// Code points of a UTF-8 string, stopping at the first invalid byte.
-std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    gunichar c = g_utf8_get_char_validated(p, end - p);
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) break;
-    out.push_back(c);
-    p = g_utf8_next_char(p);
-  }
-  return out;
-}
-
-std::u16string utf16FromUtf8(std::string_view text) {
-  std::u16string out;
-  for (char32_t c : decodeUtf8(text)) {
-    if (c >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return out;
-}
-
-std::string utf8FromUtf16(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;  // a lone surrogate cannot travel as UTF-8
-    }
-    char buffer[8];
-    int n = g_unichar_to_utf8(c, buffer);
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  return out;
-}
-
-}  // namespace
-
-std::optional<long> utf16FromNative(TextUnit unit, std::string_view prefix, long native) {
-  if (native < 0) return std::nullopt;
-  if (unit == TextUnit::utf16) return native;
-  auto points = decodeUtf8(prefix);
-  if (static_cast<std::size_t>(native) > points.size()) return std::nullopt;
-  long units = 0;
-  for (long i = 0; i < native; ++i) units += points[static_cast<std::size_t>(i)] >= 0x10000 ? 2 : 1;
-  return units;
-}
-
-std::optional<long> nativeFromUtf16(TextUnit unit, std::string_view prefix, long utf16) {
-  if (utf16 < 0) return std::nullopt;
-  if (unit == TextUnit::utf16) return utf16;
-  auto points = decodeUtf8(prefix);
-  long units = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (units == utf16) return static_cast<long>(i);
-    units += points[i] >= 0x10000 ? 2 : 1;
-    if (units > utf16) return std::nullopt;  // inside a surrogate pair
-  }
-  if (units == utf16) return static_cast<long>(points.size());
-  return std::nullopt;
-}
-
-long insertionLength(TextUnit unit, std::string_view text) {
-  if (unit == TextUnit::utf16) return static_cast<long>(utf16FromUtf8(text).size());
-  return static_cast<long>(text.size());
-}
 
 // ---------------------------------------------------------------------------------------
 // Elements
@@ -198,9 +120,9 @@ struct AtspiAccessibility::Impl {
   bool focusedSecure = false;
   std::optional<platform::ProcessID> focusedPid;
   std::vector<std::weak_ptr<Observer>> observers;
-  // Applications that stopped answering, by bus name, with the time they may be asked
-  // again. A stopped process must not cost a held key more than one timeout.
-  std::map<std::string, gint64> unresponsiveUntil;
+  // Applications that stopped answering. A stopped process must not cost a held key more
+  // than one timeout.
+  ApplicationQuarantine quarantined;
   std::map<std::string, TextUnit> units;
   // Chromium reads offsets in code points but takes a selection in UTF-16 units (its
   // caret in code points): a character outside the Basic Multilingual Plane before the
@@ -210,16 +132,14 @@ struct AtspiAccessibility::Impl {
   std::map<std::string, bool> writesInUtf16;
 
   static constexpr int kTimeoutMs = 20;
-  static constexpr gint64 kQuarantineUs = 1'500'000;
-  // Calls that report no error: one that took two thirds of the timeout is taken as an
-  // application that stopped answering (a live one answers in well under a millisecond).
+  // A call that took two thirds of the timeout is taken as an application that stopped
+  // answering (a live one answers in well under a millisecond).
   static constexpr gint64 kSilentTimeoutUs = kTimeoutMs * 1000 * 2 / 3;
   // A held key waits on every round trip to the application, so what cannot change
   // (role, interfaces) is asked once per element, and what rarely changes (states,
   // the text before a position) is kept for a few milliseconds: one correction's worth.
   static constexpr gint64 kStatesValidUs = 20'000;
   static constexpr gint64 kPrefixValidUs = 5'000;
-  static constexpr gint64 kTrustValidUs = 1'000'000;
 
   struct Info {
     std::optional<AtspiRole> role;
@@ -229,13 +149,16 @@ struct AtspiAccessibility::Impl {
     std::string prefix;     // the text from offset 0, in UTF-8
     int prefixLength = -1;  // its length in code points; -1 when not kept
     gint64 prefixAt = 0;
+    bool emptyPastEnd = false;  // a read that runs past the end answers nothing
   };
   std::unordered_map<std::string, Info> info;
   // Whether a boundary key is held: only then is anything but role and interfaces kept
   // (nobody is typing, the field only changes by this program's own edits).
   bool held = false;
-  std::optional<bool> trusted;
-  gint64 trustedAt = 0;
+  // The field with the keyboard did not show the typed word within the wait of this held
+  // key: it is left alone until the key is released.
+  bool fieldBehind = false;
+  AccessibilityBusSwitch busSwitch;
 
   static std::string keyOf(AtspiAccessible* object) {
     auto* o = ATSPI_OBJECT(object);
@@ -273,8 +196,8 @@ struct AtspiAccessibility::Impl {
     window.key = keyOf(object);
     window.start = start;
     window.utf16 = unit == TextUnit::utf16;
-    window.points = decodeUtf8(utf8);
-    window.units = utf16FromUtf8(utf8);
+    window.points = utf::utf8ToUtf32(utf8);
+    window.units = utf::utf8ToUtf16(utf8);
     window.end = start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
     window.toEnd = window.end < asked;
     window.at = g_get_monotonic_time();
@@ -329,15 +252,11 @@ struct AtspiAccessibility::Impl {
       }
       if (!units.empty() && units.front() >= 0xDC00 && units.front() < 0xE000) return std::nullopt;
       tail.length = static_cast<int>(units.size());
-      tail.utf8 = utf8FromUtf16(units);
+      tail.utf8 = utf::utf16ToUtf8(units);
     } else {
       std::u32string points = window.points.substr(from);
       tail.length = static_cast<int>(points.size());
-      for (char32_t c : points) {
-        char buffer[8];
-        int n = g_unichar_to_utf8(c, buffer);
-        tail.utf8.append(buffer, static_cast<std::size_t>(n));
-      }
+      for (char32_t c : points) utf::appendUtf8(tail.utf8, c);
     }
     // Nothing known after the position and more text may follow: no check at all.
     if (tail.length == 0 && !tail.toEnd) return std::nullopt;
@@ -359,16 +278,7 @@ struct AtspiAccessibility::Impl {
     auto from = static_cast<std::size_t>(start - window.start);
     auto count = static_cast<std::size_t>(end - start);
     if (window.utf16) return window.units.substr(from, count);
-    std::u16string out;
-    for (char32_t c : window.points.substr(from, count)) {
-      if (c >= 0x10000) {
-        out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-      } else {
-        out.push_back(static_cast<char16_t>(c));
-      }
-    }
-    return out;
+    return utf::utf32ToUtf16(window.points.substr(from, count));
   }
 
   void forgetText(AtspiAccessible* object) {
@@ -397,29 +307,18 @@ struct AtspiAccessibility::Impl {
   bool isEditableText(AtspiAccessible* object) { return interfacesOf(object) & 2; }
 
   bool available(AtspiAccessible* object) {
-    auto it = unresponsiveUntil.find(busName(object));
-    if (it == unresponsiveUntil.end()) return true;
-    if (g_get_monotonic_time() >= it->second) {
-      unresponsiveUntil.erase(it);
-      return true;
-    }
-    return false;
+    quarantined.startCall();
+    return quarantined.available(busName(object));
   }
 
-  void quarantine(AtspiAccessible* object) {
-    unresponsiveUntil[busName(object)] = g_get_monotonic_time() + kQuarantineUs;
-  }
+  void quarantine(AtspiAccessible* object) { quarantined.quarantine(busName(object)); }
 
   // Takes the error of a call: true when there was none. A timeout quarantines the
   // application.
   bool ok(AtspiAccessible* object, GError* error) {
+    bool timedOut = error && quarantined.isTimeout(error, kSilentTimeoutUs);
+    quarantined.startCall();  // the next call is timed from here
     if (!error) return true;
-    bool timedOut = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
-                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
-                    g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT) ||
-                    (error->message && (std::strstr(error->message, "NoReply") ||
-                                        std::strstr(error->message, "imeout") ||
-                                        std::strstr(error->message, "timed out")));
     if (timedOut) quarantine(object);
     g_error_free(error);
     return false;
@@ -609,6 +508,10 @@ struct AtspiAccessibility::Impl {
 
   void setFocus(AtspiAccessible* object) {
     focused = wrapBorrowed(object);
+    // Asked now, while no key waits on the answers: a held key needs them, and asking the
+    // interfaces of an application that stopped answering is not bounded by the timeout.
+    unitOf(object);
+    interfacesOf(object);
     auto r = role(object);
     focusedSecure = r && *r == ATSPI_ROLE_PASSWORD_TEXT;
     GError* error = nullptr;
@@ -699,33 +602,9 @@ AtspiAccessibility::~AtspiAccessibility() {
 
 bool AtspiAccessibility::connected() const { return impl_->initialised; }
 
-namespace {
-
-// Whether a process is stopped (SIGSTOP, a debugger, a terminal's Ctrl+Z): it cannot
-// answer, and asking it would only wait for the timeout. Read from /proc, without any
-// round trip.
-bool processIsStopped(platform::ProcessID pid) {
-  if (pid <= 0) return false;
-  gchar* path = g_strdup_printf("/proc/%d/stat", pid);
-  gchar* contents = nullptr;
-  gsize length = 0;
-  bool stopped = false;
-  if (g_file_get_contents(path, &contents, &length, nullptr) && contents) {
-    // "pid (name) S ...": the name may hold spaces and parentheses, the state follows
-    // the last closing one.
-    if (const char* close = std::strrchr(contents, ')')) {
-      stopped = close[1] == ' ' && (close[2] == 'T' || close[2] == 't');
-    }
-  }
-  g_free(contents);
-  g_free(path);
-  return stopped;
-}
-
-}  // namespace
-
 void AtspiAccessibility::setKeyHeld(bool held) {
   impl_->held = held;
+  impl_->fieldBehind = false;
   if (held && impl_->focusedPid && processIsStopped(*impl_->focusedPid)) {
     if (auto* e = objectOf(impl_->focused)) impl_->quarantine(e->get());
   }
@@ -756,77 +635,20 @@ std::optional<platform::ProcessID> AtspiAccessibility::focusedProcess() const {
   return impl_->focusedPid;
 }
 
-namespace {
-
-// The accessibility bus's own switch: desktops turn it on in their accessibility
-// settings, and toolkits such as Qt only register while it is on.
-std::optional<bool> readBusEnabled() {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    if (error) g_error_free(error);
-    return std::nullopt;
-  }
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", "org.a11y.Status", "IsEnabled"), G_VARIANT_TYPE("(v)"),
-      G_DBUS_CALL_FLAGS_NO_AUTO_START, 500, nullptr, &error);
-  g_object_unref(bus);
-  if (!reply) {
-    if (error) g_error_free(error);
-    return std::nullopt;
-  }
-  GVariant* inner = nullptr;
-  g_variant_get(reply, "(v)", &inner);
-  bool enabled = inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_BOOLEAN) &&
-                 g_variant_get_boolean(inner);
-  if (inner) g_variant_unref(inner);
-  g_variant_unref(reply);
-  return enabled;
+bool AtspiAccessibility::accessibilityBusEnabled() {
+  return impl_->initialised && impl_->busSwitch.enabled();
 }
 
-bool writeBusEnabled() {
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!bus) {
-    if (error) g_error_free(error);
-    return false;
-  }
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-      g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)),
-      nullptr, G_DBUS_CALL_FLAGS_NONE, 500, nullptr, &error);
-  g_object_unref(bus);
-  if (!reply) {
-    if (error) g_error_free(error);
-    return false;
-  }
-  g_variant_unref(reply);
-  return true;
-}
-
-}  // namespace
-
-bool AtspiAccessibility::isProcessTrusted() {
-  if (!impl_->initialised) return false;
-  // Asked several times per word: the bus switch is read at most once a second.
-  gint64 now = g_get_monotonic_time();
-  if (!impl_->trusted || now - impl_->trustedAt > Impl::kTrustValidUs) {
-    impl_->trusted = readBusEnabled().value_or(false);
-    impl_->trustedAt = now;
-  }
-  return *impl_->trusted;
-}
+// On this desktop the trust asked for is the accessibility bus's switch: it is on, and
+// toolkits register on the bus.
+bool AtspiAccessibility::isProcessTrusted() { return accessibilityBusEnabled(); }
 
 bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
   if (!impl_->initialised) return false;
-  auto enabled = readBusEnabled();
-  if (!enabled) return false;
+  bool enabled = impl_->busSwitch.readNow();
   // The desktop's equivalent of granting access: switching its accessibility on.
-  if (!*enabled && prompt) enabled = writeBusEnabled() && readBusEnabled().value_or(false);
-  impl_->trusted = *enabled;
-  impl_->trustedAt = g_get_monotonic_time();
-  return *enabled;
+  if (!enabled && prompt) enabled = impl_->busSwitch.switchOn();
+  return enabled;
 }
 
 platform::AXElement AtspiAccessibility::createApplication(platform::ProcessID pid) {
@@ -956,15 +778,12 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
     if (!count) return std::nullopt;
     auto t = impl_->text(object, 0, *count);
     if (!t) return std::nullopt;
-    return AXValue(utf16FromUtf8(*t));
+    return AXValue(utf::utf8ToUtf16(*t));
   }
   if (attribute == ax::kSelectedTextRange) {
-    std::optional<std::pair<int, int>> selection;
-    if (boundaryWait_ && boundaryWait_->active) {
-      boundaryWait_->active = false;
-      selection = waitForTypedWord(object);
-    }
-    if (!selection) selection = impl_->nativeSelection(object);
+    // A field still behind the keyboard has no caret to work at until the key is let go.
+    if (impl_->held && impl_->fieldBehind) return std::nullopt;
+    auto selection = impl_->nativeSelection(object);
     if (!selection) return std::nullopt;
     auto start = impl_->toUtf16(object, selection->first);
     auto end = impl_->toUtf16(object, selection->second);
@@ -976,49 +795,80 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
     if (!selection) return std::nullopt;
     auto t = impl_->text(object, selection->first, selection->second);
     if (!t) return std::nullopt;
-    return AXValue(utf16FromUtf8(*t));
+    return AXValue(utf::utf8ToUtf16(*t));
   }
   return std::nullopt;
 }
 
-std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAccessible* object) {
+bool AtspiAccessibility::waitForTypedWord(const std::u32string& expected, double deadline) {
+  if (!impl_->initialised || expected.empty()) return true;
+  auto* e = objectOf(impl_->focused);
+  // Only a field the handler may work in: the focused text field of the window with the
+  // keyboard, not a password field (its text never shows what was typed).
+  if (!e || impl_->focusedSecure) return true;
+  auto front = frontmostProcess ? frontmostProcess() : std::nullopt;
+  if (!front || !impl_->focusedPid || *front != *impl_->focusedPid) return true;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object) || !impl_->isText(object)) return true;
+  auto state = typedWordShown(object, expected, deadline);
+  // Behind after the wait: the field would be edited against text that is about to
+  // change under the edit, so nothing in it is touched while this key is held.
+  if (state == WordShown::behind) impl_->fieldBehind = true;
+  return state != WordShown::behind;
+}
+
+AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible* object,
+                                                                const std::u32string& expected,
+                                                                double deadline) {
   // The keyboard was faster than the application: the letters before the held key may
   // not be in the field yet. Wait (briefly) until they are, so the word read is the
   // word typed. The text read for that is kept for the correction that follows.
-  const std::u32string& expected = boundaryWait_->expected;
-  if (expected.empty()) return std::nullopt;
   auto lower = [](std::u32string s) {
     for (auto& c : s) c = g_unichar_tolower(c);
     return s;
   };
   std::u32string wanted = lower(expected);
+  // Known from the focus event already, as a rule: asked here it would be one more
+  // round trip to an application that may have stopped answering.
   TextUnit unit = impl_->unitOf(object);
+  if (!impl_->available(object)) return WordShown::unknown;
   // The monitor reads at most 40 units before the word end and one after it.
   constexpr int kBefore = 48;
   constexpr int kAfter = 2;
   constexpr int kWholePrefix = 4096;
   while (true) {
     auto selection = impl_->nativeSelection(object);
-    if (!selection) return std::nullopt;
+    if (!selection) return WordShown::unknown;
     int caret = selection->second;
     // Code-point toolkits read from the start of the text (up to a point): every offset
     // needs the text before it converted, and this one read serves that too.
     int start = unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
-    auto t = impl_->text(object, start, caret + kAfter);
-    if (!t) return selection;
-    impl_->keepWindow(object, start, *t, unit, caret + kAfter);
+    // Qt's multi-line fields answer nothing at all for a range that runs past the end of
+    // the text (its single-line fields and GTK answer what there is): there only the text
+    // up to the caret is read, and whether anything follows it stays unknown.
+    Impl::Info& info = impl_->infoOf(object);
+    int asked = info.emptyPastEnd ? caret : caret + kAfter;
+    auto t = impl_->text(object, start, asked);
+    if (!t) return WordShown::unknown;
+    if (caret > start && t->empty() && asked > caret) {
+      info.emptyPastEnd = true;
+      asked = caret;
+      t = impl_->text(object, start, asked);
+      if (!t) return WordShown::unknown;
+    }
+    impl_->keepWindow(object, start, *t, unit, asked);
     auto& window = impl_->window;
     int before = caret - window.start;
     std::u32string seen;
     if (window.utf16) {
-      seen = decodeUtf8(utf8FromUtf16(window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
+      seen = utf::utf8ToUtf32(utf::utf16ToUtf8(window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
     } else {
       seen = window.points.substr(0, std::min<std::size_t>(before, window.points.size()));
     }
     seen = lower(seen);
     if (seen.size() >= wanted.size() &&
         seen.compare(seen.size() - wanted.size(), wanted.size(), wanted) == 0) {
-      return selection;
+      return WordShown::shown;
     }
     // Letters are still on their way: neither the window nor the prefix read with it
     // is the text to work on.
@@ -1026,9 +876,7 @@ std::optional<std::pair<int, int>> AtspiAccessibility::waitForTypedWord(AtspiAcc
     if (auto it = impl_->info.find(Impl::keyOf(object)); it != impl_->info.end()) {
       it->second.prefixLength = -1;
     }
-    if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= boundaryWait_->deadline) {
-      return std::nullopt;
-    }
+    if (static_cast<double>(g_get_monotonic_time()) / 1e6 >= deadline) return WordShown::behind;
     g_usleep(300);
   }
 }
@@ -1054,7 +902,7 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
   } else {
     auto t = impl_->text(object, *start, *end);
     if (!t) return std::nullopt;
-    result = utf16FromUtf8(*t);
+    result = utf::utf8ToUtf16(*t);
   }
   // A range past the end of the text is a failed read, not a shorter answer.
   if (static_cast<std::int64_t>(result.size()) != range->length) return std::nullopt;
@@ -1159,9 +1007,9 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   // before and after, shows it.
   AtspiEditableText* editable = ATSPI_EDITABLE_TEXT(object);
   TextUnit unit = impl_->unitOf(object);
-  std::string utf8 = utf8FromUtf16(replacement);
+  std::string utf8 = utf::utf16ToUtf8(replacement);
   long nativeLength = unit == TextUnit::utf16 ? static_cast<long>(replacement.size())
-                                              : static_cast<long>(decodeUtf8(utf8).size());
+                                              : static_cast<long>(utf::utf8ToUtf32(utf8).size());
   auto tail = countBefore ? std::nullopt : impl_->tailAfter(object, end);
   if (!tail && !countBefore) {
     countBefore = impl_->characterCount(object);

@@ -55,7 +55,10 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
   desktop->tap_ = std::make_unique<XKeyTap>(display);
   desktop->accessibility_ = std::make_unique<AtspiAccessibility>();
   desktop->workspace_ = std::make_unique<XWorkspace>(display, desktop->accessibility_.get());
-  desktop->accessibility_->setBoundaryWait(&desktop->tap_->boundaryWait);
+  desktop->tap_->beforeBoundary = [accessibility = desktop->accessibility_.get()](
+                                      const std::u32string& typed, double deadline) {
+    accessibility->waitForTypedWord(typed, deadline);
+  };
   desktop->tap_->groupHint = [sources = desktop->inputSources_.get(),
                               workspace = desktop->workspace_.get(),
                               accessibility = desktop->accessibility_.get()](std::optional<int> group) {

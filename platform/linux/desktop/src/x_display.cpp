@@ -54,13 +54,18 @@ int catchError(Display*, XErrorEvent* event) {
 }  // namespace
 
 int withXErrorsCaught(Display* display, const std::function<void()>& body) {
+  // Nests: the requests made before this call answer their errors to the caller's
+  // catch (the sync below delivers them there), this body's to this one.
   XSync(display, False);
+  int outer = gCaughtError;
   gCaughtError = 0;
   auto previous = XSetErrorHandler(catchError);
   body();
   XSync(display, False);
   XSetErrorHandler(previous);
-  return gCaughtError;
+  int caught = gCaughtError;
+  gCaughtError = outer;
+  return caught;
 }
 
 }  // namespace kavrin::linux_desktop

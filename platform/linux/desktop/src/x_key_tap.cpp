@@ -43,6 +43,7 @@ struct XKeyTap::Tap {
   bool valid = true;
   bool enabled = false;
   bool sourceAdded = false;
+  bool searchShortcutGrabbed = false;  // Alt+Space: optional, another program may own it
   std::shared_ptr<TapObject> handle = std::make_shared<TapObject>();
   std::shared_ptr<SourceObject> source = std::make_shared<SourceObject>();
 };
@@ -78,28 +79,47 @@ void XKeyTap::keyboardMappingChanged() {
 
 namespace {
 
-// The modifier combinations each grabbed key is held for. Shift, Control and Super
+// The boundary keys, grabbed without modifiers: the job itself. Shift, Control and Super
 // variants are never grabbed: the handler would let them through anyway, so they reach
 // the application without a detour.
-std::vector<std::pair<unsigned, unsigned>> grabCombinations(unsigned altMask) {
-  return {{kXKeycodeSpace, 0},
-          {kXKeycodeSpace, altMask},
-          {kXKeycodeReturn, 0},
-          {kXKeycodeKeypadEnter, 0}};
-}
+constexpr unsigned kBoundaryKeys[] = {kXKeycodeSpace, kXKeycodeReturn, kXKeycodeKeypadEnter};
 
 }  // namespace
 
-bool XKeyTap::grabAll(Tap&) {
+bool XKeyTap::grabKey(unsigned keycode, unsigned modifiers) {
+  // Every Caps Lock and Num Lock variant, or none: a key held in some lock states and not
+  // in others would be corrected or not depending on a light on the keyboard.
   Display* display = display_->get();
   const unsigned locks[] = {0, LockMask, numLockMask_, LockMask | numLockMask_};
   int error = withXErrorsCaught(display, [&] {
-    for (auto [keycode, modifiers] : grabCombinations(altMask_)) {
-      for (unsigned lock : locks) {
-        XGrabKey(display, static_cast<int>(keycode), modifiers | lock, display_->root(), False,
-                 GrabModeAsync, GrabModeSync);
-      }
+    for (unsigned lock : locks) {
+      XGrabKey(display, static_cast<int>(keycode), modifiers | lock, display_->root(), False,
+               GrabModeAsync, GrabModeSync);
     }
+  });
+  if (error != 0) ungrabKey(keycode, modifiers);  // releases only the variants we got
+  return error == 0;
+}
+
+void XKeyTap::ungrabKey(unsigned keycode, unsigned modifiers) {
+  Display* display = display_->get();
+  const unsigned locks[] = {0, LockMask, numLockMask_, LockMask | numLockMask_};
+  withXErrorsCaught(display, [&] {
+    for (unsigned lock : locks) {
+      XUngrabKey(display, static_cast<int>(keycode), modifiers | lock, display_->root());
+    }
+  });
+}
+
+bool XKeyTap::grabAll(Tap& tap) {
+  // Each key on its own: another program (a window manager's window menu, a launcher)
+  // holding the optional quick-search shortcut must not cost the boundary keys.
+  for (unsigned keycode : kBoundaryKeys) {
+    if (!grabKey(keycode, 0)) return false;
+  }
+  tap.searchShortcutGrabbed = grabKey(kXKeycodeSpace, altMask_);
+  Display* display = display_->get();
+  int error = withXErrorsCaught(display, [&] {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
     XISetMask(bits, XI_RawKeyRelease);
@@ -110,19 +130,24 @@ bool XKeyTap::grabAll(Tap&) {
 }
 
 void XKeyTap::ungrabAll() {
+  for (unsigned keycode : kBoundaryKeys) ungrabKey(keycode, 0);
+  // Not ours when another program holds it: XUngrabKey releases only this client's grabs.
+  ungrabKey(kXKeycodeSpace, altMask_);
   Display* display = display_->get();
-  const unsigned locks[] = {0, LockMask, numLockMask_, LockMask | numLockMask_};
   withXErrorsCaught(display, [&] {
-    for (auto [keycode, modifiers] : grabCombinations(altMask_)) {
-      for (unsigned lock : locks) {
-        XUngrabKey(display, static_cast<int>(keycode), modifiers | lock, display_->root());
-      }
-    }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(display, display_->root(), &mask, 1);
   });
 }
+
+bool XKeyTap::claimSearchShortcut() {
+  if (!tap_ || !tap_->valid) return true;  // no tap, nothing to claim
+  if (!tap_->searchShortcutGrabbed) tap_->searchShortcutGrabbed = grabKey(kXKeycodeSpace, altMask_);
+  return tap_->searchShortcutGrabbed;
+}
+
+bool XKeyTap::holdsSearchShortcut() const { return tap_ && tap_->valid && tap_->searchShortcutGrabbed; }
 
 platform::EventTap XKeyTap::tapCreate(platform::TapLocation, platform::TapPlacement,
                                       platform::TapOptions, std::uint64_t,
@@ -132,7 +157,7 @@ platform::EventTap XKeyTap::tapCreate(platform::TapLocation, platform::TapPlacem
   tap->callback = callback;
   tap->userInfo = userInfo;
   if (!grabAll(*tap)) {
-    // Another program holds one of the keys: a partial grab would correct some
+    // Another program holds one of the boundary keys: a partial grab would correct some
     // boundaries and not others, so none is kept.
     ungrabAll();
     return {};
@@ -150,7 +175,6 @@ void XKeyTap::machPortInvalidate(const platform::EventTap& tap) {
   tap_->valid = false;
   ungrabAll();
   tap_.reset();
-  boundaryWait = BoundaryWait{};
 }
 
 platform::RunLoopSource XKeyTap::createRunLoopSource(const platform::EventTap& tap) {
@@ -235,22 +259,22 @@ void XKeyTap::dispatchBoundary(const XEvent& xevent) {
     if (isKeypadKey(key.keycode)) flags |= platform::kEventFlagMaskNumericPad;
     Event event(EventType::keyDown, virtualKey, flags);
     if (own) event.setIntegerValueField(platform::EventField::eventSourceUserData, *own);
-    boundaryWait.expected = typed_.known ? typed_.characters : std::u32string{};
-    // Bounded well below the 100 ms a held key may ever take.
-    boundaryWait.deadline = lastPressSeen + 0.06;
-    boundaryWait.active = !own && typed_.known && !typed_.characters.empty();
     auto callback = tap_->callback;
     auto userInfo = tap_->userInfo;
     // The group as XKB last announced it: its notices come in order with the keys.
     if (groupHint) groupHint(group_);
+    if (beforeBoundary && !own && typed_.known && !typed_.characters.empty()) {
+      // Bounded well below the 100 ms a held key may ever take.
+      beforeBoundary(typed_.characters, lastPressSeen + 0.06);
+    }
     Event* result = callback(EventType::keyDown, &event, userInfo);
     if (groupHint) groupHint(std::nullopt);
-    boundaryWait.active = false;
     if (!result) mode = AsyncKeyboard;
   }
   XAllowEvents(display, mode, key.time);
   XFlush(display);
   lastReleased = monotonicNow();
+  if (boundaryHeld) boundaryHeld(lastReleased - lastPressSeen);
   typed_ = TypedWord{};
 }
 
@@ -272,8 +296,17 @@ void XKeyTap::dispatchRaw(const XEvent& xevent) {
   }
   unsigned held = heldModifiers_ & (ShiftMask | ControlMask | altMask_ | superMask_);
   if (isBoundaryKey(keycode)) {
-    bool grabbed = held == 0 || (keycode == kXKeycodeSpace && held == altMask_);
-    if (grabbed) return;  // the grab delivers this one, with the press held back
+    bool searchShortcut = keycode == kXKeycodeSpace && held == altMask_;
+    if (held == 0 || (searchShortcut && holdsSearchShortcut())) {
+      return;  // the grab delivers this one, with the press held back
+    }
+    if (searchShortcut) {
+      // Another program owns Alt+Space and takes the key: it is not the field's, and
+      // not the quick search's either.
+      noteTyped(keycode);
+      takeOwnEvent(keycode);
+      return;
+    }
   }
   auto own = takeOwnEvent(keycode);
   noteTyped(keycode);

@@ -100,13 +100,28 @@ Window clientOf(Display* display, Window window) {
   return window;
 }
 
+// Whether a window manager that keeps _NET_ACTIVE_WINDOW runs now: its check window
+// exists and names itself. One that ended leaves its properties on the root window, and
+// the window they name may by then belong to another client.
+bool windowManagerRunning(Display* display, Window root) {
+  auto check = windowProperty(display, root, "_NET_SUPPORTING_WM_CHECK");
+  if (!check || !*check) return false;
+  std::optional<unsigned long> self;
+  int error = withXErrorsCaught(display, [&] {
+    self = windowProperty(display, static_cast<Window>(*check), "_NET_SUPPORTING_WM_CHECK");
+  });
+  return error == 0 && self == check;
+}
+
 }  // namespace
 
 unsigned long XWorkspace::activeWindow() {
   Display* display = display_->get();
   Window root = display_->root();
-  if (auto active = windowProperty(display, root, "_NET_ACTIVE_WINDOW"); active && *active) {
-    return *active;
+  if (windowManagerRunning(display, root)) {
+    if (auto active = windowProperty(display, root, "_NET_ACTIVE_WINDOW"); active && *active) {
+      return *active;
+    }
   }
   Window focus = 0;
   int revert = 0;
@@ -133,15 +148,18 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
   int error = withXErrorsCaught(display, [&] {
     Window window = activeWindow();
     if (!window) return;
-    // A window's process and class never change: only a new window is read in full.
-    if (window == lastWindow_ && lastApplication_) {
+    // A window's process and class never change: only a new window is read in full. The
+    // server hands a departed client's window identifiers to the next client, so an
+    // application started after another one ended often has the very same window: the
+    // process tells them apart.
+    auto pid = windowProperty(display, window, "_NET_WM_PID");
+    if (window == lastWindow_ && lastApplication_ &&
+        lastApplication_->processIdentifier == static_cast<platform::ProcessID>(pid.value_or(0))) {
       result = lastApplication_;
       return;
     }
     platform::RunningApplication app;
-    if (auto pid = windowProperty(display, window, "_NET_WM_PID")) {
-      app.processIdentifier = static_cast<platform::ProcessID>(*pid);
-    }
+    if (pid) app.processIdentifier = static_cast<platform::ProcessID>(*pid);
     if (auto id = stringProperty(display, window, "_GTK_APPLICATION_ID")) {
       app.bundleIdentifier = *id;
     } else if (auto desktop = stringProperty(display, window, "_KDE_NET_WM_DESKTOP_FILE")) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "us_keys.h"
+#include "kavrin/linux/us_keys.h"
 
 namespace {
 

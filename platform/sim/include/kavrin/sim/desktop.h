@@ -92,7 +92,6 @@ struct InputSourceEntry {
   // prefix in `languages`, English when there is none.
   std::optional<KeyboardLanguage> typesAs;
 };
-using InputSourceSpec = InputSourceEntry;  // the earlier name, still used by some tests
 
 // --- accessibility model --------------------------------------------------------------
 

@@ -13,8 +13,6 @@ typedef struct _AtspiAccessible AtspiAccessible;
 
 namespace kavrin::linux_desktop {
 
-struct BoundaryWait;
-
 // How a toolkit counts positions and lengths on the accessibility bus. GTK (and the
 // toolkits that follow ATK) counts offsets in code points and insertion lengths in
 // UTF-8 bytes; Qt counts both in UTF-16 units. The monitor always speaks UTF-16; this
@@ -44,9 +42,16 @@ class AtspiAccessibility final : public platform::Accessibility {
   void setKeyHeld(bool held);
   // The process of the window with the keyboard (set by the desktop).
   std::function<std::optional<platform::ProcessID>()> frontmostProcess;
-  // Where the key tap says what was typed before a held boundary key.
-  void setBoundaryWait(BoundaryWait* wait) { boundaryWait_ = wait; }
+  // Called while a boundary key is held, before it is handed to the handler, with what
+  // the keyboard typed since the last boundary: waits (until `deadline`, monotonic
+  // seconds) until the focused field shows it before its caret, so that the word read is
+  // the word typed. False when the field is still behind at the deadline: then it offers
+  // no caret until the key is released, and the key goes through untouched.
+  bool waitForTypedWord(const std::u32string& typed, double deadline);
 
+  // Whether the desktop's accessibility bus is switched on (what trust means here), as
+  // last seen: followed by signal, never read while a key is held.
+  bool accessibilityBusEnabled();
   bool isProcessTrusted() override;
   bool isProcessTrustedWithPrompt(bool prompt) override;
   platform::AXElement createApplication(platform::ProcessID pid) override;
@@ -85,14 +90,15 @@ class AtspiAccessibility final : public platform::Accessibility {
   struct Impl;
 
  private:
-  std::optional<std::pair<int, int>> waitForTypedWord(AtspiAccessible* object);
+  enum class WordShown { shown, behind, unknown };
+  WordShown typedWordShown(AtspiAccessible* object, const std::u32string& expected,
+                           double deadline);
   // countBefore: the character count before the edit, when the caller has read it;
   // otherwise it is read only when the text after `end` is not known already.
   bool replaceText(AtspiAccessible* object, int start, int end, std::optional<int> countBefore,
                    const std::u16string& replacement);
 
   std::unique_ptr<Impl> impl_;
-  BoundaryWait* boundaryWait_ = nullptr;
 };
 
 }  // namespace kavrin::linux_desktop

@@ -23,18 +23,11 @@ struct TypedWord {
   bool known = true;
 };
 
-// Told about every boundary key press while the tap callback runs, so that the first
-// look at the field can wait until the application has caught up with the keyboard.
-struct BoundaryWait {
-  std::u32string expected;  // the letters typed just before the boundary
-  double deadline = 0;      // monotonic seconds
-  bool active = false;
-};
-
 // The key event tap on X: a synchronous passive grab of the boundary keys (Space,
 // Return, keypad Enter) and of Alt+Space on the root window, in every Caps Lock and
 // Num Lock variant, so the handler decides before the application sees the key; and
-// XInput2 raw key presses, so every other key is seen (never held) too.
+// XInput2 raw key presses, so every other key is seen (never held) too. The tap needs
+// the boundary keys; Alt+Space (quick search) is taken when no other program owns it.
 class XKeyTap final : public platform::EventTapService {
  public:
   explicit XKeyTap(std::shared_ptr<XDisplay> display);
@@ -57,6 +50,8 @@ class XKeyTap final : public platform::EventTapService {
                                                      std::uint16_t virtualKey,
                                                      bool keyDown) override;
   void postToPid(platform::ProcessID pid, const platform::Event& event) override;
+  bool claimSearchShortcut() override;
+  bool holdsSearchShortcut() const;
 
   // Called by the desktop's event loop for every X event; true when it was the tap's.
   bool handleXEvent(XEvent& event);
@@ -69,18 +64,24 @@ class XKeyTap final : public platform::EventTapService {
   std::function<void(std::optional<int>)> groupHint;
   // The process whose windows have the keyboard: postToPid types only into it.
   std::function<std::optional<platform::ProcessID>()> frontmostProcess;
-  // Set around each boundary callback; read by the accessibility backend.
-  BoundaryWait boundaryWait;
+  // Called before the handler sees a boundary key that the user typed, with the
+  // characters typed since the last boundary and the time (monotonic seconds) the handler
+  // must have the key by: the desktop lets the field catch up with the keyboard.
+  std::function<void(const std::u32string& typed, double deadline)> beforeBoundary;
   const TypedWord& typedWord() const { return typed_; }
   void forgetTypedWord() { typed_ = TypedWord{}; }
   // Monotonic time of the last boundary key press seen and of its replay, for the
   // benchmark of how long a boundary key is held.
   double lastPressSeen = 0;
   double lastReleased = 0;
+  // Told how long each boundary key was held (seconds), for the benchmarks.
+  std::function<void(double)> boundaryHeld;
 
  private:
   struct Tap;
   bool grabAll(Tap& tap);
+  bool grabKey(unsigned keycode, unsigned modifiers);
+  void ungrabKey(unsigned keycode, unsigned modifiers);
   void ungrabAll();
   void dispatchBoundary(const XEvent& event);
   void dispatchRaw(const XEvent& event);

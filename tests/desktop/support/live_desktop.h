@@ -57,6 +57,10 @@ class FieldApp {
   void hang(double seconds);
   void stop();      // SIGSTOP
   void resume();    // SIGCONT
+  // Ends the application the way a user closes it (its own quit), or kills it with
+  // SIGKILL as a crash would; either waits until the process is gone.
+  void quit();
+  void kill9();
 
  private:
   std::string command(const std::string& line);
@@ -67,6 +71,24 @@ class FieldApp {
   std::string buffer_;
   int pendingReplies_ = 0;
   unsigned long window_ = 0;
+};
+
+// A real window manager on the private desktop, with its default configuration, from
+// creation until destruction (openbox: it binds Alt+Space to its window menu).
+class WindowManager {
+ public:
+  WindowManager();
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  // True once it manages the screen (it announced itself on the root window).
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  bool ready_ = false;
 };
 
 // Types on the private desktop's keyboard through XTest, from its own X connection.
@@ -92,6 +114,20 @@ class Keyboard {
  private:
   Display* display_ = nullptr;
 };
+
+// How much longer than usual a live test waits for the desktop: a sanitizer build runs
+// everything, the applications' answers included, several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSlowBuildFactor = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kSlowBuildFactor = 4;
+#else
+inline constexpr int kSlowBuildFactor = 1;
+#endif
+#else
+inline constexpr int kSlowBuildFactor = 1;
+#endif
 
 // Runs the default GLib main context (where the backend lives) until `done` or timeout.
 bool pumpUntil(const std::function<bool()>& done,

@@ -85,7 +85,7 @@ AXElement focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chro
         field = focused;
         return true;
       },
-      30000ms);
+      30000ms * kSlowBuildFactor);
   return found ? field : AXElement();
 }
 
@@ -110,20 +110,26 @@ void correctsInChromium(const std::string& initialText, const std::u16string& be
       << *front->bundleIdentifier;
 
   keyboard.type("ghbdtn", 20ms);
+  // A loaded machine (or a sanitizer build) may still be drawing the letters: the word
+  // must be in the field before its Space, as when a person types.
+  ASSERT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"ghbdtn"; },
+                        3000ms * kSlowBuildFactor));
   keyboard.space();
   // The field shows the typed replacement first; the program confirms it a little later.
   bool corrected = pumpUntil(
       [&] { return corrections == 1 && valueOf(desktop->accessibility(), field) == before + u"привет "; },
-      3000ms);
+      3000ms * kSlowBuildFactor);
   EXPECT_TRUE(corrected) << "corrections: " << corrections;
   EXPECT_EQ(valueOf(desktop->accessibility(), field), before + u"привет ");
   pumpFor(50ms);
   EXPECT_EQ(keyboard.group(), 1);
   // The next keys type Cyrillic, and a Russian word stays as it is.
   keyboard.type("vbh", 20ms);
+  ASSERT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"привет мир"; },
+                        3000ms * kSlowBuildFactor));
   keyboard.space();
   EXPECT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"привет мир "; },
-                        3000ms));
+                        3000ms * kSlowBuildFactor));
   pumpFor(100ms);
   EXPECT_EQ(corrections, 1);
   monitor.stop();

@@ -42,7 +42,7 @@ Figures summarise(std::vector<double> ms, int correct) {
   return f;
 }
 
-Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit,
+Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::string& field,
             bool correcting, int words) {
   FieldApp app(toolkit);
   if (!app.ready()) {
@@ -50,7 +50,7 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit,
     return {};
   }
   Keyboard keyboard;
-  app.focus("entry");
+  app.focus(field);
   pumpUntil([&] { return desktop.accessibility().focusedProcess() == app.pid(); });
   pumpFor(50ms);
   std::vector<double> held;
@@ -60,7 +60,7 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit,
   std::string line;
   for (int i = 0; i < words; ++i) {
     if (i % 10 == 0) {
-      app.setText("entry", "");
+      app.setText(field, "");
       line.clear();
       pumpFor(10ms);
     }
@@ -72,10 +72,10 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit,
     if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
     held.push_back((desktop.tap().lastReleased - desktop.tap().lastPressSeen) * 1000.0);
     line += expected;
-    if (pumpUntil([&] { return app.text("entry") == line; }, 1000ms)) {
+    if (pumpUntil([&] { return app.text(field) == line; }, 1000ms)) {
       ++correct;
     } else {
-      line = app.text("entry");
+      line = app.text(field);
     }
   }
   return summarise(held, correct);
@@ -107,15 +107,19 @@ int main(int argc, char** argv) {
     } else {
       std::printf("boundary key held (press seen -> released to the application), %d words each\n",
                   words);
-      std::printf("%-8s %-12s %8s %8s %8s %9s\n", "toolkit", "words", "p50 ms", "p95 ms",
-                  "max ms", "in field");
+      std::printf("%-8s %-11s %-12s %8s %8s %8s %9s\n", "toolkit", "field", "words", "p50 ms",
+                  "p95 ms", "max ms", "in field");
       for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
-        for (bool correcting : {true, false}) {
-          Figures f = run(*desktop, toolkit, correcting, words);
-          std::printf("%-8s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
-                      correcting ? "correcting" : "left alone", f.p50, f.p95, f.max, f.correct,
-                      f.samples);
-          std::fflush(stdout);
+        // A single-line and a multi-line field: toolkits answer them differently.
+        for (const char* field : {"entry", "area"}) {
+          for (bool correcting : {true, false}) {
+            Figures f = run(*desktop, toolkit, field, correcting, words);
+            std::printf("%-8s %-11s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
+                        field == std::string("entry") ? "single-line" : "multi-line",
+                        correcting ? "correcting" : "left alone", f.p50, f.p95, f.max, f.correct,
+                        f.samples);
+            std::fflush(stdout);
+          }
         }
       }
       monitor.stop();

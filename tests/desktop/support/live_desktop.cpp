@@ -1,6 +1,6 @@
 #include "support/live_desktop.h"
 
-#include "../../tools/us_keys.h"
+#include "kavrin/linux/us_keys.h"
 
 // GoogleTest first: Xlib defines macros (None, Bool) that clash with its templates.
 #include <gtest/gtest.h>
@@ -237,7 +237,9 @@ void FieldApp::setText(const std::string& field, const std::string& utf8) {
 
 void FieldApp::focus(const std::string& field) {
   std::string wid = std::to_string(window_);
-  std::string shell = "xdotool windowfocus --sync " + wid + " >/dev/null 2>&1";
+  // Retried: a window manager may not have made a new window viewable yet.
+  std::string shell = "for i in $(seq 50); do xdotool windowfocus --sync " + wid +
+                      " >/dev/null 2>&1 && exit 0; sleep 0.02; done; exit 1";
   if (std::system(shell.c_str()) != 0) ADD_FAILURE() << "xdotool windowfocus failed";
   command("focus " + field);
 }
@@ -260,6 +262,57 @@ void FieldApp::hang(double seconds) {
   // Not waited for: the reply comes when the hang is over and is read then.
   std::string line = "hang " + std::to_string(seconds) + "\n";
   if (write(in_, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++pendingReplies_;
+}
+
+void FieldApp::quit() {
+  if (pid_ <= 0) return;
+  for (; pendingReplies_ > 0; --pendingReplies_) readLine(out_, buffer_, std::chrono::seconds(10));
+  std::string line = "quit\n";
+  [[maybe_unused]] auto written = write(in_, line.data(), line.size());
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill9();
+}
+
+void FieldApp::kill9() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+WindowManager::WindowManager() {
+  if (!desktopReady()) return;
+  // The packaged default configuration, whatever the user running the tests has.
+  // Its pipes stay open while it runs: a closed output would end it at its first line.
+  pid_ = spawn({"openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable"}, &in_, &out_);
+  if (pid_ < 0) return;
+  // A managing window manager names its check window on the root window.
+  for (int i = 0; i < 500 && !ready_; ++i) {
+    // (One that ended before leaves the property naming a window that is gone.)
+    ready_ = std::system(
+                 "w=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}'); "
+                 "[ -n \"$w\" ] && xprop -id \"$w\" _NET_SUPPORTING_WM_CHECK 2>/dev/null | "
+                 "grep -q 'window id'") == 0;
+    if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Its key bindings are in place once it manages the screen; give it a moment more.
+  if (ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+WindowManager::~WindowManager() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  close(in_);
+  close(out_);
+  // Its properties stay on the root window, naming windows that are gone, as after any
+  // window manager that ends.
 }
 
 void FieldApp::stop() { kill(pid_, SIGSTOP); }

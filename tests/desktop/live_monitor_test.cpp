@@ -133,6 +133,46 @@ TEST_P(LiveWords, WordsAreCorrectedAtEachBoundary) {
   }
 }
 
+// The layout changes only together with an edit of the word that was verified in the
+// field: a word left as typed keeps the layout it was typed in, whatever the decision.
+TEST_P(LiveMonitor, TheLayoutSwitchesOnlyWithTheWordsRepair) {
+  struct Typed {
+    const char* keys;  // US key names
+    int group;         // the layout active while typing
+    const char* asTyped;
+  };
+  const Typed cases[] = {
+      {"The", 1, "Еру"},  {"the", 1, "еру"},    {"Ghbdtn", 0, "Ghbdtn"}, {"ntcn", 0, "ntcn"},
+      {"I", 1, "Ш"},      {"hello", 1, "руддщ"}, {"Rfr", 0, "Rfr"},      {"yes", 1, "нуы"},
+  };
+  for (const char* field : {"entry", "area"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(field) + ": " + c.keys);
+      app->setText(field, "");
+      focus(field);
+      keyboard.lockGroup(c.group);
+      pumpFor(20ms);
+      keyboard.type(c.keys);
+      keyboard.space();
+      std::string typed = std::string(c.asTyped) + " ";
+      std::string seen;
+      // Settled: the Space is in the field, with the word corrected or not.
+      ASSERT_TRUE(pumpUntil([&] {
+        seen = app->text(field);
+        return !seen.empty() && seen.back() == ' ';
+      }));
+      pumpFor(30ms);
+      seen = app->text(field);
+      if (seen == typed) {
+        EXPECT_EQ(keyboard.group(), c.group) << "the layout changed, the word did not";
+      } else {
+        EXPECT_NE(keyboard.group(), c.group) << "the word was repaired as \"" << seen
+                                             << "\" but the layout kept";
+      }
+    }
+  }
+}
+
 TEST_P(LiveMonitor, FullSpeedTypingLosesDoublesOrReordersNothing) {
   focus();
   // No pause between keys at all: the application lags behind the keyboard, and the
