@@ -244,6 +244,14 @@ TEST_F(EngineLogicTest, DisabledOrExcludedTypesTheLanguageWithoutCorrecting) {
   EXPECT_TRUE(corrections_.empty());
 }
 
+TEST_F(EngineLogicTest, SwitchedOffMidWordKeepsTheOrderOfTheLetters) {
+  type("gh");
+  enabled_ = false;
+  type("b");
+  EXPECT_EQ(context_.committed, "ghb");
+  EXPECT_EQ(context_.preedit, "");
+}
+
 TEST_F(EngineLogicTest, PersonalWordsAreLeftAlone) {
   personal_[KeyboardLanguage::english] = {u"ghbdtn"};
   type("ghbdtn ");

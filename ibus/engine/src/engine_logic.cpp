@@ -162,6 +162,8 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
     return false;
   }
   if (!correcting()) {
+    // Switched off mid-word: the word so far goes first, as typed.
+    endWordAsTyped();
     commit(*text);
     return true;
   }
