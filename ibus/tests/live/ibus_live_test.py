@@ -58,9 +58,13 @@ class Session:
                 ["ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=disable",
                  "--cache=none", "--address=" + self.env["IBUS_ADDRESS"]],
                 env=self.env, stdout=subprocess.DEVNULL, stderr=log)
-        wait_for(lambda: self.ibus("list-engine").returncode == 0, "the IBus daemon")
-        self.ibus("engine", "kavrin")
-        wait_for(lambda: self.ibus("engine").stdout.strip() == "kavrin", "the engine to be selected")
+        try:
+            wait_for(lambda: self.ibus("list-engine").returncode == 0, "the IBus daemon")
+            self.ibus("engine", "kavrin")
+            wait_for(lambda: self.ibus("engine").stdout.strip() == "kavrin", "the engine to be selected")
+        except BaseException:
+            self.close()
+            raise
 
     def ibus(self, *args):
         return subprocess.run(["ibus", *args], env=self.env, capture_output=True, text=True, timeout=WAIT)

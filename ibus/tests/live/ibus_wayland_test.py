@@ -86,6 +86,18 @@ class WaylandSession:
         self.remote = self.call("/org/gnome/Mutter/RemoteDesktop", REMOTE, "CreateSession").unpack()[0]
         self.call(self.remote, REMOTE + ".Session", "Start")
 
+    @classmethod
+    def started(cls):
+        """A session, or none left behind: what did start is stopped on a failure."""
+        session = cls.__new__(cls)
+        session.home, session.processes, session.dbus_pid = None, [], None
+        try:
+            session.__init__()
+        except BaseException:
+            session.close()
+            raise
+        return session
+
     def start(self, command, log):
         with open(os.path.join(self.home, log), "w") as out:
             self.processes.append(subprocess.Popen(command, env=self.env, stdout=out, stderr=subprocess.STDOUT))
@@ -130,12 +142,13 @@ class WaylandSession:
                 process.wait()
         if self.dbus_pid:
             os.kill(self.dbus_pid, signal.SIGTERM)
-        shutil.rmtree(self.home, ignore_errors=True)
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 class WaylandLive(unittest.TestCase):
     def test_gtk_on_wayland_word_is_corrected_and_the_language_becomes_russian(self):
-        session = WaylandSession()
+        session = WaylandSession.started()
         self.addCleanup(session.close)
         env = dict(session.env, GDK_BACKEND="wayland", GTK_IM_MODULE="ibus")
         field = subprocess.Popen(["/usr/bin/python3", FIELD], env=env, stdin=subprocess.PIPE,
