@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The IBus engine on Wayland: GNOME's compositor in its headless mode (no X server at
-all, no Xwayland), a private session bus and ibus-daemon, a GTK 3 entry on Wayland using
-the IBus input module, and keys pressed through the compositor's remote-desktop
+all, no Xwayland), a private session bus and ibus-daemon, GTK 3 and Qt 5 entries on
+Wayland using the IBus input modules, and keys pressed through the compositor's remote-desktop
 interface (evdev key codes), as a remote-desktop client would.
 
   ibus_wayland_test.py KAVRIN COMPONENT_DIR
@@ -148,10 +148,17 @@ class WaylandSession:
 
 class WaylandLive(unittest.TestCase):
     def test_gtk_on_wayland_word_is_corrected_and_the_language_becomes_russian(self):
+        self.check_correction("gtk")
+
+    def test_qt_on_wayland_word_is_corrected_and_the_language_becomes_russian(self):
+        self.check_correction("qt")
+
+    def check_correction(self, toolkit):
         session = WaylandSession.started()
         self.addCleanup(session.close)
-        env = dict(session.env, GDK_BACKEND="wayland", GTK_IM_MODULE="ibus")
-        field = subprocess.Popen(["/usr/bin/python3", FIELD], env=env, stdin=subprocess.PIPE,
+        env = dict(session.env, GDK_BACKEND="wayland", GTK_IM_MODULE="ibus",
+                   QT_QPA_PLATFORM="wayland", QT_IM_MODULE="ibus")
+        field = subprocess.Popen(["/usr/bin/python3", FIELD, toolkit], env=env, stdin=subprocess.PIPE,
                                  stdout=subprocess.PIPE, text=True)
 
         def close_field():
