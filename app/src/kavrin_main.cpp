@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "kavrin/app/headless.h"
+#include "kavrin/app/ibus_mode.h"
 #include "kavrin/app/local_text_assistant.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/textmodes/modes.h"
@@ -113,9 +114,9 @@ namespace {
 // The options that choose a mode. Two of them together are refused, except the pair
 // whose order the entry has always fixed: --diagnose runs, --render-preview is not
 // looked at.
-constexpr std::string_view kModeOptions[] = {"--proofread",        "--diagnose", "--render-preview",
-                                             "--headless",         "--convert",  "--fix-layout",
-                                             "--convert-selection"};
+constexpr std::string_view kModeOptions[] = {
+    "--proofread", "--diagnose",   "--render-preview",    "--headless",
+    "--convert",   "--fix-layout", "--convert-selection", "--ibus"};
 
 constexpr const char* kHelp =
     "Использование:\n"
@@ -127,6 +128,7 @@ constexpr const char* kHelp =
     "  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода\n"
     "  kavrin --diagnose               состояние источников ввода и доступа\n"
     "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
+    "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
     "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n";
 constexpr const char* kProofreadUsage =
@@ -212,6 +214,8 @@ int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) 
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr))
     return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
+  // The input method's engine, started by the IBus daemon.
+  if (std::optional<int> status = IbusMode::run(args)) return *status;
   // The application without windows, on the real desktop.
   if (std::optional<int> status = Headless::run(args)) return *status;
 
