@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "support/live_desktop.h"
 
@@ -99,6 +100,14 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_EQ(seen, "привет ");
+
+  // Pause right after it takes the correction back.
+  keyboard.tap(linux_desktop::kXKeycodePause);
+  for (int i = 0; i < 300 && seen != "ghbdtn "; ++i) {
+    seen = app.text("entry");
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(seen, "ghbdtn ");
 
   auto asked = std::chrono::steady_clock::now();
   kill(pid, SIGTERM);
