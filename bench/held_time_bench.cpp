@@ -134,8 +134,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kavrin-held-bench: the monitor did not start\n");
       status = 1;
     } else {
-      std::printf("key held (press seen -> released to the application), %d words each\n",
-                  words);
+      std::printf("key held (press seen -> released to the application), %d words each\n", words);
       std::printf("%-8s %-11s %-12s %8s %8s %8s %9s\n", "toolkit", "field", "words", "p50 ms",
                   "p95 ms", "max ms", "in field");
       for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
@@ -145,8 +144,7 @@ int main(int argc, char** argv) {
             Figures f = run(*desktop, toolkit, field, kind, words);
             std::printf("%-8s %-11s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
                         field == std::string("entry") ? "single-line" : "multi-line",
-                        kindName(kind), f.p50, f.p95, f.max, f.correct,
-                        f.samples);
+                        kindName(kind), f.p50, f.p95, f.max, f.correct, f.samples);
             std::fflush(stdout);
           }
         }

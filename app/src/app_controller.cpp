@@ -93,7 +93,8 @@ void AppController::installCallbacks() {
   // Written after the key is released: the store writes a file.
   monitor_.learnWord = [this, self](KeyboardLanguage language, const std::u16string& word) {
     desktop_.queue.async([self, language, word] {
-      if (auto owner = self.lock(); owner && *owner) (*owner)->settings_.addCustomWord(language, word);
+      if (auto owner = self.lock(); owner && *owner)
+        (*owner)->settings_.addCustomWord(language, word);
     });
   };
 }

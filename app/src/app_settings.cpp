@@ -236,7 +236,8 @@ AppSettings::AppSettings(Services services, QObject* parent)
     customTexts_[indexOf(language)] = readText(defaults, kCustomTextKeys[indexOf(language)]).value_or(QString());
   }
   excludedAppIDs_ = readTextArray(defaults, kExcludedAppIDs).value_or(QStringList());
-  undoShortcut_ = readText(defaults, kUndoShortcut).value_or(QString::fromLatin1(kDefaultUndoShortcut));
+  undoShortcut_ =
+      readText(defaults, kUndoShortcut).value_or(QString::fromLatin1(kDefaultUndoShortcut));
   learnFromUndo_ = readBoolean(defaults, kLearnFromUndo).value_or(true);
   onboardingComplete_ = readBoolean(defaults, kOnboardingComplete).value_or(false);
 
@@ -355,7 +356,8 @@ void AppSettings::setUndoShortcut(const QString& value) {
 }
 
 bool AppSettings::undoKeyEnabled() const {
-  return undoShortcut_.trimmed().compare(QLatin1String(kDefaultUndoShortcut), Qt::CaseInsensitive) == 0;
+  return undoShortcut_.trimmed().compare(QLatin1String(kDefaultUndoShortcut),
+                                         Qt::CaseInsensitive) == 0;
 }
 
 void AppSettings::setLearnFromUndo(bool value) {

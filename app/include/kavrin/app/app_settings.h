@@ -71,8 +71,10 @@ class AppSettings : public QObject {
                  NOTIFY searchShortcutAvailableChanged)
   // The undo key ("Pause"; empty: off) and whether taking a correction back with it adds
   // the typed word to the personal words.
-  Q_PROPERTY(QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
-  Q_PROPERTY(bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
+  Q_PROPERTY(
+      QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
+  Q_PROPERTY(
+      bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
 
  public:
   // What the store reads and writes. Everything must outlive the store.
