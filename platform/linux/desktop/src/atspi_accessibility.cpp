@@ -1000,7 +1000,7 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
 bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end,
                                      std::optional<int> countBefore,
                                      const std::u16string& replacement) {
-  // Delete, insert, place the caret, then check the text and what follows it: an
+  // Insert, delete, place the caret, then check the text and what follows it: an
   // insertion length the toolkit reads differently leaves text that looks right but
   // more or less of it after the caret. Where the text after `end` was read in this held
   // key, one read past the insertion checks both; otherwise the character count, read
@@ -1020,15 +1020,19 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   auto before = unit == TextUnit::codePoints ? impl_->keptPrefix(object, start) : std::nullopt;
   GError* error = nullptr;
   impl_->forgetText(object);
-  if (end > start) {
-    bool deleted = atspi_editable_text_delete_text(editable, start, end, &error);
-    if (!impl_->ok(object, error) || !deleted) return false;
-  }
+  // The replacement goes in after the old text first, and only then is the old text
+  // removed: a call that times out may still be carried out by the application later,
+  // and of the two orders only this one can never lose what the user typed (at worst
+  // both words stand side by side).
   if (!utf8.empty()) {
-    bool inserted = atspi_editable_text_insert_text(editable, start, utf8.c_str(),
+    bool inserted = atspi_editable_text_insert_text(editable, end, utf8.c_str(),
                                                     static_cast<int>(insertionLength(unit, utf8)),
                                                     &error);
     if (!impl_->ok(object, error) || !inserted) return false;
+  }
+  if (end > start) {
+    bool deleted = atspi_editable_text_delete_text(editable, start, end, &error);
+    if (!impl_->ok(object, error) || !deleted) return false;
   }
   impl_->forgetText(object);
   int caret = start + static_cast<int>(nativeLength);
