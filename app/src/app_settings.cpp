@@ -138,7 +138,8 @@ std::optional<platform::PreferenceValue> valueIn(const platform::PreferenceValue
 void startDayIn(platform::PreferenceValues& values, double today) {
   if (readFloatingPoint(valueIn(values, kCorrectionDay)) == today) return;
   values.insert_or_assign(std::string(kCorrectionDay), platform::PreferenceValue(today));
-  values.insert_or_assign(std::string(kCorrectionsToday), platform::PreferenceValue(std::int64_t{0}));
+  values.insert_or_assign(std::string(kCorrectionsToday),
+                          platform::PreferenceValue(std::int64_t{0}));
 }
 
 std::optional<QString> readText(platform::PreferencesDomain& domain, std::string_view key) {
@@ -528,8 +529,8 @@ double AppSettings::startOfTodaySeconds() const {
 void AppSettings::resetDailyCountIfNeeded() {
   const double today = startOfTodaySeconds();
   if (readFloatingPoint(defaults_->value(kCorrectionDay)) == today) return;
-  bool stored = defaults_->update(
-      [today](platform::PreferenceValues& values) { startDayIn(values, today); });
+  bool stored =
+      defaults_->update([today](platform::PreferenceValues& values) { startDayIn(values, today); });
   // Another instance may have counted today already.
   assignCorrectionsToday(stored ? readInteger(*defaults_, kCorrectionsToday).value_or(0) : 0);
 }

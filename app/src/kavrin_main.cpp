@@ -1,18 +1,20 @@
 #include "kavrin/app/kavrin_main.h"
 
-#include <QString>
-
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 #include "kavrin/app/headless.h"
 #include "kavrin/app/local_text_assistant.h"
 #include "kavrin/core/unicode.h"
+#include "kavrin/textmodes/modes.h"
 #include "kavrin/textmodes/text_modes.h"
 
 namespace kavrin {
@@ -103,6 +105,85 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
   }
 }
 
+namespace {
+
+// The options that choose a mode. Two of them together are refused, except the pair
+// whose order the entry has always fixed: --diagnose runs, --render-preview is not
+// looked at.
+constexpr std::string_view kModeOptions[] = {"--proofread", "--diagnose", "--render-preview",
+                                             "--headless",  "--convert",  "--fix-layout"};
+
+constexpr const char* kHelp =
+    "Использование:\n"
+    "  kavrin                          приложение на панели\n"
+    "  kavrin --headless [--enable]    исправление без окон\n"
+    "  kavrin --convert                перевод стандартного ввода между раскладками\n"
+    "  kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...]\n"
+    "                                  исправление каждого слова стандартного ввода\n"
+    "  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода\n"
+    "  kavrin --diagnose               состояние источников ввода и доступа\n"
+    "  kavrin --help | --version\n"
+    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n";
+constexpr const char* kProofreadUsage =
+    "Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish";
+constexpr const char* kHeadlessUsage = "Использование: kavrin --headless [--enable]";
+
+bool contains(const std::vector<std::string>& args, std::string_view wanted) {
+  return std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), wanted) != args.end();
+}
+
+int usage(std::ostream& err, const char* line) {
+  err << line << '\n';
+  err.flush();
+  return 2;
+}
+
+}  // namespace
+
+std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& args,
+                                                std::ostream& out, std::ostream& err) {
+  std::vector<std::string_view> modes;
+  for (std::string_view mode : kModeOptions) {
+    if (contains(args, mode)) modes.push_back(mode);
+  }
+  const bool diagnoseWithPreview =
+      modes.size() == 2 && modes[0] == "--diagnose" && modes[1] == "--render-preview";
+  if (modes.size() > 1 && !diagnoseWithPreview) {
+    err << "Режимы " << modes[0] << " и " << modes[1]
+        << " нельзя использовать вместе. Справка: kavrin --help\n";
+    err.flush();
+    return 2;
+  }
+
+  const bool help = contains(args, "--help") || contains(args, "-h");
+  if (help || contains(args, "--version")) {
+    if (help)
+      out << kHelp;
+    else
+      out << "kavrin " << KAVRIN_VERSION << '\n';
+    if (flushed(out)) return 0;
+    err << kStandardOutputFailure << '\n';
+    err.flush();
+    return 1;
+  }
+  if (modes.empty()) return std::nullopt;
+
+  const std::string_view mode = modes.front();
+  if (mode == "--proofread") {
+    const bool exact = args.size() == 3 && args[1] == "--proofread" &&
+                       LocalTextAssistant::actionFromRaw(args[2]).has_value();
+    if (!exact) return usage(err, kProofreadUsage);
+  } else if (mode == "--headless") {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (args[i] != "--headless" && args[i] != "--enable") return usage(err, kHeadlessUsage);
+    }
+  } else if (mode == "--convert" || mode == "--fix-layout") {
+    // The text modes read their own options, which follow the mode.
+    if (args[1] != mode) return usage(err, std::string(textmodes::kUsage).c_str());
+  }
+  return std::nullopt;
+}
+
 int KavrinMain::runApplication(const std::vector<std::string>& args) {
   (void)args;
   std::cerr << "kavrin: the desktop application is not available in this build\n";
@@ -112,6 +193,7 @@ int KavrinMain::runApplication(const std::vector<std::string>& args) {
 int KavrinMain::main(int argc, char** argv) {
   reserveStandardDescriptors();
   std::vector<std::string> args(argv, argv + argc);
+  if (std::optional<int> status = runArgumentCheck(args, std::cout, std::cerr)) return *status;
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr)) return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
   // The application without windows, on the real desktop.

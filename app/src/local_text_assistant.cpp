@@ -1,15 +1,23 @@
 #include "kavrin/app/local_text_assistant.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QUuid>
 #include <QPromise>
 #include <QThreadPool>
-
+#include <QUuid>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -23,13 +31,6 @@
 #include <vector>
 
 #include "kavrin/core/unicode.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -49,6 +50,10 @@ constexpr const char* kOutputSchema =
 // Grace between the polite termination and the forced one, for a runner stuck where
 // it does not look at its signals.
 constexpr std::chrono::seconds kKillGrace{5};
+
+// The most of the runner's output that is read. An answer is at most 1024 tokens of
+// JSON; anything near this is not an answer, and reading on would only fill the memory.
+constexpr qsizetype kOutputLimit = 4 * 1024 * 1024;
 
 [[noreturn]] void throwErrno(int error, const char* what) {
   throw std::system_error(error, std::generic_category(), what);
@@ -144,7 +149,78 @@ class Watchdog {
 struct RunnerResult {
   int status = -1;  // the exit status, or -1 when the runner did not exit normally
   QByteArray output;
+  bool tooLong = false;  // it wrote more than kOutputLimit
 };
+
+// Reads what `fd` holds now, up to the limit, without waiting. False at its end.
+bool drainAvailable(int fd, RunnerResult& result) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      result.output.append(buffer, n);
+      if (result.output.size() > kOutputLimit) {
+        result.tooLong = true;
+        return false;
+      }
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+}
+
+// Whether the runner has exited; it stays unreaped.
+bool hasExited(pid_t pid) {
+  siginfo_t info{};
+  info.si_pid = 0;
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    if (errno != EINTR) return true;
+  }
+  return info.si_pid == pid;
+}
+
+// Reads the runner's output until its end, until the runner has exited (a child it left
+// in the background may hold the pipe open for ever), or until there is too much.
+void readOutput(int fd, pid_t pid, RunnerResult& result) {
+  // A descriptor that becomes readable when the runner exits; without one (an old
+  // kernel) the exit is looked for between reads.
+  int exitFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  char buffer[65536];
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {exitFd, POLLIN, 0}};
+    int ready = ::poll(fds, exitFd >= 0 ? 2 : 1, exitFd >= 0 ? -1 : 100);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) {
+      if (exitFd < 0 && hasExited(pid)) {
+        drainAvailable(fd, result);
+        break;
+      }
+      continue;
+    }
+    if (fds[0].revents != 0) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        result.output.append(buffer, n);
+        if (result.output.size() > kOutputLimit) {
+          result.tooLong = true;
+          break;
+        }
+        continue;
+      }
+      if (n == 0 || errno != EINTR) break;  // the end of the output
+      continue;
+    }
+    if (exitFd >= 0 && fds[1].revents != 0) {
+      // What the runner wrote before it exited is in the pipe; nothing later counts.
+      drainAvailable(fd, result);
+      break;
+    }
+  }
+  if (exitFd >= 0) ::close(exitFd);
+}
 
 // Starts the runner directly (no shell) and reads its standard output to the end.
 // Returns nothing when it cannot be started.
@@ -197,23 +273,16 @@ std::optional<RunnerResult> runRunner(const std::string& runner, const std::stri
   RunnerResult result;
   {
     Watchdog watchdog(pid, timeout, grace);
-    char buffer[8192];
-    for (;;) {
-      ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-      if (n > 0) {
-        result.output.append(buffer, n);
-      } else if (n == 0) {
-        break;
-      } else if (errno != EINTR) {
-        break;
-      }
-    }
+    readOutput(pipeFds[0], pid, result);
+    if (result.tooLong) ::kill(-pid, SIGKILL);
     ::close(pipeFds[0]);
     // Wait for the exit without reaping, so the process group cannot be reused while
-    // the watchdog may still signal it; reap only after it has been cancelled.
+    // it may still be signalled; reap only after the watchdog has been cancelled.
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
     }
+    // Whatever the runner started and left behind ends with it.
+    ::kill(-pid, SIGKILL);
     watchdog.cancel();
   }
   int status = 0;
@@ -356,6 +425,7 @@ QString LocalTextAssistant::generateWithWatchdog(const QString& text, Action act
   std::optional<RunnerResult> run =
       runRunner(QFile::encodeName(runnerPath).toStdString(),
                 QFile::encodeName(runnerInfo.absolutePath()).toStdString(), arguments, timeout, killGrace);
+  if (run && run->tooLong) throw Failure(Failure::Kind::invalidResponse);
   if (!run || run->status != 0) throw Failure(Failure::Kind::engine);
 
   std::optional<QString> answer = parseOutput(run->output);

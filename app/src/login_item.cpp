@@ -1,5 +1,7 @@
 #include "kavrin/app/login_item.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,9 +9,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
-
-#include <unistd.h>
-
 #include <utility>
 
 namespace kavrin {

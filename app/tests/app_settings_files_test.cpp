@@ -1,12 +1,10 @@
 // The settings store on real preference files in a temporary configuration folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
-
 #include <memory>
 #include <thread>
 #include <vector>
@@ -95,6 +93,25 @@ TEST_F(AppSettingsFilesTest, CorruptSettingsFileGivesDefaultsAndIsKept) {
   EXPECT_EQ(kept.size(), 1);
 }
 
+// One value that cannot be read costs that choice only.
+TEST_F(AppSettingsFilesTest, OneUnreadableValueResetsOnlyItsOwnChoice) {
+  ASSERT_TRUE(QDir().mkpath(directory()));
+  QFile file(QDir(directory()).filePath(QStringLiteral("app.kavrin.json")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"format": 1, "values": {
+      "nativeLayoutFlowV1": {"boolean": true}, "enabled": {"boolean": true},
+      "soundName": {"text": "Ping"}, "selectedLanguages": true,
+      "totalCorrections": {"integer": 1e400}}})");
+  file.close();
+
+  auto settings = make();
+  EXPECT_TRUE(settings->enabled());
+  EXPECT_EQ(settings->soundName(), QStringLiteral("Ping"));
+  EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · RU"));
+  EXPECT_EQ(settings->totalCorrections(), 0);
+  EXPECT_EQ(QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")}).size(), 1);
+}
+
 // A FIFO where the settings file should be: start-up must not wait for a writer.
 TEST_F(AppSettingsFilesTest, AFifoInPlaceOfTheFileGivesDefaultsAndIsKept) {
   ASSERT_TRUE(QDir().mkpath(directory()));
@@ -104,9 +121,11 @@ TEST_F(AppSettingsFilesTest, AFifoInPlaceOfTheFileGivesDefaultsAndIsKept) {
   EXPECT_FALSE(settings->enabled());
   settings->setSoundEnabled(true);
   EXPECT_EQ(make()->soundEnabled(), true);
-  EXPECT_EQ(QDir(directory()).entryList({QStringLiteral("app.kavrin.json.corrupt-*")},
-                                        QDir::System | QDir::AllEntries).size(),
-            1);
+  EXPECT_EQ(
+      QDir(directory())
+          .entryList({QStringLiteral("app.kavrin.json.corrupt-*")}, QDir::System | QDir::AllEntries)
+          .size(),
+      1);
 }
 
 // Two instances of the program on one settings file, counting at the same time: every
@@ -118,8 +137,8 @@ TEST_F(AppSettingsFilesTest, TwoWritersNeverLoseEachOthersCorrections) {
     auto desktop = kavrin::sim::Desktop::standard();
     JsonPreferencesFactory files(directory().toStdString(), [](auto) {});
     kavrin::AutostartLoginItem none{QString(), QStringLiteral("/usr/bin/kavrin")};
-    AppSettings settings(AppSettings::Services{files, desktop->accessibility(),
-                                               desktop->inputSourceService(), none, {}});
+    AppSettings settings(AppSettings::Services{
+        files, desktop->accessibility(), desktop->inputSourceService(), none, {}});
     for (int i = 0; i < kEach; ++i) settings.recordCorrection();
   };
   std::vector<std::thread> writers;

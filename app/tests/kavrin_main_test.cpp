@@ -1,7 +1,13 @@
 // The command-line modes, through the built executable.
+#include "kavrin/app/kavrin_main.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/runner_install.h"
 
@@ -115,7 +121,8 @@ TEST_F(KavrinMainTest, AnAnswerThatCannotBeWrittenIsAFailure) {
     Outcome run = runThroughShell(QStringLiteral("printf 'текст' | \"$0\" --proofread proofread ") +
                                   QString::fromLatin1(redirect));
     EXPECT_EQ(run.status, 1) << redirect;
-    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Не удалось записать стандартный вывод.\n"))
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("Не удалось записать стандартный вывод.\n"))
         << redirect;
   }
 }
@@ -126,7 +133,8 @@ TEST_F(KavrinMainTest, AClosedStandardInputIsReportedByEveryMode) {
                                   QStringLiteral(" <&-"));
     EXPECT_EQ(run.status, 1) << mode;
     EXPECT_EQ(run.out, QByteArray()) << mode;
-    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Не удалось прочитать стандартный ввод.\n"))
+    EXPECT_EQ(QString::fromUtf8(run.err),
+              QStringLiteral("Не удалось прочитать стандартный ввод.\n"))
         << mode;
   }
   EXPECT_EQ(install.recordedBytes(QStringLiteral("args")), QByteArray());
@@ -143,6 +151,8 @@ TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
   EXPECT_EQ(install.recordedBytes(QStringLiteral("args")), QByteArray());
 }
 
+// A --proofread call that is not exactly the option and one known action gets its usage
+// line, and the model is never started.
 TEST_F(KavrinMainTest, OnlyTheExactProofreadCallSelectsTheMode) {
   const QStringList calls[] = {
       {QStringLiteral("--proofread"), QStringLiteral("translateToEnglish"), QStringLiteral("extra")},
@@ -152,10 +162,76 @@ TEST_F(KavrinMainTest, OnlyTheExactProofreadCallSelectsTheMode) {
   };
   for (const QStringList& call : calls) {
     Outcome run = runKavrin(call, "текст");
-    EXPECT_TRUE(startedApplication(run)) << call.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(run.out, QByteArray()) << call.join(QLatin1Char(' ')).toStdString();
+    const std::string name = call.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(run.status, 2) << name;
+    EXPECT_FALSE(startedApplication(run)) << name;
+    EXPECT_TRUE(run.err.startsWith("Использование: kavrin --proofread "))
+        << name << run.err.toStdString();
+    EXPECT_EQ(run.out, QByteArray()) << name;
     EXPECT_FALSE(install.recordedBytes(QStringLiteral("args")).size() > 0);
   }
+}
+
+TEST(KavrinMainArgumentsTest, WhatTheArgumentsCannotMeanIsAnsweredFirst) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> status;  // none: a mode or the application runs
+    const char* out;            // the start of standard output
+    const char* err;            // the start of standard error
+  } cases[] = {
+      {{"--help"}, 0, "Использование:\n", ""},
+      {{"-h"}, 0, "Использование:\n", ""},
+      {{"--convert", "--help"}, 0, "Использование:\n", ""},
+      {{"--version"}, 0, "kavrin " KAVRIN_TEST_VERSION "\n", ""},
+      {{"--proofread", "proofread"}, std::nullopt, "", ""},
+      {{"--proofread", "translateToRussian", "--diagnose"},
+       2,
+       "",
+       "Режимы --proofread и --diagnose"},
+      {{"--proofread", "Proofread"}, 2, "", "Использование: kavrin --proofread "},
+      {{"--headless"}, std::nullopt, "", ""},
+      {{"--headless", "--enable"}, std::nullopt, "", ""},
+      {{"--headless", "--enabel"}, 2, "", "Использование: kavrin --headless [--enable]"},
+      {{"--headless", "--convert"}, 2, "", "Режимы --headless и --convert"},
+      {{"--convert", "--fix-layout"}, 2, "", "Режимы --convert и --fix-layout"},
+      {{"--fix-layout", "--languages", "en,de", "--convert"},
+       2,
+       "",
+       "Режимы --convert и --fix-layout"},
+      {{"text", "--convert"}, 2, "", "Использование: kavrin --convert"},
+      {{"--fix-layout", "--layout", "ru"}, std::nullopt, "", ""},
+      // The one pair whose order is fixed: only the diagnostic runs.
+      {{"--diagnose", "--render-preview"}, std::nullopt, "", ""},
+      {{"--diagnose"}, std::nullopt, "", ""},
+      {{}, std::nullopt, "", ""},
+      {{"--something-else"}, std::nullopt, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"kavrin"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::ostringstream out, err;
+    std::optional<int> status = kavrin::KavrinMain::runArgumentCheck(args, out, err);
+    std::string name;
+    for (const std::string& arg : c.args) name += arg + " ";
+    EXPECT_EQ(status, c.status) << name;
+    EXPECT_EQ(out.str().rfind(c.out, 0), 0u) << name << out.str();
+    EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << name << err.str();
+    if (std::string_view(c.out).empty()) EXPECT_EQ(out.str(), "") << name;
+    if (std::string_view(c.err).empty()) EXPECT_EQ(err.str(), "") << name;
+  }
+}
+
+TEST(KavrinMainArgumentsTest, TheExecutableAnswersHelpAndVersion) {
+  Outcome help = runKavrin({QStringLiteral("--help")}, QByteArray());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.contains("--fix-layout")) << help.out.toStdString();
+  Outcome version = runKavrin({QStringLiteral("--version")}, QByteArray());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, QByteArray("kavrin " KAVRIN_TEST_VERSION "\n"));
+  Outcome both =
+      runKavrin({QStringLiteral("--headless"), QStringLiteral("--diagnose")}, QByteArray());
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.out, QByteArray());
 }
 
 }  // namespace

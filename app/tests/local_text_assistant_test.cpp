@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 
 #include "support/runner_install.h"
 
@@ -228,6 +228,37 @@ TEST_F(LocalTextAssistantTest, WatchdogEndsARunnerThatNeverFinishes) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << mode;
   }
   EXPECT_EQ(LocalTextAssistant::kWatchdogTimeout, 90s);
+}
+
+TEST_F(LocalTextAssistantTest, OutputBeyondTheLimitIsAnIncompleteResult) {
+  install.setMode("flood");
+  EXPECT_EQ(failureOf(QStringLiteral("текст")), Kind::invalidResponse);
+}
+
+// A runner that answers and exits, but leaves a child holding its output open: the
+// answer counts as soon as the runner has exited, and the child is ended with it.
+TEST_F(LocalTextAssistantTest, ARunnerThatExitsIsNotWaitedForByWhatItLeftBehind) {
+  install.setMode("background");
+  auto started = std::chrono::steady_clock::now();
+  QString answer = LocalTextAssistant::generateWithWatchdog(QStringLiteral("текст"),
+                                                            Action::proofread, 600s, 5s);
+  EXPECT_EQ(answer, QStringLiteral("Готово."));
+  // Far below the watchdog and the child's sleep: it was not waited for.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
+
+  bool ok = false;
+  const pid_t child = install.recorded(QStringLiteral("background")).value(0).toInt(&ok);
+  ASSERT_TRUE(ok && child > 0);
+  // Gone, or a zombie waiting for its new parent to collect it: it no longer runs.
+  auto running = [child] {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    QByteArray line = stat.readAll();
+    qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z';
+  };
+  for (int i = 0; i < 500 && running(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(running()) << child;
 }
 
 TEST_F(LocalTextAssistantTest, WorkDirectoryFailureIsThePlatformError) {

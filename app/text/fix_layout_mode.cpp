@@ -83,8 +83,7 @@ class LayoutFixer {
   void plain(std::string_view bytes, char32_t codePoint) {
     pending_.append(bytes);
     utf::appendUtf16(recent_, codePoint);
-    ++documentUnits_;
-    if (codePoint >= 0x10000) ++documentUnits_;
+    documentUnits_ += utf::utf16Length(codePoint);
     trimRecent();
   }
 

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "kavrin/base/utf.h"
+#include "kavrin/core/language_detector.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -224,44 +225,31 @@ inline Follower followerAt(const FastTables& t, const unsigned char* p, std::siz
 
 // Plain blocks. Nearly all real text is ASCII and two-byte Cyrillic (U+0400 to U+047F,
 // lead bytes D0 and D1), where no code point is a mark or a Prepend: there every code
-// point is a character of its own and converts by table alone. classifyBlock finds how
-// many bytes from p form such a plain run (0 when the block is not plain), given that the
-// code point before p is not a Prepend; the run never ends in a code point whose follower
-// could be a mark. It needs 17 readable bytes.
-// Bits set in a 16-bit block mask. The baseline x86-64 target has no popcnt
-// instruction, and __builtin_popcount then becomes a library call per block.
-inline std::size_t bitCount16(unsigned x) {
-  x = x - ((x >> 1) & 0x5555u);
-  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-  x = (x + (x >> 4)) & 0x0F0Fu;
-  return (x + (x >> 8)) & 0x1Fu;
-}
-
-struct Block {
+// point is a character of its own and converts by table alone. plainBlock finds how many
+// bytes from p form such a plain run (0 when the block is not plain), given that the code
+// point before p is not a Prepend; the run never ends in a code point whose follower could
+// be a mark. It needs 17 readable bytes. The converting and the counting passes both take
+// their runs from it.
+#if defined(__SSE2__)
+struct PlainBlock {
   std::size_t length = 0;
-  std::uint32_t asciiLetters = 0;  // bit per byte: A-Z, a-z
-  std::uint32_t russianLeads = 0;  // bit per lead byte of а-я, А-Я, ё, Ё
+  __m128i bytes, next;  // the 16 bytes from p, and from p + 1
+  __m128i d0, d1;       // the lead bytes D0 and D1 among them
 };
 
-#if defined(__SSE2__)
-inline Block classifyBlock(const unsigned char* p) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-  // Unsigned range test lo <= x <= hi by biasing into signed compares.
-  auto inRange = [&](__m128i x, int lo, int hi) {
-    const __m128i v = _mm_xor_si128(x, bias);
-    const __m128i l = _mm_set1_epi8(static_cast<char>(lo ^ 0x80));
-    const __m128i h = _mm_set1_epi8(static_cast<char>(hi ^ 0x80));
-    return _mm_andnot_si128(_mm_or_si128(_mm_cmplt_epi8(v, l), _mm_cmpgt_epi8(v, h)),
-                            _mm_set1_epi8(-1));
-  };
-  auto eq = [&](__m128i x, int c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))); };
-  const unsigned ascii = static_cast<unsigned>(_mm_movemask_epi8(b)) ^ 0xFFFFu;
-  const __m128i d0 = eq(b, 0xD0), d1 = eq(b, 0xD1);
-  const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(d0, d1)));
-  const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(inRange(b, 0x80, 0xBF)));
-  if ((ascii | lead | cont) != 0xFFFFu) return {};
+inline PlainBlock plainBlock(const unsigned char* p) {
+  auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
+  PlainBlock block;
+  block.bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  block.next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  block.d0 = _mm_cmpeq_epi8(block.bytes, splat(0xD0));
+  block.d1 = _mm_cmpeq_epi8(block.bytes, splat(0xD1));
+  // Signed bytes: ASCII is 0..127, continuations 80-BF are -128..-65.
+  const unsigned nonAscii = static_cast<unsigned>(_mm_movemask_epi8(block.bytes));
+  const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(block.d0, block.d1)));
+  const unsigned cont =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block.bytes, splat(0xC0))));
+  if ((lead | cont) != nonAscii) return block;
   // Every continuation right after a lead; a lead in the last byte is left out.
   std::size_t length = 16;
   unsigned leadIn = lead;
@@ -270,7 +258,7 @@ inline Block classifyBlock(const unsigned char* p) {
     leadIn &= 0x7FFFu;
   }
   const unsigned contIn = length == 16 ? cont : cont & 0x7FFFu;
-  if (((leadIn << 1) & 0xFFFFu) != contIn) return {};
+  if (((leadIn << 1) & 0xFFFFu) != contIn) return block;
   // A follower that is neither ASCII nor a plain lead might be a mark: leave out the last
   // code point for the careful path.
   const unsigned char follower = p[length];
@@ -278,23 +266,17 @@ inline Block classifyBlock(const unsigned char* p) {
     const bool lastIsCont = (contIn >> (length - 1)) & 1u;
     length -= lastIsCont ? 2 : 1;
   }
-  if (length == 0) return {};
-  const __m128i folded = _mm_or_si128(b, _mm_set1_epi8(0x20));
-  const unsigned letters = static_cast<unsigned>(_mm_movemask_epi8(inRange(folded, 'a', 'z'))) & ascii;
-  const __m128i ruD0 = _mm_and_si128(d0, _mm_or_si128(eq(next, 0x81), inRange(next, 0x90, 0xBF)));
-  const __m128i ruD1 = _mm_and_si128(d1, _mm_or_si128(eq(next, 0x91), inRange(next, 0x80, 0x8F)));
-  const unsigned russian = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ruD0, ruD1)));
-  const std::uint32_t keep = (1u << length) - 1;
-  return {length, letters & keep, russian & keep};
+  block.length = length;
+  return block;
 }
-#else
-inline Block classifyBlock(const unsigned char*) { return {}; }  // the careful path only
-#endif
-#if defined(__SSE2__)
-// Counting over consecutive plain blocks (see classifyBlock, whose run lengths this
-// follows exactly): the letters are summed in vector lanes and folded only every 255
-// blocks, instead of a bit count per block. Advances i past the runs; stops before the
-// first block that is not plain, or 17 bytes before the end.
+
+inline std::size_t plainRunLength(const unsigned char* p) {
+  return plainBlock(p).length;
+}
+
+// Counting over consecutive plain blocks: the letters are summed in vector lanes and
+// folded only every 255 blocks, instead of a bit count per block. Advances i past the
+// runs; stops before the first block that is not plain, or 17 bytes before the end.
 inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i, std::size_t& english,
                            std::size_t& russian) {
   alignas(16) static constexpr unsigned char kKeep[32] = {
@@ -314,40 +296,22 @@ inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i
     pending = 0;
   };
   while (i + 17 <= n) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    // Signed bytes: ASCII is 0..127, continuations 80-BF are -128..-65.
-    const __m128i d0 = _mm_cmpeq_epi8(b, splat(0xD0)), d1 = _mm_cmpeq_epi8(b, splat(0xD1));
-    const __m128i contV = _mm_cmplt_epi8(b, splat(0xC0));
-    const unsigned nonAscii = static_cast<unsigned>(_mm_movemask_epi8(b));
-    const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(d0, d1)));
-    const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(contV));
-    if ((lead | cont) != nonAscii) break;
-    std::size_t length = 16;
-    unsigned leadIn = lead;
-    if (lead & 0x8000u) {
-      length = 15;
-      leadIn &= 0x7FFFu;
-    }
-    const unsigned contIn = length == 16 ? cont : cont & 0x7FFFu;
-    if (((leadIn << 1) & 0xFFFFu) != contIn) break;
-    const unsigned char follower = p[i + length];
-    if (follower >= 0x80 && follower != 0xD0 && follower != 0xD1) {
-      const bool lastIsCont = (contIn >> (length - 1)) & 1u;
-      length -= lastIsCont ? 2 : 1;
-    }
+    const PlainBlock block = plainBlock(p + i);
+    const std::size_t length = block.length;
     if (length == 0) break;
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - length));
-    const __m128i folded = _mm_or_si128(b, splat(0x20));
+    const __m128i folded = _mm_or_si128(block.bytes, splat(0x20));
     const __m128i letters =
         _mm_and_si128(_mm_cmpgt_epi8(folded, splat('a' - 1)), _mm_cmplt_epi8(folded, splat('z' + 1)));
     // а-п, ё after D0 (90-BF, 81); р-я, ё after D1 (80-8F, 91).
+    const __m128i next = block.next;
     const __m128i afterD0 = _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x81)),
                                          _mm_and_si128(_mm_cmpgt_epi8(next, splat(0x8F)),
                                                        _mm_cmplt_epi8(next, splat(0xC0))));
     const __m128i afterD1 =
         _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x91)), _mm_cmplt_epi8(next, splat(0x90)));
-    const __m128i ru = _mm_or_si128(_mm_and_si128(d0, afterD0), _mm_and_si128(d1, afterD1));
+    const __m128i ru =
+        _mm_or_si128(_mm_and_si128(block.d0, afterD0), _mm_and_si128(block.d1, afterD1));
     englishLanes = _mm_sub_epi8(englishLanes, _mm_and_si128(letters, keep));
     russianLanes = _mm_sub_epi8(russianLanes, _mm_and_si128(ru, keep));
     i += length;
@@ -355,8 +319,12 @@ inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i
   }
   fold();
 }
+#else
+// The careful path only.
+inline std::size_t plainRunLength(const unsigned char*) {
+  return 0;
+}
 #endif
-
 
 // One pass over the code points. A key converts unless a Prepend precedes it or a mark
 // follows it (both join it into a larger character). When `final` is false the pass
@@ -412,11 +380,10 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
       }
     }
 #endif
-    if (converting && !prep && i + 17 <= n) {
-      const Block block = classifyBlock(p + i);
-      if (block.length != 0) {
-        const std::size_t end = i + block.length;
-        if constexpr (converting) {
+    if constexpr (converting) {
+      if (!prep && i + 17 <= n) {
+        if (const std::size_t length = plainRunLength(p + i); length != 0) {
+          const std::size_t end = i + length;
           while (i < end) {
             const unsigned char c = p[i];
             const char32_t bcp = c < 0x80 ? c : (static_cast<char32_t>(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
@@ -425,12 +392,8 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
             store4(w, e);
             w += e >> 24;
           }
-        } else {
-          english += bitCount16(block.asciiLetters);
-          russian += bitCount16(block.russianLeads);
-          i = end;
+          continue;
         }
-        continue;
       }
     }
     const unsigned char b0 = p[i];
@@ -568,7 +531,7 @@ inline char32_t decodeUtf16(std::u16string_view s, std::size_t i, std::size_t& l
 }
 
 // How many units from s[i] form a plain run (ASCII and U+0400 to U+047F, none of them a
-// mark or a Prepend, see classifyBlock), never ending before a possible mark; 0 if none.
+// mark or a Prepend, see plainBlock), never ending before a possible mark; 0 if none.
 // Needs 9 readable units.
 inline std::size_t plainUnits(const char16_t* s) {
 #if defined(__SSE2__)
@@ -660,15 +623,36 @@ void scanUtf16(std::u16string_view s, std::u16string* out, Counts& totals) {
   totals = {english, russian};
 }
 
+// The converter's 34 keys, in keyboard order: the backquote key, then the three letter
+// rows up to the slash key, as key codes. Their characters come from the detector's key
+// maps, so the converter and the detector read every key alike.
+constexpr std::array<std::uint16_t, 34> kConverterKeys = {
+    50,                                              // `
+    12, 13, 14, 15, 17, 16, 32, 34, 31, 35, 33, 30,  // q w e r t y u i o p [ ]
+    0,  1,  2,  3,  5,  4,  38, 40, 37, 41, 39,      // a s d f g h j k l ; '
+    6,  7,  8,  9,  11, 45, 46, 43, 47, 44};         // z x c v b n m , . /
+// The slash key types a full stop in the Russian layout; not being a letter, it is the one
+// key of the converter that the detector's Russian map leaves out.
+constexpr std::uint16_t kSlashKey = 44;
+
+std::u16string keysOf(const LanguageDetector::KeyMap& map) {
+  std::u16string keys;
+  for (std::uint16_t code : kConverterKeys) {
+    auto it = map.find(code);
+    keys.push_back(it != map.end() ? it->second : code == kSlashKey ? u'.' : u'\0');
+  }
+  return keys;
+}
+
 }  // namespace
 
 const std::u16string& LayoutConverter::english() {
-  static const std::u16string s = u"`qwertyuiop[]asdfghjkl;'zxcvbnm,./";
+  static const std::u16string s = keysOf(LanguageDetector::englishMap());
   return s;
 }
 
 const std::u16string& LayoutConverter::russian() {
-  static const std::u16string s = u"ёйцукенгшщзхъфывапролджэячсмитьбю.";
+  static const std::u16string s = keysOf(LanguageDetector::russianMap());
   return s;
 }
 
@@ -725,34 +709,27 @@ void LayoutLetterCounter::add(std::string_view utf8Chunk) {
   english_ = c.english;
   russian_ = c.russian;
   illFormed_ = c.illFormed;
+  // The answers as if the input ended here: the undecided tail (a few bytes) counted once,
+  // for all the getters.
+  bool prep = prevPrepend_;
+  countInto(carry_, true, prep, c);
+  settledEnglish_ = c.english;
+  settledRussian_ = c.russian;
+  settledIllFormed_ = c.illFormed;
 }
 
 bool LayoutLetterCounter::sawIllFormedUtf8() const {
-  Counts c{english_, russian_, illFormed_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return c.illFormed;
+  return settledIllFormed_;
 }
-
 std::size_t LayoutLetterCounter::englishLetters() const {
-  Counts c{english_, russian_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return c.english;
+  return settledEnglish_;
 }
-
 std::size_t LayoutLetterCounter::russianLetters() const {
-  Counts c{english_, russian_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return c.russian;
+  return settledRussian_;
 }
 
 std::optional<LayoutDirection> LayoutLetterCounter::direction() const {
-  Counts c{english_, russian_};
-  bool prep = prevPrepend_;
-  countInto(carry_, true, prep, c);
-  return directionFrom(c);
+  return directionFrom(Counts{settledEnglish_, settledRussian_});
 }
 
 void LayoutStreamConverter::convert(std::string_view utf8Chunk, std::string& out) {

@@ -1,8 +1,10 @@
+#include "kavrin/core/layout_converter.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "kavrin/core/layout_converter.h"
+#include "kavrin/core/language_detector.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -53,6 +55,41 @@ TEST(LayoutConverterTest, Tables) {
   EXPECT_EQ(LayoutConverter::englishToRussian().at(u'`'), u'ё');
   EXPECT_EQ(LayoutConverter::englishToRussian().at(u'/'), u'.');
   EXPECT_EQ(LayoutConverter::russianToEnglish().at(u'.'), u'/');
+  // Built from the detector's key maps; these are the keys as a user sees them.
+  EXPECT_EQ(LayoutConverter::english(), u"`qwertyuiop[]asdfghjkl;'zxcvbnm,./");
+  EXPECT_EQ(LayoutConverter::russian(), u"ёйцукенгшщзхъфывапролджэячсмитьбю.");
+}
+
+// Wherever the detector reads a key in both layouts, the converter pairs the same two
+// characters; the converter's pairs are exactly those plus the slash key's full stop.
+TEST(LayoutConverterTest, PairsAgreeWithTheDetectorsKeyMaps) {
+  std::size_t shared = 0;
+  for (const auto& [code, english] : LanguageDetector::englishMap()) {
+    auto russian = LanguageDetector::russianMap().find(code);
+    if (russian == LanguageDetector::russianMap().end()) continue;
+    ++shared;
+    ASSERT_TRUE(LayoutConverter::englishToRussian().contains(english)) << code;
+    EXPECT_EQ(LayoutConverter::englishToRussian().at(english), russian->second) << code;
+    EXPECT_EQ(LayoutConverter::russianToEnglish().at(russian->second), english) << code;
+  }
+  EXPECT_EQ(shared + 1, LayoutConverter::englishToRussian().size());
+  EXPECT_EQ(LayoutConverter::englishToRussian().at(u'/'), u'.');
+}
+
+// The getters answer for the input so far, its undecided tail included, whenever asked.
+TEST(LayoutLetterCounterTest, GettersCountTheUndecidedTail) {
+  LayoutLetterCounter counter;
+  counter.add("ab\xD0");  // an unfinished sequence waits for the next chunk
+  EXPECT_EQ(counter.englishLetters(), 2u);
+  EXPECT_EQ(counter.russianLetters(), 0u);
+  EXPECT_TRUE(counter.sawIllFormedUtf8());
+  counter.add("\xBF\xD1\x80");  // "пр"
+  EXPECT_EQ(counter.englishLetters(), 2u);
+  EXPECT_EQ(counter.russianLetters(), 2u);
+  EXPECT_FALSE(counter.sawIllFormedUtf8());
+  EXPECT_EQ(counter.direction(), LayoutDirection::englishToRussian);
+  counter.add("\xD1\x8F");
+  EXPECT_EQ(counter.direction(), LayoutDirection::russianToEnglish);
 }
 
 struct Case {

@@ -1,13 +1,14 @@
 #include "kavrin/monitor/event_monitor.h"
 
+#include "browser_edit.h"
 #include "kavrin/platform/identity.h"
+#include "monitor_internal.h"
 
 namespace kavrin {
 
 using platform::AXElement;
 using platform::Event;
 using platform::EventType;
-using platform::LogLevel;
 
 const std::set<std::string>& EventMonitor::browserEditors() {
   // The last two are Chrome's and Chromium's identifiers on an X11 desktop (their window
@@ -33,8 +34,34 @@ EventMonitor::~EventMonitor() {
   alive_.reset();
 }
 
-void EventMonitor::log(LogLevel level, platform::FixedMessage message) {
-  platform_.log.write(logger_, level, message);
+void EventMonitor::log(const monitor_log::Line& line) {
+  platform_.log.write(logger_, line.level, line.message);
+}
+
+bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& bundleIdentifier) {
+  // The observation follows the field whether correction is on or not; its check asks.
+  if (trigger != Trigger::fieldObservation && !isEnabled()) return false;
+  // The application was judged when its field was chosen (key handler, observation); the
+  // later steps only make sure it is still that field.
+  const bool judgeApplication =
+      trigger == Trigger::boundaryKey || trigger == Trigger::fieldObservation;
+  if (judgeApplication &&
+      (isOwnApplication(bundleIdentifier) || shouldIgnoreApplication(bundleIdentifier)))
+    return false;
+  if (platform_.workspace.isSecureEventInputEnabled()) return false;
+  // Browser editors are corrected by their boundary keys alone.
+  if (trigger == Trigger::fieldObservation && bundleIdentifier &&
+      browserEditors().contains(*bundleIdentifier))
+    return false;
+  return true;
+}
+
+platform::WorkItemPtr EventMonitor::scheduleBrowserCorrection(
+    const AXElement& field, std::int64_t beforeSpace, KeyboardLanguage current,
+    const LanguageSet& languages, platform::ProcessID pid, int attempt) {
+  auto edit = std::make_shared<BrowserEdit>(
+      *this, BrowserEdit::Target{field, beforeSpace, current, languages, pid}, attempt);
+  return edit->scheduledCheck();
 }
 
 EventMonitor* EventMonitor::lock(const Weak& weak) {
@@ -59,7 +86,6 @@ namespace kavrin {
 namespace {
 
 constexpr double kFocusTimerInterval = 0.18;
-constexpr double kBrowserCheckDelay = 0.006;
 constexpr platform::EventFlags kModifierMask =
     platform::kEventFlagMaskShift | platform::kEventFlagMaskControl |
     platform::kEventFlagMaskAlternate | platform::kEventFlagMaskCommand;
@@ -148,14 +174,13 @@ Event* EventMonitor::handle(EventType type, Event* event) {
 
   if (!reportedBoundary_) {
     reportedBoundary_ = true;
-    log(LogLevel::defaultLevel, "Keyboard boundary received");
+    log(monitor_log::kBoundaryReceived);
   }
 
   const auto front = platform_.workspace.frontmostApplication();
   const std::optional<std::string> bundle = front ? front->bundleIdentifier : std::nullopt;
-  if (!isEnabled() || shouldIgnoreApplication(bundle) || isOwnApplication(bundle) ||
-      platform_.workspace.isSecureEventInputEnabled()) {
-    log(LogLevel::debug, "Boundary left alone: inactive or protected field");
+  if (!mayAct(Trigger::boundaryKey, bundle)) {
+    log(monitor_log::kInactiveOrProtected);
     return event;
   }
 
@@ -187,13 +212,13 @@ Event* EventMonitor::handle(EventType type, Event* event) {
     AXElement field = focusedEditableField();
     auto range = field ? selection(field) : std::nullopt;
     if (!range || range->length != 0) {
-      log(LogLevel::defaultLevel, "Browser correction skipped: no editable caret before space");
+      log(monitor_log::kBrowserNoCaret);
       return event;
     }
     // The space is delivered first; the check waits for it to show in the field.
     pendingBrowserCorrection_ = scheduleBrowserCorrection(field, range->location, *current,
                                                           languages, front->processIdentifier, 0);
-    platform_.queue.asyncAfter(kBrowserCheckDelay, pendingBrowserCorrection_);
+    platform_.queue.asyncAfter(monitor_detail::kBrowserSpaceCheckDelay, pendingBrowserCorrection_);
     return event;
   }
 

@@ -18,12 +18,7 @@ void EventMonitor::refreshObservedField() {
   };
   auto front = platform_.workspace.frontmostApplication();
   if (!front) return stopIfObserving();
-  const auto& bundle = front->bundleIdentifier;
-  if (isOwnApplication(bundle)) return stopIfObserving();
-  if (platform_.workspace.isSecureEventInputEnabled()) return stopIfObserving();
-  // Browser editors are handled by the boundary keys alone.
-  if (bundle && browserEditors().contains(*bundle)) return stopIfObserving();
-  if (shouldIgnoreApplication(bundle)) return stopIfObserving();
+  if (!mayAct(Trigger::fieldObservation, front->bundleIdentifier)) return stopIfObserving();
   AXElement field = focusedEditableField();
   if (!field) return stopIfObserving();
 
@@ -79,7 +74,7 @@ void EventMonitor::fieldDidChange(const AXElement& element) {
 
 void EventMonitor::runFieldCheck(const AXElement& element) {
   pendingFieldCheck_.reset();
-  if (!isEnabled() || platform_.workspace.isSecureEventInputEnabled()) return;
+  if (!mayAct(Trigger::fieldCheck, std::nullopt)) return;
   AXElement focused = focusedEditableField();
   if (!focused || !(focused == element)) return;
   auto caret = caretOf(element);

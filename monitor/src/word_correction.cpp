@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "correction_plan.h"
 #include "kavrin/core/keyboard_word_edit.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/event_monitor.h"
+#include "monitor_internal.h"
 
 namespace kavrin {
 
+using monitor_detail::length16;
 using platform::AXElement;
 using platform::AXValue;
-using platform::LogLevel;
 namespace ax = platform::ax;
 
 namespace {
@@ -28,10 +30,6 @@ bool continuesWord(const std::u16string& text) {
   return c == U'_' || unicode::isAlphabetic(c) || unicode::hasNumericType(c);
 }
 
-std::int64_t length16(const std::u16string& text) {
-  return static_cast<std::int64_t>(text.size());
-}
-
 }  // namespace
 
 void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const LanguageSet& languages,
@@ -41,7 +39,7 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
   AXElement field = focusedEditableField();
   std::optional<Range> range = field ? selection(field) : std::nullopt;
   if (!range || range->length != 0 || range->location < 1) {
-    log(LogLevel::debug, "Boundary left alone: no editable caret");
+    log(monitor_log::kNoEditableCaret);
     return;
   }
   const std::int64_t caret = range->location;
@@ -59,12 +57,12 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
   const std::int64_t start = std::max<std::int64_t>(0, wordEnd - contextLimit);
   auto context = fieldText(field, start, wordEnd - start);
   if (!context) {
-    log(LogLevel::debug, "Boundary left alone: no full word provided by the editor");
+    log(monitor_log::kNoFullWord);
     return;
   }
   auto word = KeyboardWordEdit::precedingWord(*context, wordEnd <= contextLimit, current);
   if (!word) {
-    log(LogLevel::debug, "Boundary left alone: no full word provided by the editor");
+    log(monitor_log::kNoFullWord);
     return;
   }
 
@@ -76,32 +74,18 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
     if (continuesWord(*after)) return;
   }
 
-  const CustomWords personal = customWords();
-  auto resolution = resolve(*word, current, languages, personal);
-  if (!resolution) return;
-
-  std::set<std::u16string> protectedWords;
-  if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
-  const std::u16string written = replacement(*resolution, protectedWords);
-  if (written == resolution->original) return;
+  auto plan = CorrectionPlan::make(*this, *word, current, languages);
+  if (!plan) return;
 
   // The layout must still be the one the word was typed in.
   if (inputSources_.currentLayoutLanguage() != current) return;
 
-  if (replaceVerifiedWord(resolution->original, written, field, wordEnd, caret) !=
+  if (replaceVerifiedWord(plan->original(), plan->replacement(), field, wordEnd, caret) !=
       WordEditResult::applied) {
-    log(LogLevel::defaultLevel, "The focused field rejected a verified word edit");
+    log(monitor_log::kEditRejected);
     return;
   }
-
-  // A spelling repair keeps the layout; a layout correction switches to the word's.
-  if (resolution->corrected && inputSources_.currentLayoutLanguage() == current &&
-      focusedEditableField() == field) {
-    inputSources_.select(resolution->language);
-  }
-  log(LogLevel::defaultLevel, "Verified word edit applied");
-  playSound();
-  didCorrect();
+  plan->finish(*this, field, current, /*caretInPlace=*/true);
 }
 
 EventMonitor::WordEditResult EventMonitor::replaceVerifiedWord(const std::u16string& original,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "browser_edit.h"
 #include "support/monitor_fixture.h"
 
 namespace kavrin::testing {
@@ -210,9 +211,10 @@ TEST_F(BrowserPath, CombiningAccentCostsOneMarkerStep) {
   sim::Element& field = webField(u"ghbdtn");
   platform::AXElement handle = desktop->handle(field);
   field.setText(u"x\u0435\u0301y ");
-  auto markers = monitor->browserSelectionRange(handle, u"\u0435\u0301y ");
+  auto markers = browserSelectionRange(desktop->accessibility(), handle, u"\u0435\u0301y ");
   ASSERT_TRUE(markers.has_value());
-  EXPECT_FALSE(monitor->browserSelectionRange(handle, u"x\u0435\u0301y!").has_value());
+  EXPECT_FALSE(
+      browserSelectionRange(desktop->accessibility(), handle, u"x\u0435\u0301y!").has_value());
 }
 
 TEST_F(BrowserPath, StopCancelsTheScheduledCheck) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "support/monitor_fixture.h"
 
 namespace kavrin::testing {
@@ -36,6 +39,13 @@ TEST_F(LogPrivacy, NoTypedTextInTheLog) {
       EXPECT_EQ(line.message.find(word), std::string::npos) << line.message;
   }
   EXPECT_GT(corrections, 0);
+}
+
+// The registry the code writes from names each line once.
+TEST(MonitorLog, EveryLineIsListedOnce) {
+  std::set<std::string_view> texts;
+  for (const auto& line : monitor_log::kAll)
+    EXPECT_TRUE(texts.insert(line.message.text()).second) << line.message.text();
 }
 
 }  // namespace

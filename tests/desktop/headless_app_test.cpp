@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +179,54 @@ TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   close(out[0]);
+}
+
+// A FIFO where the settings file should be: start-up does not wait in open() for a
+// writer, the FIFO is set aside untouched, and SIGTERM still ends the program.
+TEST_F(HeadlessApp, AFifoInPlaceOfTheSettingsFileNeitherBlocksNorIsLost) {
+  char folder[] = "/tmp/kavrin-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::filesystem::path config = std::filesystem::path(folder) / "config";
+  std::filesystem::create_directories(config / "kavrin");
+  ASSERT_EQ(mkfifo((config / "kavrin" / "app.kavrin.json").c_str(), 0600), 0);
+
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    execl(kavrinPath().c_str(), "kavrin", "--headless", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  // Correction starts switched off on a store that had to start empty.
+  std::string first = readLines(out[0], 1, 15s);
+  EXPECT_EQ(first.rfind("Kavrin is paused", 0), 0u) << first;
+
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 1000 && done == 0; ++i) {
+    done = waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(5ms);
+  }
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "kavrin did not end on SIGTERM";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  close(out[0]);
+
+  int fifos = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(config / "kavrin")) {
+    if (entry.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0)
+      fifos += std::filesystem::is_fifo(entry.symlink_status());
+  }
+  EXPECT_EQ(fifos, 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(config / "kavrin" / "app.kavrin.json"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "offscreen_view.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+
 #include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QFont>
@@ -9,7 +11,7 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QStyleHints>
 
 #include "style_assets.h"
 
@@ -37,8 +39,9 @@ void prepareOffscreenRendering(bool force) {
   if (force || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                           "QT_FONT_DPI", "QT_QUICK_CONTROLS_STYLE", "QT_QUICK_CONTROLS_CONF"}) {
+  for (const char* name :
+       {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
+        "QT_QUICK_CONTROLS_STYLE", "QT_QUICK_CONTROLS_CONF"}) {
     qunsetenv(name);
   }
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -55,6 +58,7 @@ void applyRenderingDefaults() {
   font.setPixelSize(13);
   font.setHintingPreference(QFont::PreferNoHinting);
   QGuiApplication::setFont(font);
+  QGuiApplication::styleHints()->setCursorFlashTime(0);  // a text cursor that does not blink
   auto* driver = new FrozenAnimationDriver(QCoreApplication::instance());
   driver->install();
 }
@@ -63,6 +67,7 @@ OffscreenView::OffscreenView(QSize size) : size_(size), view_(std::make_unique<Q
   applyRenderingDefaults();
   view_->setResizeMode(QQuickView::SizeRootObjectToView);
   view_->setColor(Qt::white);
+  view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));  // for views that import Kavrin.Ui
   view_->resize(size_);
 }
 
@@ -82,11 +87,31 @@ bool OffscreenView::load(const QString& name, const QVariantMap& properties) {
   return true;
 }
 
-QQuickItem* OffscreenView::root() const { return view_->rootObject(); }
-QQmlEngine* OffscreenView::engine() const { return view_->engine(); }
+QQuickItem* OffscreenView::root() const {
+  return view_->rootObject();
+}
+QQmlEngine* OffscreenView::engine() const {
+  return view_->engine();
+}
+
+namespace {
+// Delegates of a Repeater have no QObject parent, so the search walks the item tree.
+QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
+  if (!item) return nullptr;
+  if (item->objectName() == objectName) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, objectName)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
 
 QQuickItem* OffscreenView::item(const QString& objectName) const {
-  return root() ? root()->findChild<QQuickItem*>(objectName) : nullptr;
+  return findItem(root(), objectName);
+}
+
+QQuickItem* OffscreenView::item(QQuickItem* within, const QString& objectName) {
+  return findItem(within, objectName);
 }
 
 void OffscreenView::settle() {

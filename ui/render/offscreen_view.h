@@ -16,7 +16,6 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
-
 #include <memory>
 
 class QQuickItem;
@@ -55,6 +54,8 @@ class OffscreenView {
   QQmlEngine* engine() const;
   // Finds a child item by objectName.
   QQuickItem* item(const QString& objectName) const;
+  // The same below one item.
+  static QQuickItem* item(QQuickItem* within, const QString& objectName);
 
   // Lets bindings, layouts and pending updates settle.
   void settle();

@@ -1,7 +1,6 @@
 #include "continuous_shape.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 namespace kavrin::ui {
@@ -30,11 +29,21 @@ ContinuousShape::ContinuousShape(QQuickItem* parent) : QQuickPaintedItem(parent)
   connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
 
-void ContinuousShape::setRadius(qreal radius) { assign(radius_, radius, this); }
-void ContinuousShape::setCapsule(bool capsule) { assign(capsule_, capsule, this); }
-void ContinuousShape::setColor(const QColor& color) { assign(color_, color, this); }
-void ContinuousShape::setStrokeColor(const QColor& color) { assign(strokeColor_, color, this); }
-void ContinuousShape::setStrokeWidth(qreal width) { assign(strokeWidth_, width, this); }
+void ContinuousShape::setRadius(qreal radius) {
+  assign(radius_, radius, this);
+}
+void ContinuousShape::setCapsule(bool capsule) {
+  assign(capsule_, capsule, this);
+}
+void ContinuousShape::setColor(const QColor& color) {
+  assign(color_, color, this);
+}
+void ContinuousShape::setStrokeColor(const QColor& color) {
+  assign(strokeColor_, color, this);
+}
+void ContinuousShape::setStrokeWidth(qreal width) {
+  assign(strokeWidth_, width, this);
+}
 
 QPainterPath ContinuousShape::path(const QRectF& rect, qreal radius) {
   QPainterPath p;
@@ -130,9 +139,10 @@ void StoryPlate::paint(QPainter* painter) {
   circle(0.28 * h, QPointF(0.43 * h, -0.34 * h), spot_);
   painter->restore();
   QPen pen(ink_, kLine);
-  painter->strokePath(ContinuousShape::path(bounds.adjusted(kLine / 2, kLine / 2, -kLine / 2, -kLine / 2),
-                                            kRadius - kLine / 2),
-                      pen);
+  painter->strokePath(
+      ContinuousShape::path(bounds.adjusted(kLine / 2, kLine / 2, -kLine / 2, -kLine / 2),
+                            kRadius - kLine / 2),
+      pen);
 }
 
 }  // namespace kavrin::ui

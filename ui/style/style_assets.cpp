@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
-
 #include <array>
 
 namespace kavrin::ui {
@@ -44,8 +43,12 @@ constexpr std::array<Symbol, 16> kSymbols = {{
 
 }  // namespace
 
-QString StyleAssets::uiFamily() { return familyOrDesktop(kUiFamily); }
-QString StyleAssets::monoFamily() { return familyOrDesktop(kMonoFamily); }
+QString StyleAssets::uiFamily() {
+  return familyOrDesktop(kUiFamily);
+}
+QString StyleAssets::monoFamily() {
+  return familyOrDesktop(kMonoFamily);
+}
 
 QString StyleAssets::symbol(const QString& name) {
   for (const Symbol& s : kSymbols) {
@@ -68,7 +71,8 @@ QUrl StyleAssets::storyPicture(const QString& mood) {
   const QString name = QStringLiteral("story-") + mood;
   const QString bundled = bundledPicture(name);
   if (QFile::exists(bundled)) return QUrl(QStringLiteral("qrc") + bundled);
-  const QString local = QDir::current().filePath(QStringLiteral("Resources/Story/%1.png").arg(name));
+  const QString local =
+      QDir::current().filePath(QStringLiteral("Resources/Story/%1.png").arg(name));
   if (QFile::exists(local)) return QUrl::fromLocalFile(local);
   return {};
 }

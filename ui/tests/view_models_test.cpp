@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QRawFont>
-#include <QTemporaryDir>
 #include <QFutureInterface>
 #include <QPromise>
+#include <QRawFont>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "dashboard_model.h"
 #include "language_model.h"
@@ -109,16 +109,18 @@ TEST_P(ChipLocking, ASelectedChipIsLockedWhileExactlyTwoAreSelected) {
   EXPECT_EQ(chips.data(chips.index(0), LanguageChoiceModel::CodeRole).toString(), "ru");
   EXPECT_EQ(chips.data(chips.index(0), LanguageChoiceModel::LabelRole).toString(), "RU");
   EXPECT_EQ(chips.data(chips.index(1), LanguageChoiceModel::NameRole).toString(), "English");
-  EXPECT_EQ(chips.data(chips.index(0), LanguageChoiceModel::LockedRole).toBool(), GetParam().ruLocked);
-  EXPECT_EQ(chips.data(chips.index(1), LanguageChoiceModel::LockedRole).toBool(), GetParam().enLocked);
+  EXPECT_EQ(chips.data(chips.index(0), LanguageChoiceModel::LockedRole).toBool(),
+            GetParam().ruLocked);
+  EXPECT_EQ(chips.data(chips.index(1), LanguageChoiceModel::LockedRole).toBool(),
+            GetParam().enLocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoAndThree, ChipLocking,
-                         ::testing::Values(ChipCase{{}, true, true},
-                                           ChipCase{{KeyboardLanguage::german}, false, false},
-                                           ChipCase{{KeyboardLanguage::french, KeyboardLanguage::spanish},
-                                                    false, false}),
-                         [](const auto& info) { return "Extra" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    TwoAndThree, ChipLocking,
+    ::testing::Values(ChipCase{{}, true, true}, ChipCase{{KeyboardLanguage::german}, false, false},
+                      ChipCase{
+                          {KeyboardLanguage::french, KeyboardLanguage::spanish}, false, false}),
+    [](const auto& info) { return "Extra" + std::to_string(info.index); });
 
 TEST(LanguageChoice, ToggleChangesTheStoreAndAnUnselectedRowIsNeverLocked) {
   ViewFixture f;
@@ -150,7 +152,8 @@ TEST(DashboardModel, SetupCardShowsTheFirstMissingPrerequisite) {
   s.setLanguage(KeyboardLanguage::german, true);
   EXPECT_EQ(d.setupReason(), DashboardModel::SetupReason::layouts);
   EXPECT_EQ(d.setupText(),
-            QStringLiteral("Добавьте выбранные раскладки (EN · RU · DE) в настройках клавиатуры системы."));
+            QStringLiteral(
+                "Добавьте выбранные раскладки (EN · RU · DE) в настройках клавиатуры системы."));
   f.store->desktop().setAccessibilityTrusted(false);
   s.refreshSystemStatus();
   EXPECT_EQ(d.setupReason(), DashboardModel::SetupReason::accessibility);
@@ -167,7 +170,8 @@ TEST(DashboardModel, StatusTitleAndSubtitle) {
   EXPECT_EQ(d.statusTitle(), QStringLiteral("Автоисправление не запущено"));
   s.updateMonitorStatus(true, std::nullopt);
   EXPECT_EQ(d.statusTitle(), QStringLiteral("Автоисправление включено"));
-  EXPECT_EQ(d.statusSubtitle(), QStringLiteral("Языки: EN · RU · исправляем после пробела или Enter"));
+  EXPECT_EQ(d.statusSubtitle(),
+            QStringLiteral("Языки: EN · RU · исправляем после пробела или Enter"));
 }
 
 TEST(DashboardModel, DayLabel) {
@@ -229,9 +233,12 @@ TEST(DashboardModel, ApplicationNameComesFromTheDesktopEntry) {
   QDir().mkpath(folder);
   QFile entry(folder + QStringLiteral("/org.example.Writer.desktop"));
   ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  entry.write("[Desktop Entry]\nType=Application\nName=Writer\nExec=writer\n[Desktop Action new]\nName=Other\n");
+  entry.write(
+      "[Desktop Entry]\nType=Application\nName=Writer\nExec=writer\n[Desktop Action "
+      "new]\nName=Other\n");
   entry.close();
-  EXPECT_EQ(DashboardModel::applicationName(QStringLiteral("org.example.Writer")), QStringLiteral("Writer"));
+  EXPECT_EQ(DashboardModel::applicationName(QStringLiteral("org.example.Writer")),
+            QStringLiteral("Writer"));
   EXPECT_EQ(DashboardModel::applicationName(QStringLiteral("org.example.NotInstalled")),
             QStringLiteral("org.example.NotInstalled"));
   EXPECT_EQ(DashboardModel::applicationName(QStringLiteral("../../etc/passwd")),
@@ -252,9 +259,11 @@ TEST(PersonalWords, EditorsFollowTheSelectionAndWriteTheStore) {
   words.setText(2, QStringLiteral("Produktname\nFirmenname"));
   EXPECT_EQ(s.customGermanText(), QStringLiteral("Produktname\nFirmenname"));
   EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountRole).toInt(), 2);
-  EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountTextRole).toString(), QStringLiteral("2 слов"));
+  EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountTextRole).toString(),
+            QStringLiteral("2 слов"));
   s.setCustomRussianText(QStringLiteral("каврин"));
-  EXPECT_EQ(words.data(words.index(0), PersonalWordsModel::TextRole).toString(), QStringLiteral("каврин"));
+  EXPECT_EQ(words.data(words.index(0), PersonalWordsModel::TextRole).toString(),
+            QStringLiteral("каврин"));
   EXPECT_EQ(words.data(words.index(1), PersonalWordsModel::TitleRole).toString(),
             QStringLiteral("English · например: Kubernetes"));
 }
@@ -285,15 +294,18 @@ TEST_P(OnboardingChapters, TableRow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FiveSteps, OnboardingChapters,
-    ::testing::Values(
-        ChapterCase{0, "ОБЫЧНЫЙ РАБОЧИЙ ДЕНЬ", "disappointed", "pink", "Да, это знакомо", "ИСТОРИЯ 1 ИЗ 5"},
-        ChapterCase{1, "НЕЗАМЕТНАЯ РУТИНА", "confused", "blue", "Вернуть фокус", "ИСТОРИЯ 2 ИЗ 5"},
-        ChapterCase{2, "ПОМОЩНИК РЯДОМ", "idea", "yellow", "Показать результат", "ИСТОРИЯ 3 ИЗ 5"},
-        ChapterCase{3, "ФОКУС ВОЗВРАЩАЕТСЯ", "celebrating", "green", "Хочу так же", "ИСТОРИЯ 4 ИЗ 5"},
-        ChapterCase{4, "ТЕПЕРЬ ВАШ ХОД", "relieved", "yellow", "Начать печатать", "ИСТОРИЯ 5 ИЗ 5"}),
-    [](const auto& info) { return "Step" + std::to_string(info.param.step); });
+INSTANTIATE_TEST_SUITE_P(FiveSteps, OnboardingChapters,
+                         ::testing::Values(ChapterCase{0, "ОБЫЧНЫЙ РАБОЧИЙ ДЕНЬ", "disappointed",
+                                                       "pink", "Да, это знакомо", "ИСТОРИЯ 1 ИЗ 5"},
+                                           ChapterCase{1, "НЕЗАМЕТНАЯ РУТИНА", "confused", "blue",
+                                                       "Вернуть фокус", "ИСТОРИЯ 2 ИЗ 5"},
+                                           ChapterCase{2, "ПОМОЩНИК РЯДОМ", "idea", "yellow",
+                                                       "Показать результат", "ИСТОРИЯ 3 ИЗ 5"},
+                                           ChapterCase{3, "ФОКУС ВОЗВРАЩАЕТСЯ", "celebrating",
+                                                       "green", "Хочу так же", "ИСТОРИЯ 4 ИЗ 5"},
+                                           ChapterCase{4, "ТЕПЕРЬ ВАШ ХОД", "relieved", "yellow",
+                                                       "Начать печатать", "ИСТОРИЯ 5 ИЗ 5"}),
+                         [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST(Onboarding, BothWordings) {
   OnboardingModel m;
@@ -305,7 +317,8 @@ TEST(Onboarding, BothWordings) {
   EXPECT_TRUE(m.storyBody().startsWith(QStringLiteral("Выделите фразу и нажмите Shift+Pause")));
   EXPECT_FALSE(m.storyBody().contains(QStringLiteral("Mac")));
   m.setStep(3);
-  EXPECT_EQ(m.dialogue(), QStringLiteral("Теперь Лиза исправляет фразу и сразу возвращается к работе."));
+  EXPECT_EQ(m.dialogue(),
+            QStringLiteral("Теперь Лиза исправляет фразу и сразу возвращается к работе."));
   EXPECT_EQ(m.storyTitle(), QStringLiteral("Меньше правок.\nБольше общения."));
   m.setAutomaticPresentation(true);
   EXPECT_EQ(m.dialogue(), QStringLiteral("Теперь Лиза просто пишет — и не думает о раскладке."));
@@ -363,13 +376,17 @@ QFuture<QString> failed() {
 }
 
 void waitUntilIdle(const TextAssistantModel& m) {
-  for (int i = 0; i < 200 && m.busy(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  for (int i = 0; i < 200 && m.busy(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 TEST(TextAssistant, BlankTextKeepsRunDisabled) {
   TextAssistantModel m;
   int calls = 0;
-  m.setReplier([&](const QString&, auto) { ++calls; return ready(QString()); });
+  m.setReplier([&](const QString&, auto) {
+    ++calls;
+    return ready(QString());
+  });
   EXPECT_FALSE(m.canRun());
   m.setText(QStringLiteral("  \n \t"));
   EXPECT_FALSE(m.canRun());
@@ -384,7 +401,10 @@ TEST(TextAssistant, HeadingCopyAndClearing) {
   auto board = std::make_shared<MemoryPasteboard>();
   m.setPasteboard(board);
   QString sent;
-  m.setReplier([&](const QString& text, auto) { sent = text; return ready(text); });
+  m.setReplier([&](const QString& text, auto) {
+    sent = text;
+    return ready(text);
+  });
   m.setText(QStringLiteral(" Привет, мир. "));
   m.run();
   waitUntilIdle(m);
@@ -420,13 +440,15 @@ TEST(TextAssistant, FailureShowsItsMessageAndLeavesBusy) {
   EXPECT_FALSE(m.busy());
   EXPECT_TRUE(m.hasError());
   EXPECT_FALSE(m.hasResult());
-  EXPECT_EQ(m.errorText(), LocalTextAssistant::Failure(LocalTextAssistant::Failure::Kind::missingModel).message());
+  EXPECT_EQ(m.errorText(),
+            LocalTextAssistant::Failure(LocalTextAssistant::Failure::Kind::missingModel).message());
 }
 
 TEST(StyleAssets, EverySymbolHasAGlyphInTheSymbolFont) {
   QRawFont font = QRawFont::fromFont(QFont(StyleAssets::symbolFamily()));
   ASSERT_TRUE(font.isValid());
-  ASSERT_EQ(font.familyName(), StyleAssets::symbolFamily()) << "fonts-material-design-icons-iconfont missing";
+  ASSERT_EQ(font.familyName(), StyleAssets::symbolFamily())
+      << "fonts-material-design-icons-iconfont missing";
   for (const QString& name : StyleAssets::symbolNames()) {
     QString glyph = StyleAssets::symbol(name);
     ASSERT_EQ(glyph.size(), 1) << name.toStdString();
@@ -437,15 +459,18 @@ TEST(StyleAssets, EverySymbolHasAGlyphInTheSymbolFont) {
 
 TEST(StyleAssets, FontsCoverCyrillic) {
   for (const QString& family : {StyleAssets::uiFamily(), StyleAssets::monoFamily()}) {
-    EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)) << family.toStdString();
+    EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic))
+        << family.toStdString();
   }
   EXPECT_EQ(StyleAssets::uiFamily(), QStringLiteral("Inter"));
   EXPECT_EQ(StyleAssets::monoFamily(), QStringLiteral("JetBrains Mono"));
 }
 
 TEST(StyleAssets, StoryPictureLookupOrder) {
-  for (const char* mood : {"disappointed", "confused", "idea", "celebrating", "frustrated", "relieved"}) {
-    EXPECT_TRUE(StyleAssets::storyPicture(QString::fromLatin1(mood)).toString().startsWith("qrc:/"));
+  for (const char* mood :
+       {"disappointed", "confused", "idea", "celebrating", "frustrated", "relieved"}) {
+    EXPECT_TRUE(
+        StyleAssets::storyPicture(QString::fromLatin1(mood)).toString().startsWith("qrc:/"));
   }
   // Not bundled: Resources/Story under the working directory, then nothing.
   QTemporaryDir work;
@@ -455,7 +480,8 @@ TEST(StyleAssets, StoryPictureLookupOrder) {
   QDir().mkpath(QStringLiteral("Resources/Story"));
   QImage(4, 4, QImage::Format_ARGB32).save(QStringLiteral("Resources/Story/story-sleepy.png"));
   EXPECT_EQ(StyleAssets::storyPicture(QStringLiteral("sleepy")),
-            QUrl::fromLocalFile(QDir(work.path()).filePath(QStringLiteral("Resources/Story/story-sleepy.png"))));
+            QUrl::fromLocalFile(
+                QDir(work.path()).filePath(QStringLiteral("Resources/Story/story-sleepy.png"))));
   QDir::setCurrent(previous);
   EXPECT_EQ(StyleAssets::storyFallbackSymbol(QStringLiteral("relieved")),
             StyleAssets::symbol(QStringLiteral("laptopcomputer.and.arrow.down")));

@@ -3,13 +3,14 @@
 // Each view is drawn from a real settings store on the simulated desktop, with its
 // preference files in a temporary folder.
 #include <QDir>
-#include <QQuickItem>
 #include <QGuiApplication>
+#include <QPromise>
+#include <QQuickItem>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 #include "offscreen_view.h"
+#include "text_assistant_model.h"
 #include "view_actions.h"
 #include "view_store.h"
 
@@ -21,7 +22,8 @@ using kavrin::ui::ViewAction;
 namespace {
 
 bool render(const QString& folder, const QString& file, const QString& view, QSize size,
-            const QVariantMap& properties, const std::function<void(OffscreenView&)>& prepare = {}) {
+            const QVariantMap& properties,
+            const std::function<void(OffscreenView&)>& prepare = {}) {
   OffscreenView host(size);
   if (!host.load(view, properties)) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(view), qPrintable(host.errors()));
@@ -57,13 +59,20 @@ int main(int argc, char** argv) {
   TextAction submit;
   TextRequest picker;
   const QVariant a = QVariant::fromValue(&action);
-  const QVariantMap panel{{"settings", QVariant::fromValue(&s)}, {"requestAccess", a},
-                          {"openSearch", a},  {"openDashboard", a},  {"openOnboarding", a},
-                          {"quit", a},        {"openTextAssistant", a}};
+  const QVariantMap panel{{"settings", QVariant::fromValue(&s)},
+                          {"requestAccess", a},
+                          {"openSearch", a},
+                          {"openDashboard", a},
+                          {"openOnboarding", a},
+                          {"quit", a},
+                          {"openTextAssistant", a}};
   auto dashboard = [&](int tab) {
-    return QVariantMap{{"settings", QVariant::fromValue(&s)}, {"requestAccess", a},
-                       {"showOnboarding", a}, {"selectApplication", QVariant::fromValue(&picker)},
-                       {"openTextAssistant", a}, {"initialTab", tab}};
+    return QVariantMap{{"settings", QVariant::fromValue(&s)},
+                       {"requestAccess", a},
+                       {"showOnboarding", a},
+                       {"selectApplication", QVariant::fromValue(&picker)},
+                       {"openTextAssistant", a},
+                       {"initialTab", tab}};
   };
   auto onboarding = [&](int step) {
     return [step](OffscreenView& host) { host.root()->setProperty("step", step); };
@@ -73,14 +82,26 @@ int main(int argc, char** argv) {
             render(folder, "dashboard-home.png", "DashboardView", {420, 680}, dashboard(0)) &&
             render(folder, "dashboard-rules.png", "DashboardView", {420, 680}, dashboard(1)) &&
             render(folder, "dashboard-profile.png", "DashboardView", {420, 680}, dashboard(2)) &&
-            render(folder, "onboarding-1.png", "AppStoreOnboardingView", {560, 620}, story, onboarding(0)) &&
-            render(folder, "onboarding-3.png", "AppStoreOnboardingView", {560, 620}, story, onboarding(2)) &&
+            render(folder, "onboarding-1.png", "AppStoreOnboardingView", {560, 620}, story,
+                   onboarding(0)) &&
+            render(folder, "onboarding-3.png", "AppStoreOnboardingView", {560, 620}, story,
+                   onboarding(2)) &&
             render(folder, "quick-search.png", "QuickSearchView", {420, 190},
                    {{"submit", QVariant::fromValue(&submit)}, {"close", a}}) &&
             render(folder, "text-assistant.png", "TextAssistantView", {600, 520}, {},
                    [](OffscreenView& host) {
-                     auto* model = host.root()->property("model").value<QObject*>();
-                     model->setProperty("text", QStringLiteral("Превет, как дела? Встретимся завтра"));
+                     auto* model = qobject_cast<kavrin::ui::TextAssistantModel*>(
+                         host.root()->property("model").value<QObject*>());
+                     model->setReplier([](const QString&, auto) {
+                       QPromise<QString> answer;
+                       answer.start();
+                       answer.addResult(QStringLiteral("Привет, как дела? Встретимся завтра."));
+                       answer.finish();
+                       return answer.future();
+                     });
+                     model->setText(QStringLiteral("Превет, как дила? Встретимся завтра"));
+                     model->run();
+                     host.settle();
                    });
   return ok ? 0 : 1;
 }

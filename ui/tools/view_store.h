@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QString>
 #include <QTimeZone>
-
 #include <memory>
 
 #include "kavrin/app/app_settings.h"

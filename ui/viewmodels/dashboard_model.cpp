@@ -11,7 +11,9 @@ namespace kavrin::ui {
 
 namespace {
 
-QString translated(const char* text) { return QCoreApplication::translate("DashboardView", text); }
+QString translated(const char* text) {
+  return QCoreApplication::translate("DashboardView", text);
+}
 
 // The Name of a desktop entry, the user's language first ("Name[ru]").
 QString desktopEntryName(const QString& path) {
@@ -30,7 +32,8 @@ QString desktopEntryName(const QString& path) {
       continue;
     }
     if (!inEntry) continue;
-    if (!language.isEmpty() && line.startsWith(localized)) return line.mid(localized.size()).trimmed();
+    if (!language.isEmpty() && line.startsWith(localized))
+      return line.mid(localized.size()).trimmed();
     if (plain.isEmpty() && line.startsWith(QLatin1String("Name="))) plain = line.mid(5).trimmed();
   }
   return plain;
@@ -46,12 +49,15 @@ void DashboardModel::setSelectedTab(int tab) {
 
 QVariantList DashboardModel::tabs() {
   return {
-      QVariantMap{{QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Главная"))},
-                  {QStringLiteral("icon"), QStringLiteral("circle.fill")}},
-      QVariantMap{{QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Правила"))},
-                  {QStringLiteral("icon"), QStringLiteral("slider.horizontal.3")}},
-      QVariantMap{{QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Профиль"))},
-                  {QStringLiteral("icon"), QStringLiteral("person.crop.circle.fill")}},
+      QVariantMap{
+          {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Главная"))},
+          {QStringLiteral("icon"), QStringLiteral("circle.fill")}},
+      QVariantMap{
+          {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Правила"))},
+          {QStringLiteral("icon"), QStringLiteral("slider.horizontal.3")}},
+      QVariantMap{
+          {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Профиль"))},
+          {QStringLiteral("icon"), QStringLiteral("person.crop.circle.fill")}},
   };
 }
 
@@ -68,14 +74,16 @@ QString DashboardModel::setupText() const {
   switch (setupReason()) {
     case SetupReason::accessibility:
       return translated(QT_TRANSLATE_NOOP("DashboardView",
-                                  "Разрешите Универсальный доступ, чтобы приложение могло "
-                                  "заменить ошибочное слово."));
+                                          "Разрешите Универсальный доступ, чтобы приложение могло "
+                                          "заменить ошибочное слово."));
     case SetupReason::layouts:
       return translated(QT_TRANSLATE_NOOP("DashboardView", "Добавьте выбранные раскладки (")) +
              settings()->selectedLanguageSummary() +
              translated(QT_TRANSLATE_NOOP("DashboardView", ") в настройках клавиатуры системы."));
-    case SetupReason::monitorIssue: return settings()->monitorIssueText();
-    case SetupReason::none: break;
+    case SetupReason::monitorIssue:
+      return settings()->monitorIssueText();
+    case SetupReason::none:
+      break;
   }
   return {};
 }
@@ -83,14 +91,17 @@ QString DashboardModel::setupText() const {
 QString DashboardModel::statusTitle() const {
   const AppSettings* s = settings();
   if (!s) return {};
-  if (s->monitorRunning()) return translated(QT_TRANSLATE_NOOP("DashboardView", "Автоисправление включено"));
-  if (s->enabled()) return translated(QT_TRANSLATE_NOOP("DashboardView", "Автоисправление не запущено"));
+  if (s->monitorRunning())
+    return translated(QT_TRANSLATE_NOOP("DashboardView", "Автоисправление включено"));
+  if (s->enabled())
+    return translated(QT_TRANSLATE_NOOP("DashboardView", "Автоисправление не запущено"));
   return translated(QT_TRANSLATE_NOOP("DashboardView", "Автоисправление на паузе"));
 }
 
 QString DashboardModel::statusSubtitle() const {
   if (!settings()) return {};
-  return translated(QT_TRANSLATE_NOOP("DashboardView", "Языки: ")) + settings()->selectedLanguageSummary() +
+  return translated(QT_TRANSLATE_NOOP("DashboardView", "Языки: ")) +
+         settings()->selectedLanguageSummary() +
          translated(QT_TRANSLATE_NOOP("DashboardView", " · исправляем после пробела или Enter"));
 }
 
@@ -99,7 +110,9 @@ QString DashboardModel::dayLabel(std::int64_t days) {
                    : translated(QT_TRANSLATE_NOOP("DashboardView", "дней с приложением"));
 }
 
-QString DashboardModel::dayLabel() const { return settings() ? dayLabel(settings()->daysActive()) : QString(); }
+QString DashboardModel::dayLabel() const {
+  return settings() ? dayLabel(settings()->daysActive()) : QString();
+}
 
 void DashboardModel::setNewAppID(const QString& text) {
   if (text == newAppID_) return;
@@ -126,8 +139,9 @@ void DashboardModel::chooseApplication(TextRequest* picker) {
 
 QString DashboardModel::applicationName(const QString& identifier) {
   if (identifier.isEmpty() || identifier.contains(QLatin1Char('/'))) return identifier;
-  QString file = identifier.endsWith(QLatin1String(".desktop")) ? identifier
-                                                                 : identifier + QLatin1String(".desktop");
+  QString file = identifier.endsWith(QLatin1String(".desktop"))
+                     ? identifier
+                     : identifier + QLatin1String(".desktop");
   QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, file);
   if (path.isEmpty()) return identifier;
   QString name = desktopEntryName(path);

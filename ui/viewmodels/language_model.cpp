@@ -10,7 +10,8 @@ QString latin(std::string_view text) {
 
 LanguageChoiceModel::LanguageChoiceModel(QObject* parent)
     : QAbstractListModel(parent), languages_{KeyboardLanguage::russian, KeyboardLanguage::english} {
-  connect(&observer_, &SettingsObserver::settingsChanged, this, &LanguageChoiceModel::settingsChanged);
+  connect(&observer_, &SettingsObserver::settingsChanged, this,
+          &LanguageChoiceModel::settingsChanged);
   connect(&observer_, &SettingsObserver::changed, this, [this] {
     if (!languages_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
   });
@@ -29,16 +30,22 @@ QVariant LanguageChoiceModel::data(const QModelIndex& index, int role) const {
   KeyboardLanguage language = languages_[static_cast<size_t>(index.row())];
   const AppSettings* s = settings();
   switch (role) {
-    case CodeRole: return latin(rawValue(language));
-    case LabelRole: return latin(shortName(language));
+    case CodeRole:
+      return latin(rawValue(language));
+    case LabelRole:
+      return latin(shortName(language));
     case NameRole: {
       std::string_view name = nativeName(language);
       return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     }
-    case SelectedRole: return s && s->selectedLanguages().count(language) > 0;
-    case LockedRole: return s && locked(s->selectedLanguages(), language);
-    case ActiveRole: return s && s->activeInputLanguage() == language;
-    default: return {};
+    case SelectedRole:
+      return s && s->selectedLanguages().count(language) > 0;
+    case LockedRole:
+      return s && locked(s->selectedLanguages(), language);
+    case ActiveRole:
+      return s && s->activeInputLanguage() == language;
+    default:
+      return {};
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
+#include <QAbstractListModel>
 #include <vector>
 
 #include "settings_observer.h"
@@ -17,7 +17,14 @@ class LanguageChoiceModel : public QAbstractListModel {
   QML_ELEMENT
   Q_PROPERTY(kavrin::AppSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
  public:
-  enum Role { CodeRole = Qt::UserRole + 1, LabelRole, NameRole, SelectedRole, LockedRole, ActiveRole };
+  enum Role {
+    CodeRole = Qt::UserRole + 1,
+    LabelRole,
+    NameRole,
+    SelectedRole,
+    LockedRole,
+    ActiveRole
+  };
 
   explicit LanguageChoiceModel(QObject* parent = nullptr);
 

@@ -1,7 +1,6 @@
 #include "onboarding_model.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <array>
 
@@ -9,11 +8,13 @@ namespace kavrin::ui {
 
 namespace {
 
-QString translated(const char* text) { return QCoreApplication::translate("AppStoreOnboardingView", text); }
+QString translated(const char* text) {
+  return QCoreApplication::translate("AppStoreOnboardingView", text);
+}
 
 struct Chapter {
   const char* eyebrow;
-  const char* title;          // automatic wording
+  const char* title;           // automatic wording
   const char* titleOnRequest;  // conversion-on-request wording
   const char* body;
   const char* bodyOnRequest;
@@ -40,13 +41,15 @@ constexpr std::array<Chapter, 5> kChapters = {{
      KT("Включите Kavrin и печатайте как обычно — остальное он возьмёт на себя."), nullptr},
 }};
 
-constexpr std::array<const char*, 5> kNextTitles = {
-    KT("Да, это знакомо"), KT("Вернуть фокус"), KT("Показать результат"), KT("Хочу так же"),
-    KT("Начать печатать")};
+constexpr std::array<const char*, 5> kNextTitles = {KT("Да, это знакомо"), KT("Вернуть фокус"),
+                                                    KT("Показать результат"), KT("Хочу так же"),
+                                                    KT("Начать печатать")};
 
 #undef KT
 
-const Chapter& chapterAt(int step) { return kChapters[static_cast<size_t>(std::clamp(step, 0, 4))]; }
+const Chapter& chapterAt(int step) {
+  return kChapters[static_cast<size_t>(std::clamp(step, 0, 4))];
+}
 
 }  // namespace
 
@@ -67,7 +70,9 @@ QString OnboardingModel::badge() const {
   return translated(QT_TRANSLATE_NOOP("AppStoreOnboardingView", "ИСТОРИЯ %1 ИЗ 5")).arg(step_ + 1);
 }
 
-QString OnboardingModel::chapter() const { return translated(chapterAt(step_).eyebrow); }
+QString OnboardingModel::chapter() const {
+  return translated(chapterAt(step_).eyebrow);
+}
 
 QString OnboardingModel::storyTitle() const {
   const Chapter& c = chapterAt(step_);
@@ -86,12 +91,16 @@ QString OnboardingModel::nextTitle() const {
 }
 
 QString OnboardingModel::dialogue() const {
-  if (step_ == 0) return translated(QT_TRANSLATE_NOOP("AppStoreOnboardingView", "«Опять стирать и печатать заново…»"));
+  if (step_ == 0)
+    return translated(
+        QT_TRANSLATE_NOOP("AppStoreOnboardingView", "«Опять стирать и печатать заново…»"));
   if (step_ == 3) {
-    return automatic_ ? translated(QT_TRANSLATE_NOOP("AppStoreOnboardingView",
-                                             "Теперь Лиза просто пишет — и не думает о раскладке."))
-                      : translated(QT_TRANSLATE_NOOP("AppStoreOnboardingView",
-                                             "Теперь Лиза исправляет фразу и сразу возвращается к работе."));
+    return automatic_ ? translated(QT_TRANSLATE_NOOP(
+                            "AppStoreOnboardingView",
+                            "Теперь Лиза просто пишет — и не думает о раскладке."))
+                      : translated(QT_TRANSLATE_NOOP(
+                            "AppStoreOnboardingView",
+                            "Теперь Лиза исправляет фразу и сразу возвращается к работе."));
   }
   return {};
 }
@@ -99,10 +108,14 @@ QString OnboardingModel::dialogue() const {
 OnboardingModel::Detail OnboardingModel::detail() const {
   switch (step_) {
     case 0:
-    case 3: return Detail::dialogue;
-    case 1: return Detail::tags;
-    case 2: return Detail::example;
-    default: return Detail::none;
+    case 3:
+      return Detail::dialogue;
+    case 1:
+      return Detail::tags;
+    case 2:
+      return Detail::example;
+    default:
+      return Detail::none;
   }
 }
 
@@ -127,22 +140,32 @@ OnboardingModel::Mood OnboardingModel::mood(int step) {
 
 QString OnboardingModel::moodName(Mood mood) {
   switch (mood) {
-    case Mood::disappointed: return QStringLiteral("disappointed");
-    case Mood::confused: return QStringLiteral("confused");
-    case Mood::idea: return QStringLiteral("idea");
-    case Mood::celebrating: return QStringLiteral("celebrating");
-    case Mood::frustrated: return QStringLiteral("frustrated");
-    case Mood::relieved: return QStringLiteral("relieved");
+    case Mood::disappointed:
+      return QStringLiteral("disappointed");
+    case Mood::confused:
+      return QStringLiteral("confused");
+    case Mood::idea:
+      return QStringLiteral("idea");
+    case Mood::celebrating:
+      return QStringLiteral("celebrating");
+    case Mood::frustrated:
+      return QStringLiteral("frustrated");
+    case Mood::relieved:
+      return QStringLiteral("relieved");
   }
   return {};
 }
 
 QString OnboardingModel::colorName(int step) {
   switch (step) {
-    case 0: return QStringLiteral("pink");
-    case 1: return QStringLiteral("blue");
-    case 3: return QStringLiteral("green");
-    default: return QStringLiteral("yellow");
+    case 0:
+      return QStringLiteral("pink");
+    case 1:
+      return QStringLiteral("blue");
+    case 3:
+      return QStringLiteral("green");
+    default:
+      return QStringLiteral("yellow");
   }
 }
 

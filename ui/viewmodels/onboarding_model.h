@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <QString>
 
 #include "settings_observer.h"
 #include "view_actions.h"

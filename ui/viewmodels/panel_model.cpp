@@ -1,7 +1,6 @@
 #include "panel_model.h"
 
 #include <QCoreApplication>
-
 #include <array>
 
 namespace kavrin::ui {
@@ -47,9 +46,13 @@ QString MenuBarPanelModel::statusText(const AppSettings& s) {
   return {};
 }
 
-bool MenuBarPanelModel::ready() const { return settings() && ready(*settings()); }
+bool MenuBarPanelModel::ready() const {
+  return settings() && ready(*settings());
+}
 
-bool MenuBarPanelModel::working() const { return ready() && settings()->enabled(); }
+bool MenuBarPanelModel::working() const {
+  return ready() && settings()->enabled();
+}
 
 QString MenuBarPanelModel::statusText() const {
   return settings() ? statusText(*settings()) : QString();
@@ -57,8 +60,9 @@ QString MenuBarPanelModel::statusText() const {
 
 QString MenuBarPanelModel::title() const {
   if (!settings()) return {};
-  return settings()->enabled() ? translated(QT_TRANSLATE_NOOP("MenuBarPanelView", "Исправление включено"))
-                               : translated(QT_TRANSLATE_NOOP("MenuBarPanelView", "Исправление выключено"));
+  return settings()->enabled()
+             ? translated(QT_TRANSLATE_NOOP("MenuBarPanelView", "Исправление включено"))
+             : translated(QT_TRANSLATE_NOOP("MenuBarPanelView", "Исправление выключено"));
 }
 
 QString MenuBarPanelModel::summaryLine() const {

@@ -1,7 +1,6 @@
 #include "personal_words_model.h"
 
 #include <QCoreApplication>
-
 #include <array>
 
 namespace kavrin::ui {
@@ -14,9 +13,12 @@ struct Editor {
 };
 
 constexpr std::array<Editor, 5> kEditors = {{
-    {KeyboardLanguage::russian, QT_TRANSLATE_NOOP("DashboardView", "Русские · например: маркетплейс")},
-    {KeyboardLanguage::english, QT_TRANSLATE_NOOP("DashboardView", "English · например: Kubernetes")},
-    {KeyboardLanguage::german, QT_TRANSLATE_NOOP("DashboardView", "Deutsch · Beispiel: Produktname")},
+    {KeyboardLanguage::russian,
+     QT_TRANSLATE_NOOP("DashboardView", "Русские · например: маркетплейс")},
+    {KeyboardLanguage::english,
+     QT_TRANSLATE_NOOP("DashboardView", "English · например: Kubernetes")},
+    {KeyboardLanguage::german,
+     QT_TRANSLATE_NOOP("DashboardView", "Deutsch · Beispiel: Produktname")},
     {KeyboardLanguage::spanish, QT_TRANSLATE_NOOP("DashboardView", "Español · ejemplo: producto")},
     {KeyboardLanguage::french, QT_TRANSLATE_NOOP("DashboardView", "Français · exemple : produit")},
 }};
@@ -24,7 +26,8 @@ constexpr std::array<Editor, 5> kEditors = {{
 }  // namespace
 
 PersonalWordsModel::PersonalWordsModel(QObject* parent) : QAbstractListModel(parent) {
-  connect(&observer_, &SettingsObserver::settingsChanged, this, &PersonalWordsModel::settingsChanged);
+  connect(&observer_, &SettingsObserver::settingsChanged, this,
+          &PersonalWordsModel::settingsChanged);
   connect(&observer_, &SettingsObserver::changed, this,
           [this] { emit dataChanged(index(0), index(rowCount() - 1)); });
 }
@@ -51,15 +54,20 @@ QVariant PersonalWordsModel::data(const QModelIndex& index, int role) const {
       std::string_view code = rawValue(editor.language);
       return QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
     }
-    case TitleRole: return QCoreApplication::translate("DashboardView", editor.title);
-    case TextRole: return s ? s->customText(editor.language) : QString();
-    case CountRole: return s ? static_cast<int>(s->customWords(editor.language).size()) : 0;
+    case TitleRole:
+      return QCoreApplication::translate("DashboardView", editor.title);
+    case TextRole:
+      return s ? s->customText(editor.language) : QString();
+    case CountRole:
+      return s ? static_cast<int>(s->customWords(editor.language).size()) : 0;
     case CountTextRole: {
       int count = s ? static_cast<int>(s->customWords(editor.language).size()) : 0;
       return QString::number(count) + QCoreApplication::translate("DashboardView", " слов");
     }
-    case ShownRole: return s && shown(s->selectedLanguages(), editor.language);
-    default: return {};
+    case ShownRole:
+      return s && shown(s->selectedLanguages(), editor.language);
+    default:
+      return {};
   }
 }
 

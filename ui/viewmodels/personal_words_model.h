@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
+
+#include <QAbstractListModel>
 
 #include "settings_observer.h"
 
@@ -16,7 +17,14 @@ class PersonalWordsModel : public QAbstractListModel {
   QML_ELEMENT
   Q_PROPERTY(kavrin::AppSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
  public:
-  enum Role { CodeRole = Qt::UserRole + 1, TitleRole, TextRole, CountRole, CountTextRole, ShownRole };
+  enum Role {
+    CodeRole = Qt::UserRole + 1,
+    TitleRole,
+    TextRole,
+    CountRole,
+    CountTextRole,
+    ShownRole
+  };
 
   explicit PersonalWordsModel(QObject* parent = nullptr);
 

@@ -2,8 +2,9 @@
 
 // Types of the application layer that the views use without owning them.
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <QObject>
 
 #include "kavrin/app/app_settings.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
-
 #include <vector>
 
 #include "kavrin/app/app_settings.h"

@@ -1,13 +1,14 @@
 #include "text_assistant_model.h"
 
 #include <QCoreApplication>
-
 #include <exception>
 
 namespace kavrin::ui {
 
 namespace {
-QString translated(const char* text) { return QCoreApplication::translate("TextAssistantView", text); }
+QString translated(const char* text) {
+  return QCoreApplication::translate("TextAssistantView", text);
+}
 }  // namespace
 
 TextAssistantModel::TextAssistantModel(QObject* parent)
@@ -44,7 +45,9 @@ QStringList TextAssistantModel::actionTitles() {
           translated(QT_TRANSLATE_NOOP("TextAssistantView", "Перевести на английский"))};
 }
 
-bool TextAssistantModel::canRun() const { return !busy_ && !text_.trimmed().isEmpty(); }
+bool TextAssistantModel::canRun() const {
+  return !busy_ && !text_.trimmed().isEmpty();
+}
 
 QString TextAssistantModel::heading() const {
   if (result_ && *result_ == text_ && action_ == Action::proofread) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <memory>
 
@@ -43,7 +43,9 @@ class TextAssistantModel : public QObject {
 
   // For tests and hosts without the real model runner or clipboard.
   void setReplier(Replier replier) { replier_ = std::move(replier); }
-  void setPasteboard(std::shared_ptr<Pasteboard> pasteboard) { pasteboard_ = std::move(pasteboard); }
+  void setPasteboard(std::shared_ptr<Pasteboard> pasteboard) {
+    pasteboard_ = std::move(pasteboard);
+  }
 
   QString text() const { return text_; }
   void setText(const QString& text);

@@ -8,11 +8,11 @@
 //   view->setInitialProperties({{"settings", QVariant::fromValue(settings)},
 //                               {"openSearch", QVariant::fromValue(openSearch)}, ...});
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <optional>
 #include <utility>

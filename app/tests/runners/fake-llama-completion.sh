@@ -55,6 +55,17 @@ case "${KAVRIN_TEST_RUNNER_MODE:-good}" in
   hang)
     sleep 1000
     ;;
+  flood)
+    # Far more output than any answer, without end.
+    exec yes '{"text":"again and again and again"}'
+    ;;
+  background)
+    # Answers and exits, leaving a child behind that holds the output open.
+    printf '{"text":"Готово."}\n'
+    sleep 1000 &
+    if [ -d "$record" ]; then echo $! > "$record/background"; fi
+    exit 0
+    ;;
   stubborn)
     # Ignores the polite request to stop; only the forced one ends it.
     trap '' TERM

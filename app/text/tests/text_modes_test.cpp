@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -334,7 +335,9 @@ ProgramRun runProgram(const std::string& shellCommand, const std::filesystem::pa
 TEST(TextModesBinary, ConvertReadsFilesAndPipesAsTheStreamPathDoes) {
   const std::filesystem::path program = std::filesystem::path(KAVRIN_BINARY_DIR) / "app" / "kavrin";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "kavrin not built";
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "convert-binary";
+  // The temporary folder is shared by every build on the machine: one of this process's own.
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+                                    ("kavrin-convert-binary-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path inputPath = dir / "in";
 

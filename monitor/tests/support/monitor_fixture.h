@@ -10,6 +10,7 @@
 
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/event_monitor.h"
+#include "kavrin/monitor/monitor_log.h"
 #include "kavrin/sim/desktop.h"
 #include "support/fake_spell_checker.h"
 
@@ -39,21 +40,12 @@ class MonitorFixture : public ::testing::Test {
 
   // Every line any scenario logged is one of the monitor's fixed lines, at its level.
   void TearDown() override {
-    using L = platform::LogLevel;
-    static const std::map<std::string, L> kLines = {
-        {"Keyboard boundary received", L::defaultLevel},
-        {"Boundary left alone: inactive or protected field", L::debug},
-        {"Boundary left alone: no editable caret", L::debug},
-        {"Boundary left alone: no full word provided by the editor", L::debug},
-        {"The focused field rejected a verified word edit", L::defaultLevel},
-        {"Verified word edit applied", L::defaultLevel},
-        {"Browser correction skipped: no editable caret before space", L::defaultLevel},
-        {"Browser correction skipped: editor or input source changed", L::debug},
-        {"Browser correction skipped: space not visible at the expected caret", L::defaultLevel},
-        {"Browser edit skipped: word or keyboard access could not be verified", L::defaultLevel},
-        {"Browser edit skipped: the editor did not confirm the word selection", L::defaultLevel},
-        {"Browser edit was not confirmed by the editor", L::defaultLevel},
-    };
+    static const std::map<std::string, platform::LogLevel> kLines = [] {
+      std::map<std::string, platform::LogLevel> lines;
+      for (const auto& line : monitor_log::kAll)
+        lines.emplace(std::string(line.message.text()), line.level);
+      return lines;
+    }();
     for (const auto& line : desktop->logLines()) {
       auto it = kLines.find(line.message);
       ASSERT_NE(it, kLines.end()) << "unexpected log line: " << line.message;

@@ -48,8 +48,7 @@ Rectangle {
                     selectByMouse: true
                     focus: true
                     Accessible.name: qsTr("Исходный текст")
-                    KeyNavigation.priority: KeyNavigation.BeforeItem
-                    KeyNavigation.tab: actionPicker
+                    Keys.onTabPressed: event => { actionPicker.forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
                     onTextChanged: if (text !== assistant.text) assistant.text = text
                 }
             }

@@ -29,8 +29,12 @@ Rectangle {
         Component.onCompleted: selectedTab = root.initialTab
     }
 
+    // The view keeps its own 420 × 680 frame; a larger window shows it centred across and
+    // from the top (the application sizes the dashboard window to the frame).
     ColumnLayout {
-        anchors.fill: parent
+        width: 420
+        height: 680
+        anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
 
         RowLayout {

@@ -36,7 +36,10 @@ ColumnLayout {
                 wrapMode: TextEdit.Wrap
                 selectByMouse: true
                 Accessible.name: editor.title
-                KeyNavigation.priority: KeyNavigation.BeforeItem
+                // Tab moves on (a word list has no use for tab characters), so the editor
+                // never traps the keyboard.
+                Keys.onTabPressed: event => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
+                Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
                 onTextChanged: if (text !== editor.text) editor.edited(text)
             }
         }

@@ -35,8 +35,8 @@ Item {
     Image {
         id: image
         objectName: "storyPicture"
-        x: 5 + 3; y: 5 + 3
-        width: artwork.width - 7 - 16; height: artwork.artHeight - 16
+        x: 5; y: 5
+        width: artwork.width - 7 - 10; height: artwork.artHeight - 10
         source: artwork.picture
         cache: false
         asynchronous: false

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
-
 #include <cstdlib>
 
 namespace kavrin::ui::testing {
@@ -86,7 +85,8 @@ QString compareWithReference(const QImage& rendered, const QString& name) {
   const qint64 allowed = static_cast<qint64>(image.width()) * image.height() / 500;  // 0.2 %
   if (differing > allowed) {
     image.save(QStringLiteral(KAVRIN_BINARY_DIR "/%1.actual.png").arg(name));
-    return QStringLiteral("%1 pixels differ from %2 (allowed %3); the rendering is in %4.actual.png")
+    return QStringLiteral(
+               "%1 pixels differ from %2 (allowed %3); the rendering is in %4.actual.png")
         .arg(differing)
         .arg(path)
         .arg(allowed)

@@ -6,7 +6,6 @@
 #include <QQuickItem>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 
 #include "offscreen_view.h"

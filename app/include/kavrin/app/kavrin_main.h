@@ -18,6 +18,13 @@ struct KavrinMain {
   static std::optional<int> runProofread(const std::vector<std::string>& args, std::istream& in,
                                          std::ostream& out, std::ostream& err);
 
+  // What the arguments cannot mean, answered before any mode runs: --help and --version
+  // (status 0), options of two modes together, --proofread without exactly one known
+  // action, unknown --headless options, a text mode's option after another argument
+  // (a usage line on `err`, status 2). None when a mode or the application may run.
+  static std::optional<int> runArgumentCheck(const std::vector<std::string>& args,
+                                             std::ostream& out, std::ostream& err);
+
   // Everything no command-line mode took.
   static int runApplication(const std::vector<std::string>& args);
 };

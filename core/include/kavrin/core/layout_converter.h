@@ -63,11 +63,16 @@ class LayoutLetterCounter {
   bool sawIllFormedUtf8() const;
 
  private:
+  // Everything decided so far, and what it waits on.
   std::size_t english_ = 0;
   std::size_t russian_ = 0;
   bool illFormed_ = false;
   bool prevPrepend_ = false;
   std::string carry_;
+  // The same with the undecided tail counted as if the input ended here.
+  std::size_t settledEnglish_ = 0;
+  std::size_t settledRussian_ = 0;
+  bool settledIllFormed_ = false;
 };
 
 class LayoutStreamConverter {

@@ -12,6 +12,7 @@
 #include "kavrin/core/language_set.h"
 #include "kavrin/core/word_resolver.h"
 #include "kavrin/monitor/input_sources.h"
+#include "kavrin/monitor/monitor_log.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/platform/platform.h"
 
@@ -99,33 +100,13 @@ class EventMonitor {
                                      std::int64_t actualCaret);
 
   // --- browser path ----------------------------------------------------------------
-  struct BrowserMarkers {
-    platform::TextMarkerRange word;   // the typed word and its separator
-    platform::TextMarkerRange caret;  // the selection before the program selected the word
-  };
+  // The check that starts a browser correction once the Space shows in the field; the
+  // steps after it belong to the private BrowserEdit.
   platform::WorkItemPtr scheduleBrowserCorrection(const platform::AXElement& field,
                                                   std::int64_t beforeSpace,
                                                   KeyboardLanguage current,
                                                   const LanguageSet& languages,
                                                   platform::ProcessID pid, int attempt);
-  bool keyboardContextIsCurrent(const platform::AXElement& field, KeyboardLanguage current,
-                                platform::ProcessID pid);
-  void replaceBrowserWord(const WordResolution& resolution, const std::u16string& replacement,
-                          char16_t separator, const platform::AXElement& field, std::int64_t caret,
-                          KeyboardLanguage current, platform::ProcessID pid);
-  void confirmBrowserEdit(const WordResolution& resolution, const std::u16string& replacement,
-                          Range range, const platform::AXElement& field,
-                          const std::optional<BrowserMarkers>& markers, KeyboardLanguage current,
-                          platform::ProcessID pid, int attempt);
-  std::optional<std::vector<platform::Event>> makeTextEvents(const std::u16string& text);
-  std::optional<platform::TextMarkerRange> selectedTextMarkers(const platform::AXElement& field);
-  std::optional<BrowserMarkers> browserSelectionRange(const platform::AXElement& field,
-                                                      const std::u16string& matching);
-  bool browserConfirmedSelection(Range expected, std::int64_t originalCaret,
-                                 const std::optional<platform::TextMarkerRange>& wordMarkers,
-                                 const platform::AXElement& field);
-  bool matchesBrowserSelection(const std::optional<platform::TextMarkerRange>& markers,
-                               const platform::AXElement& field);
 
   // --- focused-field observation ---------------------------------------------------
   void refreshObservedField();
@@ -142,22 +123,29 @@ class EventMonitor {
   bool hasPendingFieldCheck() const { return pendingFieldCheck_ != nullptr; }
 
  private:
+  // The private collaborators: the plan of one correction and its finish, and the steps
+  // of one browser edit.
+  friend class CorrectionPlan;
+  friend class BrowserEdit;
   using Weak = std::weak_ptr<EventMonitor*>;
 
-  void log(platform::LogLevel level, platform::FixedMessage message);
+  // What asks whether the monitor may act at all; each asks for its own part of the rules.
+  enum class Trigger {
+    boundaryKey,       // a Space, Return or Enter reached the key handler
+    fieldObservation,  // the focus timer chooses the field to observe
+    fieldCheck,        // the observed field changed
+    browserStep,       // a later step of a browser correction
+  };
+  // The one eligibility check: correction switched on, the application neither excluded
+  // nor Kavrin itself, no secure input, and for the field observation no browser editor.
+  bool mayAct(Trigger trigger, const std::optional<std::string>& bundleIdentifier);
+
+  void log(const monitor_log::Line& line);
   Weak weakSelf() const { return alive_; }
   static EventMonitor* lock(const Weak& weak);
   bool isOwnApplication(const std::optional<std::string>& bundleIdentifier);
   std::optional<std::int64_t> caretOf(const platform::AXElement& field);
-  void undoBrowserSelection(const platform::AXElement& field, platform::ProcessID pid, Range token,
-                            const std::optional<BrowserMarkers>& markers,
-                            bool acceptCaretAfterToken);
-  void putCaret(const platform::AXElement& field, Range tokenRange,
-                const std::optional<BrowserMarkers>& markers);
   bool frontmostIs(platform::ProcessID pid);
-  void runBrowserCheck(const platform::AXElement& field, std::int64_t beforeSpace,
-                       KeyboardLanguage current, const LanguageSet& languages,
-                       platform::ProcessID pid, int attempt);
   void runFieldCheck(const platform::AXElement& element);
 
   platform::Platform platform_;

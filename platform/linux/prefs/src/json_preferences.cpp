@@ -236,8 +236,14 @@ JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out
   }
   // Only a file that changed under us (never one of ours) can come up short.
   text.resize(got);
-  auto parsed = parsePreferencesDocument(text);
+  bool dropped = false;
+  auto parsed = parsePreferencesDocument(text, &dropped);
   if (!parsed) return LoadStatus::corrupt;
+  if (dropped) {
+    // Not remembered: the file must be kept as it is before anything rewrites it.
+    out = std::move(*parsed);
+    return LoadStatus::partial;
+  }
 
   auto snapshot = std::make_shared<Snapshot>();
   snapshot->exists = true;
@@ -260,14 +266,43 @@ bool JsonPreferencesDomain::setAside(LoadStatus why) {
     if (renameNoReplace(file_, target)) {
       syncDirectory(directory_);
       if (why == LoadStatus::notRegular)
-        report("A preferences file was not a regular file; it was set aside and the preferences start empty");
+        report(
+            "A preferences file was not a regular file; it was set aside and the preferences start "
+            "empty");
       else
-        report("A preferences file could not be read; it was set aside and the preferences start empty");
+        report(
+            "A preferences file could not be read; it was set aside and the preferences start "
+            "empty");
       return true;
     }
     if (errno != EEXIST) break;
   }
   // Once per domain: a reader would otherwise repeat it on every read.
+  if (!setAsideFailureReported_.exchange(true))
+    report("A preferences file could not be read or set aside");
+  return false;
+}
+
+bool JsonPreferencesDomain::keepCopy() {
+  const fs::path base = file_.string() + ".corrupt-" + utcStamp();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path target =
+        attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
+    // A second name for the file as it is: the rewrite replaces the name, not the file.
+    bool kept = ::link(file_.c_str(), target.c_str()) == 0;
+    if (!kept && errno != EEXIST) {
+      std::error_code ec;
+      kept = fs::copy_file(file_, target, fs::copy_options::none, ec);
+      if (!kept && ec != std::errc::file_exists) break;
+    }
+    if (kept) {
+      syncDirectory(directory_);
+      report(
+          "A preferences file held values that could not be read; they were left out and a copy of "
+          "the file was kept");
+      return true;
+    }
+  }
   if (!setAsideFailureReported_.exchange(true))
     report("A preferences file could not be read or set aside");
   return false;
@@ -283,44 +318,64 @@ PreferenceMap JsonPreferencesDomain::current() {
       return {};
     case LoadStatus::corrupt:
     case LoadStatus::notRegular:
+    case LoadStatus::partial:
       break;
   }
   // Decide under the lock: a writer may have replaced the file since it was read.
-  if (!ensureDirectory(directory_)) return {};
+  PreferenceMap readable = values;
+  if (!ensureDirectory(directory_)) return readable;
   Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600));
-  if (!lock) return {};
+  if (!lock) return readable;
   while (::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
   }
   values.clear();
-  if (LoadStatus again = load(values); again == LoadStatus::corrupt || again == LoadStatus::notRegular) {
-    setAside(again);
-    values.clear();
+  switch (LoadStatus again = load(values)) {
+    case LoadStatus::corrupt:
+    case LoadStatus::notRegular:
+      setAside(again);
+      values.clear();
+      break;
+    case LoadStatus::partial:
+      // The file without what could not be read, once a copy of it is kept.
+      if (keepCopy()) writeLocked(values);
+      break;
+    default:
+      break;
   }
   return values;
 }
 
 bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& change) {
+  // Each failure to reach the folder or the lock is said once until it works again: the
+  // periodic refresh writes every two seconds.
   if (!ensureDirectory(directory_)) {
-    report("The preferences directory could not be created");
+    if (!directoryFailureReported_.exchange(true))
+      report("The preferences directory could not be created");
     return false;
   }
+  directoryFailureReported_ = false;
   Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600));
-  if (!lock) {
-    report("A preferences file could not be locked");
+  bool locked = static_cast<bool>(lock);
+  while (locked && ::flock(lock.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) locked = false;
+  }
+  if (!locked) {
+    if (!lockFailureReported_.exchange(true)) report("A preferences file could not be locked");
     return false;
   }
-  while (::flock(lock.get(), LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      report("A preferences file could not be locked");
-      return false;
-    }
-  }
+  lockFailureReported_ = false;
 
   // Re-read under the lock: another process may have written since our last read.
   PreferenceMap values;
   bool exists = true;
+  bool rewrite = false;
   switch (const LoadStatus status = load(values)) {
     case LoadStatus::ok:
+      break;
+    case LoadStatus::partial:
+      // Rewritten without what could not be read, once a copy of the file is kept.
+      if (!keepCopy()) return false;
+      rewrite = true;
       break;
     case LoadStatus::missing:
       exists = false;
@@ -341,8 +396,12 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
   change(updated);
   // Nothing changed: no write, so a periodic refresh that stores the same value again
   // costs a read and no disk traffic.
-  if (updated == values && (exists || updated.empty())) return true;
+  if (updated == values && (exists || updated.empty()) && !rewrite) return true;
+  return writeLocked(std::move(updated));
+}
 
+// Replaces the file with `values`; the caller holds the lock.
+bool JsonPreferencesDomain::writeLocked(PreferenceMap updated) {
   const std::string text = serializePreferencesDocument(updated);
   if (text.size() > kMaximumPreferencesFileSize) {
     report("A preferences change was too large to save");

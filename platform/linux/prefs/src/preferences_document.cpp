@@ -1,11 +1,13 @@
 // The text form of one preferences domain. Kept apart from the file handling so that
 // the parser can be exercised on any input by itself.
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "kavrin/linux/json_preferences.h"
 
@@ -44,6 +46,69 @@ bool nestingWithin(std::string_view text, int limit) {
     }
   }
   return true;
+}
+
+// A number too large for a double fails the whole parse; such a number in place of a
+// value is written as null instead, so that only its entry is lost. Everything else,
+// strings included, is copied as it is.
+std::string withoutOverflowingNumbers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  bool escaped = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (inString) {
+      out += c;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t end = i + 1;
+    while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr) ++end;
+    const std::string_view token = text.substr(i, end - i);
+    double value = 0;
+    const auto [next, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    bool overflow = false;
+    if (error == std::errc::result_out_of_range) {
+      // Out of range one way or the other: too large when the decimal exponent is positive.
+      std::string_view digits = token.substr(token[0] == '-' ? 1 : 0);
+      const std::size_t e = digits.find_first_of("eE");
+      std::string_view mantissa = digits.substr(0, e);
+      long exponent = 0;
+      if (e != std::string_view::npos) {
+        std::string_view power = digits.substr(e + 1);
+        if (!power.empty() && power[0] == '+') power.remove_prefix(1);
+        std::from_chars(power.data(), power.data() + power.size(), exponent);
+      }
+      const std::size_t firstDigit = mantissa.find_first_not_of("0.");
+      const std::size_t point = mantissa.find('.');
+      const long whole =
+          static_cast<long>(point == std::string_view::npos ? mantissa.size() : point);
+      const long leading = firstDigit == std::string_view::npos ? 0 : static_cast<long>(firstDigit);
+      overflow = firstDigit != std::string_view::npos && whole - leading + exponent > 0;
+    }
+    out += overflow ? std::string_view("null") : token;
+    i = end;
+  }
+  return out;
 }
 
 std::optional<std::int64_t> asInt64(const json& j) {
@@ -122,11 +187,16 @@ json encode(const PreferenceValue& value) {
 
 }  // namespace
 
-std::optional<PreferenceMap> parsePreferencesDocument(std::string_view text) {
+std::optional<PreferenceMap> parsePreferencesDocument(std::string_view text, bool* dropped) {
+  if (dropped) *dropped = false;
   if (text.size() > kMaximumPreferencesFileSize) return std::nullopt;
   if (!nestingWithin(text, kMaximumDepth)) return std::nullopt;
   // No exceptions, no comments: anything that is not plain JSON is not a document.
-  const json doc = json::parse(text.begin(), text.end(), nullptr, false, false);
+  json doc = json::parse(text.begin(), text.end(), nullptr, false, false);
+  if (doc.is_discarded()) {
+    const std::string tamed = withoutOverflowingNumbers(text);
+    if (tamed != text) doc = json::parse(tamed.begin(), tamed.end(), nullptr, false, false);
+  }
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   const auto format = doc.find("format");
   if (format == doc.end() || !format->is_number_integer() || *format != kFormat)
@@ -138,9 +208,12 @@ std::optional<PreferenceMap> parsePreferencesDocument(std::string_view text) {
   for (auto it = values->begin(); it != values->end(); ++it) {
     const std::string& key = it.key();
     auto value = decode(it.value());
-    // One entry we cannot read makes the whole file unreadable: keeping the rest and
-    // rewriting the file would silently drop it.
-    if (!value) return std::nullopt;
+    // An entry we cannot read is left out, and the caller is told, so that it can keep
+    // the file as it was before anything rewrites it without the entry.
+    if (!value) {
+      if (dropped) *dropped = true;
+      continue;
+    }
     out.insert_or_assign(key, std::move(*value));
   }
   return out;

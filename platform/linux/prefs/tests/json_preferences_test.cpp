@@ -288,8 +288,8 @@ TEST_F(JsonPreferencesTest, TwoProcessesIncrementingOneCounterLoseNothing) {
   auto writer = [this] {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
-                                                     [](platform::FixedMessage) {});
+    auto d =
+        std::make_shared<JsonPreferencesDomain>("app.kavrin", dir, [](platform::FixedMessage) {});
     bool ok = true;
     for (int i = 0; i < kIncrements; ++i) {
       ok &= d->update([](platform::PreferenceValues& values) {
@@ -373,13 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CorruptFileTest,
     testing::Values(CorruptCase{"notJson", "secret garbage {"},
                     CorruptCase{"truncated", "{\"format\":1,\"values\":{\"secret\":{\"text\":\"ab"},
-                    CorruptCase{"empty", ""},
-                    CorruptCase{"array", "[1,2]"},
+                    CorruptCase{"empty", ""}, CorruptCase{"array", "[1,2]"},
                     CorruptCase{"noFormat", "{\"values\":{}}"},
                     CorruptCase{"futureFormat", "{\"format\":2,\"values\":{}}"},
-                    CorruptCase{"untypedValue", "{\"format\":1,\"values\":{\"secret\":true}}"},
-                    CorruptCase{"wrongTypedValue",
-                                "{\"format\":1,\"values\":{\"k\":{\"integer\":1.5}}}"},
+                    CorruptCase{"formatTooLarge", "{\"format\":1e400,\"values\":{}}"},
                     CorruptCase{"invalidUtf8",
                                 "{\"format\":1,\"values\":{\"k\":{\"text\":\"\xFF\xFE\"}}}"},
                     CorruptCase{"deepNesting", std::string(100000, '[')}),
@@ -395,37 +392,121 @@ TEST_F(JsonPreferencesTest, ANonRegularFileIsSetAsideWithoutBeingRead) {
     fs::create_directories(dir);
     reports.clear();
     switch (kind) {
-      case Kind::fifo: ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); break;
-      case Kind::directory: fs::create_directories(file() / "inside"); break;
-      case Kind::deviceLink: fs::create_symlink("/dev/null", file()); break;
+      case Kind::fifo:
+        ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        break;
+      case Kind::directory:
+        fs::create_directories(file() / "inside");
+        break;
+      case Kind::deviceLink:
+        fs::create_symlink("/dev/null", file());
+        break;
     }
     // In a child, so that a read that blocks ends the child rather than the suite.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::alarm(60);
-      auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
-                                                       [](platform::FixedMessage) {});
+      auto d =
+          std::make_shared<JsonPreferencesDomain>("app.kavrin", dir, [](platform::FixedMessage) {});
       const bool empty = d->keys().empty() && !d->text("k");
       const bool stored = d->setText("k", "v") && d->text("k") == "v";
       std::_Exit(empty && stored ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(kind) << " " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << static_cast<int>(kind) << " " << status;
 
     std::optional<fs::path> aside;
     for (const auto& e : fs::directory_iterator(dir))
       if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0) aside = e.path();
     ASSERT_TRUE(aside) << static_cast<int>(kind);
     switch (kind) {
-      case Kind::fifo: EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside))); break;
-      case Kind::directory: EXPECT_TRUE(fs::exists(*aside / "inside")); break;
-      case Kind::deviceLink: EXPECT_EQ(fs::read_symlink(*aside), "/dev/null"); break;
+      case Kind::fifo:
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(*aside)));
+        break;
+      case Kind::directory:
+        EXPECT_TRUE(fs::exists(*aside / "inside"));
+        break;
+      case Kind::deviceLink:
+        EXPECT_EQ(fs::read_symlink(*aside), "/dev/null");
+        break;
     }
     EXPECT_EQ(domain()->text("k"), "v") << static_cast<int>(kind);
     EXPECT_TRUE(reports.empty());  // the set-aside was reported by the child's domain
   }
+}
+
+// One entry that cannot be read costs that entry only: the others keep their values, a
+// copy of the file as it was is kept, and the file is rewritten without the entry.
+TEST_F(JsonPreferencesTest, AnUnreadableEntryIsLeftOutAndTheRestKept) {
+  const std::string good = R"("enabled":{"boolean":true},"soundName":{"text":"1e400 stays"})";
+  const std::string bad[] = {
+      R"("secret":true)",              // no type
+      R"("secret":{"integer":1.5})",   // not of its type
+      R"("secret":{"double":1e400})",  // too large for any number
+      R"("secret":{"double":-12.5e999})",
+      R"("secret":{"integer":99999999999999999999999})",
+      R"("secret":{"date":"yesterday"})",
+      R"("secret":{"boolean":true,"text":"x"})",
+  };
+  for (const std::string& entry : bad) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    reports.clear();
+    const std::string original = R"({"format":1,"values":{)" + entry + "," + good + "}}";
+    writeFile(file(), original);
+
+    auto d = domain();
+    EXPECT_EQ(d->boolean("enabled"), true) << entry;
+    EXPECT_EQ(d->text("soundName"), "1e400 stays") << entry;
+    EXPECT_EQ(d->keys(), (std::vector<std::string>{"enabled", "soundName"})) << entry;
+    EXPECT_EQ(reports.size(), 1u) << entry;
+
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().rfind("app.kavrin.json.corrupt-", 0) == 0)
+        kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u) << entry;
+    EXPECT_EQ(readFile(kept[0]), original) << entry;
+    // The file itself no longer holds the entry, so the next start keeps no new copy.
+    EXPECT_EQ(readFile(file()).find("secret"), std::string::npos) << entry;
+    EXPECT_EQ(domain()->keys().size(), 2u);
+    EXPECT_EQ(reports.size(), 1u) << entry;
+  }
+}
+
+TEST_F(JsonPreferencesTest, TheFirstWriteKeepsACopyOfAFileWithAnUnreadableEntry) {
+  fs::create_directories(dir);
+  const std::string original = R"({"format":1,"values":{"a":{"integer":1},"b":{"double":1e400}}})";
+  writeFile(file(), original);
+  auto d = domain();
+  ASSERT_TRUE(d->setInteger("c", 3));
+  EXPECT_EQ(d->keys(), (std::vector<std::string>{"a", "c"}));
+  int copies = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
+      ++copies;
+      EXPECT_EQ(readFile(e.path()), original);
+    }
+  EXPECT_EQ(copies, 1);
+}
+
+// A file where the settings folder should be: every write fails, said once.
+TEST_F(JsonPreferencesTest, AFolderThatCannotBeMadeIsReportedOnce) {
+  writeFile(temp.path() / "kavrin", "not a folder");
+  auto d = domain();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(d->setInteger("k", i));
+  EXPECT_TRUE(d->keys().empty());
+  EXPECT_EQ(reports.size(), 1u);
+  // Once it works again, a later failure is said again.
+  fs::remove(temp.path() / "kavrin");
+  EXPECT_TRUE(d->setInteger("k", 1));
+  fs::remove_all(temp.path() / "kavrin");
+  writeFile(temp.path() / "kavrin", "not a folder");
+  EXPECT_FALSE(d->setInteger("k", 2));
+  EXPECT_EQ(reports.size(), 2u);
 }
 
 TEST_F(JsonPreferencesTest, ACorruptFileIsSetAsideByTheFirstWriteToo) {
@@ -526,10 +607,20 @@ TEST(PreferencesDocumentTest, AcceptsHandWrittenDocuments) {
   EXPECT_EQ(parsed->at("n"), PreferenceValue(3.0));
   EXPECT_EQ(parsed->at("d"), PreferenceValue(PreferenceDate{}));
   EXPECT_EQ(parsed->at("u"), PreferenceValue(std::numeric_limits<std::int64_t>::max()));
-  EXPECT_FALSE(parsePreferencesDocument(
-      R"({"format":1,"values":{"u":{"integer":9223372036854775808}}})"));
-  EXPECT_FALSE(parsePreferencesDocument(R"({"format":1,"values":{"t":{"text":"a","integer":1}}})"));
-  EXPECT_FALSE(parsePreferencesDocument(R"({"format":1,"values":{"a":{"textArray":["a",1]}}})"));
+  // An entry that does not fit its type is left out, and that is said.
+  for (const char* document : {R"({"format":1,"values":{"u":{"integer":9223372036854775808}}})",
+                               R"({"format":1,"values":{"t":{"text":"a","integer":1}}})",
+                               R"({"format":1,"values":{"a":{"textArray":["a",1]}}})"}) {
+    bool dropped = false;
+    const auto partial = parsePreferencesDocument(document, &dropped);
+    ASSERT_TRUE(partial) << document;
+    EXPECT_TRUE(partial->empty()) << document;
+    EXPECT_TRUE(dropped) << document;
+  }
+  bool dropped = true;
+  EXPECT_TRUE(
+      parsePreferencesDocument(R"({"format":1,"values":{"x":{"double":1e-400}}})", &dropped));
+  EXPECT_FALSE(dropped);  // too small is zero, as JSON readers take it
   EXPECT_FALSE(parsePreferencesDocument(R"({"format":1,"values":{}} // comment)"));
 }
 

@@ -23,16 +23,21 @@
 // Writes are read-modify-write under an exclusive lock (flock on `<domain>.json.lock`,
 // re-reading the file under the lock), so two processes writing different keys of one
 // domain never lose each other's keys, and update() applies a change computed from the
-// stored values (a counter's increment) to the values in the file, not to a copy, and the new file replaces the old one atomically
-// (temporary file in the same directory, fsync, rename, fsync of the directory): a crash
-// leaves the old file or the new one, never half of one. Reads need no lock.
+// stored values (a counter's increment) to the values in the file, not to a copy, and the new file
+// replaces the old one atomically (temporary file in the same directory, fsync, rename, fsync of
+// the directory): a crash leaves the old file or the new one, never half of one. Reads need no
+// lock.
 //
 // A file that is not a valid preferences document (not JSON, ill-formed UTF-8, another
 // structure, too large) is renamed to `<domain>.json.corrupt-<UTC time>` (never deleted),
-// reported once with a fixed message, and the domain starts empty. So is anything that
-// is not a regular file (a FIFO, a device, a directory): it is never opened for reading
-// (a FIFO would block), and renaming moves only its name, so nothing it holds is lost. Directories are
-// created as needed with mode 0700; files are written with mode 0600.
+// reported once with a fixed message, and the domain starts empty. A valid document with
+// entries that cannot be read (no type, a value outside its type) keeps every other
+// entry: a copy of the file is kept under that name and the file is rewritten without
+// them. Anything that is not a regular file (a FIFO, a device, a directory) is set
+// aside like a corrupt file: it is never opened for reading (a FIFO would block), and
+// renaming moves only its name, so nothing it holds is lost. Directories are created as
+// needed with mode 0700; files are written with mode 0600. A folder that cannot be
+// created or a lock that cannot be taken is reported once, until it works again.
 
 #include <atomic>
 #include <cstddef>
@@ -61,8 +66,11 @@ using PreferencesReport = std::function<void(platform::FixedMessage)>;
 inline constexpr std::size_t kMaximumPreferencesFileSize = 16u * 1024u * 1024u;
 
 // The values of a preferences document; none when the text is not a valid document.
+// An entry whose value cannot be read (no type, a value that does not fit its type, a
+// number too large for any type) is left out, and `dropped` (when given) says so.
 // Pure: no file, no report. Any input is accepted.
-std::optional<PreferenceMap> parsePreferencesDocument(std::string_view text);
+std::optional<PreferenceMap> parsePreferencesDocument(std::string_view text,
+                                                      bool* dropped = nullptr);
 // The document for `values`. Ill-formed UTF-8 in keys or texts becomes U+FFFD.
 std::string serializePreferencesDocument(const PreferenceMap& values);
 
@@ -94,13 +102,15 @@ class JsonPreferencesDomain final : public platform::PreferencesDomain {
 
  private:
   struct Snapshot;
-  enum class LoadStatus { ok, missing, unreadable, corrupt, notRegular };
+  enum class LoadStatus { ok, missing, unreadable, corrupt, notRegular, partial };
 
   // The current values, re-read when the file has changed since the last read.
   PreferenceMap current();
   bool modify(const std::function<void(PreferenceMap&)>& change);
   LoadStatus load(PreferenceMap& out);
   bool setAside(LoadStatus why);
+  bool keepCopy();
+  bool writeLocked(PreferenceMap values);
   void report(platform::FixedMessage message);
 
   const std::string name_;
@@ -112,6 +122,8 @@ class JsonPreferencesDomain final : public platform::PreferencesDomain {
   std::mutex mutex_;  // guards the cached snapshot
   std::shared_ptr<const Snapshot> cache_;
   std::atomic<bool> setAsideFailureReported_{false};
+  std::atomic<bool> directoryFailureReported_{false};
+  std::atomic<bool> lockFailureReported_{false};
 };
 
 // Opens JSON preference domains in one directory.

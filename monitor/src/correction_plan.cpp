@@ -1,0 +1,34 @@
+#include "correction_plan.h"
+
+#include <set>
+
+#include "kavrin/monitor/event_monitor.h"
+
+namespace kavrin {
+
+std::optional<CorrectionPlan> CorrectionPlan::make(EventMonitor& monitor, std::u16string_view word,
+                                                   KeyboardLanguage current,
+                                                   const LanguageSet& languages) {
+  const CustomWords personal = monitor.customWords();
+  auto resolution = monitor.resolve(word, current, languages, personal);
+  if (!resolution) return std::nullopt;
+  std::set<std::u16string> protectedWords;
+  if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
+  std::u16string written = monitor.replacement(*resolution, protectedWords);
+  if (written == resolution->original) return std::nullopt;
+  return CorrectionPlan(std::move(*resolution), std::move(written));
+}
+
+void CorrectionPlan::finish(EventMonitor& monitor, const platform::AXElement& field,
+                            KeyboardLanguage current, bool caretInPlace) const {
+  if (caretInPlace && resolution_.corrected &&
+      monitor.inputSources_.currentLayoutLanguage() == current &&
+      monitor.focusedEditableField() == field) {
+    monitor.inputSources_.select(resolution_.language);
+  }
+  monitor.log(monitor_log::kEditApplied);
+  monitor.playSound();
+  monitor.didCorrect();
+}
+
+}  // namespace kavrin

@@ -1,0 +1,204 @@
+// Real QML items clicked and typed into: the store (and its JSON file) changes, and the
+// view redraws from the store.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QTest>
+
+#include "support/view_test_support.h"
+
+using namespace kavrin;
+using namespace kavrin::ui;
+using namespace kavrin::ui::testing;
+
+namespace {
+
+QByteArray fileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A value as the settings file holds it: {"values": {"enabled": {"boolean": true}}}.
+QJsonValue stored(ViewFixture& f, const char* key) {
+  QJsonObject values =
+      QJsonDocument::fromJson(fileText(f.store->settingsFile())).object()["values"].toObject();
+  QJsonObject typed = values[QLatin1String(key)].toObject();
+  return typed.isEmpty() ? QJsonValue() : typed.begin().value();
+}
+
+// Scrolls the dashboard's page so that an item below the fold can be clicked.
+void scrollTo(OffscreenView& view, QQuickItem* item) {
+  QQuickItem* page = view.item("page");
+  auto* content = page->property("contentItem").value<QQuickItem*>();
+  qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+  page->setProperty("contentY", std::max<qreal>(0, y - 120));
+  view.settle();
+}
+
+// Types text key by key, as a keyboard with the right layout would.
+void typeText(QWindow* window, const QString& text) {
+  for (QChar ch : text) {
+    QTest::sendKeyEvent(QTest::Click, window,
+                        ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_unknown, QString(ch),
+                        Qt::NoModifier);
+  }
+  QCoreApplication::processEvents();
+}
+
+QColor face(OffscreenView& view, const char* name) {
+  QQuickItem* item = view.item(QString::fromLatin1(name));
+  return pixelAt(view.grab(), item, QPointF(6, item->height() / 2));
+}
+
+TEST(ViewInteraction, PanelSwitchWritesTheStoreAndTheCardRedraws) {
+  ViewFixture f;
+  f.store->makeReady(false);
+  OffscreenView view(QSize(360, 560));
+  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  EXPECT_TRUE(near(face(view, "mainCard"), palette("white")));
+  click(view.item("enabledSwitch"));
+  EXPECT_TRUE(f.settings().enabled());
+  EXPECT_EQ(stored(f, "enabled"), QJsonValue(true));
+  EXPECT_TRUE(near(face(view, "mainCard"), palette("yellow")));
+  // Space on the focused switch flips it back.
+  view.item("enabledSwitch")->forceActiveFocus();
+  QTest::keyClick(view.window(), Qt::Key_Space);
+  EXPECT_FALSE(f.settings().enabled());
+  EXPECT_TRUE(near(face(view, "mainCard"), palette("white")));
+}
+
+TEST(ViewInteraction, PanelChipsChangeLanguagesAndMode) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(360, 560));
+  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  click(view.item("languageChip_ru"));  // locked with two languages
+  EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · RU"));
+  f.settings().setLanguage(KeyboardLanguage::german, true);
+  click(view.item("languageChip_ru"));
+  EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · DE"));
+  EXPECT_TRUE(fileText(f.store->settingsFile()).contains("\"de\""));  // the stored selection
+  EXPECT_TRUE(near(face(view, "languageChip_ru"), palette("white")));
+  click(view.item("modeChip_ru"));
+  EXPECT_EQ(f.settings().activeInputLanguage(), KeyboardLanguage::russian);
+  EXPECT_TRUE(near(face(view, "modeChip_ru"), palette("yellow")));
+  click(view.item("quitButton"));
+  EXPECT_EQ(f.quit.count(), 1);
+}
+
+TEST(ViewInteraction, TabReachesEveryPanelControlInOrder) {
+  ViewFixture f;
+  f.store->makeReady();
+  f.settings().setLanguage(KeyboardLanguage::german, true);  // three: both chips usable
+  OffscreenView view(QSize(360, 560));
+  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  view.window()->requestActivate();
+  QStringList order;
+  for (int i = 0; i < 10; ++i) {
+    QTest::keyClick(view.window(), Qt::Key_Tab);
+    QQuickItem* focused = view.window()->activeFocusItem();
+    order << (focused ? focused->objectName() : QString());
+  }
+  EXPECT_EQ(order, (QStringList{"enabledSwitch", "languageChip_ru", "languageChip_en",
+                                "modeChip_ru", "modeChip_en", "searchButton", "settingsButton",
+                                "assistantButton", "onboardingButton", "quitButton"}));
+  // Space and Enter act on the focused control.
+  QTest::keyClick(view.window(), Qt::Key_Space);
+  EXPECT_EQ(f.quit.count(), 1);
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  EXPECT_EQ(f.quit.count(), 2);
+}
+
+TEST(ViewInteraction, DashboardTabsAndSwitches) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(420, 680));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(0))) << view.errors().toStdString();
+  scrollTo(view, view.item("soundSwitch"));
+  click(view.item("soundSwitch"));
+  EXPECT_TRUE(f.settings().soundEnabled());
+  EXPECT_EQ(stored(f, "soundEnabled"), QJsonValue(true));
+  click(view.item("tab_2"));
+  EXPECT_EQ(view.root()->property("model").value<QObject*>()->property("selectedTab").toInt(), 2);
+  EXPECT_TRUE(near(face(view, "tab_2"), palette("yellow")));
+  EXPECT_TRUE(view.item("launchSwitch")->isVisible());
+  click(view.item("launchSwitch"));
+  EXPECT_TRUE(f.settings().launchAtLogin());
+  click(view.item("tab_1"));
+  EXPECT_TRUE(near(face(view, "tab_1"), palette("yellow")));
+  EXPECT_FALSE(view.item("editor_de")->isVisible());
+  click(view.item("languageRow_ru"));  // locked
+  EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · RU"));
+  f.settings().setLanguage(KeyboardLanguage::german, true);
+  view.settle();
+  EXPECT_TRUE(view.item("editor_de")->isVisible());
+}
+
+TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
+  ViewFixture f;
+  OffscreenView view(QSize(420, 680));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(1))) << view.errors().toStdString();
+  QQuickItem* editor = OffscreenView::item(view.item("editor_ru"), "wordsEditor");
+  ASSERT_NE(editor, nullptr);
+  editor->forceActiveFocus();
+  typeText(view.window(), QStringLiteral("каврин"));
+  EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
+  EXPECT_EQ(f.settings().customWords(KeyboardLanguage::russian).size(), 1u);
+  EXPECT_TRUE(fileText(f.store->settingsFile()).contains("каврин"));
+  QTest::keyClick(view.window(), Qt::Key_Tab);  // moves on, inserts nothing
+  EXPECT_FALSE(editor->hasActiveFocus());
+  EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
+
+  scrollTo(view, view.item("advancedToggle"));
+  click(view.item("advancedToggle"));
+  QQuickItem* field = view.item("appIdField");
+  ASSERT_TRUE(field->isVisible());
+  EXPECT_FALSE(view.item("addAppIdButton")->isEnabled());
+  field->forceActiveFocus();
+  typeText(view.window(), QStringLiteral("  "));
+  EXPECT_FALSE(view.item("addAppIdButton")->isEnabled());
+  typeText(view.window(), QStringLiteral("org.gnome.Terminal "));
+  EXPECT_TRUE(view.item("addAppIdButton")->isEnabled());
+  scrollTo(view, view.item("addAppIdButton"));
+  click(view.item("addAppIdButton"));
+  EXPECT_EQ(f.settings().excludedAppIDs(), QStringList{QStringLiteral("org.gnome.Terminal")});
+  EXPECT_EQ(field->property("text").toString(), QString());
+}
+
+TEST(ViewInteraction, OnboardingButtons) {
+  ViewFixture f;
+  OffscreenView view(QSize(560, 620));
+  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties()))
+      << view.errors().toStdString();
+  for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
+  EXPECT_EQ(view.root()->property("step").toInt(), 4);
+  click(view.item("backButton"));
+  EXPECT_EQ(view.root()->property("step").toInt(), 3);
+  click(view.item("nextButton"));
+  QTest::keyClick(view.window(), Qt::Key_Return);  // the focused next button
+  EXPECT_EQ(f.finish.count(), 1);
+}
+
+TEST(ViewInteraction, QuickSearchSendsTrimmedAndEscapeCloses) {
+  ViewFixture f;
+  OffscreenView view(QSize(420, 190));
+  ASSERT_TRUE(view.load("QuickSearchView", f.searchProperties())) << view.errors().toStdString();
+  QTest::keyClick(view.window(), Qt::Key_Return);  // empty: nothing
+  EXPECT_EQ(f.submit.count(), 0);
+  typeText(view.window(), QStringLiteral("  привет & мир  "));
+  EXPECT_TRUE(view.item("sendButton")->isEnabled());
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  EXPECT_EQ(f.submit.count(), 1);
+  EXPECT_EQ(f.submit.last(), QStringLiteral("привет & мир"));
+  QTest::keyClick(view.window(), Qt::Key_Escape);
+  EXPECT_EQ(f.close.count(), 1);
+  click(view.item("closeButton"));
+  EXPECT_EQ(f.close.count(), 2);
+}
+
+}  // namespace
