@@ -28,6 +28,15 @@ namespace ax = platform::ax;
 
 enum class ElementKind { systemWide, application, object };
 
+// Owns one reference of a GObject (an accessible, a state set, an application).
+struct GObjectUnref {
+  void operator()(gpointer object) const {
+    if (object) g_object_unref(object);
+  }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
 struct GObjectRef {
   AtspiAccessible* object = nullptr;
   explicit GObjectRef(AtspiAccessible* adopted = nullptr) : object(adopted) {}
@@ -329,17 +338,12 @@ struct AtspiAccessibility::Impl {
     auto it = units.find(bus);
     if (it != units.end()) return it->second;
     GError* error = nullptr;
-    AtspiAccessible* application = atspi_accessible_get_application(object, &error);
+    GObjectPtr<AtspiAccessible> application(atspi_accessible_get_application(object, &error));
     if (!ok(object, error) || !application) return TextUnit::codePoints;
-    gchar* name = atspi_accessible_get_toolkit_name(application, &error);
-    g_object_unref(application);
-    if (!ok(object, error) || !name) {
-      g_free(name);
-      return TextUnit::codePoints;  // not remembered: asked again next time
-    }
+    g_autofree gchar* name = atspi_accessible_get_toolkit_name(application.get(), &error);
+    if (!ok(object, error) || !name) return TextUnit::codePoints;  // asked again next time
     TextUnit unit = g_ascii_strcasecmp(name, "Qt") == 0 ? TextUnit::utf16 : TextUnit::codePoints;
     writesInUtf16[bus] = unit == TextUnit::utf16 || g_ascii_strcasecmp(name, "Chromium") == 0;
-    g_free(name);
     units[bus] = unit;
     return unit;
   }
@@ -368,20 +372,18 @@ struct AtspiAccessibility::Impl {
     Info& i = infoOf(object);
     gint64 now = g_get_monotonic_time();
     if (!held || now - i.statesAt > kStatesValidUs) {
-      AtspiStateSet* set = atspi_accessible_get_state_set(object);
+      GObjectPtr<AtspiStateSet> set(atspi_accessible_get_state_set(object));
       // This call reports no error: a slow reply is taken as an application that
       // stopped answering (see kSilentTimeoutUs).
       if (g_get_monotonic_time() - now >= kSilentTimeoutUs) quarantine(object);
       if (!set) return false;
       std::uint64_t bits = 0;
-      if (GArray* states = atspi_state_set_get_states(set)) {
+      if (g_autoptr(GArray) states = atspi_state_set_get_states(set.get())) {
         for (guint k = 0; k < states->len; ++k) {
           auto s = static_cast<int>(g_array_index(states, AtspiStateType, k));
           if (s >= 0 && s < 64) bits |= std::uint64_t{1} << s;
         }
-        g_array_free(states, TRUE);
       }
-      g_object_unref(set);
       i.states = bits;
       i.statesAt = now;
     }
@@ -400,14 +402,9 @@ struct AtspiAccessibility::Impl {
   std::optional<std::string> text(AtspiAccessible* object, int start, int end) {
     if (!available(object)) return std::nullopt;
     GError* error = nullptr;
-    gchar* t = atspi_text_get_text(ATSPI_TEXT(object), start, end, &error);
-    if (!ok(object, error)) {
-      g_free(t);
-      return std::nullopt;
-    }
-    std::string result = t ? t : "";
-    g_free(t);
-    return result;
+    g_autofree gchar* t = atspi_text_get_text(ATSPI_TEXT(object), start, end, &error);
+    if (!ok(object, error)) return std::nullopt;
+    return std::string(t ? t : "");
   }
 
   // The last selection read, kept until anything is written to the field (or its text
@@ -451,18 +448,14 @@ struct AtspiAccessibility::Impl {
     AtspiText* t = ATSPI_TEXT(object);
     // The first selection straight away (toolkits answer an empty one when there is
     // none); only an empty answer needs the caret as well.
-    AtspiRange* range = atspi_text_get_selection(t, 0, &error);
+    g_autofree AtspiRange* range = atspi_text_get_selection(t, 0, &error);
     if (error) {
       if (!ok(object, error) && !available(object)) return std::nullopt;
     } else if (range) {
       std::pair<int, int> result{std::min(range->start_offset, range->end_offset),
                                  std::max(range->start_offset, range->end_offset)};
-      if (result.first >= 0 && result.second > result.first) {
-        g_free(range);
-        return result;
-      }
+      if (result.first >= 0 && result.second > result.first) return result;
     }
-    g_free(range);
     int caret = atspi_text_get_caret_offset(t, &error);
     if (!ok(object, error) || caret < 0) return std::nullopt;
     return std::pair<int, int>{caret, caret};
@@ -566,11 +559,9 @@ struct AtspiAccessibility::Impl {
     int count = atspi_accessible_get_child_count(object, &error);
     if (!ok(object, error)) return nullptr;
     for (int i = 0; i < count && budget > 0; ++i) {
-      AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, &error);
+      GObjectPtr<AtspiAccessible> child(atspi_accessible_get_child_at_index(object, i, &error));
       if (!ok(object, error) || !child) continue;
-      AtspiAccessible* found = searchFocused(child, depth + 1, budget);
-      g_object_unref(child);
-      if (found) return found;
+      if (AtspiAccessible* found = searchFocused(child.get(), depth + 1, budget)) return found;
     }
     return nullptr;
   }
@@ -618,15 +609,11 @@ void AtspiAccessibility::setKeyHeld(bool held) {
 
 void AtspiAccessibility::findFocus() {
   if (!impl_->initialised) return;
-  AtspiAccessible* desktop = atspi_get_desktop(0);
+  GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
   if (!desktop) return;
   int budget = 4000;
-  AtspiAccessible* found = impl_->searchFocused(desktop, 0, budget);
-  g_object_unref(desktop);
-  if (found) {
-    impl_->setFocus(found);
-    g_object_unref(found);
-  }
+  GObjectPtr<AtspiAccessible> found(impl_->searchFocused(desktop.get(), 0, budget));
+  if (found) impl_->setFocus(found.get());
 }
 
 platform::AXElement AtspiAccessibility::focusedElement() const { return impl_->focused; }
