@@ -207,7 +207,8 @@ struct AtspiAccessibility::Impl {
     window.utf16 = unit == TextUnit::utf16;
     window.points = utf::utf8ToUtf32(utf8);
     window.units = utf::utf8ToUtf16(utf8);
-    window.end = start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
+    window.end =
+        start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
     window.toEnd = window.end < asked;
     window.at = g_get_monotonic_time();
     window.valid = true;
@@ -219,8 +220,9 @@ struct AtspiAccessibility::Impl {
   void keepPrefix(AtspiAccessible* object, std::string utf8, bool toEnd) {
     if (!held) return;
     Info& i = infoOf(object);
-    i.prefixLength = toEnd ? std::numeric_limits<int>::max()
-                           : static_cast<int>(g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())));
+    i.prefixLength =
+        toEnd ? std::numeric_limits<int>::max()
+              : static_cast<int>(g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())));
     i.prefix = std::move(utf8);
     i.prefixAt = g_get_monotonic_time();
   }
@@ -228,7 +230,8 @@ struct AtspiAccessibility::Impl {
   // The first `length` code points of the kept prefix, when it holds that many.
   std::optional<std::string> keptPrefix(AtspiAccessible* object, int length) {
     auto it = info.find(keyOf(object));
-    if (!held || it == info.end() || it->second.prefixLength < length || length < 0) return std::nullopt;
+    if (!held || it == info.end() || it->second.prefixLength < length || length < 0)
+      return std::nullopt;
     if (g_get_monotonic_time() - it->second.prefixAt > kPrefixValidUs) return std::nullopt;
     const std::string& p = it->second.prefix;
     if (g_utf8_strlen(p.c_str(), static_cast<gssize>(p.size())) < length) return std::nullopt;
@@ -473,7 +476,8 @@ struct AtspiAccessibility::Impl {
     auto t = text(object, 0, wanted);
     if (!t) return nullptr;
     i.prefix = std::move(*t);
-    i.prefixLength = static_cast<int>(g_utf8_strlen(i.prefix.c_str(), static_cast<gssize>(i.prefix.size())));
+    i.prefixLength =
+        static_cast<int>(g_utf8_strlen(i.prefix.c_str(), static_cast<gssize>(i.prefix.size())));
     // A shorter answer means the text ends there: it covers every position.
     if (i.prefixLength < wanted) i.prefixLength = std::numeric_limits<int>::max();
     i.prefixAt = now;
@@ -591,7 +595,9 @@ AtspiAccessibility::~AtspiAccessibility() {
   }
 }
 
-bool AtspiAccessibility::connected() const { return impl_->initialised; }
+bool AtspiAccessibility::connected() const {
+  return impl_->initialised;
+}
 
 void AtspiAccessibility::setKeyHeld(bool held) {
   impl_->held = held;
@@ -616,8 +622,12 @@ void AtspiAccessibility::findFocus() {
   if (found) impl_->setFocus(found.get());
 }
 
-platform::AXElement AtspiAccessibility::focusedElement() const { return impl_->focused; }
-bool AtspiAccessibility::focusIsSecure() const { return impl_->focused && impl_->focusedSecure; }
+platform::AXElement AtspiAccessibility::focusedElement() const {
+  return impl_->focused;
+}
+bool AtspiAccessibility::focusIsSecure() const {
+  return impl_->focused && impl_->focusedSecure;
+}
 std::optional<platform::ProcessID> AtspiAccessibility::focusedProcess() const {
   return impl_->focusedPid;
 }
@@ -628,7 +638,9 @@ bool AtspiAccessibility::accessibilityBusEnabled() {
 
 // On this desktop the trust asked for is the accessibility bus's switch: it is on, and
 // toolkits register on the bus.
-bool AtspiAccessibility::isProcessTrusted() { return accessibilityBusEnabled(); }
+bool AtspiAccessibility::isProcessTrusted() {
+  return accessibilityBusEnabled();
+}
 
 bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
   if (!impl_->initialised) return false;
@@ -677,7 +689,6 @@ std::optional<std::string_view> roleName(AtspiRole role, bool multiLine) {
   }
 }
 
-
 }  // namespace
 
 std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& element,
@@ -703,8 +714,8 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
       return AXValue(impl_->focused);
     }
     if (attribute == ax::kRole) {
-      return AXValue(std::u16string(e->kind == ElementKind::application ? u"AXApplication"
-                                                                        : u"AXSystemWide"));
+      return AXValue(
+          std::u16string(e->kind == ElementKind::application ? u"AXApplication" : u"AXSystemWide"));
     }
     return std::nullopt;
   }
@@ -805,8 +816,8 @@ bool AtspiAccessibility::waitForTypedWord(const std::u32string& expected, double
 }
 
 AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible* object,
-                                                                const std::u32string& expected,
-                                                                double deadline) {
+                                                                 const std::u32string& expected,
+                                                                 double deadline) {
   // The keyboard was faster than the application: the letters before the held key may
   // not be in the field yet. Wait (briefly) until they are, so the word read is the
   // word typed. The text read for that is kept for the correction that follows.
@@ -829,7 +840,8 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     int caret = selection->second;
     // Code-point toolkits read from the start of the text (up to a point): every offset
     // needs the text before it converted, and this one read serves that too.
-    int start = unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
+    int start =
+        unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
     // Qt's multi-line fields answer nothing at all for a range that runs past the end of
     // the text (its single-line fields and GTK answer what there is): there only the text
     // up to the caret is read, and whether anything follows it stays unknown.
@@ -848,7 +860,8 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     int before = caret - window.start;
     std::u32string seen;
     if (window.utf16) {
-      seen = utf::utf8ToUtf32(utf::utf16ToUtf8(window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
+      seen = utf::utf8ToUtf32(utf::utf16ToUtf8(
+          window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
     } else {
       seen = window.points.substr(0, std::min<std::size_t>(before, window.points.size()));
     }
@@ -944,8 +957,8 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
     // the toolkit takes it in (see writesInUtf16).
     auto start = range->length == 0 ? impl_->toNative(object, range->location)
                                     : impl_->toWritten(object, range->location);
-    auto end = range->length == 0 ? start
-                                  : impl_->toWritten(object, range->location + range->length);
+    auto end =
+        range->length == 0 ? start : impl_->toWritten(object, range->location + range->length);
     if (!start || !end) return false;
     if (*end == *start) {
       impl_->forgetSelection();
@@ -1012,9 +1025,8 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   // and of the two orders only this one can never lose what the user typed (at worst
   // both words stand side by side).
   if (!utf8.empty()) {
-    bool inserted = atspi_editable_text_insert_text(editable, end, utf8.c_str(),
-                                                    static_cast<int>(insertionLength(unit, utf8)),
-                                                    &error);
+    bool inserted = atspi_editable_text_insert_text(
+        editable, end, utf8.c_str(), static_cast<int>(insertionLength(unit, utf8)), &error);
     if (!impl_->ok(object, error) || !inserted) return false;
   }
   if (end > start) {
@@ -1071,8 +1083,8 @@ Observer* observerOf(const platform::AXObserver& handle) {
 }  // namespace
 
 bool AtspiAccessibility::addNotification(const platform::AXObserver& observer,
-                                         const AXElement& element,
-                                         std::string_view notification, void* refcon) {
+                                         const AXElement& element, std::string_view notification,
+                                         void* refcon) {
   auto* o = observerOf(observer);
   if (!o || !objectOf(element) || notification != ax::kValueChangedNotification) return false;
   o->registrations.push_back({element, refcon});
