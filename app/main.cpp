@@ -1,3 +1,8 @@
 #include "kavrin/app/kavrin_main.h"
+#include "kavrin/shell/kavrin_delegate.h"
 
-int main(int argc, char** argv) { return kavrin::KavrinMain::main(argc, argv); }
+int main(int argc, char** argv) {
+  kavrin::KavrinMain::ApplicationMode application{&kavrin::TrayApplication::runConvertSelection,
+                                                  &kavrin::TrayApplication::run};
+  return kavrin::KavrinMain::main(argc, argv, application);
+}
