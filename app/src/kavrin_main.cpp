@@ -89,7 +89,8 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
     // mark and replace a cut-short sequence byte by byte.
     std::u16string decoded = unicode::fromUtf8(*bytes);
     // Not QString::fromStdU16String: it would take a leading U+FEFF for a byte-order mark.
-    QString text(reinterpret_cast<const QChar*>(decoded.data()), static_cast<qsizetype>(decoded.size()));
+    QString text(reinterpret_cast<const QChar*>(decoded.data()),
+                 static_cast<qsizetype>(decoded.size()));
     QString answer = LocalTextAssistant::generate(text, *action);
     out << answer.toStdString() << '\n';
     if (!flushed(out)) {
@@ -122,6 +123,7 @@ constexpr const char* kHelp =
     "                                  исправление каждого слова стандартного ввода\n"
     "  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода\n"
     "  kavrin --diagnose               состояние источников ввода и доступа\n"
+    "  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)\n"
     "  kavrin --help | --version\n"
     "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n";
 constexpr const char* kProofreadUsage =
@@ -184,6 +186,30 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   return std::nullopt;
 }
 
+namespace {
+KavrinMain::PreviewRenderer previewRenderer = nullptr;
+}  // namespace
+
+void KavrinMain::setPreviewRenderer(PreviewRenderer renderer) {
+  previewRenderer = renderer;
+}
+
+std::optional<int> KavrinMain::runRenderPreview(const std::vector<std::string>& args,
+                                                std::ostream& out, std::ostream& err) {
+  auto option = std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--render-preview");
+  if (option == args.end()) return std::nullopt;
+  const std::string folder = option + 1 != args.end() ? *(option + 1) : "design-previews";
+  std::string error = "в этой сборке нет рендера превью";
+  if (previewRenderer && previewRenderer(folder, error)) {
+    out << "Превью сохранены: " << folder << '\n';
+    if (flushed(out)) return 0;
+    error = kStandardOutputFailure;
+  }
+  err << "Ошибка рендера: " << error << '\n';
+  err.flush();
+  return 1;
+}
+
 int KavrinMain::runApplication(const std::vector<std::string>& args) {
   (void)args;
   std::cerr << "kavrin: the desktop application is not available in this build\n";
@@ -194,15 +220,15 @@ int KavrinMain::main(int argc, char** argv) {
   reserveStandardDescriptors();
   std::vector<std::string> args(argv, argv + argc);
   if (std::optional<int> status = runArgumentCheck(args, std::cout, std::cerr)) return *status;
-  if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr)) return *status;
+  if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr))
+    return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
+  if (std::optional<int> status = runRenderPreview(args, std::cout, std::cerr)) return *status;
   // The application without windows, on the real desktop.
   if (std::optional<int> status = Headless::run(args)) return *status;
 
-  // "--render-preview" comes here once it exists; until then its argument starts the
-  // application like any other unknown one.
-
-  if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr)) return *status;
+  if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr))
+    return *status;
 
   return runApplication(args);
 }
