@@ -207,8 +207,8 @@ void renderAll(const QString& folder) {
                           .toStdString());
   }
   ui::ViewStore store(home.path());
-  store.settings().refreshSystemStatus();
-  store.settings().updateMonitorStatus(true, std::nullopt);
+  // Set up, switched on, and the monitor running with no issue.
+  store.makeReady();
   Inputs in{store, {}, {}, {}};
   const QSize window{560, 620};
 
