@@ -89,13 +89,14 @@ const std::vector<std::u16string>& russianMisspellings() {
 
 // Runs every word once per iteration and records each call's time; reports percentiles.
 void correctionPercentiles(benchmark::State& state, const std::vector<std::u16string>& words,
-                           const char* language) {
+                           const char* language, bool byFrequency = false) {
   auto& spell = checker();
   std::vector<double> samples;
   for (auto _ : state) {
     for (const auto& word : words) {
       const auto start = std::chrono::steady_clock::now();
-      auto result = spell.correction(word, language);
+      auto result =
+          byFrequency ? spell.likelyCorrection(word, language) : spell.correction(word, language);
       const auto end = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(result);
       samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
@@ -119,6 +120,16 @@ void BM_CorrectionRussian(benchmark::State& state) {
 }
 BENCHMARK(BM_CorrectionEnglish)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_CorrectionRussian)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// The correction the word decision asks for: every single edit weighed by word frequency.
+void BM_LikelyCorrectionEnglish(benchmark::State& state) {
+  correctionPercentiles(state, englishMisspellings(), "en_US", true);
+}
+void BM_LikelyCorrectionRussian(benchmark::State& state) {
+  correctionPercentiles(state, russianMisspellings(), "ru_RU", true);
+}
+BENCHMARK(BM_LikelyCorrectionEnglish)->Unit(benchmark::kMicrosecond)->Iterations(30);
+BENCHMARK(BM_LikelyCorrectionRussian)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 }  // namespace
 
@@ -146,6 +157,12 @@ void BM_ResolveWithHunspell(benchmark::State& state) {
       {u"работает", kavrin::KeyboardLanguage::russian},
       {u"зкщпкфь", kavrin::KeyboardLanguage::russian},
       {u"клавиатура!", kavrin::KeyboardLanguage::russian},
+      // Words the frequency weighing decides: rare dictionary forms, a name, "[".
+      {u"еру", kavrin::KeyboardLanguage::russian},
+      {u"pf", kavrin::KeyboardLanguage::english},
+      {u"Дштгч", kavrin::KeyboardLanguage::russian},
+      {u"[jhjij", kavrin::KeyboardLanguage::english},
+      {u"ghbdtn?", kavrin::KeyboardLanguage::english},
   };
   std::vector<double> samples;
   for (auto _ : state) {

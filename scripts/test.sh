@@ -7,6 +7,10 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
-# The live desktop tests time real applications on a shared machine; one that fails is
-# run once more (ctest still prints the failed attempt), a real fault fails twice.
-ctest --preset dev -j "$jobs" --repeat until-pass:2
+# Every test runs once; only the live desktop tests, which time real applications on
+# a shared machine, get one more attempt (ctest still prints the failed one): a real
+# fault there fails twice.
+status=0
+ctest --preset dev -j "$jobs" -LE desktop || status=1
+ctest --preset dev -L desktop --repeat until-pass:2 || status=1
+exit $status

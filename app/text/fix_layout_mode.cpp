@@ -129,7 +129,7 @@ class LayoutFixer {
     std::optional<std::u16string> word =
         KeyboardWordEdit::precedingWord(context, wordEnd <= kContext, current);
     std::optional<std::u16string> replacement;
-    if (word) replacement = decide(*word, current);
+    if (word) replacement = decide(*word, current, context, wordEnd <= kContext);
     if (!replacement) {
       plainText(run_, run16_);
       return;
@@ -157,18 +157,41 @@ class LayoutFixer {
 
   // The decision depends only on the word and the layout, and real texts repeat their
   // words: remember recent answers (bounded, so memory stays flat on any input).
-  std::optional<std::u16string> decide(const std::u16string& word, KeyboardLanguage current) {
+  // A capitalised word's spelling depends on its place in the sentence, so that place is
+  // part of what is remembered.
+  std::optional<std::u16string> decide(const std::u16string& word, KeyboardLanguage current,
+                                       const std::u16string& context, bool atStart) {
+    const std::u16string_view before =
+        std::u16string_view(context).substr(0, context.size() - word.size());
     std::u16string key = word;
     key.push_back(static_cast<char16_t>(current));
+    key.push_back(sentencePlace(before, atStart));
     if (auto it = decided_.find(key); it != decided_.end()) return it->second;
     std::optional<std::u16string> replacement;
     if (auto resolution = decision_.resolve(word, current, options_.languages, {})) {
-      std::u16string text = decision_.replacement(*resolution, {});
+      const std::size_t n = std::min(context.size(), resolution->original.size());
+      std::u16string text = decision_.replacement(
+          *resolution, {}, std::u16string_view(context).substr(0, context.size() - n), atStart);
       if (text != resolution->original) replacement = std::move(text);
     }
     if (decided_.size() >= kRemembered) decided_.clear();
     decided_.emplace(std::move(key), replacement);
     return replacement;
+  }
+
+  // What the decision reads of the text before a word: the last character that is not a
+  // space or an opening mark, a line break, or the start of the document.
+  static char16_t sentencePlace(std::u16string_view before, bool atStart) {
+    for (std::size_t i = before.size(); i > 0; --i) {
+      const char16_t c = before[i - 1];
+      if (c == u'\n' || c == u'\r' || c == u'\u2029') return u'\n';
+      if (unicode::isWhiteSpace(c) ||
+          KeyboardWordEdit::openingMarks.find(c) != std::u16string::npos || c == u'\'' ||
+          c == u'\u2018' || c == u'-' || c == u'\u2014' || c == u'\u2013')
+        continue;
+      return c;
+    }
+    return atStart ? u'\n' : u'\0';
   }
 
   static constexpr std::size_t kRemembered = 1 << 16;

@@ -1,12 +1,14 @@
 // Detection of the language a typed word was meant in: every enabled layout's reading of
 // the same keys is rated against personal words, the built-in lists and the caller's
 // validator, and the word switches only when one other language is clearly better.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "internal/key_tables.h"
 #include "kavrin/core/language_detector.h"
 #include "kavrin/core/unicode.h"
-#include "internal/key_tables.h"
+#include "kavrin/core/word_resolver.h"
 
 namespace kavrin {
 namespace {
@@ -87,7 +89,9 @@ bool allLetters(const std::vector<std::u16string_view>& characters) {
 
 }  // namespace
 
-const std::map<KeyboardLanguage, WordList>& LanguageDetector::words() { return builtInWords(); }
+const std::map<KeyboardLanguage, WordList>& LanguageDetector::words() {
+  return builtInWords();
+}
 
 const WordList& LanguageDetector::words(KeyboardLanguage language) {
   // Indexed once so that the hot path does not walk the map.
@@ -103,7 +107,8 @@ namespace detail {
 
 LanguageDetector::WordConfidence rateLowercase(const std::u16string& w, KeyboardLanguage language,
                                                const CustomWords& customWords,
-                                               const WordValidator& validator) {
+                                               const WordValidator& validator,
+                                               std::span<const PhysicalKeyPress> typed) {
   using C = LanguageDetector::WordConfidence;
   if (auto it = customWords.find(language); it != customWords.end() && it->second.contains(w))
     return C::personal;
@@ -115,6 +120,12 @@ LanguageDetector::WordConfidence rateLowercase(const std::u16string& w, Keyboard
     if (characters.size() >= 3 && allLetters(characters) &&
         validator(capitalisedFirst(w, characters.front()), language))
       return C::systemDictionary;
+  }
+  // Typed with a capital: the dictionary may know the word only so ("Linux", "American").
+  if (std::any_of(typed.begin(), typed.end(),
+                  [](const PhysicalKeyPress& p) { return p.uppercase; })) {
+    const std::u16string asTyped = WordResolver::applyingCase(w, typed);
+    if (asTyped != w && validator(asTyped, language)) return C::systemDictionary;
   }
   return C::unknown;
 }
@@ -139,9 +150,10 @@ std::optional<Detection> LanguageDetector::detect(std::span<const std::uint16_t>
 namespace detail {
 
 std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes, KeyboardLanguage current,
-                                const LanguageSet& enabledLanguages,
-                                const CustomWords& customWords, const WordValidator& validator,
-                                std::optional<LanguageDetector::WordConfidence>* currentRatingOut) {
+                                const LanguageSet& enabledLanguages, const CustomWords& customWords,
+                                const WordValidator& validator,
+                                std::optional<LanguageDetector::WordConfidence>* currentRatingOut,
+                                std::span<const PhysicalKeyPress> typed) {
   using WordConfidence = LanguageDetector::WordConfidence;
   if (keyCodes.size() < 2 || keyCodes.size() > 32) return std::nullopt;
   if (!enabledLanguages.contains(current)) return std::nullopt;
@@ -149,7 +161,7 @@ std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes, Keyboar
   if (!currentReading) return std::nullopt;
   // Map entries are lower case already, so a reading is its own lower-case form.
   const WordConfidence currentRating =
-      detail::rateLowercase(*currentReading, current, customWords, validator);
+      detail::rateLowercase(*currentReading, current, customWords, validator, typed);
   if (currentRatingOut != nullptr) *currentRatingOut = currentRating;
 
   std::optional<Detection> best;
@@ -159,7 +171,8 @@ std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes, Keyboar
     if (language == current) continue;
     std::optional<std::u16string> candidate = detail::reading(keyCodes, language);
     if (!candidate) continue;
-    const WordConfidence rating = detail::rateLowercase(*candidate, language, customWords, validator);
+    const WordConfidence rating =
+        detail::rateLowercase(*candidate, language, customWords, validator, typed);
     const bool retained =
         (currentRating == WordConfidence::unknown && rating != WordConfidence::unknown) ||
         (rating == WordConfidence::personal && currentRating != WordConfidence::personal);

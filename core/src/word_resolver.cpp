@@ -5,8 +5,9 @@
 
 #include <array>
 
-#include "kavrin/core/unicode.h"
 #include "internal/key_tables.h"
+#include "kavrin/core/keyboard_word_edit.h"
+#include "kavrin/core/unicode.h"
 
 namespace kavrin {
 namespace {
@@ -17,10 +18,10 @@ const std::array<std::set<std::u16string>, 5>& acronymTables() {
   static const std::array<std::set<std::u16string>, 5> tables = [] {
     std::array<std::set<std::u16string>, 5> t;
     t[static_cast<std::size_t>(KeyboardLanguage::english)] = {
-        u"W",   u"WW",  u"WWW", u"API", u"UI",  u"UX",   u"QA",    u"VS",   u"PDF", u"URL",
+        u"W",    u"WW",    u"WWW", u"API", u"UI",  u"UX",  u"QA",  u"VS",   u"PDF", u"URL",
         u"HTTP", u"HTTPS", u"SQL", u"RAM", u"CPU", u"GPU", u"USB", u"HTML", u"CSS"};
-    t[static_cast<std::size_t>(KeyboardLanguage::russian)] = {
-        u"РФ", u"СНГ", u"США", u"ЕС", u"ООН", u"ВУЗ", u"НДС", u"ИП", u"ООО"};
+    t[static_cast<std::size_t>(KeyboardLanguage::russian)] = {u"РФ",  u"СНГ", u"США", u"ЕС", u"ООН",
+                                                              u"ВУЗ", u"НДС", u"ИП",  u"ООО"};
     return t;
   }();
   return tables;
@@ -57,7 +58,20 @@ WordResolution unchanged(std::u16string text, KeyboardLanguage current) {
   return r;
 }
 
-bool isLetterOrNumber(char32_t c) { return unicode::isAlphabetic(c) || unicode::hasNumericType(c); }
+// Shift is part of a punctuation key: the key of "ж" pressed with Shift, read in English,
+// is ":" (as "Б" is "<"), not ";".
+void shiftPunctuation(std::u16string& text, Presses presses) {
+  const std::size_t n = std::min(text.size(), presses.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!presses[i].uppercase || unicode::isAlphabetic(text[i])) continue;
+    for (const auto& [c, code] : LanguageDetector::shiftedEnglishKeys())
+      if (code == presses[i].keyCode) text[i] = c;
+  }
+}
+
+bool isLetterOrNumber(char32_t c) {
+  return unicode::isAlphabetic(c) || unicode::hasNumericType(c);
+}
 
 }  // namespace
 
@@ -79,8 +93,10 @@ std::u16string WordResolver::applyingCase(std::u16string_view text, Presses pres
     for (std::size_t i = 0; i < n && simple; ++i) {
       if (!presses[i].uppercase) continue;
       const char16_t u = units[out[i]].upper;
-      if (u == 0) simple = false;
-      else out[i] = u;
+      if (u == 0)
+        simple = false;
+      else
+        out[i] = u;
     }
     if (simple) return out;
   }
@@ -114,45 +130,117 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
   if (!currentReading) return std::nullopt;
 
   std::optional<LanguageDetector::WordConfidence> rating;
-  if (auto d = detail::detect(codes, current, enabledLanguages, customWords, validator, &rating))
-    return WordResolution{applyingCase(d->replacement, presses), applyingCase(d->original, presses),
-                          d->language, true};
+  if (auto d = detail::detect(codes, current, enabledLanguages, customWords, validator, &rating,
+                              presses)) {
+    std::u16string text = applyingCase(d->replacement, presses);
+    if (d->language == KeyboardLanguage::english) shiftPunctuation(text, presses);
+    return WordResolution{std::move(text), applyingCase(d->original, presses), d->language, true};
+  }
 
   const std::size_t n = presses.size();
   // A word known in its own layout is not split. Detection usually rated it already.
   if (n > 1 && !rating)
-    rating = detail::rateLowercase(*currentReading, current, customWords, validator);
+    rating = detail::rateLowercase(*currentReading, current, customWords, validator, presses);
   const bool known = n == 1 || *rating != LanguageDetector::WordConfidence::unknown;
   if (!known) {
     const std::span<const std::uint16_t> all = codes;
-    for (std::size_t k = 1; k <= std::min<std::size_t>(3, n - 1); ++k) {
-      auto d = detail::detect(all.first(n - k), current, enabledLanguages, customWords, validator,
-                              nullptr);
-      if (!d) continue;
-      std::optional<std::u16string> suffix = detail::reading(all.last(k), d->language);
-      if (!suffix) continue;
-      bool punctuationOnly = true;
-      for (char32_t c : unicode::codePoints(*suffix)) punctuationOnly &= !isLetterOrNumber(c);
-      if (!punctuationOnly) continue;
-      std::u16string text = applyingCase(d->replacement, presses.first(n - k)) + *suffix;
-      return WordResolution{std::move(text), applyingCase(*currentReading, presses), d->language,
-                            true};
+    // Punctuation keys at the end (up to three), then also one at the start: an opening
+    // quotation mark typed in the wrong layout reads as a letter too ("Эеру" is "\"the").
+    for (std::size_t p = 0; p <= 1; ++p) {
+      for (std::size_t k = p == 0 ? 1 : 0; k <= 3 && p + k + 2 <= n; ++k) {
+        const std::size_t m = n - p - k;
+        auto d = detail::detect(all.subspan(p, m), current, enabledLanguages, customWords,
+                                validator, nullptr, presses.subspan(p, m));
+        if (!d) continue;
+        std::optional<std::u16string> prefix = detail::reading(all.first(p), d->language);
+        std::optional<std::u16string> suffix = detail::reading(all.last(k), d->language);
+        if (!prefix || !suffix) continue;
+        if (d->language == KeyboardLanguage::english) {
+          shiftPunctuation(*prefix, presses.first(p));
+          shiftPunctuation(*suffix, presses.last(k));
+        }
+        bool punctuationOnly = true;
+        for (char32_t c : unicode::codePoints(*prefix + *suffix))
+          punctuationOnly &= !isLetterOrNumber(c);
+        if (!punctuationOnly) continue;
+        std::u16string text =
+            *prefix + applyingCase(d->replacement, presses.subspan(p, m)) + *suffix;
+        return WordResolution{std::move(text), applyingCase(*currentReading, presses), d->language,
+                              true};
+      }
     }
   }
   return unchanged(applyingCase(*currentReading, presses), current);
 }
 
-std::optional<WordResolution> WordResolver::resolve(std::u16string_view currentWord,
-                                                    KeyboardLanguage current,
-                                                    const LanguageSet& enabledLanguages,
-                                                    const CustomWords& customWords,
-                                                    const WordValidator& validator) {
+namespace {
+
+// The punctuation of the digit row and of the slash key, which the key maps leave out:
+// what the same key gives in the US layout and in the Russian one. A word typed in the
+// wrong one of the two keeps the key, not the character: "ghbdtn/" is "привет.".
+struct PunctuationKey {
+  char16_t english;
+  char16_t russian;
+};
+constexpr std::array<PunctuationKey, 12> kPunctuationKeys = {{{u'/', u'.'},
+                                                              {u'?', u','},
+                                                              {u'@', u'"'},
+                                                              {u'#', u'\u2116'},
+                                                              {u'$', u';'},
+                                                              {u'^', u':'},
+                                                              {u'&', u'?'},
+                                                              {u'!', u'!'},
+                                                              {u'%', u'%'},
+                                                              {u'*', u'*'},
+                                                              {u'(', u'('},
+                                                              {u')', u')'}}};
+
+std::optional<char16_t> sameKey(char16_t c, KeyboardLanguage from, KeyboardLanguage to) {
+  for (const PunctuationKey& key : kPunctuationKeys) {
+    if (from == KeyboardLanguage::english && to == KeyboardLanguage::russian && key.english == c)
+      return key.russian;
+    if (from == KeyboardLanguage::russian && to == KeyboardLanguage::english && key.russian == c)
+      return key.english;
+  }
+  return std::nullopt;
+}
+
+bool isTrailingMark(char16_t c, KeyboardLanguage current) {
+  if (WordResolver::closingPunctuation().find(c) != std::u16string::npos) return true;
+  if (current != KeyboardLanguage::english && current != KeyboardLanguage::russian) return false;
+  const KeyboardLanguage other =
+      current == KeyboardLanguage::english ? KeyboardLanguage::russian : KeyboardLanguage::english;
+  return sameKey(c, current, other).has_value();
+}
+
+// The trailing marks as the keys give them in `to`; none when one of them has no such
+// reading (then only closing punctuation may follow a corrected word, kept as typed).
+std::optional<std::u16string> trailingIn(std::u16string_view tail, KeyboardLanguage from,
+                                         KeyboardLanguage to) {
+  std::u16string out;
+  for (char16_t c : tail) {
+    if (auto mapped = sameKey(c, from, to)) {
+      out.push_back(*mapped);
+    } else if (WordResolver::closingPunctuation().find(c) != std::u16string::npos) {
+      out.push_back(c);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::optional<WordResolution> resolveWord(std::u16string_view currentWord, KeyboardLanguage current,
+                                          const LanguageSet& enabledLanguages,
+                                          const CustomWords& customWords,
+                                          const WordValidator& validator) {
   if (isAcronym(currentWord, current)) return unchanged(std::u16string(currentWord), current);
 
   const LanguageDetector detector;
   bool resolvedWhole = false;
   if (auto presses = detector.physicalPresses(currentWord, current)) {
-    if (auto r = resolve(*presses, current, enabledLanguages, customWords, validator)) {
+    if (auto r =
+            WordResolver::resolve(*presses, current, enabledLanguages, customWords, validator)) {
       if (r->corrected) {
         r->original = std::u16string(currentWord);
         return r;
@@ -161,36 +249,67 @@ std::optional<WordResolution> WordResolver::resolve(std::u16string_view currentW
     }
   }
 
-  // The run of closing punctuation at the end, counted in characters. Each of them is one
-  // unit, so a word that does not end in one has none.
-  const std::u16string& closing = closingPunctuation();
-  if (currentWord.empty() || closing.find(currentWord.back()) == std::u16string::npos)
+  // The run of closing marks at the end, counted in characters. Each of them is one unit,
+  // so a word that does not end in one has none.
+  if (currentWord.empty() || !isTrailingMark(currentWord.back(), current))
     return resolvedWhole ? std::optional(unchanged(std::u16string(currentWord), current))
                          : std::nullopt;
   const auto characters = unicode::graphemes(currentWord);
   std::size_t t = 0;
   while (t < characters.size()) {
     std::u16string_view ch = characters[characters.size() - 1 - t];
-    if (ch.size() != 1 || closing.find(ch[0]) == std::u16string::npos) break;
+    if (ch.size() != 1 || !isTrailingMark(ch[0], current)) break;
     ++t;
   }
-  if (t >= 1 && t <= 3) {
-    // Closing punctuation characters are single units, so the core ends t units early.
+  // The whole run first; then shorter ones, since a mark may be a letter key of the other
+  // layout ("jgwb.?" is "опцию," with "." the key of "ю").
+  // A run of more than three is never split off.
+  for (t = t > 3 ? 0 : t; t >= 1; --t) {
+    // Closing marks are single units, so the core ends t units early.
     const std::u16string_view core = currentWord.substr(0, currentWord.size() - t);
     const std::u16string_view tail = currentWord.substr(core.size());
     if (!isAcronym(core, current)) {
       if (auto presses = detector.physicalPresses(core, current)) {
-        if (auto r = resolve(*presses, current, enabledLanguages, customWords, validator);
+        if (auto r =
+                WordResolver::resolve(*presses, current, enabledLanguages, customWords, validator);
             r && r->corrected) {
-          r->text.append(tail);
-          r->original = std::u16string(currentWord);
-          return r;
+          if (auto typed = trailingIn(tail, current, r->language)) {
+            r->text.append(*typed);
+            r->original = std::u16string(currentWord);
+            return r;
+          }
         }
       }
     }
   }
   if (resolvedWhole) return unchanged(std::u16string(currentWord), current);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WordResolution> WordResolver::resolve(std::u16string_view currentWord,
+                                                    KeyboardLanguage current,
+                                                    const LanguageSet& enabledLanguages,
+                                                    const CustomWords& customWords,
+                                                    const WordValidator& validator) {
+  auto whole = resolveWord(currentWord, current, enabledLanguages, customWords, validator);
+  // With the English layout, "[" is the key of the Russian "х": the word is read with it
+  // first, and only when that gives no correction without it, as an opening bracket.
+  if (current == KeyboardLanguage::english && currentWord.size() > 1 && currentWord[0] == u'[' &&
+      !(whole && whole->corrected)) {
+    std::size_t marks = 0;
+    while (marks < currentWord.size() &&
+           (currentWord[marks] == u'[' ||
+            KeyboardWordEdit::englishOpeningMarks.find(currentWord[marks]) != std::u16string::npos))
+      ++marks;
+    if (marks < currentWord.size() && marks > 0) {
+      if (auto bare = resolveWord(currentWord.substr(marks), current, enabledLanguages, customWords,
+                                  validator))
+        return bare;
+    }
+  }
+  return whole;
 }
 
 }  // namespace kavrin

@@ -39,9 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         PrecedingCase{"quoteSkippedInRussian", u"x \"ghbdtn", false, ru, u"ghbdtn"},
         PrecedingCase{"quoteKeptInEnglish", u"x \"nj", false, en, u"\"nj"},
         PrecedingCase{"braceKeptInEnglish", u"x {ghbdtn", false, en, u"{ghbdtn"},
-        PrecedingCase{"braceSkippedWithoutLanguage", u"x {ghbdtn", false, std::nullopt,
-                      u"ghbdtn"},
-        PrecedingCase{"severalMarks", u"x ([\u201Cword", false, en, u"word"},
+        PrecedingCase{"braceSkippedWithoutLanguage", u"x {ghbdtn", false, std::nullopt, u"ghbdtn"},
+        PrecedingCase{"severalMarks", u"x (\u201C\u00ABword", false, en, u"word"},
+        // With English active "[" is the key of х: it stays on the word for the resolver.
+        PrecedingCase{"bracketKeptInEnglish", u"x ([jhjij", false, en, u"[jhjij"},
+        PrecedingCase{"bracketSkippedInRussian", u"x [ghbdtn", false, ru, u"ghbdtn"},
         PrecedingCase{"closingPunctuationStays", u"x ghbdtn,", false, en, u"ghbdtn,"},
         PrecedingCase{"tabAndLineBreakSplit", u"a\tb\nghbdtn", false, en, u"ghbdtn"},
         PrecedingCase{"oneCharacter", u"x g", false, en, std::nullopt},
@@ -51,14 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         PrecedingCase{"letterAndDigit", u"x a1", false, en, u"a1"},
         PrecedingCase{"thirtyTwo", u"x " + std::u16string(32, u'a'), false, en,
                       std::u16string(32, u'a')},
-        PrecedingCase{"thirtyThree", u"x " + std::u16string(33, u'a'), false, en,
-                      std::nullopt},
+        PrecedingCase{"thirtyThree", u"x " + std::u16string(33, u'a'), false, en, std::nullopt},
         // Characters, not code units: 32 letters outside the BMP are 64 units.
         PrecedingCase{"supplementaryLetters", u"x \U0001D400\U0001D401", false, en,
                       u"\U0001D400\U0001D401"},
         // A lone surrogate is neither whitespace nor a letter: no crash, sound answer.
-        PrecedingCase{"loneSurrogate", std::u16string(u"x ") + char16_t(0xD800) + u"a", false,
-                      en, std::u16string(1, char16_t(0xD800)) + u"a"}),
+        PrecedingCase{"loneSurrogate", std::u16string(u"x ") + char16_t(0xD800) + u"a", false, en,
+                      std::u16string(1, char16_t(0xD800)) + u"a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VerificationRangeTest, CoversTheWordAndOneUnitBefore) {
@@ -88,14 +89,15 @@ TEST(MatchesTest, AcceptsTheWordAloneOrAfterASeparator) {
   EXPECT_FALSE(KeyboardWordEdit::matches(u"", u"ghbdtn"));
   EXPECT_FALSE(KeyboardWordEdit::matches(u"  ghbdtn", u"ghbdtn"));
   // Half of a surrogate pair before the word is not a separator.
-  EXPECT_FALSE(KeyboardWordEdit::matches(std::u16string(1, char16_t(0xDC00)) + u"ghbdtn",
-                                         u"ghbdtn"));
+  EXPECT_FALSE(
+      KeyboardWordEdit::matches(std::u16string(1, char16_t(0xDC00)) + u"ghbdtn", u"ghbdtn"));
 }
 
 TEST(MatchesTest, RoundTripsWithVerificationRange) {
   const std::u16string field = u"say ghbdtn";
   const std::u16string word = u"ghbdtn";
-  const auto range = KeyboardWordEdit::verificationRange(static_cast<std::int64_t>(field.size()), word);
+  const auto range =
+      KeyboardWordEdit::verificationRange(static_cast<std::int64_t>(field.size()), word);
   ASSERT_TRUE(range);
   const auto read = field.substr(static_cast<std::size_t>(range->location),
                                  static_cast<std::size_t>(range->length));

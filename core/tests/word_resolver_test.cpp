@@ -1,7 +1,10 @@
+#include "kavrin/core/word_resolver.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kavrin/core/unicode.h"
-#include "kavrin/core/word_resolver.h"
 
 namespace kavrin {
 namespace {
@@ -19,7 +22,9 @@ WordResolution corrected(std::u16string text, std::u16string original, L languag
   return {std::move(text), std::move(original), language, true};
 }
 
-WordResolution kept(std::u16string word, L language) { return {word, word, language, false}; }
+WordResolution kept(std::u16string word, L language) {
+  return {word, word, language, false};
+}
 
 struct Case {
   std::u16string word;
@@ -36,7 +41,21 @@ TEST(WordResolverTest, TypedWords) {
       {u"ghbdtn,", L::english, corrected(u"привет,", u"ghbdtn,", L::russian)},
       // "!" has no key in the US map, so only the punctuation step finds it.
       {u"ghbdtn!", L::english, corrected(u"привет!", u"ghbdtn!", L::russian)},
-      {u"ghbdtn?!.", L::english, corrected(u"привет?!.", u"ghbdtn?!.", L::russian)},
+      // The keys keep their meaning: Shift+/ is the Russian comma, "!" the same in both.
+      {u"ghbdtn?!.", L::english, corrected(u"привет,!.", u"ghbdtn?!.", L::russian)},
+      {u"ghbdtn/", L::english, corrected(u"привет.", u"ghbdtn/", L::russian)},
+      {u"ghbdtn^", L::english, corrected(u"привет:", u"ghbdtn^", L::russian)},
+      // "." is the key of ю: the shorter run of marks is tried too.
+      {u"k.,k./", L::english, corrected(u"люблю.", u"k.,k./", L::russian)},
+      {u"руддщ,", L::russian, corrected(u"hello?", u"руддщ,", L::english)},
+      // Shift carried on punctuation keys read in English, at the end and at the start.
+      {u"ершыЖ", L::russian, corrected(u"this:", u"ершыЖ", L::english)},
+      {u"ЭеруЭ", L::russian, corrected(u"\"the\"", u"ЭеруЭ", L::english)},
+      // "[" is the key of х, read with it first and without it when that gives nothing.
+      {u"[jhjij", L::english, corrected(u"хорошо", u"[jhjij", L::russian)},
+      {u"[Ghbdtn", L::english, corrected(u"Привет", u"Ghbdtn", L::russian)},
+      {u"[link", L::english, kept(u"link", L::english)},
+      {u"[ghbdtn", L::english, corrected(u"привет", u"ghbdtn", L::russian)},
       // Four closing characters are never split off.
       {u"ghbdtn!!!!", L::english, std::nullopt},
       // Typed with Russian active: the final key is a full stop only in English.
@@ -57,6 +76,23 @@ TEST(WordResolverTest, TypedWords) {
     EXPECT_EQ(resolveWord(c.word, c.current), c.want) << unicode::toUtf8(c.word);
 }
 
+// A word typed with a capital is also checked as typed: the dictionary may know a name
+// only capitalised, in any language.
+TEST(WordResolverTest, CapitalisedWordsAreCheckedAsTyped) {
+  std::vector<std::u16string> asked;
+  const WordValidator knowsOnlyLinux = [&](std::u16string_view w, L) {
+    asked.emplace_back(w);
+    return w == u"Linux";
+  };
+  auto r = WordResolver::resolve(u"Дштгч", L::russian, kEnRu, {}, knowsOnlyLinux);
+  EXPECT_EQ(r, corrected(u"Linux", u"Дштгч", L::english));
+  // Typed in lower case, only the lower-case reading is asked.
+  asked.clear();
+  r = WordResolver::resolve(u"дштгч", L::russian, kEnRu, {}, knowsOnlyLinux);
+  EXPECT_EQ(r, kept(u"дштгч", L::russian));
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), u"Linux"), 0);
+}
+
 TEST(WordResolverTest, AcronymsAreExactAndPerLanguage) {
   EXPECT_EQ(WordResolver::commonAcronyms(L::english).size(), 19u);
   EXPECT_EQ(WordResolver::commonAcronyms(L::russian).size(), 9u);
@@ -65,8 +101,7 @@ TEST(WordResolverTest, AcronymsAreExactAndPerLanguage) {
   EXPECT_EQ(resolveWord(u"usb", L::english), kept(u"usb", L::english));
   // A personal Russian word would convert "usb" but never "USB".
   const CustomWords custom = {{L::russian, {u"гыи"}}};
-  EXPECT_EQ(WordResolver::resolve(u"USB", L::english, kEnRu, custom, {}),
-            kept(u"USB", L::english));
+  EXPECT_EQ(WordResolver::resolve(u"USB", L::english, kEnRu, custom, {}), kept(u"USB", L::english));
   EXPECT_EQ(WordResolver::resolve(u"usb", L::english, kEnRu, custom, {}),
             corrected(u"гыи", u"usb", L::russian));
   EXPECT_EQ(WordResolver::closingPunctuation().size(), 11u);
@@ -79,13 +114,13 @@ TEST(WordResolverTest, Presses) {
   const std::vector<P> one = {{5, false}};
   EXPECT_EQ(WordResolver::resolve(one, L::english, kEnRu, {{L::russian, {u"п"}}}, {}),
             kept(u"g", L::english));
-  const std::vector<P> ghbdtn = {{5, true}, {4, false}, {11, false},
+  const std::vector<P> ghbdtn = {{5, true},  {4, false},  {11, false},
                                  {2, false}, {17, false}, {45, false}};
   EXPECT_EQ(WordResolver::resolve(ghbdtn, L::english, kEnRu, {}, {}),
             corrected(u"Привет", u"Ghbdtn", L::russian));
   // "hello." typed on the Russian layout, the last key shifted: text keeps the full stop
   // unshifted, the original shows the press's case.
-  const std::vector<P> helloDot = {{4, false}, {14, false}, {37, false},
+  const std::vector<P> helloDot = {{4, false},  {14, false}, {37, false},
                                    {37, false}, {31, false}, {47, false}};
   EXPECT_EQ(WordResolver::resolve(helloDot, L::russian, kEnRu, {}, {}),
             corrected(u"hello.", u"руддщю", L::english));
@@ -108,7 +143,7 @@ TEST(WordResolverTest, KnownWordIsNotSplit) {
 }
 
 TEST(WordResolverTest, MarkedText) {
-  const std::vector<P> presses = {{5, true}, {4, false}, {11, false},
+  const std::vector<P> presses = {{5, true},  {4, false},  {11, false},
                                   {2, false}, {17, false}, {45, false}};
   EXPECT_EQ(WordResolver::markedText(presses, L::english), u"Ghbdtn");
   EXPECT_EQ(WordResolver::markedText(presses, L::russian), u"Привет");

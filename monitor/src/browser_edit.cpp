@@ -118,7 +118,8 @@ void BrowserEdit::checkSpace() {
 
   auto word = KeyboardWordEdit::precedingWord(*text, beforeSpace <= contextLimit, target_.current);
   if (!word) return;
-  auto plan = CorrectionPlan::make(m, *word, target_.current, target_.languages);
+  auto plan = CorrectionPlan::make(m, *word, target_.current, target_.languages, *text,
+                                   beforeSpace <= contextLimit);
   if (!plan) return;
   replaceWord(std::move(*plan), separator, caret);
 }

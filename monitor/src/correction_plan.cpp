@@ -8,13 +8,16 @@ namespace kavrin {
 
 std::optional<CorrectionPlan> CorrectionPlan::make(EventMonitor& monitor, std::u16string_view word,
                                                    KeyboardLanguage current,
-                                                   const LanguageSet& languages) {
+                                                   const LanguageSet& languages,
+                                                   std::u16string_view context,
+                                                   bool contextStartsDocument) {
   const CustomWords personal = monitor.customWords();
   auto resolution = monitor.resolve(word, current, languages, personal);
   if (!resolution) return std::nullopt;
   std::set<std::u16string> protectedWords;
   if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
-  std::u16string written = monitor.replacement(*resolution, protectedWords);
+  std::u16string written =
+      monitor.replacement(*resolution, protectedWords, context, contextStartsDocument);
   if (written == resolution->original) return std::nullopt;
   return CorrectionPlan(std::move(*resolution), std::move(written));
 }

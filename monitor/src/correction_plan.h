@@ -20,8 +20,13 @@ class CorrectionPlan {
  public:
   // The resolution of `word` and the text that replaces it, with the personal words of
   // `current` protected from spelling repair; none when the word stays as typed.
+  // `context` is the text read from the field, ending with the word, and
+  // `contextStartsDocument` whether it starts at the field's beginning: the spelling repair
+  // leaves a capitalised word inside a sentence alone.
   static std::optional<CorrectionPlan> make(EventMonitor& monitor, std::u16string_view word,
-                                            KeyboardLanguage current, const LanguageSet& languages);
+                                            KeyboardLanguage current, const LanguageSet& languages,
+                                            std::u16string_view context,
+                                            bool contextStartsDocument);
 
   const WordResolution& resolution() const { return resolution_; }
   const std::u16string& original() const { return resolution_.original; }

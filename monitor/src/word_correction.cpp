@@ -74,7 +74,8 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
     if (continuesWord(*after)) return;
   }
 
-  auto plan = CorrectionPlan::make(*this, *word, current, languages);
+  auto plan =
+      CorrectionPlan::make(*this, *word, current, languages, *context, wordEnd <= contextLimit);
   if (!plan) return;
 
   // The layout must still be the one the word was typed in.

@@ -112,14 +112,17 @@ TEST(FixLayout, DecidesEveryWordAndKeepsEverythingElse) {
   const Case cases[] = {
       {"ghbdtn vbh", "привет мир"},
       {"  ghbdtn\t\r\nhello  \r\n", "  привет\t\r\nhello  \r\n"},
-      {"ghbdtn, rfr ltkf?", "привет, как дела?"},
+      // The keys keep their meaning: Shift+/ is the Russian comma (and Shift+7 its "?").
+      {"ghbdtn, rfr ltkf?", "привет, как дела,"},
+      {"ghbdtn, rfr ltkf&", "привет, как дела?"},
       {"(ghbdtn)", "(привет)"},
       {"\xC2\xAB"
        "ghbdtn",
        "\xC2\xAB"
        "привет"},                      // «ghbdtn
       {"руддщ world", "hello world"},  // typed with the Russian layout
-      {"helo Wrold", "hello World"},   // spelling, case kept
+      {"Wrold helo", "World hello"},   // spelling, case kept
+      {"helo Wrold", "hello Wrold"},   // a capitalised word inside a sentence is a name
       {"USB API,", "USB API,"},
       {"Vjcrdf", "Москва"},
       {"\xFF ghbdtn \xC0\xAF\r\n", "\xFF привет \xC0\xAF\r\n"},  // bytes that are not text stay
@@ -308,7 +311,6 @@ TEST(TextModesBinary, ConvertThroughTheExecutable) {
   EXPECT_EQ(status, 0);
 }
 
-
 // The program reads its own standard input and output directly (mapped when it is a
 // file, read when it is a pipe); that must give exactly what the stream path gives.
 struct ProgramRun {
@@ -370,9 +372,7 @@ TEST(TextModesBinary, ConvertReadsFilesAndPipesAsTheStreamPathDoes) {
   const std::string kavrin = "'" + program.string() + "' --convert";
   const std::string file = "'" + inputPath.string() + "'";
   for (const std::string& input : inputs) {
-    {
-      std::ofstream(inputPath, std::ios::binary) << input;
-    }
+    { std::ofstream(inputPath, std::ios::binary) << input; }
     const Outcome expected = runWith({"--convert"}, input);
     ASSERT_TRUE(expected.status.has_value());
     const ProgramRun fromFile = runProgram(kavrin + " <" + file, dir);

@@ -28,8 +28,10 @@ struct KeyboardWordEdit {
 
   // The six characters that may stand right before a word: ( [ { « “ ".
   static constexpr std::u16string_view openingMarks = u"([{\u00AB\u201C\"";
-  // With the English layout, { and " are keys of letters in other layouts: only four count.
-  static constexpr std::u16string_view englishOpeningMarks = u"([\u00AB\u201C";
+  // With the English layout, [, { and " are keys of letters in other layouts (х, Х, Э): only
+  // three count. A word that starts with "[" keeps it; the resolver reads the word with it
+  // first and, when that gives no correction, without it.
+  static constexpr std::u16string_view englishOpeningMarks = u"(\u00AB\u201C";
 
   // The word that ends at the end of `text`, or none. `startsAtDocumentBeginning` says
   // whether `text` starts at offset 0 of the field (otherwise a word touching the start of

@@ -17,7 +17,8 @@
 namespace kavrin {
 
 // Answers whether a lower-case word (or, for Russian, the word with its first letter
-// upper-cased) is a valid word of a language. An empty function means "no such source".
+// upper-cased, or a word typed with capitals in the case it was typed) is a word of a
+// language that a person plausibly meant. An empty function means "no such source".
 // It is called synchronously on the caller's thread and must be fast: it runs while a
 // boundary key is held.
 using WordValidator = std::function<bool(std::u16string_view word, KeyboardLanguage)>;

@@ -87,6 +87,14 @@ class EventMonitor {
                              const std::set<std::u16string>& protectedWords) {
     return decision_.replacement(resolution, protectedWords);
   }
+  // The same, knowing the text read before the word (`context` ends with the word).
+  std::u16string replacement(const WordResolution& resolution,
+                             const std::set<std::u16string>& protectedWords,
+                             std::u16string_view context, bool contextStartsDocument) {
+    const std::size_t n = std::min(context.size(), resolution.original.size());
+    return decision_.replacement(resolution, protectedWords, context.substr(0, context.size() - n),
+                                 contextStartsDocument);
+  }
   std::optional<std::u16string> spellingSuggestion(std::u16string_view word,
                                                    KeyboardLanguage language) {
     return decision_.spellingSuggestion(word, language);

@@ -36,8 +36,18 @@ class WordDecision {
 
   // The text to write for a resolution: its reading in another language when it was
   // corrected, otherwise its spelling repair, otherwise the word unchanged.
+  //
+  // A spelling repair is made only when it is clearly the word meant: never for a word the
+  // dictionary knows in any case form (as typed, lower case, capitalised), never for a
+  // capitalised word inside a sentence (a name), and only into a word in common use.
+  // `before` is the text in front of the word as the field shows it, and
+  // `beforeStartsDocument` whether it starts at the beginning of the document; without
+  // them (the two-argument form) the word's place in its sentence is unknown.
   std::u16string replacement(const WordResolution& resolution,
                              const std::set<std::u16string>& protectedWords);
+  std::u16string replacement(const WordResolution& resolution,
+                             const std::set<std::u16string>& protectedWords,
+                             std::u16string_view before, bool beforeStartsDocument);
 
   // The spell checker's correction of a misspelled word; none for a correctly spelled
   // word, a language without a dictionary, or when the checker has none.
@@ -54,6 +64,19 @@ class WordDecision {
   // isKnownWord as the resolver's validator; it refers to this object.
   WordValidator validator();
 
+  // Whether a person plausibly meant `word` in `language` when typing its keys with one of
+  // `languages` enabled: the dictionary knows it, and the same keys do not read, in another
+  // of the languages, a word in far more common use (the dictionary accepts "еру" and "pf",
+  // but whoever typed those keys meant "the" and "за"). Without word frequencies for the
+  // languages this is isKnownWord.
+  bool isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
+                       const LanguageSet& languages);
+  // isPlausibleWord as the resolver's validator, for the enabled `languages`.
+  WordValidator validator(const LanguageSet& languages);
+
+  // Occurrences per million words of running text; none without frequency data.
+  std::optional<double> frequency(std::u16string_view word, KeyboardLanguage language);
+
   // The spell checker's languages, as read on first use.
   const std::vector<std::string>& spellLanguages();
 
@@ -63,6 +86,9 @@ class WordDecision {
 
  private:
   void loadLanguages();
+  std::u16string repairedSpelling(const std::u16string& word, KeyboardLanguage language,
+                                  const std::set<std::u16string>& protectedWords,
+                                  std::u16string_view before, bool beforeStartsDocument);
 
   platform::SpellChecker& spellChecker_;
   std::once_flag languagesOnce_;

@@ -32,6 +32,24 @@ class SpellChecker {
   virtual std::optional<std::u16string> correction(std::u16string_view word,
                                                    std::string_view language) = 0;
 
+  // The correction a writer most likely meant, weighing the candidates by how common they
+  // are in running text; none unless one is in common use. Checkers without frequency data
+  // answer with correction().
+  virtual std::optional<std::u16string> likelyCorrection(std::u16string_view word,
+                                                         std::string_view language) {
+    return correction(word, language);
+  }
+
+  // How common `word` is in running text of `language`, in occurrences per million words
+  // (0 for a word too rare to be counted); none when the checker has no frequency data for
+  // the language. Lets the decision tell the word a person plausibly meant from a rare
+  // form the dictionary merely accepts.
+  virtual std::optional<double> frequency(std::u16string_view word, std::string_view language) {
+    (void)word;
+    (void)language;
+    return std::nullopt;
+  }
+
   // A hint that these dictionaries will be asked soon: a checker that loads them lazily
   // may start now, off the caller's thread, so that the first word at a boundary does
   // not wait for a load. Returns at once; the default does nothing.

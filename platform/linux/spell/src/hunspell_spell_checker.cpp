@@ -17,12 +17,17 @@
 #include "kavrin/base/utf.h"
 #include "kavrin/linux/single_edit_corrector.h"
 #include "kavrin/linux/trigram_index.h"
+#include "kavrin/linux/word_frequency.h"
 
 namespace kavrin::linux_desktop {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A correction must be a word used about once per million words or more, weighed by how
+// plausible its slip is (see SingleEditCorrector::mostLikely).
+constexpr double kMinimumCorrectionScore = 10.0;
 
 // Well-formed UTF-16 to code points; none for a lone surrogate.
 std::optional<std::u32string> toCodePoints(std::u16string_view text) {
@@ -125,6 +130,13 @@ class HunspellSpellChecker::Dictionary {
     });
   }
 
+  // Occurrences per million words, none without a table for the language.
+  std::optional<double> frequency(std::u16string_view word) {
+    ensureLoaded();
+    if (!frequency_) return std::nullopt;
+    return frequency_->perMillion(word);
+  }
+
   bool spell(std::u16string_view word) {
     ensureLoaded();
     if (!hunspell_) return false;
@@ -134,7 +146,7 @@ class HunspellSpellChecker::Dictionary {
     return spellLocked(*points);
   }
 
-  std::optional<std::u16string> correct(std::u16string_view word) {
+  std::optional<std::u16string> correct(std::u16string_view word, bool byFrequency) {
     ensureLoaded();
     if (!hunspell_) return std::nullopt;
     auto points = toCodePoints(word);
@@ -149,9 +161,15 @@ class HunspellSpellChecker::Dictionary {
       filter.mayBeWord = [index](const std::u32string& lower) { return index->mayContain(lower); };
       filter.editWindow = [index](const std::u32string& lower) { return index->editWindow(lower); };
     }
-    auto best = corrector_->correct(
-        *points, [this](const std::u32string& candidate) { return spellLocked(candidate); },
-        filter);
+    auto check = [this](const std::u32string& candidate) { return spellLocked(candidate); };
+    // With word frequencies the likeliest word wins, and only a word in real use.
+    auto best = byFrequency && frequency_ ? corrector_->mostLikely(
+                                                *points, check,
+                                                [this](const std::u32string& candidate) {
+                                                  return frequency_->perMillion(utf::utf32ToUtf16(candidate));
+                                                },
+                                                filter, kMinimumCorrectionScore)
+                                          : corrector_->correct(*points, check, filter);
     if (!best) return std::nullopt;
     return utf::utf32ToUtf16(*best);
   }
@@ -159,6 +177,8 @@ class HunspellSpellChecker::Dictionary {
  private:
   void load() {
     if (!isRegularFile(aff_) || !isRegularFile(dic_)) return;
+    // Parsed here, so that it too is ready after a preload.
+    frequency_ = WordFrequency::forLanguage(identifier_);
     auto hunspell = std::make_unique<Hunspell>(aff_.c_str(), dic_.c_str());
     std::string encoding = hunspell->get_dict_encoding();
     if (encoding.empty()) encoding = "ISO8859-1";  // Hunspell's own default without SET
@@ -293,6 +313,7 @@ class HunspellSpellChecker::Dictionary {
   bool utf8_ = false;
   Converter converter_;
   std::optional<SingleEditCorrector> corrector_;
+  const WordFrequency* frequency_ = nullptr;
   std::once_flag indexOnce_;
   std::thread indexBuilder_;
   std::optional<TrigramIndex> index_;
@@ -385,7 +406,21 @@ std::optional<std::u16string> HunspellSpellChecker::correction(std::u16string_vi
                                                                std::string_view language) {
   auto dictionary = this->dictionary(language);
   if (!dictionary) return std::nullopt;
-  return dictionary->correct(word);
+  return dictionary->correct(word, false);
+}
+
+std::optional<std::u16string> HunspellSpellChecker::likelyCorrection(std::u16string_view word,
+                                                                     std::string_view language) {
+  auto dictionary = this->dictionary(language);
+  if (!dictionary) return std::nullopt;
+  return dictionary->correct(word, true);
+}
+
+std::optional<double> HunspellSpellChecker::frequency(std::u16string_view word,
+                                                      std::string_view language) {
+  auto dictionary = this->dictionary(language);
+  if (!dictionary) return std::nullopt;
+  return dictionary->frequency(word);
 }
 
 void HunspellSpellChecker::preload(std::vector<std::string> languages) {

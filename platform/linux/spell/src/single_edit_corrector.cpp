@@ -114,6 +114,21 @@ bool SingleEditCorrector::areConfusable(char32_t a, char32_t b) const {
 std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view word,
                                                            const Check& check,
                                                            const Filter& filter) const {
+  return search(word, check, nullptr, filter, 0);
+}
+
+std::optional<std::u32string> SingleEditCorrector::mostLikely(std::u32string_view word,
+                                                              const Check& check,
+                                                              const Score& score,
+                                                              const Filter& filter,
+                                                              double minimumScore) const {
+  return search(word, check, score ? &score : nullptr, filter, minimumScore);
+}
+
+std::optional<std::u32string> SingleEditCorrector::search(std::u32string_view word,
+                                                          const Check& check, const Score* score,
+                                                          const Filter& filter,
+                                                          double minimumScore) const {
   if (word.empty() || word.size() > kMaximumLength) return std::nullopt;
   const CasePattern pattern = casePattern(word);
   std::u32string base(word);
@@ -178,10 +193,20 @@ std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view w
     }
   }
 
+  // How much likelier a slip of each tier is than an arbitrary one, for the weighing by
+  // frequency: swaps and doubled letters are the commonest slips, then neighbouring keys.
+  static constexpr std::array<double, kTiers> kTierWeight = {1.0, 1.0, 0.4, 0.4, 0.4, 0.01, 0.01};
+  struct Scored {
+    double weight;
+    std::size_t order;
+    std::u32string text;
+  };
+  std::vector<Scored> scored;
   std::unordered_set<std::u32string> tried;
   std::u32string text;
   text.reserve(n + 1);
-  for (auto& tier : tiers) {
+  for (std::size_t t = 0; t < tiers.size(); ++t) {
+    auto& tier = tiers[t];
     std::sort(tier.begin(), tier.end());
     for (const Edit& edit : tier) {
       text.assign(base);
@@ -208,12 +233,29 @@ std::optional<std::u32string> SingleEditCorrector::correct(std::u32string_view w
           continue;
         }
       }
+      if (score != nullptr) {
+        std::u32string lowered = text;
+        if (pattern == CasePattern::mixed)
+          for (auto& c : lowered) c = lower(c);
+        const double frequency = (*score)(lowered);
+        applyPattern(text, pattern);
+        if (frequency <= 0 || text == word || !tried.insert(text).second) continue;
+        const double weight = kTierWeight[t % kTiers] * (t >= kTiers ? 0.1 : 1.0);
+        if (frequency * weight < minimumScore) continue;
+        scored.push_back({frequency * weight, scored.size(), text});
+        continue;
+      }
       applyPattern(text, pattern);
       if (text == word) continue;
       if (!tried.insert(text).second) continue;
       if (check(text)) return text;
     }
   }
+  std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+    return a.weight != b.weight ? a.weight > b.weight : a.order < b.order;
+  });
+  for (const Scored& candidate : scored)
+    if (check(candidate.text)) return candidate.text;
   return std::nullopt;
 }
 

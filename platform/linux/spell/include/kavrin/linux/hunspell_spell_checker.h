@@ -41,6 +41,12 @@ class HunspellSpellChecker final : public platform::SpellChecker {
   // The most plausible correction one keystroke away (see SingleEditCorrector).
   std::optional<std::u16string> correction(std::u16string_view word,
                                            std::string_view language) override;
+  // The likeliest single edit by word frequency weighed by the kind of slip (see
+  // SingleEditCorrector::mostLikely); as correction() for a language without a table.
+  std::optional<std::u16string> likelyCorrection(std::u16string_view word,
+                                                 std::string_view language) override;
+  // From the word-frequency table of the dictionary's language, loaded with the dictionary.
+  std::optional<double> frequency(std::u16string_view word, std::string_view language) override;
 
   // Loads the named dictionaries, and the index that speeds up their corrections, on a
   // background thread; returns at once. Calls for a dictionary still loading wait for it.

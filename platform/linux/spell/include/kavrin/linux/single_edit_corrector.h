@@ -66,12 +66,27 @@ class SingleEditCorrector {
   std::optional<std::u32string> correct(std::u32string_view word, const Check& check,
                                         const Filter& filter = {}) const;
 
+  // How common a lower-case candidate is in running text (0: not known to be used).
+  using Score = std::function<double(const std::u32string&)>;
+  // The correction a writer most likely meant: among the candidates with a score above 0,
+  // the one whose score, weighed by how plausible its kind of slip is (the tiers above),
+  // is highest and which the dictionary accepts. None when no candidate has a score, so a
+  // word is never "corrected" into one nobody uses.
+  // Candidates whose weighed score stays below `minimumScore` are not considered.
+  std::optional<std::u32string> mostLikely(std::u32string_view word, const Check& check,
+                                           const Score& score, const Filter& filter = {},
+                                           double minimumScore = 0) const;
+
   bool areNeighbours(char32_t a, char32_t b) const;
   bool areConfusable(char32_t a, char32_t b) const;
 
   static constexpr std::size_t kMaximumLength = 48;
 
  private:
+  std::optional<std::u32string> search(std::u32string_view word, const Check& check,
+                                       const Score* score, const Filter& filter,
+                                       double minimumScore) const;
+
   std::u32string alphabet_;
   std::unordered_map<char32_t, std::u32string> neighbours_;
   std::vector<std::u32string> confusable_;

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Regenerates the word-frequency tables (platform/linux/spell/data/) and the held-out
+# evaluation corpus of the accuracy benchmark (bench/corpus/) from Debian packages.
+#
+# The packages are fetched with `apt-get download` at the versions named below (Debian 12),
+# unpacked into a scratch folder, and never installed. The tables and the corpus come
+# from different packages, so the benchmark measures text the tables have not seen.
+# Usage: scripts/data/build-word-data.sh [SCRATCH_DIR]   (default: build/word-data)
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+scratch="${1:-$root/build/word-data}"
+tables_dir="$root/platform/linux/spell/data"
+corpus_dir="$root/bench/corpus"
+corpus_bytes=300000
+
+# package=version
+packages=(
+  manpages=6.03-2 manpages-dev=6.03-2
+  manpages-ru=4.18.1-1 manpages-ru-dev=4.18.1-1
+  manpages-de=4.18.1-1 manpages-es=4.18.1-1 manpages-fr=4.18.1-1
+  libreoffice-help-en-us=4:7.4.7-1+deb12u14 libreoffice-help-ru=4:7.4.7-1+deb12u14
+  libreoffice-help-de=4:7.4.7-1+deb12u14 libreoffice-help-es=4:7.4.7-1+deb12u14
+  libreoffice-help-fr=4:7.4.7-1+deb12u14
+  gnome-user-docs=43.0-2 gimp-help-en=2.10.34-2 gimp-help-ru=2.10.34-2
+  debian-faq=11.1 debian-faq-ru=11.1
+  maint-guide=1.2.53 maint-guide-ru=1.2.53 maint-guide-de=1.2.53 maint-guide-es=1.2.53
+  maint-guide-fr=1.2.53
+  developers-reference=12.18 developers-reference-ru=12.18 developers-reference-de=12.18
+  developers-reference-fr=12.18
+  aptitude-doc-en=0.8.13-5 aptitude-doc-ru=0.8.13-5
+  debian-reference-en=2.100 debian-reference-es=2.100
+)
+
+# Tables: language -> package[:folder inside it] ...
+declare -A table_sources=(
+  [en]="manpages:usr/share/man manpages-dev:usr/share/man libreoffice-help-en-us gnome-user-docs:usr/share/help/C gimp-help-en"
+  [ru]="manpages-ru manpages-ru-dev libreoffice-help-ru gnome-user-docs:usr/share/help/ru gimp-help-ru"
+  [de]="manpages-de libreoffice-help-de gnome-user-docs:usr/share/help/de"
+  [es]="manpages-es libreoffice-help-es gnome-user-docs:usr/share/help/es"
+  [fr]="manpages-fr libreoffice-help-fr gnome-user-docs:usr/share/help/fr"
+)
+# Evaluation corpus: other documents entirely.
+declare -A corpus_sources=(
+  [en]="debian-faq maint-guide developers-reference aptitude-doc-en debian-reference-en"
+  [ru]="debian-faq-ru maint-guide-ru developers-reference-ru aptitude-doc-ru"
+  [de]="maint-guide-de developers-reference-de"
+  [es]="maint-guide-es debian-reference-es"
+  [fr]="maint-guide-fr developers-reference-fr"
+)
+
+mkdir -p "$scratch/debs" "$scratch/unpacked" "$tables_dir" "$corpus_dir"
+cd "$scratch/debs"
+for entry in "${packages[@]}"; do
+  name="${entry%%=*}"
+  if [ ! -d "$scratch/unpacked/$name" ]; then
+    apt-get download -q "$entry"
+    deb=$(ls "${name}"_*.deb | head -n1)
+    mkdir -p "$scratch/unpacked/$name"
+    dpkg-deb -x "$deb" "$scratch/unpacked/$name"
+  fi
+done
+
+folders() {
+  local out=()
+  for source in $1; do
+    local name="${source%%:*}" sub=""
+    [[ "$source" == *:* ]] && sub="${source#*:}"
+    out+=("$scratch/unpacked/$name/$sub")
+  done
+  printf '%s\n' "${out[@]}"
+}
+
+versions() {
+  for source in $1; do
+    local name="${source%%:*}"
+    for entry in "${packages[@]}"; do
+      [ "${entry%%=*}" = "$name" ] && printf '%s ' "$entry"
+    done
+  done
+}
+
+for lang in en ru de es fr; do
+  mapfile -t dirs < <(folders "${table_sources[$lang]}")
+  python3 "$root/scripts/data/word_data.py" tables "$lang" "$scratch/$lang.tsv" "${dirs[@]}"
+  { echo "# sources (Debian 12): $(versions "${table_sources[$lang]}")"; cat "$scratch/$lang.tsv"; } \
+    > "$tables_dir/words-$lang.tsv"
+  mapfile -t dirs < <(folders "${corpus_sources[$lang]}")
+  python3 "$root/scripts/data/word_data.py" corpus "$lang" "$scratch/$lang.txt" "$corpus_bytes" "${dirs[@]}"
+  { echo "# sources (Debian 12): $(versions "${corpus_sources[$lang]}")"; cat "$scratch/$lang.txt"; } \
+    > "$corpus_dir/$lang.txt"
+  echo "$lang: $(sed -n 3p "$tables_dir/words-$lang.tsv") corpus $(wc -c < "$corpus_dir/$lang.txt") bytes"
+done
