@@ -57,6 +57,7 @@ void writePng(const QImage& image, const QString& path) {
 
 // The state every picture is drawn from.
 struct Inputs {
+  explicit Inputs(ui::ViewStore& s) : store(s) {}
   ui::ViewStore& store;
   ViewAction action;
   TextAction submit;
@@ -209,7 +210,7 @@ void renderAll(const QString& folder) {
   ui::ViewStore store(home.path());
   // Set up, switched on, and the monitor running with no issue.
   store.makeReady();
-  Inputs in{store, {}, {}, {}};
+  Inputs in(store);
   const QSize window{560, 620};
 
   auto onboarding = [&](bool automatic) {

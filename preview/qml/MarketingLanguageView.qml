@@ -11,7 +11,8 @@ Rectangle {
     color: LPStyle.paper
 
     ColumnLayout {
-        x: 28; y: 28
+        x: 28
+        y: Math.max(28, (root.height - implicitHeight) / 2)
         width: root.width - 56
         spacing: 18
         LPText { text: qsTr("Выберите языки"); size: 28; weight: Font.Bold }
