@@ -4,6 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 #   base          the standard library only
 #   core          + ICU and base; nothing of a platform
 #   monitor       + core and the platform interfaces; no desktop, no toolkit
+#   ibus/engine   the input method's logic: core and monitor, nothing of IBus or a desktop
 #   platform/include  the interfaces: no desktop, no toolkit, nothing above them
 #
 # Each rule names a layer's folders and the includes they must not have; every #include
@@ -21,6 +22,7 @@ set(_rules
   "base/src|base/include|base/tests@<unicode/[^>]*>|\"kavrin/(core|platform|monitor)/[^\"]*\"|${_upper}|${_desktop}"
   "core/src|core/include|core/tests@\"kavrin/(platform|monitor)/[^\"]*\"|${_upper}|${_desktop}|\"[./]*/platform/[^\"]*\""
   "monitor/src|monitor/include@${_upper}|${_desktop}"
+  "ibus/engine@${_upper}|${_desktop}|<ibus[^>]*>|\"kavrin/linux/[^\"]*\""
   "platform/include@\"kavrin/(monitor|core)/[^\"]*\"|${_upper}|${_desktop}"
   "platform/linux/desktop/src|platform/linux/desktop/include|platform/linux/desktop/tests@\"kavrin/(monitor|app|textmodes)/[^\"]*\""
 )

@@ -15,6 +15,10 @@ packages=(
   # Linux desktop backend
   libx11-dev libxi-dev libxtst-dev libxkbfile-dev libxkbcommon-dev libxkbcommon-x11-dev
   libatspi2.0-dev libglib2.0-dev
+  # the IBus input method, and its live test's daemon and GTK input module
+  libibus-1.0-dev ibus ibus-gtk3
+  # a headless Wayland compositor for its Wayland test, and Qt 5 on Wayland
+  mutter qtwayland5
   # Qt 6
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-multimedia-dev
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick

@@ -17,6 +17,7 @@
 
 #include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
+#include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/input_sources.h"
 
@@ -163,14 +164,18 @@ std::string Headless::quickSearchURL() {
 std::optional<int> Headless::runDiagnose(const std::vector<std::string>& args, std::ostream& out) {
   if (!hasArgument(args, "--diagnose")) return std::nullopt;
   auto desktop = linux_desktop::LinuxDesktop::open();
+  // The program's own input method is the IBus engine.
+  const ibus::IbusState engine = ibus::readIbusState();
   if (!desktop) {
     NoInputSources none;
-    out << InputSources(none).diagnostic() << '\n'
+    ibus::IbusInputSources sources(none, engine);
+    out << InputSources(sources).diagnostic() << '\n'
         << "accessibilityGranted=false\n"
         << "frontmost=unknown\n";
     return 0;
   }
-  out << InputSources(desktop->inputSources()).diagnostic() << '\n';
+  ibus::IbusInputSources sources(desktop->inputSources(), engine);
+  out << InputSources(sources).diagnostic() << '\n';
   out << "accessibilityGranted=" << (desktop->accessibility().isProcessTrusted() ? "true" : "false")
       << '\n';
   auto front = desktop->workspace().frontmostApplication();

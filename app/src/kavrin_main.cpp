@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "kavrin/app/headless.h"
+#include "kavrin/app/ibus_mode.h"
 #include "kavrin/app/local_text_assistant.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/textmodes/modes.h"
@@ -106,13 +107,16 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
   }
 }
 
+const KavrinMain::ApplicationMode* KavrinMain::application_ = nullptr;
+
 namespace {
 
 // The options that choose a mode. Two of them together are refused, except the pair
 // whose order the entry has always fixed: --diagnose runs, --render-preview is not
 // looked at.
-constexpr std::string_view kModeOptions[] = {"--proofread", "--diagnose", "--render-preview",
-                                             "--headless",  "--convert",  "--fix-layout"};
+constexpr std::string_view kModeOptions[] = {
+    "--proofread", "--diagnose",   "--render-preview",    "--headless",
+    "--convert",   "--fix-layout", "--convert-selection", "--ibus"};
 
 constexpr const char* kHelp =
     "Использование:\n"
@@ -124,11 +128,14 @@ constexpr const char* kHelp =
     "  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода\n"
     "  kavrin --diagnose               состояние источников ввода и доступа\n"
     "  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)\n"
+    "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
+    "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
     "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n";
 constexpr const char* kProofreadUsage =
     "Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish";
 constexpr const char* kHeadlessUsage = "Использование: kavrin --headless [--enable]";
+constexpr const char* kConvertSelectionUsage = "Использование: kavrin --convert-selection";
 
 bool contains(const std::vector<std::string>& args, std::string_view wanted) {
   return std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), wanted) != args.end();
@@ -179,6 +186,8 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
     for (std::size_t i = 1; i < args.size(); ++i) {
       if (args[i] != "--headless" && args[i] != "--enable") return usage(err, kHeadlessUsage);
     }
+  } else if (mode == "--convert-selection") {
+    if (args.size() != 2) return usage(err, kConvertSelectionUsage);
   } else if (mode == "--convert" || mode == "--fix-layout") {
     // The text modes read their own options, which follow the mode.
     if (args[1] != mode) return usage(err, std::string(textmodes::kUsage).c_str());
@@ -211,24 +220,36 @@ std::optional<int> KavrinMain::runRenderPreview(const std::vector<std::string>& 
 }
 
 int KavrinMain::runApplication(const std::vector<std::string>& args) {
-  (void)args;
+  if (application_ && application_->run) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& arg : copy) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return application_->run(static_cast<int>(copy.size()), argv.data());
+  }
   std::cerr << "kavrin: the desktop application is not available in this build\n";
   return 1;
 }
 
-int KavrinMain::main(int argc, char** argv) {
+int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) {
   reserveStandardDescriptors();
+  application_ = &application;
   std::vector<std::string> args(argv, argv + argc);
   if (std::optional<int> status = runArgumentCheck(args, std::cout, std::cerr)) return *status;
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr))
     return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
   if (std::optional<int> status = runRenderPreview(args, std::cout, std::cerr)) return *status;
+  // The input method's engine, started by the IBus daemon.
+  if (std::optional<int> status = IbusMode::run(args)) return *status;
   // The application without windows, on the real desktop.
   if (std::optional<int> status = Headless::run(args)) return *status;
 
   if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr))
     return *status;
+  if (application.convertSelection) {
+    if (std::optional<int> status = application.convertSelection(args)) return *status;
+  }
 
   return runApplication(args);
 }

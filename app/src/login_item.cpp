@@ -94,9 +94,9 @@ std::optional<QString> AutostartLoginItem::registerItem() {
   entry += "Type=Application\n";
   entry += "Name=Kavrin\n";
   entry += "Comment=Исправление раскладки при наборе\n";
-  // The windowless application is what this build runs at login.
-  entry += "Exec=" + execValue(executable_).toUtf8() + " --headless\n";
-  entry += "Icon=app.kavrin\n";
+  // The tray application; it owns its bus name, so a second start only reopens it.
+  entry += "Exec=" + execValue(executable_).toUtf8() + "\n";
+  entry += "Icon=app.kavrin.Kavrin\n";
   entry += "Terminal=false\n";
   entry += "NoDisplay=true\n";
   entry += "X-GNOME-Autostart-enabled=true\n";

@@ -21,6 +21,11 @@ struct Outcome {
 
 Outcome runKavrin(const QStringList& arguments, const QByteArray& input) {
   QProcess process;
+  // Never the user's display: the application mode must not start on it.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  process.setProcessEnvironment(environment);
   process.start(QStringLiteral(KAVRIN_EXECUTABLE), arguments);
   Outcome run;
   if (!process.waitForStarted(10000)) return run;
@@ -93,6 +98,11 @@ TEST_F(KavrinMainTest, InvalidUtf8ReachesTheModelWithReplacementCharacters) {
 TEST_F(KavrinMainTest, StandardInputThatCannotBeReadIsReportedAsSuch) {
   // A directory opens but cannot be read: a read error, not an empty text.
   QProcess process;
+  // Never the user's display: the application mode must not start on it.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  process.setProcessEnvironment(environment);
   process.start(QStringLiteral("/bin/sh"),
                 {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --proofread proofread < /"),
                  QStringLiteral(KAVRIN_EXECUTABLE)});
@@ -142,6 +152,11 @@ TEST_F(KavrinMainTest, AClosedStandardInputIsReportedByEveryMode) {
 
 TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
   QProcess process;
+  // Never the user's display: the application mode must not start on it.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  process.setProcessEnvironment(environment);
   process.start(QStringLiteral(KAVRIN_EXECUTABLE), {QStringLiteral("--proofread"), QStringLiteral("proofread")});
   ASSERT_TRUE(process.waitForStarted(10000));
   process.write(QByteArray(256 * 1024, 'a'));  // and the pipe is never closed

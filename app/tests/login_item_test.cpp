@@ -48,7 +48,7 @@ TEST_F(AutostartLoginItemTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
   QByteArray entry = file.readAll();
   EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
   EXPECT_TRUE(entry.contains("\nType=Application\n"));
-  EXPECT_TRUE(entry.contains("\nExec=\"/opt/Kavrin App/bin/kavrin\" --headless\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nExec=\"/opt/Kavrin App/bin/kavrin\"\n")) << entry.toStdString();
 
   EXPECT_EQ(item.unregisterItem(), std::nullopt);
   EXPECT_FALSE(QFile::exists(entryPath()));

@@ -11,10 +11,11 @@ using platform::Event;
 using platform::EventType;
 
 const std::set<std::string>& EventMonitor::browserEditors() {
-  // The last two are Chrome's and Chromium's identifiers on an X11 desktop (their window
-  // class: neither names a desktop file on its windows).
-  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex",
-                                                "Google-chrome", "Chromium"};
+  // Then Chrome's and Chromium's identifiers on an X11 desktop: their desktop-file ids,
+  // which the workspace maps their window class to, and the bare window class where no
+  // desktop entry is installed.
+  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex", "google-chrome",
+                                                "chromium",          "Google-chrome",    "Chromium"};
   return editors;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -11,7 +12,16 @@ namespace kavrin {
 // Each mode answers nothing when its arguments do not select it, so the dispatcher
 // simply asks them one after the other.
 struct KavrinMain {
-  static int main(int argc, char** argv);
+  // The tray application's modes, which live above this library: the executable's main
+  // hands them in. Without them the application mode says it is not available.
+  struct ApplicationMode {
+    // "--convert-selection": asks the running application to convert the selection.
+    std::function<std::optional<int>(const std::vector<std::string>&)> convertSelection;
+    // The tray application itself.
+    std::function<int(int argc, char** argv)> run;
+  };
+
+  static int main(int argc, char** argv, const ApplicationMode& application = {});
 
   // "--proofread <action>" with exactly these two arguments: standard input through
   // the local model, the answer on `out`, a failure's message on `err` (status 1).
@@ -39,6 +49,9 @@ struct KavrinMain {
 
   // Everything no command-line mode took.
   static int runApplication(const std::vector<std::string>& args);
+
+ private:
+  static const ApplicationMode* application_;
 };
 
 }  // namespace kavrin

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kavrin/linux/atspi_accessibility.h"
+#include "kavrin/linux/desktop_entries.h"
 #include "kavrin/platform/identity.h"
 
 namespace kavrin::linux_desktop {
@@ -167,7 +168,16 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
     } else {
       XClassHint hint{};
       if (XGetClassHint(display, window, &hint)) {
-        if (hint.res_class && *hint.res_class) app.bundleIdentifier = hint.res_class;
+        std::string wmClass = hint.res_class ? hint.res_class : "";
+        std::string instance = hint.res_name ? hint.res_name : "";
+        // The desktop-file id the window class stands for, as the application chooser
+        // offers it; the bare class where no installed entry claims the window.
+        auto id = DesktopEntryIndex::shared().idForWindowClass(wmClass, instance);
+        if (id) {
+          app.bundleIdentifier = *id;
+        } else if (!wmClass.empty()) {
+          app.bundleIdentifier = wmClass;
+        }
         if (hint.res_name) XFree(hint.res_name);
         if (hint.res_class) XFree(hint.res_class);
       }

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kavrin/core/keyboard_language.h"
+#include "kavrin/core/language_set.h"
+#include "kavrin/core/word_input.h"
+#include "kavrin/monitor/word_decision.h"
+
+namespace kavrin::ibus {
+
+// What a key is, as far as composing a word is concerned. The input method's glue
+// classifies each key by its keysym; the character a key types comes from the keymap
+// of the engine's own language, never from the desktop's layout.
+enum class KeyKind {
+  character,  // may type something (letters, digits, punctuation)
+  space,
+  returnKey,
+  keypadEnter,
+  backspace,
+  modifier,    // Shift, Control, Caps Lock... alone
+  nextLayout,  // the user's layout shortcut (ISO_Next_Group)
+  previousLayout,
+  other,  // arrows, Tab, Escape, Delete, function keys: end the word
+};
+
+struct KeyEvent {
+  unsigned keycode = 0;  // X key code (evdev scan code + 8)
+  // The engine's name of the physical key; none for keys it has no name for.
+  std::optional<std::uint16_t> virtualKeyCode;
+  KeyKind kind = KeyKind::character;
+  bool release = false;
+  bool shift = false;
+  bool capsLock = false;
+  bool numLock = false;
+  bool levelThree = false;  // AltGr
+  bool control = false;
+  bool alt = false;
+  bool super = false;
+};
+
+// The text a key types in a language's layout with the event's modifiers; none for a
+// key that types nothing there (a function key, a dead key).
+class LayoutKeymaps {
+ public:
+  virtual ~LayoutKeymaps() = default;
+  virtual std::optional<std::u16string> text(KeyboardLanguage language, const KeyEvent& key) = 0;
+};
+
+// The input context as the engine sees it: what it shows and what it writes.
+class EngineContext {
+ public:
+  virtual ~EngineContext() = default;
+  virtual void commitText(const std::u16string& text) = 0;
+  // The word being composed, shown in place; an empty text hides it. The client commits
+  // what is shown when it resets the context or loses focus.
+  virtual void showPreedit(const std::u16string& text) = 0;
+  // The engine's language changed (the language indicator).
+  virtual void showLanguage(KeyboardLanguage language) = 0;
+};
+
+// The owner's answers; each is asked when needed, so that changed settings apply at once.
+struct EngineSettings {
+  std::function<bool()> isEnabled = [] { return true; };
+  std::function<LanguageSet()> enabledLanguages = [] {
+    return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::russian};
+  };
+  std::function<CustomWords()> customWords = [] { return CustomWords{}; };
+  // The client's application id ("gedit", "org.gnome.TextEditor").
+  std::function<bool(const std::string& application)> isExcluded = [](const std::string&) {
+    return false;
+  };
+  // One word was changed; `layout` when it was a layout correction.
+  std::function<void(bool layout)> didCorrect = [](bool) {};
+};
+
+// The engine's behaviour, free of IBus: it types in its own language, composes a word
+// key by key in a WordInputSession with the word shown as preedit, and at Space, Return
+// or keypad Enter commits the decided word (layout correction, then spelling repair)
+// before the key. Keys it does not handle are passed on (processKey answers false).
+class EngineLogic {
+ public:
+  EngineLogic(EngineContext& context, LayoutKeymaps& keymaps, WordDecision& decision,
+              EngineSettings settings, KeyboardLanguage language = KeyboardLanguage::english);
+
+  // True when the key was handled here, false to pass it on to the application.
+  bool processKey(const KeyEvent& key);
+
+  void focusIn(const std::optional<std::string>& application);
+  void focusOut();
+  // The client reset the context (a click moved the caret, the text was replaced).
+  void reset();
+  // Password and PIN fields: nothing is composed, every key passes on.
+  void setPasswordField(bool password);
+  // The text around the caret as the client reports it; `cursor` and `anchor` count
+  // characters (code points).
+  void surroundingTextChanged(const std::u32string& text, unsigned cursor, unsigned anchor);
+
+  // The language chosen from the indicator; ends the word as typed first.
+  void selectLanguage(KeyboardLanguage language);
+  KeyboardLanguage language() const { return session_.activeLanguage(); }
+  // The selected languages in the indicator's order.
+  std::vector<KeyboardLanguage> languages() const;
+
+  bool composing() const { return !pieces_.empty(); }
+  // Whether words are corrected in the focused field now.
+  bool correcting() const;
+  std::u16string preedit() const { return shownPreedit_; }
+  // The word and its punctuation as the keys typed them.
+  std::u16string typed() const;
+
+ private:
+  bool handleBoundary(const KeyEvent& key);
+  bool handleCharacter(const KeyEvent& key);
+  void switchLayout(int step);
+  // The word as typed, committed unchanged.
+  void endWordAsTyped();
+  // Drops the word without committing it (the client keeps what it showed).
+  void dropWord();
+  void commit(const std::u16string& text);
+  void show(const std::u16string& text);
+  void languageMayHaveChanged(KeyboardLanguage before);
+  // The press that types `text` on this key in the session's reading, if it is one.
+  std::optional<PhysicalKeyPress> wordPress(const KeyEvent& key, const std::u16string& text) const;
+  void clearWord();
+
+  EngineContext& context_;
+  LayoutKeymaps& keymaps_;
+  WordDecision& decision_;
+  EngineSettings settings_;
+  WordInputSession session_;
+  std::u16string shownPreedit_;
+  // What each key of the word typed, in order; a piece outside the session is closing
+  // punctuation the session has no key for ("!" in English).
+  struct Piece {
+    std::u16string text;
+    bool inSession = true;
+  };
+  std::vector<Piece> pieces_;
+  bool password_ = false;
+  bool excluded_ = false;
+  // Characters that are not part of a word (a digit, say) were typed since the last
+  // space: the rest of this run of text is typed as it is, never corrected.
+  bool plainRun_ = false;
+  // The word outgrew the session: the rest of it is typed as it is.
+  bool overflow_ = false;
+  // What the client last reported around the caret, and what was committed since.
+  std::optional<std::u32string> surroundingText_;
+  unsigned surroundingCursor_ = 0;
+  unsigned surroundingAnchor_ = 0;
+  std::u32string committedSinceReport_;
+};
+
+}  // namespace kavrin::ibus

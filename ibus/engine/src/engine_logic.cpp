@@ -1,0 +1,297 @@
+#include "kavrin/ibus/engine_logic.h"
+
+#include <algorithm>
+
+#include "kavrin/base/utf.h"
+#include "kavrin/core/language_detector.h"
+#include "kavrin/core/word_resolver.h"
+
+namespace kavrin::ibus {
+namespace {
+
+// May stand directly before a word without making it part of a longer run.
+bool isOpeningMark(const std::u16string& text) {
+  static const std::u16string marks = u"([{\u00AB\u201C\"";
+  return text.size() == 1 && marks.find(text[0]) != std::u16string::npos;
+}
+
+bool isClosingPunctuation(const std::u16string& text) {
+  return text.size() == 1 &&
+         WordResolver::closingPunctuation().find(text[0]) != std::u16string::npos;
+}
+
+}  // namespace
+
+EngineLogic::EngineLogic(EngineContext& context, LayoutKeymaps& keymaps, WordDecision& decision,
+                         EngineSettings settings, KeyboardLanguage language)
+    : context_(context),
+      keymaps_(keymaps),
+      decision_(decision),
+      settings_(std::move(settings)),
+      session_(language) {}
+
+std::vector<KeyboardLanguage> EngineLogic::languages() const {
+  LanguageSet selected = settings_.enabledLanguages();
+  selected.insert(language());
+  return {selected.begin(), selected.end()};
+}
+
+bool EngineLogic::correcting() const {
+  return !password_ && !excluded_ && settings_.isEnabled();
+}
+
+std::u16string EngineLogic::typed() const {
+  std::u16string text;
+  for (const auto& piece : pieces_) text += piece.text;
+  return text;
+}
+
+bool EngineLogic::processKey(const KeyEvent& key) {
+  if (key.release || password_) return false;
+  const bool command = key.control || key.alt || key.super;
+  switch (key.kind) {
+    case KeyKind::modifier:
+      return false;
+    case KeyKind::nextLayout:
+    case KeyKind::previousLayout:
+      // The desktop sees its shortcut too; the engine types the next language from now on.
+      switchLayout(key.kind == KeyKind::nextLayout ? 1 : -1);
+      return false;
+    case KeyKind::space:
+    case KeyKind::returnKey:
+    case KeyKind::keypadEnter:
+      if (command) {
+        endWordAsTyped();
+        return false;
+      }
+      return handleBoundary(key);
+    case KeyKind::backspace:
+      if (command || !composing()) {
+        endWordAsTyped();
+        return false;
+      }
+      if (!pieces_.empty()) {
+        if (pieces_.back().inSession) session_.deleteLast();
+        pieces_.pop_back();
+      }
+      if (session_.isEmpty() && !pieces_.empty()) {
+        // Only punctuation is left: it is no word any more.
+        endWordAsTyped();
+      } else {
+        show(typed());
+      }
+      return true;
+    case KeyKind::other:
+      endWordAsTyped();
+      plainRun_ = false;
+      overflow_ = false;
+      return false;
+    case KeyKind::character:
+      if (command) {
+        endWordAsTyped();
+        return false;
+      }
+      return handleCharacter(key);
+  }
+  return false;
+}
+
+bool EngineLogic::handleBoundary(const KeyEvent& key) {
+  plainRun_ = false;
+  overflow_ = false;
+  const bool space = key.kind == KeyKind::space;
+  if (!composing()) return false;
+
+  const KeyboardLanguage before = language();
+  const CustomWords personal = settings_.customWords();
+  std::u16string text = typed();
+  // Closing punctuation at the end stays as typed; the word before it is decided.
+  std::size_t wordEnd = pieces_.size();
+  while (wordEnd > 0 && isClosingPunctuation(pieces_[wordEnd - 1].text)) --wordEnd;
+  std::u16string word;
+  std::u16string tail;
+  for (std::size_t i = 0; i < pieces_.size(); ++i) (i < wordEnd ? word : tail) += pieces_[i].text;
+  for (std::size_t i = pieces_.size(); i > wordEnd; --i) {
+    if (pieces_[i - 1].inSession) session_.deleteLast();
+  }
+  std::optional<WordResolution> resolution;
+  if (!word.empty() && !session_.isEmpty()) {
+    resolution = session_.commit(settings_.enabledLanguages(), personal, decision_.validator());
+  }
+  if (resolution) {
+    std::set<std::u16string> protectedWords;
+    if (auto it = personal.find(before); it != personal.end()) protectedWords = it->second;
+    WordResolution decided = *resolution;
+    // A word left alone is what the keys typed (the session reads the shifted
+    // punctuation keys of the English layout as unshifted).
+    if (!decided.corrected) decided.text = word;
+    std::u16string replacement = decision_.replacement(decided, protectedWords);
+    text = replacement + tail;
+    if (replacement != word) settings_.didCorrect(decided.corrected);
+  }
+  clearWord();
+  if (space) text += u' ';
+  commit(text);
+  languageMayHaveChanged(before);
+  // Return and keypad Enter reach the application after the word.
+  return space;
+}
+
+std::optional<PhysicalKeyPress> EngineLogic::wordPress(const KeyEvent& key,
+                                                       const std::u16string& text) const {
+  if (key.levelThree || text.empty() || !key.virtualKeyCode) return std::nullopt;
+  const std::uint16_t code = *key.virtualKeyCode;
+  std::optional<char16_t> plain = LanguageDetector{}.character(code, language());
+  if (!plain) return std::nullopt;
+  if (text == std::u16string(1, *plain)) return PhysicalKeyPress{code, false};
+  const PhysicalKeyPress upper{code, true};
+  const std::vector<PhysicalKeyPress> presses{upper};
+  if (WordResolver::markedText(presses, language()) == text) return upper;
+  // The nine shifted punctuation keys of the English layout belong to words there.
+  if (language() == KeyboardLanguage::english && text.size() == 1) {
+    const auto& shifted = LanguageDetector::shiftedEnglishKeys();
+    if (auto it = shifted.find(text[0]); it != shifted.end() && it->second == code) return upper;
+  }
+  return std::nullopt;
+}
+
+bool EngineLogic::handleCharacter(const KeyEvent& key) {
+  std::optional<std::u16string> text = keymaps_.text(language(), key);
+  if (!text || text->empty()) {
+    endWordAsTyped();
+    return false;
+  }
+  if (!correcting()) {
+    // Switched off mid-word: the word so far goes first, as typed.
+    endWordAsTyped();
+    commit(*text);
+    return true;
+  }
+  const bool afterPunctuation = !pieces_.empty() && !pieces_.back().inSession;
+  if (!plainRun_ && !overflow_ && !afterPunctuation) {
+    if (std::optional<PhysicalKeyPress> press = wordPress(key, *text)) {
+      if (session_.append(*press)) {
+        pieces_.push_back({*text, true});
+        show(typed());
+        return true;
+      }
+      // Longer than any word the engine decides: the rest of it is typed as it is.
+      endWordAsTyped();
+      overflow_ = true;
+      commit(*text);
+      return true;
+    }
+  }
+  if (composing() && isClosingPunctuation(*text)) {
+    // Punctuation after a word stays with it until the boundary.
+    pieces_.push_back({*text, false});
+    show(typed());
+    return true;
+  }
+  const bool opening = !composing() && !plainRun_ && isOpeningMark(*text);
+  endWordAsTyped();
+  if (!opening) plainRun_ = true;
+  commit(*text);
+  return true;
+}
+
+void EngineLogic::switchLayout(int step) {
+  endWordAsTyped();
+  std::vector<KeyboardLanguage> list = languages();
+  auto it = std::find(list.begin(), list.end(), language());
+  auto index = static_cast<long>(it - list.begin());
+  const auto size = static_cast<long>(list.size());
+  selectLanguage(list[static_cast<std::size_t>(((index + step) % size + size) % size)]);
+}
+
+void EngineLogic::selectLanguage(KeyboardLanguage language) {
+  endWordAsTyped();
+  const KeyboardLanguage before = this->language();
+  session_.syncLanguageIfIdle(language);
+  languageMayHaveChanged(before);
+}
+
+void EngineLogic::languageMayHaveChanged(KeyboardLanguage before) {
+  if (language() != before) context_.showLanguage(language());
+}
+
+void EngineLogic::clearWord() {
+  session_.cancel();
+  pieces_.clear();
+  if (!shownPreedit_.empty()) {
+    shownPreedit_.clear();
+    context_.showPreedit(u"");
+  }
+}
+
+void EngineLogic::endWordAsTyped() {
+  if (!composing()) return;
+  std::u16string text = typed();
+  clearWord();
+  commit(text);
+}
+
+void EngineLogic::dropWord() {
+  // The client has already committed the word it showed (or thrown it away with the
+  // text it replaced): only the engine's copy goes.
+  session_.cancel();
+  pieces_.clear();
+  shownPreedit_.clear();
+  plainRun_ = false;
+  overflow_ = false;
+}
+
+void EngineLogic::commit(const std::u16string& text) {
+  if (text.empty()) return;
+  committedSinceReport_ += utf::utf16ToUtf32(text);
+  context_.commitText(text);
+}
+
+void EngineLogic::show(const std::u16string& text) {
+  shownPreedit_ = text;
+  context_.showPreedit(text);
+}
+
+void EngineLogic::focusIn(const std::optional<std::string>& application) {
+  dropWord();
+  excluded_ = application && settings_.isExcluded(*application);
+  surroundingText_.reset();
+  committedSinceReport_.clear();
+}
+
+void EngineLogic::focusOut() {
+  dropWord();
+  surroundingText_.reset();
+  committedSinceReport_.clear();
+}
+
+void EngineLogic::reset() {
+  dropWord();
+}
+
+void EngineLogic::setPasswordField(bool password) {
+  if (password && !password_) endWordAsTyped();
+  password_ = password;
+}
+
+void EngineLogic::surroundingTextChanged(const std::u32string& text, unsigned cursor,
+                                         unsigned anchor) {
+  const bool changed = !surroundingText_ || *surroundingText_ != text ||
+                       surroundingCursor_ != cursor || surroundingAnchor_ != anchor;
+  if (changed && surroundingText_ && composing()) {
+    // The client reports late: what the engine itself committed may only now show
+    // before the caret. Anything else means the text or the caret moved under the word.
+    const std::u32string before = text.substr(0, std::min<std::size_t>(cursor, text.size()));
+    const bool ownCommit = !committedSinceReport_.empty() && cursor == anchor &&
+                           before.ends_with(committedSinceReport_);
+    if (!ownCommit) endWordAsTyped();
+  }
+  // Once the field shows what was committed, it no longer explains a change.
+  const std::u32string shown = text.substr(0, std::min<std::size_t>(cursor, text.size()));
+  if (shown.ends_with(committedSinceReport_)) committedSinceReport_.clear();
+  surroundingText_ = text;
+  surroundingCursor_ = cursor;
+  surroundingAnchor_ = anchor;
+}
+
+}  // namespace kavrin::ibus

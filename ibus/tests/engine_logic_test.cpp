@@ -1,0 +1,357 @@
+// The engine's behaviour on a fake input context: real XKB keymaps, the real word
+// decision with the Hunspell dictionaries, keys as IBus hands them over.
+#include "kavrin/ibus/engine_logic.h"
+
+#include <gtest/gtest.h>
+#include <ibus.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kavrin/base/utf.h"
+#include "kavrin/ibus/ibus_engine.h"
+#include "kavrin/ibus/xkb_keymaps.h"
+#include "kavrin/linux/hunspell_spell_checker.h"
+
+namespace kavrin::ibus {
+namespace {
+
+using utf::utf16ToUtf8;
+
+// What the field shows: the text committed by the engine or typed by the application
+// for keys passed on to it (with the desktop's US layout), and the preedit after it.
+class FakeContext final : public EngineContext {
+ public:
+  void commitText(const std::u16string& text) override { committed += utf16ToUtf8(text); }
+  void showPreedit(const std::u16string& text) override { preedit = utf16ToUtf8(text); }
+  void showLanguage(KeyboardLanguage language) override { shown.push_back(language); }
+  std::string committed;
+  std::string preedit;
+  std::vector<KeyboardLanguage> shown;
+};
+
+// The evdev scan code and Shift state of an ASCII character on a US keyboard.
+struct UsKey {
+  unsigned scan;
+  bool shift;
+};
+
+UsKey usKey(char c) {
+  static const std::map<char, unsigned> plain = {
+      {'1', 2},  {'2', 3},  {'3', 4},   {'4', 5},  {'5', 6},   {'6', 7},  {'7', 8},  {'8', 9},
+      {'9', 10}, {'0', 11}, {'-', 12},  {'=', 13}, {'q', 16},  {'w', 17}, {'e', 18}, {'r', 19},
+      {'t', 20}, {'y', 21}, {'u', 22},  {'i', 23}, {'o', 24},  {'p', 25}, {'[', 26}, {']', 27},
+      {'a', 30}, {'s', 31}, {'d', 32},  {'f', 33}, {'g', 34},  {'h', 35}, {'j', 36}, {'k', 37},
+      {'l', 38}, {';', 39}, {'\'', 40}, {'`', 41}, {'\\', 43}, {'z', 44}, {'x', 45}, {'c', 46},
+      {'v', 47}, {'b', 48}, {'n', 49},  {'m', 50}, {',', 51},  {'.', 52}, {'/', 53}, {' ', 57}};
+  static const std::map<char, char> shifted = {
+      {'!', '1'}, {'@', '2'},  {'#', '3'}, {'$', '4'},  {'%', '5'}, {'^', '6'}, {'&', '7'},
+      {'*', '8'}, {'(', '9'},  {')', '0'}, {'_', '-'},  {'+', '='}, {'{', '['}, {'}', ']'},
+      {':', ';'}, {'"', '\''}, {'~', '`'}, {'|', '\\'}, {'<', ','}, {'>', '.'}, {'?', '/'}};
+  if (c >= 'A' && c <= 'Z') return {plain.at(static_cast<char>(c - 'A' + 'a')), true};
+  if (auto it = shifted.find(c); it != shifted.end()) return {plain.at(it->second), true};
+  return {plain.at(c), false};
+}
+
+// The keysym the desktop's US layout gives the key (the engine looks only at its kind).
+unsigned usKeyval(char c) {
+  return c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c);
+}
+
+class EngineLogicTest : public ::testing::Test {
+ protected:
+  EngineLogicTest() : decision_(spellChecker_) {}
+
+  EngineLogic& engine(KeyboardLanguage language = KeyboardLanguage::english) {
+    if (!logic_) {
+      EngineSettings settings;
+      settings.isEnabled = [this] { return enabled_; };
+      settings.enabledLanguages = [this] { return languages_; };
+      settings.customWords = [this] { return personal_; };
+      settings.isExcluded = [](const std::string& application) {
+        return application == "secret-app";
+      };
+      settings.didCorrect = [this](bool layout) { corrections_.push_back(layout); };
+      logic_ = std::make_unique<EngineLogic>(context_, keymaps_, decision_, settings, language);
+    }
+    return *logic_;
+  }
+
+  // Presses and releases the key of each character; the answers of the presses.
+  std::vector<bool> type(const std::string& keys) {
+    std::vector<bool> handled;
+    for (char c : keys) {
+      UsKey key = usKey(c);
+      unsigned state = key.shift ? IBUS_SHIFT_MASK : 0;
+      handled.push_back(engine().processKey(keyEventFrom(usKeyval(c), key.scan, state)));
+      if (!handled.back()) context_.committed += c;  // the application types it
+      engine().processKey(keyEventFrom(usKeyval(c), key.scan, state | IBUS_RELEASE_MASK));
+    }
+    return handled;
+  }
+  bool press(unsigned keyval, unsigned scan, unsigned state = 0) {
+    return engine().processKey(keyEventFrom(keyval, scan, state));
+  }
+  bool returnKey() { return press(IBUS_KEY_Return, 28); }
+  bool keypadEnter() { return press(IBUS_KEY_KP_Enter, 96); }
+  bool backspace() { return press(IBUS_KEY_BackSpace, 14); }
+
+  linux_desktop::HunspellSpellChecker spellChecker_;
+  WordDecision decision_;
+  XkbLanguageKeymaps keymaps_;
+  FakeContext context_;
+  bool enabled_ = true;
+  LanguageSet languages_{KeyboardLanguage::english, KeyboardLanguage::russian};
+  CustomWords personal_;
+  std::vector<bool> corrections_;
+  std::unique_ptr<EngineLogic> logic_;
+};
+
+struct WordCase {
+  const char* name;
+  KeyboardLanguage start;
+  const char* keys;  // US key labels
+  const char* preedit;
+  const char* committed;  // after Space
+  KeyboardLanguage after;
+  bool corrected;
+};
+
+class WordTable : public EngineLogicTest, public ::testing::WithParamInterface<WordCase> {};
+
+TEST_P(WordTable, PreeditThenCommitAtSpace) {
+  const WordCase& c = GetParam();
+  engine(c.start);
+  for (bool handled : type(c.keys)) EXPECT_TRUE(handled);
+  EXPECT_EQ(context_.preedit, c.preedit);
+  EXPECT_EQ(context_.committed, "");
+  EXPECT_TRUE(type(" ")[0]);
+  EXPECT_EQ(context_.committed, std::string(c.committed) + " ");
+  EXPECT_EQ(context_.preedit, "");
+  EXPECT_EQ(engine().language(), c.after);
+  EXPECT_EQ(corrections_.size(), c.corrected ? 1u : 0u);
+  EXPECT_FALSE(engine().composing());
+}
+
+constexpr auto en = KeyboardLanguage::english;
+constexpr auto ru = KeyboardLanguage::russian;
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLayout, WordTable,
+    ::testing::Values(
+        WordCase{"RussianTypedInEnglish", en, "ghbdtn", "ghbdtn", "привет", ru, true},
+        WordCase{"CapitalKept", en, "Ghbdtn", "Ghbdtn", "Привет", ru, true},
+        WordCase{"EnglishTypedInRussian", ru, "hello", "руддщ", "hello", en, true},
+        WordCase{"EnglishLeftAlone", en, "hello", "hello", "hello", en, false},
+        WordCase{"RussianLeftAlone", ru, "ghbdtn", "привет", "привет", ru, false},
+        WordCase{"CommaKeyInsideAWord", en, "j,tl", "j,tl", "обед", ru, true},
+        WordCase{"ClosingPunctuationStaysAsTyped", en, "vbh?", "vbh?", "мир?", ru, true},
+        WordCase{"ExclamationOutsideTheSession", en, "ghbdtn!", "ghbdtn!", "привет!", ru, true},
+        WordCase{"SpellingRepairedInItsLayout", en, "wrold", "wrold", "world", en, true},
+        WordCase{"ShiftedQuoteKeyIsALetterInRussian", en, "\"nj", "\"nj", "Это", ru, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineLogicTest, ReturnAndKeypadEnterCommitTheWordAndPassTheKeyOn) {
+  type("ghbdtn");
+  EXPECT_FALSE(returnKey());
+  EXPECT_EQ(context_.committed, "привет");
+  type("vbh");
+  EXPECT_EQ(context_.preedit, "мир");  // the engine types Russian now
+  EXPECT_FALSE(keypadEnter());
+  EXPECT_EQ(context_.committed, "приветмир");
+}
+
+TEST_F(EngineLogicTest, SpaceAndReturnWithoutAWordPassOn) {
+  EXPECT_FALSE(type(" ")[0]);
+  EXPECT_FALSE(returnKey());
+  EXPECT_EQ(context_.committed, " ");
+}
+
+TEST_F(EngineLogicTest, BackspaceInsideAWord) {
+  type("ghbdtnn");
+  EXPECT_TRUE(backspace());
+  EXPECT_EQ(context_.preedit, "ghbdtn");
+  type(" ");
+  EXPECT_EQ(context_.committed, "привет ");
+  // Between words Backspace belongs to the application.
+  EXPECT_FALSE(backspace());
+}
+
+TEST_F(EngineLogicTest, BackspaceOfTheLastLetterEndsTheWord) {
+  type("g");
+  EXPECT_TRUE(backspace());
+  EXPECT_FALSE(engine().composing());
+  EXPECT_EQ(context_.preedit, "");
+  EXPECT_FALSE(backspace());
+}
+
+TEST_F(EngineLogicTest, FocusLossMidWordDropsTheEnginesCopy) {
+  type("ghb");
+  engine().focusOut();  // the client commits the preedit it shows ("ghb") itself
+  EXPECT_FALSE(engine().composing());
+  EXPECT_EQ(context_.committed, "");
+  engine().focusIn(std::string("gedit"));
+  type("rfr ");
+  EXPECT_EQ(context_.committed, "как ");
+}
+
+TEST_F(EngineLogicTest, CursorKeysAndShortcutsEndTheWordAsTyped) {
+  type("ghbdtn");
+  EXPECT_FALSE(press(IBUS_KEY_Left, 105));
+  EXPECT_EQ(context_.committed, "ghbdtn");
+  EXPECT_EQ(context_.preedit, "");
+  type("ghbdtn");
+  EXPECT_FALSE(press('c', 46, IBUS_CONTROL_MASK));
+  EXPECT_EQ(context_.committed, "ghbdtnghbdtn");
+  EXPECT_TRUE(corrections_.empty());
+  // A modifier alone changes nothing.
+  type("g");
+  EXPECT_FALSE(press(IBUS_KEY_Shift_L, 42));
+  EXPECT_TRUE(engine().composing());
+}
+
+TEST_F(EngineLogicTest, PasswordFieldsPassEveryKeyOn) {
+  engine().setPasswordField(true);
+  for (bool handled : type("ghbdtn ")) EXPECT_FALSE(handled);
+  EXPECT_EQ(context_.committed, "ghbdtn ");  // typed by the application itself
+  EXPECT_EQ(context_.preedit, "");
+  engine().setPasswordField(false);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "ghbdtn привет ");
+}
+
+TEST_F(EngineLogicTest, ABecomingPasswordFieldGetsTheWordAsTyped) {
+  type("ghb");
+  engine().setPasswordField(true);
+  EXPECT_EQ(context_.committed, "ghb");
+  EXPECT_FALSE(engine().composing());
+}
+
+TEST_F(EngineLogicTest, DisabledOrExcludedTypesTheLanguageWithoutCorrecting) {
+  enabled_ = false;
+  for (bool handled : type("ghbdtn")) EXPECT_TRUE(handled);
+  EXPECT_EQ(context_.preedit, "");
+  EXPECT_FALSE(type(" ")[0]);
+  EXPECT_EQ(context_.committed, "ghbdtn ");
+  enabled_ = true;
+  engine().focusIn(std::string("secret-app"));
+  EXPECT_FALSE(engine().correcting());
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "ghbdtn ghbdtn ");
+  engine().focusIn(std::string("gedit"));
+  EXPECT_TRUE(engine().correcting());
+  EXPECT_TRUE(corrections_.empty());
+}
+
+TEST_F(EngineLogicTest, SwitchedOffMidWordKeepsTheOrderOfTheLetters) {
+  type("gh");
+  enabled_ = false;
+  type("b");
+  EXPECT_EQ(context_.committed, "ghb");
+  EXPECT_EQ(context_.preedit, "");
+}
+
+TEST_F(EngineLogicTest, PersonalWordsAreLeftAlone) {
+  personal_[KeyboardLanguage::english] = {u"ghbdtn"};
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "ghbdtn ");
+  EXPECT_EQ(engine().language(), en);
+}
+
+TEST_F(EngineLogicTest, ADigitMakesTheRunPlainText) {
+  type("ab1ghbdtn ");
+  EXPECT_EQ(context_.committed, "ab1ghbdtn ");
+  // The next run is a word again.
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "ab1ghbdtn привет ");
+}
+
+TEST_F(EngineLogicTest, AnOpeningMarkDoesNotStopTheWord) {
+  type("(ghbdtn ");
+  EXPECT_EQ(context_.committed, "(привет ");
+}
+
+TEST_F(EngineLogicTest, AWordLongerThanTheSessionIsTypedAsItIs) {
+  const std::string keys(40, 'g');
+  for (bool handled : type(keys)) EXPECT_TRUE(handled);
+  type(" ");
+  EXPECT_EQ(context_.committed, std::string(40, 'g') + " ");
+  EXPECT_TRUE(corrections_.empty());
+}
+
+TEST_F(EngineLogicTest, LayoutShortcutAndIndicatorSwitchTheLanguage) {
+  EXPECT_FALSE(press(IBUS_KEY_ISO_Next_Group, 42, IBUS_MOD1_MASK));
+  EXPECT_EQ(engine().language(), ru);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "привет ");
+  engine().selectLanguage(en);
+  EXPECT_EQ(engine().language(), en);
+  EXPECT_EQ(context_.shown, (std::vector<KeyboardLanguage>{ru, en}));
+  // Switching mid-word keeps the word as typed.
+  type("ghb");
+  press(IBUS_KEY_ISO_Next_Group, 42, IBUS_MOD1_MASK);
+  EXPECT_EQ(context_.committed, "привет ghb");
+}
+
+TEST_F(EngineLogicTest, SurroundingTextMovedUnderTheWordEndsItAsTyped) {
+  engine().surroundingTextChanged(U"hello ", 6, 6);
+  type("ghb");
+  engine().surroundingTextChanged(U"hello ", 6, 6);  // nothing changed
+  EXPECT_TRUE(engine().composing());
+  engine().surroundingTextChanged(U"hello ", 2, 2);  // the caret moved
+  EXPECT_FALSE(engine().composing());
+  EXPECT_EQ(context_.committed, "ghb");
+}
+
+TEST_F(EngineLogicTest, TheEnginesOwnCommitShowingLateIsNoChange) {
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("ghbdtn ");
+  type("vb");  // the field has not shown "привет " yet when the next word starts
+  engine().surroundingTextChanged(U"привет ", 7, 7);
+  EXPECT_TRUE(engine().composing());
+  type("h ");
+  EXPECT_EQ(context_.committed, "привет мир ");
+}
+
+TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
+  languages_ = {en, KeyboardLanguage::german};
+  engine(KeyboardLanguage::german);
+  type("[");  // ü on the German keyboard
+  EXPECT_EQ(context_.preedit, "ü");
+  type("y");  // z and y are swapped
+  EXPECT_EQ(context_.preedit, "üz");
+}
+
+TEST(KeyEventFrom, ClassifiesKeys) {
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_space, 57, 0).kind, KeyKind::space);
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_KP_Enter, 96, 0).kind, KeyKind::keypadEnter);
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_Shift_L, 42, 0).kind, KeyKind::modifier);
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_Left, 105, 0).kind, KeyKind::other);
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_Tab, 15, 0).kind, KeyKind::other);
+  KeyEvent g = keyEventFrom('G', 34, IBUS_SHIFT_MASK | IBUS_RELEASE_MASK);
+  EXPECT_EQ(g.kind, KeyKind::character);
+  EXPECT_EQ(g.keycode, 42u);
+  EXPECT_EQ(g.virtualKeyCode, 5);
+  EXPECT_TRUE(g.shift);
+  EXPECT_TRUE(g.release);
+}
+
+TEST(XkbLanguageKeymaps, TypesEachLanguage) {
+  XkbLanguageKeymaps keymaps;
+  KeyEvent key = keyEventFrom('q', 16, 0);
+  EXPECT_EQ(utf16ToUtf8(*keymaps.text(en, key)), "q");
+  EXPECT_EQ(utf16ToUtf8(*keymaps.text(ru, key)), "й");
+  EXPECT_EQ(utf16ToUtf8(*keymaps.text(KeyboardLanguage::french, key)), "a");
+  key.shift = true;
+  EXPECT_EQ(utf16ToUtf8(*keymaps.text(ru, key)), "Й");
+  key.shift = false;
+  key.capsLock = true;
+  EXPECT_EQ(utf16ToUtf8(*keymaps.text(en, key)), "Q");
+  // Keys without text, and control characters.
+  EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_Tab, 15, 0)));
+  EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_F1, 59, 0)));
+}
+
+}  // namespace
+}  // namespace kavrin::ibus
