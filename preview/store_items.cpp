@@ -1,10 +1,10 @@
 #include "store_items.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <string>
 
 #include "kavrin/core/layout_converter.h"
+#include "kavrin/shell/status_bar_icon.h"
 
 namespace kavrin::preview {
 
@@ -45,20 +45,8 @@ void StatusIconSample::setColor(const QColor& color) {
 }
 
 void StatusIconSample::paint(QPainter* painter) {
-  painter->setRenderHint(QPainter::Antialiasing);
-  // The icon is measured on an 18 × 18 grid with its origin at the bottom left.
-  painter->scale(width() / 18.0, height() / 18.0);
-  painter->translate(0, 18);
-  painter->scale(1, -1);
-  QPen pen(color_, 1.55);
-  painter->setPen(pen);
-  painter->setBrush(Qt::NoBrush);
-  painter->drawRoundedRect(QRectF(1.8, 7, 9.2, 9.2), 2.3, 2.3);
-  painter->drawRoundedRect(QRectF(7, 1.8, 9.2, 9.2), 2.3, 2.3);
-  pen.setWidthF(2);
-  pen.setCapStyle(Qt::RoundCap);
-  painter->setPen(pen);
-  painter->drawLine(QPointF(9, 6.5), QPointF(9, 11.5));
+  // The tray's own picture, at the item's scale.
+  painter->drawImage(QRectF(0, 0, width(), height()), StatusBarIcon::make(color_, width() / 18.0));
 }
 
 }  // namespace kavrin::preview

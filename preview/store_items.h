@@ -45,8 +45,7 @@ class ConverterModel : public QObject {
   QString output_;
 };
 
-// The tray's status icon at its size of 18 × 18: two overlapping rounded squares with a
-// short stroke in their middle, drawn in one colour (the tray tints it for the panel).
+// The tray's status icon, drawn in one colour as the tray does for a light or a dark panel.
 class StatusIconSample : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
