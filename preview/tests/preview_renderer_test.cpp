@@ -196,6 +196,8 @@ void checkThePicturesShowTheRealViews() {
   EXPECT_GT(countColour(P::picture("menu-bar-panel.png"), QRect(200, 10, 150, 40), kGreen), 30);
   // The converter shows its converted output on green.
   EXPECT_GT(countColour(P::picture("store-converter.png"), QRect(30, 280, 460, 80), kGreen), 20000);
+  // The two wordings of the onboarding differ where the chapters speak of correction.
+  EXPECT_NE(P::secondFiles_.at("onboarding-3.png"), P::secondFiles_.at("store-onboarding-3.png"));
   // The icon: the mark's blue in the middle, paper at the corners.
   const QImage icon = P::picture("app-icon.png");
   EXPECT_EQ(icon.pixelColor(512, 512), kMarkBlue);
