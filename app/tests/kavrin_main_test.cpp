@@ -280,14 +280,30 @@ TEST(KavrinMainRenderPreviewTest, HandsTheFolderOverVerbatimAndReportsTheResult)
     int status;
   };
   const Case cases[] = {
-      {{"kavrin", "--render-preview"}, false, "design-previews",
-       "Превью сохранены: design-previews\n", "", 0},
-      {{"kavrin", "--render-preview", "out/previews/"}, false, "out/previews/",
-       "Превью сохранены: out/previews/\n", "", 0},
-      {{"kavrin", "--enable", "--render-preview", "a b", "--render-preview", "c"}, false, "a b",
-       "Превью сохранены: a b\n", "", 0},
-      {{"kavrin", "--render-preview", "/root/x"}, true, "/root/x", "",
-       "Ошибка рендера: папка недоступна\n", 1},
+      {{"kavrin", "--render-preview"},
+       false,
+       "design-previews",
+       "Превью сохранены: design-previews\n",
+       "",
+       0},
+      {{"kavrin", "--render-preview", "out/previews/"},
+       false,
+       "out/previews/",
+       "Превью сохранены: out/previews/\n",
+       "",
+       0},
+      {{"kavrin", "--enable", "--render-preview", "a b", "--render-preview", "c"},
+       false,
+       "a b",
+       "Превью сохранены: a b\n",
+       "",
+       0},
+      {{"kavrin", "--render-preview", "/root/x"},
+       true,
+       "/root/x",
+       "",
+       "Ошибка рендера: папка недоступна\n",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
