@@ -37,7 +37,9 @@ Figures summarise(std::vector<double> ms, int correct) {
   f.correct = correct;
   if (ms.empty()) return f;
   std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (ms.size() - 1) + 0.5))]; };
+  auto at = [&](double q) {
+    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * (ms.size() - 1) + 0.5))];
+  };
   f.p50 = at(0.50);
   f.p95 = at(0.95);
   f.max = ms.back();

@@ -127,6 +127,7 @@ constexpr const char* kHelp =
     "                                  исправление каждого слова стандартного ввода\n"
     "  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода\n"
     "  kavrin --diagnose               состояние источников ввода и доступа\n"
+    "  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)\n"
     "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
     "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
@@ -194,6 +195,30 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   return std::nullopt;
 }
 
+namespace {
+KavrinMain::PreviewRenderer previewRenderer = nullptr;
+}  // namespace
+
+void KavrinMain::setPreviewRenderer(PreviewRenderer renderer) {
+  previewRenderer = renderer;
+}
+
+std::optional<int> KavrinMain::runRenderPreview(const std::vector<std::string>& args,
+                                                std::ostream& out, std::ostream& err) {
+  auto option = std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--render-preview");
+  if (option == args.end()) return std::nullopt;
+  const std::string folder = option + 1 != args.end() ? *(option + 1) : "design-previews";
+  std::string error = "в этой сборке нет рендера превью";
+  if (previewRenderer && previewRenderer(folder, error)) {
+    out << "Превью сохранены: " << folder << '\n';
+    if (flushed(out)) return 0;
+    error = kStandardOutputFailure;
+  }
+  err << "Ошибка рендера: " << error << '\n';
+  err.flush();
+  return 1;
+}
+
 int KavrinMain::runApplication(const std::vector<std::string>& args) {
   if (application_ && application_->run) {
     std::vector<std::string> copy = args;
@@ -214,13 +239,11 @@ int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) 
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr))
     return *status;
   if (std::optional<int> status = Headless::runDiagnose(args, std::cout)) return *status;
+  if (std::optional<int> status = runRenderPreview(args, std::cout, std::cerr)) return *status;
   // The input method's engine, started by the IBus daemon.
   if (std::optional<int> status = IbusMode::run(args)) return *status;
   // The application without windows, on the real desktop.
   if (std::optional<int> status = Headless::run(args)) return *status;
-
-  // "--render-preview" comes here once it exists; until then its argument starts the
-  // application like any other unknown one.
 
   if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr))
     return *status;

@@ -260,3 +260,68 @@ TEST(KavrinMainTextModesTest, ConvertModeIsReachedFromTheEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The folder the renderer was handed, and whether it should fail.
+std::vector<std::string> renderedFolders;
+bool renderFails = false;
+bool fakeRenderer(const std::string& folder, std::string& error) {
+  renderedFolders.push_back(folder);
+  if (renderFails) error = "папка недоступна";
+  return !renderFails;
+}
+
+TEST(KavrinMainRenderPreviewTest, HandsTheFolderOverVerbatimAndReportsTheResult) {
+  struct Case {
+    std::vector<std::string> args;
+    bool fails;
+    std::string folder, out, err;
+    int status;
+  };
+  const Case cases[] = {
+      {{"kavrin", "--render-preview"},
+       false,
+       "design-previews",
+       "Превью сохранены: design-previews\n",
+       "",
+       0},
+      {{"kavrin", "--render-preview", "out/previews/"},
+       false,
+       "out/previews/",
+       "Превью сохранены: out/previews/\n",
+       "",
+       0},
+      {{"kavrin", "--enable", "--render-preview", "a b", "--render-preview", "c"},
+       false,
+       "a b",
+       "Превью сохранены: a b\n",
+       "",
+       0},
+      {{"kavrin", "--render-preview", "/root/x"},
+       true,
+       "/root/x",
+       "",
+       "Ошибка рендера: папка недоступна\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    renderedFolders.clear();
+    renderFails = c.fails;
+    kavrin::KavrinMain::setPreviewRenderer(&fakeRenderer);
+    std::ostringstream out, err;
+    EXPECT_EQ(kavrin::KavrinMain::runRenderPreview(c.args, out, err), c.status);
+    EXPECT_EQ(renderedFolders, std::vector<std::string>{c.folder});
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(kavrin::KavrinMain::runRenderPreview({"kavrin", "--diagnose"}, out, err), std::nullopt);
+  // Without a renderer (a build without the views) the mode says so and fails.
+  kavrin::KavrinMain::setPreviewRenderer(nullptr);
+  EXPECT_EQ(kavrin::KavrinMain::runRenderPreview({"kavrin", "--render-preview"}, out, err), 1);
+  EXPECT_EQ(err.str(), "Ошибка рендера: в этой сборке нет рендера превью\n");
+}
+
+}  // namespace

@@ -2,7 +2,6 @@
 // accessibility on. Its fields offer text and selection over AT-SPI but no editing, so
 // the word is selected through accessibility and the replacement typed with XTest.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -75,7 +74,8 @@ AXElement focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chro
   bool found = pumpUntil(
       [&] {
         std::string id = std::to_string(chromium.pid());
-        std::system(("xdotool search --pid " + id + " --class chromium 2>/dev/null | tail -1 | "
+        std::system(("xdotool search --pid " + id +
+                     " --class chromium 2>/dev/null | tail -1 | "
                      "xargs -r xdotool windowfocus --sync >/dev/null 2>&1")
                         .c_str());
         auto focused = desktop->accessibility().focusedElement();
@@ -112,12 +112,15 @@ void correctsInChromium(const std::string& initialText, const std::u16string& be
   keyboard.type("ghbdtn", 20ms);
   // A loaded machine (or a sanitizer build) may still be drawing the letters: the word
   // must be in the field before its Space, as when a person types.
-  ASSERT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"ghbdtn"; },
-                        3000ms * kSlowBuildFactor));
+  ASSERT_TRUE(
+      pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"ghbdtn"; },
+                3000ms * kSlowBuildFactor));
   keyboard.space();
   // The field shows the typed replacement first; the program confirms it a little later.
   bool corrected = pumpUntil(
-      [&] { return corrections == 1 && valueOf(desktop->accessibility(), field) == before + u"привет "; },
+      [&] {
+        return corrections == 1 && valueOf(desktop->accessibility(), field) == before + u"привет ";
+      },
       3000ms * kSlowBuildFactor);
   EXPECT_TRUE(corrected) << "corrections: " << corrections;
   EXPECT_EQ(valueOf(desktop->accessibility(), field), before + u"привет ");
@@ -125,11 +128,13 @@ void correctsInChromium(const std::string& initialText, const std::u16string& be
   EXPECT_EQ(keyboard.group(), 1);
   // The next keys type Cyrillic, and a Russian word stays as it is.
   keyboard.type("vbh", 20ms);
-  ASSERT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"привет мир"; },
-                        3000ms * kSlowBuildFactor));
+  ASSERT_TRUE(
+      pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"привет мир"; },
+                3000ms * kSlowBuildFactor));
   keyboard.space();
-  EXPECT_TRUE(pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"привет мир "; },
-                        3000ms * kSlowBuildFactor));
+  EXPECT_TRUE(
+      pumpUntil([&] { return valueOf(desktop->accessibility(), field) == before + u"привет мир "; },
+                3000ms * kSlowBuildFactor));
   pumpFor(100ms);
   EXPECT_EQ(corrections, 1);
   monitor.stop();
@@ -143,7 +148,9 @@ class BrowserPathLive : public ::testing::Test {
   }
 };
 
-TEST_F(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) { correctsInChromium("", u""); }
+TEST_F(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) {
+  correctsInChromium("", u"");
+}
 
 // Chromium takes a selection in UTF-16 units but checks it against its length in code
 // points: after a character outside the Basic Multilingual Plane, the word at the end of

@@ -1,7 +1,6 @@
 // The typing monitor on the real backend: words typed with XTest key codes into real
 // GTK 3 and Qt 5 fields on a private desktop, corrected at the boundary key.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,8 +62,8 @@ class LiveMonitor : public ::testing::TestWithParam<Toolkit> {
         },
         timeout);
     if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "field holds \"" << seen << "\", expected \""
-                                         << expected << "\"";
+    return ::testing::AssertionFailure()
+           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
   }
 
   linux_desktop::HunspellSpellChecker spell;
@@ -96,8 +95,8 @@ enum class Boundary { space, returnKey, keypadEnter };
 struct WordCase {
   const char* name;
   const char* field;
-  int group;          // layout active while typing: 0 English, 1 Russian
-  const char* keys;   // the keys, named by what they type on a US keyboard
+  int group;         // layout active while typing: 0 English, 1 Russian
+  const char* keys;  // the keys, named by what they type on a US keyboard
   Boundary boundary;
   const char* expected;
   int groupAfter;
@@ -123,9 +122,15 @@ TEST_P(LiveWords, WordsAreCorrectedAtEachBoundary) {
     pumpFor(20ms);
     keyboard.type(c.keys);
     switch (c.boundary) {
-      case Boundary::space: keyboard.space(); break;
-      case Boundary::returnKey: keyboard.returnKey(); break;
-      case Boundary::keypadEnter: keyboard.keypadEnter(); break;
+      case Boundary::space:
+        keyboard.space();
+        break;
+      case Boundary::returnKey:
+        keyboard.returnKey();
+        break;
+      case Boundary::keypadEnter:
+        keyboard.keypadEnter();
+        break;
     }
     EXPECT_TRUE(fieldBecomes(c.expected, c.field));
     pumpFor(30ms);
@@ -142,8 +147,8 @@ TEST_P(LiveMonitor, TheLayoutSwitchesOnlyWithTheWordsRepair) {
     const char* asTyped;
   };
   const Typed cases[] = {
-      {"The", 1, "Еру"},  {"the", 1, "еру"},    {"Ghbdtn", 0, "Ghbdtn"}, {"ntcn", 0, "ntcn"},
-      {"I", 1, "Ш"},      {"hello", 1, "руддщ"}, {"Rfr", 0, "Rfr"},      {"yes", 1, "нуы"},
+      {"The", 1, "Еру"}, {"the", 1, "еру"},     {"Ghbdtn", 0, "Ghbdtn"}, {"ntcn", 0, "ntcn"},
+      {"I", 1, "Ш"},     {"hello", 1, "руддщ"}, {"Rfr", 0, "Rfr"},       {"yes", 1, "нуы"},
   };
   for (const char* field : {"entry", "area"}) {
     for (const auto& c : cases) {
@@ -166,8 +171,8 @@ TEST_P(LiveMonitor, TheLayoutSwitchesOnlyWithTheWordsRepair) {
       if (seen == typed) {
         EXPECT_EQ(keyboard.group(), c.group) << "the layout changed, the word did not";
       } else {
-        EXPECT_NE(keyboard.group(), c.group) << "the word was repaired as \"" << seen
-                                             << "\" but the layout kept";
+        EXPECT_NE(keyboard.group(), c.group)
+            << "the word was repaired as \"" << seen << "\" but the layout kept";
       }
     }
   }
@@ -222,12 +227,16 @@ TEST_P(LiveMonitor, CharacterOutsideTheBasicPlaneBeforeTheWord) {
   keyboard.space();
   ASSERT_TRUE(fieldBecomes("\xF0\x9F\x98\x80 привет "));
   // Two of them, further back: GTK and Qt now disagree by two positions.
-  app->setText("entry", "a\xF0\x9F\x98\x80" "b\xF0\x9F\x90\x88 ");
+  app->setText("entry",
+               "a\xF0\x9F\x98\x80"
+               "b\xF0\x9F\x90\x88 ");
   keyboard.lockGroup(0);
   pumpFor(30ms);
   keyboard.type("vbh");
   keyboard.space();
-  ASSERT_TRUE(fieldBecomes("a\xF0\x9F\x98\x80" "b\xF0\x9F\x90\x88 мир "));
+  ASSERT_TRUE(
+      fieldBecomes("a\xF0\x9F\x98\x80"
+                   "b\xF0\x9F\x90\x88 мир "));
 }
 
 TEST_P(LiveMonitor, StoppedApplicationGetsTheKeyBackQuicklyAndNothingIsEdited) {
@@ -291,7 +300,8 @@ TEST_P(LiveMonitor, AWindowWithoutAccessibilityInFrontLeavesTheFieldBehindAlone)
   focus();
   pid_t other = fork();
   if (other == 0) {
-    execlp("xmessage", "xmessage", "-geometry", "300x100+0+0", "Kavrin", static_cast<char*>(nullptr));
+    execlp("xmessage", "xmessage", "-geometry", "300x100+0+0", "Kavrin",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   // xmessage names no process on its window: it is found by its class.

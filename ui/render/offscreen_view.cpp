@@ -74,8 +74,12 @@ OffscreenView::OffscreenView(QSize size) : size_(size), view_(std::make_unique<Q
 OffscreenView::~OffscreenView() = default;
 
 bool OffscreenView::load(const QString& name, const QVariantMap& properties) {
+  return load(viewUrl(name), properties);
+}
+
+bool OffscreenView::load(const QUrl& url, const QVariantMap& properties) {
   view_->setInitialProperties(properties);
-  view_->setSource(viewUrl(name));
+  view_->setSource(url);
   if (view_->status() != QQuickView::Ready || !view_->rootObject()) {
     errors_.clear();
     for (const QQmlError& error : view_->errors()) errors_ += error.toString() + QLatin1Char('\n');

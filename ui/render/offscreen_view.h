@@ -47,6 +47,8 @@ class OffscreenView {
   // Loads a root view by name with its initial (required) properties and shows it.
   // Returns false and keeps the QML errors when it cannot be created.
   bool load(const QString& name, const QVariantMap& properties = {});
+  // The same for a view of another module, by its URL.
+  bool load(const QUrl& url, const QVariantMap& properties = {});
   QString errors() const { return errors_; }
 
   QQuickItem* root() const;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "kavrin/app/app_settings.h"
 #include "kavrin/app/login_item.h"
@@ -109,7 +112,8 @@ TEST(StatusBarIconTest, TwoRoundedSquaresAndAStrokeOnATransparentSquare) {
 class DesktopEntriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::path(std::getenv("HOME")) / "entries";
+    // A folder per process: ctest runs this suite's tests side by side.
+    root = std::filesystem::path(std::getenv("HOME")) / ("entries-" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     write(
         "user/applications/org.example.Editor.desktop",
@@ -128,6 +132,7 @@ class DesktopEntriesTest : public ::testing::Test {
     setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
     setenv("LANG", "ru_RU.UTF-8", 1);
   }
+  void TearDown() override { std::filesystem::remove_all(root); }
   void write(const std::string& relative, const std::string& text) {
     std::filesystem::create_directories((root / relative).parent_path());
     std::ofstream(root / relative) << text;

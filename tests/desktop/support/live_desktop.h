@@ -55,8 +55,8 @@ class FieldApp {
   void place(const std::string& field, long offset);
   // Makes the application hang (busy, answering nothing) for a while, from now.
   void hang(double seconds);
-  void stop();      // SIGSTOP
-  void resume();    // SIGCONT
+  void stop();    // SIGSTOP
+  void resume();  // SIGCONT
   // Ends the application the way a user closes it (its own quit), or kills it with
   // SIGKILL as a crash would; either waits until the process is gone.
   void quit();

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <thread>
 
-#include "kavrin/linux/us_keys.h"
 #include "kavrin/base/utf.h"
 #include "kavrin/linux/linux_desktop.h"
+#include "kavrin/linux/us_keys.h"
 #include "kavrin/monitor/event_monitor.h"
 
 // Xlib last: its macros (None, Bool) clash with names in the headers above.

@@ -30,10 +30,11 @@ Rectangle {
     }
 
     // The view keeps its own 420 × 680 frame; a larger window shows it centred across and
-    // from the top (the application sizes the dashboard window to the frame).
+    // from the top (the application sizes the dashboard window to the frame). A lower one
+    // shortens the page and keeps the tab bar.
     ColumnLayout {
         width: 420
-        height: 680
+        height: root.height > 0 ? Math.min(680, root.height) : 680
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
 

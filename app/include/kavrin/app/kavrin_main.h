@@ -35,6 +35,18 @@ struct KavrinMain {
   static std::optional<int> runArgumentCheck(const std::vector<std::string>& args,
                                              std::ostream& out, std::ostream& err);
 
+  // The preview renderer, handed in by the executable's main: the pictures need Qt Quick,
+  // which this library does not link. Answers false with a description on failure.
+  using PreviewRenderer = bool (*)(const std::string& folder, std::string& error);
+  static void setPreviewRenderer(PreviewRenderer renderer);
+
+  // "--render-preview [FOLDER]" anywhere: the pictures into the argument after the first
+  // such option, or "design-previews" when it is the last argument. Success prints
+  // "Превью сохранены: " and the folder exactly as given (status 0); a failure writes
+  // "Ошибка рендера: " and its description on `err` (status 1).
+  static std::optional<int> runRenderPreview(const std::vector<std::string>& args,
+                                             std::ostream& out, std::ostream& err);
+
   // Everything no command-line mode took.
   static int runApplication(const std::vector<std::string>& args);
 

@@ -28,6 +28,15 @@ namespace ax = platform::ax;
 
 enum class ElementKind { systemWide, application, object };
 
+// Owns one reference of a GObject (an accessible, a state set, an application).
+struct GObjectUnref {
+  void operator()(gpointer object) const {
+    if (object) g_object_unref(object);
+  }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
 struct GObjectRef {
   AtspiAccessible* object = nullptr;
   explicit GObjectRef(AtspiAccessible* adopted = nullptr) : object(adopted) {}
@@ -198,7 +207,8 @@ struct AtspiAccessibility::Impl {
     window.utf16 = unit == TextUnit::utf16;
     window.points = utf::utf8ToUtf32(utf8);
     window.units = utf::utf8ToUtf16(utf8);
-    window.end = start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
+    window.end =
+        start + static_cast<int>(window.utf16 ? window.units.size() : window.points.size());
     window.toEnd = window.end < asked;
     window.at = g_get_monotonic_time();
     window.valid = true;
@@ -210,8 +220,9 @@ struct AtspiAccessibility::Impl {
   void keepPrefix(AtspiAccessible* object, std::string utf8, bool toEnd) {
     if (!held) return;
     Info& i = infoOf(object);
-    i.prefixLength = toEnd ? std::numeric_limits<int>::max()
-                           : static_cast<int>(g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())));
+    i.prefixLength =
+        toEnd ? std::numeric_limits<int>::max()
+              : static_cast<int>(g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())));
     i.prefix = std::move(utf8);
     i.prefixAt = g_get_monotonic_time();
   }
@@ -219,7 +230,8 @@ struct AtspiAccessibility::Impl {
   // The first `length` code points of the kept prefix, when it holds that many.
   std::optional<std::string> keptPrefix(AtspiAccessible* object, int length) {
     auto it = info.find(keyOf(object));
-    if (!held || it == info.end() || it->second.prefixLength < length || length < 0) return std::nullopt;
+    if (!held || it == info.end() || it->second.prefixLength < length || length < 0)
+      return std::nullopt;
     if (g_get_monotonic_time() - it->second.prefixAt > kPrefixValidUs) return std::nullopt;
     const std::string& p = it->second.prefix;
     if (g_utf8_strlen(p.c_str(), static_cast<gssize>(p.size())) < length) return std::nullopt;
@@ -329,17 +341,12 @@ struct AtspiAccessibility::Impl {
     auto it = units.find(bus);
     if (it != units.end()) return it->second;
     GError* error = nullptr;
-    AtspiAccessible* application = atspi_accessible_get_application(object, &error);
+    GObjectPtr<AtspiAccessible> application(atspi_accessible_get_application(object, &error));
     if (!ok(object, error) || !application) return TextUnit::codePoints;
-    gchar* name = atspi_accessible_get_toolkit_name(application, &error);
-    g_object_unref(application);
-    if (!ok(object, error) || !name) {
-      g_free(name);
-      return TextUnit::codePoints;  // not remembered: asked again next time
-    }
+    g_autofree gchar* name = atspi_accessible_get_toolkit_name(application.get(), &error);
+    if (!ok(object, error) || !name) return TextUnit::codePoints;  // asked again next time
     TextUnit unit = g_ascii_strcasecmp(name, "Qt") == 0 ? TextUnit::utf16 : TextUnit::codePoints;
     writesInUtf16[bus] = unit == TextUnit::utf16 || g_ascii_strcasecmp(name, "Chromium") == 0;
-    g_free(name);
     units[bus] = unit;
     return unit;
   }
@@ -368,20 +375,18 @@ struct AtspiAccessibility::Impl {
     Info& i = infoOf(object);
     gint64 now = g_get_monotonic_time();
     if (!held || now - i.statesAt > kStatesValidUs) {
-      AtspiStateSet* set = atspi_accessible_get_state_set(object);
+      GObjectPtr<AtspiStateSet> set(atspi_accessible_get_state_set(object));
       // This call reports no error: a slow reply is taken as an application that
       // stopped answering (see kSilentTimeoutUs).
       if (g_get_monotonic_time() - now >= kSilentTimeoutUs) quarantine(object);
       if (!set) return false;
       std::uint64_t bits = 0;
-      if (GArray* states = atspi_state_set_get_states(set)) {
+      if (g_autoptr(GArray) states = atspi_state_set_get_states(set.get())) {
         for (guint k = 0; k < states->len; ++k) {
           auto s = static_cast<int>(g_array_index(states, AtspiStateType, k));
           if (s >= 0 && s < 64) bits |= std::uint64_t{1} << s;
         }
-        g_array_free(states, TRUE);
       }
-      g_object_unref(set);
       i.states = bits;
       i.statesAt = now;
     }
@@ -400,14 +405,9 @@ struct AtspiAccessibility::Impl {
   std::optional<std::string> text(AtspiAccessible* object, int start, int end) {
     if (!available(object)) return std::nullopt;
     GError* error = nullptr;
-    gchar* t = atspi_text_get_text(ATSPI_TEXT(object), start, end, &error);
-    if (!ok(object, error)) {
-      g_free(t);
-      return std::nullopt;
-    }
-    std::string result = t ? t : "";
-    g_free(t);
-    return result;
+    g_autofree gchar* t = atspi_text_get_text(ATSPI_TEXT(object), start, end, &error);
+    if (!ok(object, error)) return std::nullopt;
+    return std::string(t ? t : "");
   }
 
   // The last selection read, kept until anything is written to the field (or its text
@@ -451,18 +451,14 @@ struct AtspiAccessibility::Impl {
     AtspiText* t = ATSPI_TEXT(object);
     // The first selection straight away (toolkits answer an empty one when there is
     // none); only an empty answer needs the caret as well.
-    AtspiRange* range = atspi_text_get_selection(t, 0, &error);
+    g_autofree AtspiRange* range = atspi_text_get_selection(t, 0, &error);
     if (error) {
       if (!ok(object, error) && !available(object)) return std::nullopt;
     } else if (range) {
       std::pair<int, int> result{std::min(range->start_offset, range->end_offset),
                                  std::max(range->start_offset, range->end_offset)};
-      if (result.first >= 0 && result.second > result.first) {
-        g_free(range);
-        return result;
-      }
+      if (result.first >= 0 && result.second > result.first) return result;
     }
-    g_free(range);
     int caret = atspi_text_get_caret_offset(t, &error);
     if (!ok(object, error) || caret < 0) return std::nullopt;
     return std::pair<int, int>{caret, caret};
@@ -480,7 +476,8 @@ struct AtspiAccessibility::Impl {
     auto t = text(object, 0, wanted);
     if (!t) return nullptr;
     i.prefix = std::move(*t);
-    i.prefixLength = static_cast<int>(g_utf8_strlen(i.prefix.c_str(), static_cast<gssize>(i.prefix.size())));
+    i.prefixLength =
+        static_cast<int>(g_utf8_strlen(i.prefix.c_str(), static_cast<gssize>(i.prefix.size())));
     // A shorter answer means the text ends there: it covers every position.
     if (i.prefixLength < wanted) i.prefixLength = std::numeric_limits<int>::max();
     i.prefixAt = now;
@@ -566,11 +563,9 @@ struct AtspiAccessibility::Impl {
     int count = atspi_accessible_get_child_count(object, &error);
     if (!ok(object, error)) return nullptr;
     for (int i = 0; i < count && budget > 0; ++i) {
-      AtspiAccessible* child = atspi_accessible_get_child_at_index(object, i, &error);
+      GObjectPtr<AtspiAccessible> child(atspi_accessible_get_child_at_index(object, i, &error));
       if (!ok(object, error) || !child) continue;
-      AtspiAccessible* found = searchFocused(child, depth + 1, budget);
-      g_object_unref(child);
-      if (found) return found;
+      if (AtspiAccessible* found = searchFocused(child.get(), depth + 1, budget)) return found;
     }
     return nullptr;
   }
@@ -600,7 +595,9 @@ AtspiAccessibility::~AtspiAccessibility() {
   }
 }
 
-bool AtspiAccessibility::connected() const { return impl_->initialised; }
+bool AtspiAccessibility::connected() const {
+  return impl_->initialised;
+}
 
 void AtspiAccessibility::setKeyHeld(bool held) {
   impl_->held = held;
@@ -618,19 +615,19 @@ void AtspiAccessibility::setKeyHeld(bool held) {
 
 void AtspiAccessibility::findFocus() {
   if (!impl_->initialised) return;
-  AtspiAccessible* desktop = atspi_get_desktop(0);
+  GObjectPtr<AtspiAccessible> desktop(atspi_get_desktop(0));
   if (!desktop) return;
   int budget = 4000;
-  AtspiAccessible* found = impl_->searchFocused(desktop, 0, budget);
-  g_object_unref(desktop);
-  if (found) {
-    impl_->setFocus(found);
-    g_object_unref(found);
-  }
+  GObjectPtr<AtspiAccessible> found(impl_->searchFocused(desktop.get(), 0, budget));
+  if (found) impl_->setFocus(found.get());
 }
 
-platform::AXElement AtspiAccessibility::focusedElement() const { return impl_->focused; }
-bool AtspiAccessibility::focusIsSecure() const { return impl_->focused && impl_->focusedSecure; }
+platform::AXElement AtspiAccessibility::focusedElement() const {
+  return impl_->focused;
+}
+bool AtspiAccessibility::focusIsSecure() const {
+  return impl_->focused && impl_->focusedSecure;
+}
 std::optional<platform::ProcessID> AtspiAccessibility::focusedProcess() const {
   return impl_->focusedPid;
 }
@@ -641,7 +638,9 @@ bool AtspiAccessibility::accessibilityBusEnabled() {
 
 // On this desktop the trust asked for is the accessibility bus's switch: it is on, and
 // toolkits register on the bus.
-bool AtspiAccessibility::isProcessTrusted() { return accessibilityBusEnabled(); }
+bool AtspiAccessibility::isProcessTrusted() {
+  return accessibilityBusEnabled();
+}
 
 bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
   if (!impl_->initialised) return false;
@@ -690,7 +689,6 @@ std::optional<std::string_view> roleName(AtspiRole role, bool multiLine) {
   }
 }
 
-
 }  // namespace
 
 std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& element,
@@ -716,8 +714,8 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
       return AXValue(impl_->focused);
     }
     if (attribute == ax::kRole) {
-      return AXValue(std::u16string(e->kind == ElementKind::application ? u"AXApplication"
-                                                                        : u"AXSystemWide"));
+      return AXValue(
+          std::u16string(e->kind == ElementKind::application ? u"AXApplication" : u"AXSystemWide"));
     }
     return std::nullopt;
   }
@@ -818,8 +816,8 @@ bool AtspiAccessibility::waitForTypedWord(const std::u32string& expected, double
 }
 
 AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible* object,
-                                                                const std::u32string& expected,
-                                                                double deadline) {
+                                                                 const std::u32string& expected,
+                                                                 double deadline) {
   // The keyboard was faster than the application: the letters before the held key may
   // not be in the field yet. Wait (briefly) until they are, so the word read is the
   // word typed. The text read for that is kept for the correction that follows.
@@ -842,7 +840,8 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     int caret = selection->second;
     // Code-point toolkits read from the start of the text (up to a point): every offset
     // needs the text before it converted, and this one read serves that too.
-    int start = unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
+    int start =
+        unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
     // Qt's multi-line fields answer nothing at all for a range that runs past the end of
     // the text (its single-line fields and GTK answer what there is): there only the text
     // up to the caret is read, and whether anything follows it stays unknown.
@@ -861,7 +860,8 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     int before = caret - window.start;
     std::u32string seen;
     if (window.utf16) {
-      seen = utf::utf8ToUtf32(utf::utf16ToUtf8(window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
+      seen = utf::utf8ToUtf32(utf::utf16ToUtf8(
+          window.units.substr(0, std::min<std::size_t>(before, window.units.size()))));
     } else {
       seen = window.points.substr(0, std::min<std::size_t>(before, window.points.size()));
     }
@@ -957,8 +957,8 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
     // the toolkit takes it in (see writesInUtf16).
     auto start = range->length == 0 ? impl_->toNative(object, range->location)
                                     : impl_->toWritten(object, range->location);
-    auto end = range->length == 0 ? start
-                                  : impl_->toWritten(object, range->location + range->length);
+    auto end =
+        range->length == 0 ? start : impl_->toWritten(object, range->location + range->length);
     if (!start || !end) return false;
     if (*end == *start) {
       impl_->forgetSelection();
@@ -1000,7 +1000,7 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
 bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end,
                                      std::optional<int> countBefore,
                                      const std::u16string& replacement) {
-  // Delete, insert, place the caret, then check the text and what follows it: an
+  // Insert, delete, place the caret, then check the text and what follows it: an
   // insertion length the toolkit reads differently leaves text that looks right but
   // more or less of it after the caret. Where the text after `end` was read in this held
   // key, one read past the insertion checks both; otherwise the character count, read
@@ -1020,15 +1020,18 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   auto before = unit == TextUnit::codePoints ? impl_->keptPrefix(object, start) : std::nullopt;
   GError* error = nullptr;
   impl_->forgetText(object);
+  // The replacement goes in after the old text first, and only then is the old text
+  // removed: a call that times out may still be carried out by the application later,
+  // and of the two orders only this one can never lose what the user typed (at worst
+  // both words stand side by side).
+  if (!utf8.empty()) {
+    bool inserted = atspi_editable_text_insert_text(
+        editable, end, utf8.c_str(), static_cast<int>(insertionLength(unit, utf8)), &error);
+    if (!impl_->ok(object, error) || !inserted) return false;
+  }
   if (end > start) {
     bool deleted = atspi_editable_text_delete_text(editable, start, end, &error);
     if (!impl_->ok(object, error) || !deleted) return false;
-  }
-  if (!utf8.empty()) {
-    bool inserted = atspi_editable_text_insert_text(editable, start, utf8.c_str(),
-                                                    static_cast<int>(insertionLength(unit, utf8)),
-                                                    &error);
-    if (!impl_->ok(object, error) || !inserted) return false;
   }
   impl_->forgetText(object);
   int caret = start + static_cast<int>(nativeLength);
@@ -1080,8 +1083,8 @@ Observer* observerOf(const platform::AXObserver& handle) {
 }  // namespace
 
 bool AtspiAccessibility::addNotification(const platform::AXObserver& observer,
-                                         const AXElement& element,
-                                         std::string_view notification, void* refcon) {
+                                         const AXElement& element, std::string_view notification,
+                                         void* refcon) {
   auto* o = observerOf(observer);
   if (!o || !objectOf(element) || notification != ax::kValueChangedNotification) return false;
   o->registrations.push_back({element, refcon});

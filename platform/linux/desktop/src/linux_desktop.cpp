@@ -31,11 +31,21 @@ void SystemLog::write(const platform::LogHandle& handle, platform::LogLevel leve
   if (level == LogLevel::debug && !debug_) return;
   int priority = LOG_NOTICE;
   switch (level) {
-    case LogLevel::debug: priority = LOG_DEBUG; break;
-    case LogLevel::info: priority = LOG_INFO; break;
-    case LogLevel::defaultLevel: priority = LOG_NOTICE; break;
-    case LogLevel::error: priority = LOG_ERR; break;
-    case LogLevel::fault: priority = LOG_CRIT; break;
+    case LogLevel::debug:
+      priority = LOG_DEBUG;
+      break;
+    case LogLevel::info:
+      priority = LOG_INFO;
+      break;
+    case LogLevel::defaultLevel:
+      priority = LOG_NOTICE;
+      break;
+    case LogLevel::error:
+      priority = LOG_ERR;
+      break;
+    case LogLevel::fault:
+      priority = LOG_CRIT;
+      break;
   }
   // Only fixed texts ever get here (FixedMessage cannot hold anything else).
   syslog(LOG_USER | priority, "%s %s: %.*s", handle.subsystem.c_str(), handle.category.c_str(),
@@ -59,13 +69,13 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
                                       const std::u32string& typed, double deadline) {
     accessibility->waitForTypedWord(typed, deadline);
   };
-  desktop->tap_->groupHint = [sources = desktop->inputSources_.get(),
-                              workspace = desktop->workspace_.get(),
-                              accessibility = desktop->accessibility_.get()](std::optional<int> group) {
-    sources->heldGroup = group;
-    workspace->setKeyHeld(group.has_value());
-    accessibility->setKeyHeld(group.has_value());
-  };
+  desktop->tap_->groupHint =
+      [sources = desktop->inputSources_.get(), workspace = desktop->workspace_.get(),
+       accessibility = desktop->accessibility_.get()](std::optional<int> group) {
+        sources->heldGroup = group;
+        workspace->setKeyHeld(group.has_value());
+        accessibility->setKeyHeld(group.has_value());
+      };
   auto frontmostProcess = [ws = desktop->workspace_.get()]() -> std::optional<platform::ProcessID> {
     auto app = ws->frontmostApplication();
     if (!app || app->processIdentifier == 0) return std::nullopt;
@@ -76,7 +86,8 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
 
   Display* x = display->get();
   // Layout switches, keymap changes and names set by setxkbmap.
-  XkbSelectEvents(x, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbNamesNotifyMask,
+  XkbSelectEvents(x, XkbUseCoreKbd,
+                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbNamesNotifyMask,
                   XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbNamesNotifyMask);
   XkbSelectEventDetails(x, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
   XSelectInput(x, display->root(), PropertyChangeMask);
@@ -88,7 +99,9 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
   return desktop;
 }
 
-LinuxDesktop::~LinuxDesktop() { xSource_.reset(); }
+LinuxDesktop::~LinuxDesktop() {
+  xSource_.reset();
+}
 
 void LinuxDesktop::dispatchXEvents() {
   Display* x = display_->get();
@@ -120,8 +133,8 @@ void LinuxDesktop::dispatchXEvents() {
 }
 
 platform::Platform LinuxDesktop::platform(platform::SpellChecker& spell) {
-  return platform::Platform{*accessibility_, *inputSources_, *tap_, *workspace_, spell, queue_,
-                            log_};
+  return platform::Platform{*accessibility_, *inputSources_, *tap_, *workspace_,
+                            spell,           queue_,         log_};
 }
 
 }  // namespace kavrin::linux_desktop

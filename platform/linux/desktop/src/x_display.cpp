@@ -43,7 +43,9 @@ XDisplay::~XDisplay() {
   if (display_) XCloseDisplay(display_);
 }
 
-int XDisplay::fd() const { return ConnectionNumber(display_); }
+int XDisplay::fd() const {
+  return ConnectionNumber(display_);
+}
 
 namespace {
 int gCaughtError = 0;

@@ -18,14 +18,17 @@ using platform::Event;
 using platform::EventFlags;
 using platform::EventType;
 
-double monotonicNow() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+double monotonicNow() {
+  return static_cast<double>(g_get_monotonic_time()) / 1e6;
+}
 
 // Keys on the keypad carry this flag on the desktop the engine's key codes come from.
-bool isKeypadKey(unsigned keycode) { return keycode == kXKeycodeKeypadEnter; }
+bool isKeypadKey(unsigned keycode) {
+  return keycode == kXKeycodeKeypadEnter;
+}
 
 bool isBoundaryKey(unsigned keycode) {
-  return keycode == kXKeycodeSpace || keycode == kXKeycodeReturn ||
-         keycode == kXKeycodeKeypadEnter;
+  return keycode == kXKeycodeSpace || keycode == kXKeycodeReturn || keycode == kXKeycodeKeypadEnter;
 }
 
 constexpr std::uint16_t kNoVirtualKey = 0xFFFF;
@@ -151,7 +154,9 @@ bool XKeyTap::claimSearchShortcut() {
   return tap_->searchShortcutGrabbed;
 }
 
-bool XKeyTap::holdsSearchShortcut() const { return tap_ && tap_->valid && tap_->searchShortcutGrabbed; }
+bool XKeyTap::holdsSearchShortcut() const {
+  return tap_ && tap_->valid && tap_->searchShortcutGrabbed;
+}
 
 platform::EventTap XKeyTap::tapCreate(platform::TapLocation, platform::TapPlacement,
                                       platform::TapOptions, std::uint64_t,
@@ -212,7 +217,9 @@ EventFlags XKeyTap::flagsFromState(unsigned state) const {
   return flags;
 }
 
-EventFlags XKeyTap::trackedFlags() const { return flagsFromState(heldModifiers_); }
+EventFlags XKeyTap::trackedFlags() const {
+  return flagsFromState(heldModifiers_);
+}
 
 std::optional<std::int64_t> XKeyTap::takeOwnEvent(unsigned keycode) {
   // Our own keys come back in the order they were posted; a few real keys may be mixed

@@ -86,8 +86,8 @@ Window clientOf(Display* display, Window window) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, queue[i], wmState, 0, 0, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success) {
+    if (XGetWindowProperty(display, queue[i], wmState, 0, 0, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success) {
       if (data) XFree(data);
       if (type != None) return queue[i];
     }
@@ -195,7 +195,9 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
   return result;
 }
 
-std::optional<std::string> XWorkspace::mainBundleIdentifier() { return ownApplicationIdentifier(); }
+std::optional<std::string> XWorkspace::mainBundleIdentifier() {
+  return ownApplicationIdentifier();
+}
 
 bool XWorkspace::isSecureEventInputEnabled() {
   // A password field anywhere with the keyboard: the focused element is one, and it

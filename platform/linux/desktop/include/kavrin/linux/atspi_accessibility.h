@@ -72,8 +72,7 @@ class AtspiAccessibility final : public platform::Accessibility {
                                       platform::AXObserverCallback callback) override;
   bool addNotification(const platform::AXObserver& observer, const platform::AXElement& element,
                        std::string_view notification, void* refcon) override;
-  bool removeNotification(const platform::AXObserver& observer,
-                          const platform::AXElement& element,
+  bool removeNotification(const platform::AXObserver& observer, const platform::AXElement& element,
                           std::string_view notification) override;
   void addObserverToMainRunLoop(const platform::AXObserver& observer) override;
   void removeObserverFromMainRunLoop(const platform::AXObserver& observer) override;
