@@ -1,15 +1,8 @@
 #include "support/live_desktop.h"
 
-#include "kavrin/linux/us_keys.h"
-
-// GoogleTest first: Xlib defines macros (None, Bool) that clash with its templates.
-#include <gtest/gtest.h>
-
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -20,6 +13,13 @@
 #include <cstring>
 #include <map>
 #include <thread>
+
+#include "kavrin/linux/us_keys.h"
+
+// Xlib last: its macros (None, Bool) clash with GoogleTest's templates.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace kavrin::desktop_test {
 namespace {
@@ -53,7 +53,8 @@ pid_t spawn(const std::vector<std::string>& argv, int* in, int* out) {
 }
 
 // One line from `fd`, waiting at most `timeout`.
-std::optional<std::string> readLine(int fd, std::string& buffer, std::chrono::milliseconds timeout) {
+std::optional<std::string> readLine(int fd, std::string& buffer,
+                                    std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     auto newline = buffer.find('\n');
@@ -124,9 +125,15 @@ std::string jsonUnquote(const std::string& json) {
     }
     char e = json[++i];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
       case 'u': {
         unsigned code = static_cast<unsigned>(std::stoul(json.substr(i + 1, 4), nullptr, 16));
         i += 4;
@@ -138,7 +145,8 @@ std::string jsonUnquote(const std::string& json) {
         appendUtf8(out, code);
         break;
       }
-      default: out += e;
+      default:
+        out += e;
     }
   }
   return out;
@@ -193,14 +201,19 @@ bool desktopReady() {
   }
   return gReady;
 }
-std::string desktopFailure() { return gFailure; }
+std::string desktopFailure() {
+  return gFailure;
+}
 
-const char* toolkitName(Toolkit toolkit) { return toolkit == Toolkit::gtk ? "GTK" : "Qt"; }
+const char* toolkitName(Toolkit toolkit) {
+  return toolkit == Toolkit::gtk ? "GTK" : "Qt";
+}
 
 FieldApp::FieldApp(Toolkit toolkit, const std::string& title) : toolkit_(toolkit) {
   std::string script = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/" +
                        (toolkit == Toolkit::gtk ? "gtk_fields.py" : "qt_fields.py");
-  std::string name = title.empty() ? std::string("Kavrin ") + toolkitName(toolkit) + " fields" : title;
+  std::string name =
+      title.empty() ? std::string("Kavrin ") + toolkitName(toolkit) + " fields" : title;
   pid_ = spawn({"/usr/bin/python3", script, name}, &in_, &out_);
   if (pid_ < 0) return;
   auto line = readLine(out_, buffer_, std::chrono::seconds(20));
@@ -290,13 +303,15 @@ WindowManager::WindowManager() {
   if (!desktopReady()) return;
   // The packaged default configuration, whatever the user running the tests has.
   // Its pipes stay open while it runs: a closed output would end it at its first line.
-  pid_ = spawn({"openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable"}, &in_, &out_);
+  pid_ =
+      spawn({"openbox", "--config-file", "/etc/xdg/openbox/rc.xml", "--sm-disable"}, &in_, &out_);
   if (pid_ < 0) return;
   // A managing window manager names its check window on the root window.
   for (int i = 0; i < 500 && !ready_; ++i) {
     // (One that ended before leaves the property naming a window that is gone.)
     ready_ = std::system(
-                 "w=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}'); "
+                 "w=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print "
+                 "$NF}'); "
                  "[ -n \"$w\" ] && xprop -id \"$w\" _NET_SUPPORTING_WM_CHECK 2>/dev/null | "
                  "grep -q 'window id'") == 0;
     if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -315,8 +330,12 @@ WindowManager::~WindowManager() {
   // window manager that ends.
 }
 
-void FieldApp::stop() { kill(pid_, SIGSTOP); }
-void FieldApp::resume() { kill(pid_, SIGCONT); }
+void FieldApp::stop() {
+  kill(pid_, SIGSTOP);
+}
+void FieldApp::resume() {
+  kill(pid_, SIGCONT);
+}
 
 namespace {
 
