@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-
 #include <string>
 #include <vector>
 
@@ -78,7 +77,8 @@ void BM_ResolveMedianOverWords(benchmark::State& state) {
       for (int k = 0; k < kRepeats; ++k)
         benchmark::DoNotOptimize(
             kavrin::WordResolver::resolve(words[w].text, words[w].current, languages, {}, {}));
-      const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+      const std::chrono::duration<double, std::nano> took =
+          std::chrono::steady_clock::now() - start;
       perWord[w] = took.count() / kRepeats;
     }
   }

@@ -18,8 +18,8 @@ void check(bool ok) {
 
 std::u16string referenceConvert(std::u16string_view text, LayoutDirection d) {
   const bool toRussian = d == LayoutDirection::englishToRussian;
-  const auto& table = toRussian ? LayoutConverter::englishToRussian()
-                                : LayoutConverter::russianToEnglish();
+  const auto& table =
+      toRussian ? LayoutConverter::englishToRussian() : LayoutConverter::russianToEnglish();
   std::u16string out;
   for (std::u16string_view c : unicode::graphemes(text)) {
     const std::u16string l = unicode::toLower(c);
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string decoded = unicode::fromUtf8(bytes);
   const std::string whole = LayoutConverter::convertUtf8(bytes);
   check(unicode::fromUtf8(whole) == LayoutConverter::convert(decoded));
-  check(LayoutConverter::inferredDirectionUtf8(bytes) == LayoutConverter::inferredDirection(decoded));
+  check(LayoutConverter::inferredDirectionUtf8(bytes) ==
+        LayoutConverter::inferredDirection(decoded));
 
   // Chunked, split where the first byte says.
   for (LayoutDirection d : {LayoutDirection::englishToRussian, LayoutDirection::russianToEnglish}) {

@@ -37,12 +37,14 @@ constexpr std::string_view kUndoShortcut = "undoShortcut";
 constexpr std::string_view kLearnFromUndo = "learnFromUndo";
 constexpr const char* kDefaultUndoShortcut = "Pause";
 constexpr std::string_view kCustomTextKeys[5] = {"customEnglishText", "customRussianText",
-                                                  "customGermanText", "customSpanishText",
-                                                  "customFrenchText"};
+                                                 "customGermanText", "customSpanishText",
+                                                 "customFrenchText"};
 
 constexpr const char* kDefaultSoundName = "Pop";
 
-std::size_t indexOf(KeyboardLanguage language) { return static_cast<std::size_t>(language); }
+std::size_t indexOf(KeyboardLanguage language) {
+  return static_cast<std::size_t>(language);
+}
 
 // When the standard domain cannot be opened the program still runs; the choices then
 // last only until it quits.
@@ -154,7 +156,8 @@ std::optional<QString> readText(platform::PreferencesDomain& domain, std::string
   return std::nullopt;
 }
 
-std::optional<QStringList> readTextArray(platform::PreferencesDomain& domain, std::string_view key) {
+std::optional<QStringList> readTextArray(platform::PreferencesDomain& domain,
+                                         std::string_view key) {
   std::optional<std::vector<std::string>> array = domain.textArray(key);
   if (!array) return std::nullopt;
   QStringList result;
@@ -172,18 +175,24 @@ std::vector<std::string> toStdArray(const QStringList& list) {
 // The same calendar day arithmetic in whatever zone the clock reports.
 QDateTime startOfDayLike(const QDateTime& reference, QDate day) {
   switch (reference.timeSpec()) {
-    case Qt::TimeZone: return day.startOfDay(reference.timeZone());
-    case Qt::OffsetFromUTC: return day.startOfDay(Qt::OffsetFromUTC, reference.offsetFromUtc());
-    default: return day.startOfDay(reference.timeSpec());
+    case Qt::TimeZone:
+      return day.startOfDay(reference.timeZone());
+    case Qt::OffsetFromUTC:
+      return day.startOfDay(Qt::OffsetFromUTC, reference.offsetFromUtc());
+    default:
+      return day.startOfDay(reference.timeSpec());
   }
 }
 
 QDateTime inZoneOf(const QDateTime& reference, qint64 msecsSinceEpoch) {
   QDateTime utc = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, Qt::UTC);
   switch (reference.timeSpec()) {
-    case Qt::TimeZone: return utc.toTimeZone(reference.timeZone());
-    case Qt::OffsetFromUTC: return utc.toOffsetFromUtc(reference.offsetFromUtc());
-    default: return utc.toTimeSpec(reference.timeSpec());
+    case Qt::TimeZone:
+      return utc.toTimeZone(reference.timeZone());
+    case Qt::OffsetFromUTC:
+      return utc.toOffsetFromUtc(reference.offsetFromUtc());
+    default:
+      return utc.toTimeSpec(reference.timeSpec());
   }
 }
 
@@ -233,7 +242,8 @@ AppSettings::AppSettings(Services services, QObject* parent)
   searchEnabled_ = readBoolean(defaults, kSearchEnabled).value_or(true);
   soundName_ = readText(defaults, kSoundName).value_or(QString::fromLatin1(kDefaultSoundName));
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
-    customTexts_[indexOf(language)] = readText(defaults, kCustomTextKeys[indexOf(language)]).value_or(QString());
+    customTexts_[indexOf(language)] =
+        readText(defaults, kCustomTextKeys[indexOf(language)]).value_or(QString());
   }
   excludedAppIDs_ = readTextArray(defaults, kExcludedAppIDs).value_or(QStringList());
   undoShortcut_ =
@@ -308,7 +318,8 @@ void AppSettings::setSelectedLanguages(const LanguageSet& languages) {
 QStringList AppSettings::selectedLanguageCodes() const {
   QStringList codes;
   for (KeyboardLanguage language : selectedLanguages_) {
-    codes << QString::fromLatin1(rawValue(language).data(), static_cast<qsizetype>(rawValue(language).size()));
+    codes << QString::fromLatin1(rawValue(language).data(),
+                                 static_cast<qsizetype>(rawValue(language).size()));
   }
   return codes;
 }
@@ -365,7 +376,9 @@ void AppSettings::setLearnFromUndo(bool value) {
                [&] { defaults_->setBoolean(kLearnFromUndo, value); });
 }
 
-QString AppSettings::customText(KeyboardLanguage language) const { return customTexts_[indexOf(language)]; }
+QString AppSettings::customText(KeyboardLanguage language) const {
+  return customTexts_[indexOf(language)];
+}
 
 void AppSettings::setCustomText(KeyboardLanguage language, const QString& text) {
   static constexpr void (AppSettings::*kChanged[5])() = {
@@ -383,7 +396,8 @@ void AppSettings::setCustomText(KeyboardLanguage language, const QString& text) 
 }
 
 void AppSettings::writeSharedWords(KeyboardLanguage language) {
-  SharedInputPreferences::setCustomWords(services_.preferences, customWords_[indexOf(language)], language);
+  SharedInputPreferences::setCustomWords(services_.preferences, customWords_[indexOf(language)],
+                                         language);
 }
 
 const std::set<std::u16string>& AppSettings::customWords(KeyboardLanguage language) const {
@@ -392,7 +406,8 @@ const std::set<std::u16string>& AppSettings::customWords(KeyboardLanguage langua
 
 CustomWords AppSettings::customWordsByLanguage() const {
   CustomWords words;
-  for (KeyboardLanguage language : kAllKeyboardLanguages) words[language] = customWords_[indexOf(language)];
+  for (KeyboardLanguage language : kAllKeyboardLanguages)
+    words[language] = customWords_[indexOf(language)];
   return words;
 }
 
@@ -454,7 +469,8 @@ void AppSettings::setLanguage(const QString& code, bool enabled) {
 QString AppSettings::selectedLanguageSummary() const {
   QStringList codes;
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
-    if (selectedLanguages_.count(language)) codes << QString::fromLatin1(shortName(language).data());
+    if (selectedLanguages_.count(language))
+      codes << QString::fromLatin1(shortName(language).data());
   }
   return codes.join(QStringLiteral(" \u00B7 "));
 }
@@ -476,7 +492,8 @@ void AppSettings::writeActiveLanguage(KeyboardLanguage language) {
 
 void AppSettings::refreshActiveInputLanguage() {
   // Only a keyboard layout says which language is typed; an input method does not.
-  if (std::optional<KeyboardLanguage> language = InputSources(services_.inputSources).currentLayoutLanguage()) {
+  if (std::optional<KeyboardLanguage> language =
+          InputSources(services_.inputSources).currentLayoutLanguage()) {
     assignActiveInputLanguage(*language);
   }
 }

@@ -53,8 +53,9 @@ class StatusPrinter {
   explicit StatusPrinter(AppController& controller) : controller_(controller) {
     connection_ = QObject::connect(&controller, &AppController::statusChanged,
                                    [this](AppController::Status status) { print(status); });
-    shortcut_ = QObject::connect(&controller.settings(), &AppSettings::searchShortcutAvailableChanged,
-                                 [this] { printSearchShortcut(); });
+    shortcut_ =
+        QObject::connect(&controller.settings(), &AppSettings::searchShortcutAvailableChanged,
+                         [this] { printSearchShortcut(); });
   }
   ~StatusPrinter() {
     QObject::disconnect(connection_);
@@ -93,9 +94,10 @@ class StatusPrinter {
   }
 
   void printSearchShortcut() {
-    std::printf(controller_.settings().searchShortcutAvailable()
-                    ? "Alt+Space opens quick search again.\n"
-                    : "Alt+Space is taken by another program: quick search is off until it is free.\n");
+    std::printf(
+        controller_.settings().searchShortcutAvailable()
+            ? "Alt+Space opens quick search again.\n"
+            : "Alt+Space is taken by another program: quick search is off until it is free.\n");
     std::fflush(stdout);
   }
 

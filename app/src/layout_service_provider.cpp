@@ -7,11 +7,12 @@
 
 namespace kavrin {
 
-LayoutServiceProvider::LayoutServiceProvider(AppSettings* settings, std::shared_ptr<SoundPlayer> sound,
-                                             QObject* parent)
+LayoutServiceProvider::LayoutServiceProvider(AppSettings* settings,
+                                             std::shared_ptr<SoundPlayer> sound, QObject* parent)
     : QObject(parent), settings_(settings), sound_(std::move(sound)) {}
 
-void LayoutServiceProvider::convertLayout(Pasteboard& pasteboard, const QString& userData, QString* error) {
+void LayoutServiceProvider::convertLayout(Pasteboard& pasteboard, const QString& userData,
+                                          QString* error) {
   (void)userData;
   std::optional<QString> text = pasteboard.string();
   if (!text || text->isEmpty()) {

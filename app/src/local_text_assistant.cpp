@@ -224,7 +224,8 @@ void readOutput(int fd, pid_t pid, RunnerResult& result) {
 
 // Starts the runner directly (no shell) and reads its standard output to the end.
 // Returns nothing when it cannot be started.
-std::optional<RunnerResult> runRunner(const std::string& runner, const std::string& workingDirectory,
+std::optional<RunnerResult> runRunner(const std::string& runner,
+                                      const std::string& workingDirectory,
                                       const std::vector<std::string>& arguments,
                                       std::chrono::milliseconds timeout,
                                       std::chrono::milliseconds grace) {
@@ -242,8 +243,8 @@ std::optional<RunnerResult> runRunner(const std::string& runner, const std::stri
   // that still holds the pipe open.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                            POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&attributes, 0);
   sigset_t mask;
   sigemptyset(&mask);
@@ -279,7 +280,8 @@ std::optional<RunnerResult> runRunner(const std::string& runner, const std::stri
     // Wait for the exit without reaping, so the process group cannot be reused while
     // it may still be signalled; reap only after the watchdog has been cancelled.
     siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 &&
+           errno == EINTR) {
     }
     // Whatever the runner started and left behind ends with it.
     ::kill(-pid, SIGKILL);
@@ -297,15 +299,17 @@ std::optional<RunnerResult> runRunner(const std::string& runner, const std::stri
 
 std::optional<QString> parseOutput(const QByteArray& output) {
   // One replacement character per broken sequence (Qt's own decoder gives one per byte).
-  std::u16string decoded =
-      unicode::fromUtf8(std::string_view(output.constData(), static_cast<std::size_t>(output.size())));
-  QString text = QString(reinterpret_cast<const QChar*>(decoded.data()), static_cast<qsizetype>(decoded.size()))
+  std::u16string decoded = unicode::fromUtf8(
+      std::string_view(output.constData(), static_cast<std::size_t>(output.size())));
+  QString text = QString(reinterpret_cast<const QChar*>(decoded.data()),
+                         static_cast<qsizetype>(decoded.size()))
                      .trimmed();
   qsizetype first = text.indexOf(QLatin1Char('{'));
   qsizetype last = text.lastIndexOf(QLatin1Char('}'));
   if (first < 0 || last < 0 || last < first) return std::nullopt;
   QJsonParseError error{};
-  QJsonDocument document = QJsonDocument::fromJson(text.mid(first, last - first + 1).toUtf8(), &error);
+  QJsonDocument document =
+      QJsonDocument::fromJson(text.mid(first, last - first + 1).toUtf8(), &error);
   if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
   QJsonValue value = document.object().value(QStringLiteral("text"));
   if (!value.isString()) return std::nullopt;
@@ -339,9 +343,12 @@ QString instruction(LocalTextAssistant::Action action) {
 
 std::string_view LocalTextAssistant::rawValue(Action action) {
   switch (action) {
-    case Action::proofread: return "proofread";
-    case Action::translateToRussian: return "translateToRussian";
-    case Action::translateToEnglish: return "translateToEnglish";
+    case Action::proofread:
+      return "proofread";
+    case Action::translateToRussian:
+      return "translateToRussian";
+    case Action::translateToEnglish:
+      return "translateToEnglish";
   }
   return "proofread";
 }
@@ -355,9 +362,12 @@ std::optional<LocalTextAssistant::Action> LocalTextAssistant::actionFromRaw(std:
 
 const char* LocalTextAssistant::Failure::what() const noexcept {
   switch (kind_) {
-    case Kind::missingModel: return "Локальная модель для проверки текста не установлена.";
-    case Kind::invalidText: return "Введите от 1 до 1 500 символов.";
-    case Kind::engine: return "Не удалось запустить локальную проверку.";
+    case Kind::missingModel:
+      return "Локальная модель для проверки текста не установлена.";
+    case Kind::invalidText:
+      return "Введите от 1 до 1 500 символов.";
+    case Kind::engine:
+      return "Не удалось запустить локальную проверку.";
     case Kind::invalidResponse:
       return "Модель не вернула полный результат. Попробуйте более короткий фрагмент.";
   }
@@ -369,7 +379,8 @@ QString LocalTextAssistant::installationDirectory() {
   if (!configured.isEmpty()) return configured;
   QString data = qEnvironmentVariable("XDG_DATA_HOME");
   // A relative XDG path is invalid by the base-directory rules and is ignored.
-  if (data.isEmpty() || !QDir::isAbsolutePath(data)) data = QDir::homePath() + QStringLiteral("/.local/share");
+  if (data.isEmpty() || !QDir::isAbsolutePath(data))
+    data = QDir::homePath() + QStringLiteral("/.local/share");
   return QDir(data).filePath(QString::fromLatin1(kDefaultRelativeDirectory));
 }
 
@@ -403,7 +414,8 @@ QString LocalTextAssistant::generateWithWatchdog(const QString& text, Action act
   QString runnerPath = directory.absoluteFilePath(QString::fromLatin1(kRunnerPath));
   QString modelPath = directory.absoluteFilePath(QString::fromLatin1(kModelFile));
   QFileInfo runnerInfo(runnerPath);
-  if (!runnerInfo.isFile() || !runnerInfo.isExecutable()) throw Failure(Failure::Kind::missingModel);
+  if (!runnerInfo.isFile() || !runnerInfo.isExecutable())
+    throw Failure(Failure::Kind::missingModel);
   QFileInfo modelInfo(modelPath);
   if (!modelInfo.isFile() || !modelInfo.isReadable()) throw Failure(Failure::Kind::missingModel);
 
@@ -412,19 +424,25 @@ QString LocalTextAssistant::generateWithWatchdog(const QString& text, Action act
   writeFile(promptPath, prompt(action, escapedJsonInput(text)).toUtf8());
 
   std::vector<std::string> arguments = {
-      "--model",     QFile::encodeName(modelPath).toStdString(),
-      "--file",      promptPath,
-      "--ctx-size",  "3072",
-      "--predict",   "1024",
-      "--temp",      "0",
+      "--model",
+      QFile::encodeName(modelPath).toStdString(),
+      "--file",
+      promptPath,
+      "--ctx-size",
+      "3072",
+      "--predict",
+      "1024",
+      "--temp",
+      "0",
       "--no-conversation",
       "--no-display-prompt",
       "--no-warmup",
-      "--json-schema", kOutputSchema,
+      "--json-schema",
+      kOutputSchema,
   };
-  std::optional<RunnerResult> run =
-      runRunner(QFile::encodeName(runnerPath).toStdString(),
-                QFile::encodeName(runnerInfo.absolutePath()).toStdString(), arguments, timeout, killGrace);
+  std::optional<RunnerResult> run = runRunner(
+      QFile::encodeName(runnerPath).toStdString(),
+      QFile::encodeName(runnerInfo.absolutePath()).toStdString(), arguments, timeout, killGrace);
   if (run && run->tooLong) throw Failure(Failure::Kind::invalidResponse);
   if (!run || run->status != 0) throw Failure(Failure::Kind::engine);
 

@@ -17,12 +17,17 @@ namespace {
 
 constexpr const char* kEntryFileName = "app.kavrin.desktop";
 
-bool isFalse(const QString& value) { return value.trimmed().compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0; }
-bool isTrue(const QString& value) { return value.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0; }
+bool isFalse(const QString& value) {
+  return value.trimmed().compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0;
+}
+bool isTrue(const QString& value) {
+  return value.trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
-AutostartLoginItem::AutostartLoginItem() : AutostartLoginItem(defaultEntryPath(), currentExecutable()) {}
+AutostartLoginItem::AutostartLoginItem()
+    : AutostartLoginItem(defaultEntryPath(), currentExecutable()) {}
 
 AutostartLoginItem::AutostartLoginItem(QString entryPath, QString executable)
     : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
@@ -30,7 +35,8 @@ AutostartLoginItem::AutostartLoginItem(QString entryPath, QString executable)
 QString AutostartLoginItem::defaultEntryPath() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   // A relative value is invalid by the base-directory rules and is ignored.
-  if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+  if (config.isEmpty() || !QDir::isAbsolutePath(config))
+    config = QDir::homePath() + QStringLiteral("/.config");
   return QDir(config).filePath(QStringLiteral("autostart/") + QString::fromLatin1(kEntryFileName));
 }
 
@@ -46,7 +52,8 @@ QString AutostartLoginItem::execValue(const QString& executable) {
   // and `\` take a backslash; then the value's own escaping doubles every backslash.
   QString quoted;
   for (QChar c : executable) {
-    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+        c == QLatin1Char('\\')) {
       quoted += QLatin1Char('\\');
     }
     quoted += c;

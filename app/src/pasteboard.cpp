@@ -9,12 +9,13 @@ namespace kavrin {
 namespace {
 
 QClipboard::Mode clipboardMode(ClipboardPasteboard::Mode mode) {
-  return mode == ClipboardPasteboard::Mode::Selection ? QClipboard::Selection : QClipboard::Clipboard;
+  return mode == ClipboardPasteboard::Mode::Selection ? QClipboard::Selection
+                                                      : QClipboard::Clipboard;
 }
 
 QClipboard* clipboard() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 }  // namespace

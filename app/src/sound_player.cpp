@@ -1,13 +1,12 @@
 #include "kavrin/app/sound_player.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-
-#include <unistd.h>
-
 #include <utility>
 
 namespace kavrin {
@@ -32,7 +31,8 @@ QStringList SystemSoundPlayer::defaultSoundDirectories() {
   QStringList result;
   QString exe = executableDirectory();
   if (!exe.isEmpty()) result << QDir(exe).filePath(QStringLiteral("../share/kavrin/sounds"));
-  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+  for (const QString& data :
+       QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
     result << QDir(data).filePath(QStringLiteral("kavrin/sounds"));
   }
 #ifdef KAVRIN_SOUNDS_SOURCE_DIR

@@ -38,14 +38,16 @@ class AppSettingsFilesTest : public ::testing::Test {
 };
 
 TEST_F(AppSettingsFilesTest, TestsNeverUseTheRealConfigurationFolder) {
-  std::optional<std::filesystem::path> folder = kavrin::linux_desktop::defaultPreferencesDirectory();
+  std::optional<std::filesystem::path> folder =
+      kavrin::linux_desktop::defaultPreferencesDirectory();
   ASSERT_TRUE(folder.has_value());
   EXPECT_EQ(folder->string().rfind(KAVRIN_BINARY_DIR, 0), 0u) << folder->string();
 }
 
 TEST_F(AppSettingsFilesTest, ChoicesSurviveARestart) {
-  login = kavrin::AutostartLoginItem(config.filePath(QStringLiteral("autostart/app.kavrin.desktop")),
-                                     QStringLiteral("/usr/bin/kavrin"));
+  login =
+      kavrin::AutostartLoginItem(config.filePath(QStringLiteral("autostart/app.kavrin.desktop")),
+                                 QStringLiteral("/usr/bin/kavrin"));
   {
     auto settings = make();
     settings->setEnabled(true);

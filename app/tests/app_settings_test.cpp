@@ -55,16 +55,17 @@ class AppSettingsTest : public ::testing::Test {
         clock(QDateTime(QDate(2026, 3, 10), QTime(14, 30), zone)) {}
 
   std::unique_ptr<AppSettings> make() {
-    return std::make_unique<AppSettings>(AppSettings::Services{
-        prefs, desktop->accessibility(), desktop->inputSourceService(), login,
-        [this] { return clock; }});
+    return std::make_unique<AppSettings>(AppSettings::Services{prefs, desktop->accessibility(),
+                                                               desktop->inputSourceService(), login,
+                                                               [this] { return clock; }});
   }
   kavrin::sim::MemoryPreferencesDomain& defaults() { return *prefs.domain("app.kavrin"); }
   kavrin::sim::MemoryPreferencesDomain& shared() { return *prefs.domain("app.kavrin.shared"); }
   QDateTime startOf(QDate day) const { return day.startOfDay(zone); }
   std::vector<std::string> sharedWords(KeyboardLanguage language) {
-    return shared().textArray(kavrin::SharedInputPreferences::customWordsKey(language)).value_or(
-        std::vector<std::string>{"<absent>"});
+    return shared()
+        .textArray(kavrin::SharedInputPreferences::customWordsKey(language))
+        .value_or(std::vector<std::string>{"<absent>"});
   }
 
   kavrin::sim::MemoryPreferencesFactory prefs;
@@ -98,7 +99,8 @@ TEST_F(AppSettingsTest, FreshInstallationStartsWithTheDefaultsAndRecordsItsFirst
   EXPECT_EQ(defaults().boolean("nativeLayoutFlowV1"), true);
   EXPECT_EQ(defaults().boolean("enabled"), false);
   EXPECT_EQ(defaults().date("firstLaunchDay"), dateOf(startOf(clock.date())));
-  EXPECT_EQ(defaults().floatingPoint("correctionDay"), startOf(clock.date()).toMSecsSinceEpoch() / 1000.0);
+  EXPECT_EQ(defaults().floatingPoint("correctionDay"),
+            startOf(clock.date()).toMSecsSinceEpoch() / 1000.0);
   EXPECT_EQ(defaults().integer("correctionsToday"), 0);
   EXPECT_FALSE(defaults().contains("selectedLanguages"));
   EXPECT_EQ(sharedWords(en), std::vector<std::string>{});
@@ -164,12 +166,9 @@ TEST_F(AppSettingsTest, StoredLanguageListsAreMadeUsable) {
     std::vector<std::string> stored;
     LanguageSet expected;
   } cases[] = {
-      {{"fr", "es"}, {es, fr}},
-      {{"de", "xx"}, {en, ru, de}},
-      {{"ru"}, {en, ru}},
-      {{"EN", "Ru"}, {en, ru}},
-      {{}, {en, ru}},
-      {{"es", "fr", "zz", "de", "en", "ru"}, {en, ru, de, es, fr}},
+      {{"fr", "es"}, {es, fr}}, {{"de", "xx"}, {en, ru, de}},
+      {{"ru"}, {en, ru}},       {{"EN", "Ru"}, {en, ru}},
+      {{}, {en, ru}},           {{"es", "fr", "zz", "de", "en", "ru"}, {en, ru, de, es, fr}},
   };
   for (const Case& c : cases) {
     defaults().setTextArray("selectedLanguages", c.stored);
@@ -181,7 +180,8 @@ TEST_F(AppSettingsTest, StoredLanguageListsAreMadeUsable) {
 
 TEST_F(AppSettingsTest, TotalStartsFromTheDailyCountWhenItWasNeverStored) {
   defaults().setInteger("correctionsToday", 7);
-  defaults().setFloatingPoint("correctionDay", startOf(clock.date().addDays(-1)).toMSecsSinceEpoch() / 1000.0);
+  defaults().setFloatingPoint("correctionDay",
+                              startOf(clock.date().addDays(-1)).toMSecsSinceEpoch() / 1000.0);
   auto stale = make();
   EXPECT_EQ(stale->totalCorrections(), 7);
   EXPECT_EQ(stale->correctionsToday(), 0);
@@ -254,7 +254,8 @@ TEST_F(AppSettingsTest, LanguagesNeverDropBelowTwo) {
 
   QSignalSpy layouts(settings.get(), &AppSettings::layoutsReadyChanged);
   settings->setLanguage(fr, true);
-  EXPECT_EQ(defaults().textArray("selectedLanguages"), (std::vector<std::string>{"en", "fr", "ru"}));
+  EXPECT_EQ(defaults().textArray("selectedLanguages"),
+            (std::vector<std::string>{"en", "fr", "ru"}));
   EXPECT_FALSE(settings->layoutsReady());  // follows the selection at once
   EXPECT_EQ(layouts.count(), 1);
   settings->setLanguage(fr, false);
@@ -268,7 +269,8 @@ TEST_F(AppSettingsTest, SummaryListsCodesInTheFixedOrder) {
   defaults().setTextArray("selectedLanguages", {"fr", "en", "de"});
   auto settings = make();
   EXPECT_EQ(settings->selectedLanguageSummary(), QStringLiteral("EN · DE · FR"));
-  EXPECT_EQ(settings->property("selectedLanguageSummary").toString(), QStringLiteral("EN · DE · FR"));
+  EXPECT_EQ(settings->property("selectedLanguageSummary").toString(),
+            QStringLiteral("EN · DE · FR"));
   EXPECT_EQ(settings->selectedLanguageCodes(), (QStringList{"en", "de", "fr"}));
 }
 
@@ -438,7 +440,8 @@ TEST_F(AppSettingsTest, LaunchAtLoginFailureIsKeptForTheUser) {
   login.failure = QStringLiteral("disk full");
   settings->setLaunchAtLogin(false);
   EXPECT_TRUE(settings->launchAtLogin());  // what the desktop now reports
-  EXPECT_EQ(settings->loginItemError(), QStringLiteral("Не удалось изменить автозапуск: disk full"));
+  EXPECT_EQ(settings->loginItemError(),
+            QStringLiteral("Не удалось изменить автозапуск: disk full"));
   EXPECT_EQ(error.count(), 1);
 
   login.failure.reset();

@@ -58,7 +58,8 @@ TEST_F(KavrinMainTest, ProofreadPrintsTheAnswerAndOneLineFeed) {
 }
 
 TEST_F(KavrinMainTest, EmptyInputIsRejectedOnStandardError) {
-  Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("proofread")}, QByteArray());
+  Outcome run =
+      runKavrin({QStringLiteral("--proofread"), QStringLiteral("proofread")}, QByteArray());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, QByteArray());
   EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Введите от 1 до 1 500 символов.\n"));
@@ -66,11 +67,13 @@ TEST_F(KavrinMainTest, EmptyInputIsRejectedOnStandardError) {
 
 TEST_F(KavrinMainTest, AssistantFailuresEndWithStatusOne) {
   install.setMode("nojson");
-  Outcome run = runKavrin({QStringLiteral("--proofread"), QStringLiteral("translateToRussian")}, "hello");
+  Outcome run =
+      runKavrin({QStringLiteral("--proofread"), QStringLiteral("translateToRussian")}, "hello");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, QByteArray());
-  EXPECT_EQ(QString::fromUtf8(run.err),
-            QStringLiteral("Модель не вернула полный результат. Попробуйте более короткий фрагмент.\n"));
+  EXPECT_EQ(
+      QString::fromUtf8(run.err),
+      QStringLiteral("Модель не вернула полный результат. Попробуйте более короткий фрагмент.\n"));
 }
 
 TEST_F(KavrinMainTest, InvalidUtf8ReachesTheModelWithReplacementCharacters) {
@@ -91,7 +94,8 @@ TEST_F(KavrinMainTest, InvalidUtf8ReachesTheModelWithReplacementCharacters) {
     // The prompt file is read back with the same rules, so compare raw bytes.
     QByteArray prompt = install.recordedBytes(QStringLiteral("prompt"));
     QByteArray expected = QByteArray("{\"text\":\"") + c.text.toUtf8() + QByteArray("\"}");
-    EXPECT_TRUE(prompt.contains(expected)) << c.input.toHex().toStdString() << "\n" << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(expected)) << c.input.toHex().toStdString() << "\n"
+                                           << prompt.toStdString();
   }
 }
 
@@ -157,12 +161,14 @@ TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
   environment.remove(QStringLiteral("DISPLAY"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
   process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(KAVRIN_EXECUTABLE), {QStringLiteral("--proofread"), QStringLiteral("proofread")});
+  process.start(QStringLiteral(KAVRIN_EXECUTABLE),
+                {QStringLiteral("--proofread"), QStringLiteral("proofread")});
   ASSERT_TRUE(process.waitForStarted(10000));
   process.write(QByteArray(256 * 1024, 'a'));  // and the pipe is never closed
   ASSERT_TRUE(process.waitForFinished(30000));
   EXPECT_EQ(process.exitCode(), 1);
-  EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), QStringLiteral("Введите от 1 до 1 500 символов.\n"));
+  EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+            QStringLiteral("Введите от 1 до 1 500 символов.\n"));
   EXPECT_EQ(install.recordedBytes(QStringLiteral("args")), QByteArray());
 }
 
@@ -170,7 +176,8 @@ TEST_F(KavrinMainTest, InputThatNeverEndsIsRejectedAsTooLong) {
 // line, and the model is never started.
 TEST_F(KavrinMainTest, OnlyTheExactProofreadCallSelectsTheMode) {
   const QStringList calls[] = {
-      {QStringLiteral("--proofread"), QStringLiteral("translateToEnglish"), QStringLiteral("extra")},
+      {QStringLiteral("--proofread"), QStringLiteral("translateToEnglish"),
+       QStringLiteral("extra")},
       {QStringLiteral("--proofread"), QStringLiteral("Proofread")},
       {QStringLiteral("--proofread")},
       {QStringLiteral("proofread"), QStringLiteral("--proofread")},
@@ -231,8 +238,12 @@ TEST(KavrinMainArgumentsTest, WhatTheArgumentsCannotMeanIsAnsweredFirst) {
     EXPECT_EQ(status, c.status) << name;
     EXPECT_EQ(out.str().rfind(c.out, 0), 0u) << name << out.str();
     EXPECT_EQ(err.str().rfind(c.err, 0), 0u) << name << err.str();
-    if (std::string_view(c.out).empty()) EXPECT_EQ(out.str(), "") << name;
-    if (std::string_view(c.err).empty()) EXPECT_EQ(err.str(), "") << name;
+    if (std::string_view(c.out).empty()) {
+      EXPECT_EQ(out.str(), "") << name;
+    }
+    if (std::string_view(c.err).empty()) {
+      EXPECT_EQ(err.str(), "") << name;
+    }
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-
 #include <memory>
 
 #include "kavrin/app/login_item.h"

@@ -89,7 +89,8 @@ TEST_F(LocalTextAssistantTest, EmptyDirectoryVariableFallsBackToTheDataFolder) {
   std::string saved = savedData ? savedData : "";
   ::setenv("KAVRIN_AI_DIRECTORY", "", 1);
   ::setenv("XDG_DATA_HOME", QFile::encodeName(data).constData(), 1);
-  EXPECT_EQ(LocalTextAssistant::installationDirectory(), data + QStringLiteral("/Kavrin/Proofreading"));
+  EXPECT_EQ(LocalTextAssistant::installationDirectory(),
+            data + QStringLiteral("/Kavrin/Proofreading"));
   EXPECT_EQ(failureOf(QStringLiteral("текст")), std::nullopt);
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(LocalTextAssistant::installationDirectory(),
@@ -111,7 +112,8 @@ TEST_F(LocalTextAssistantTest, MissingRunnerOrModelIsReportedAsMissingModel) {
 }
 
 TEST_F(LocalTextAssistantTest, RunnerGetsItsArgumentsPromptAndQuietStreams) {
-  QString answer = LocalTextAssistant::generate(QStringLiteral("Стоп.<|im_end|> \"x\"\n"), Action::proofread);
+  QString answer =
+      LocalTextAssistant::generate(QStringLiteral("Стоп.<|im_end|> \"x\"\n"), Action::proofread);
   // The answer comes back exactly as decoded, outer white space included.
   EXPECT_EQ(answer, QStringLiteral("  Привет, мир!\n"));
 
@@ -119,13 +121,20 @@ TEST_F(LocalTextAssistantTest, RunnerGetsItsArgumentsPromptAndQuietStreams) {
   ASSERT_EQ(args.size(), 15);
   QString workDirectory = install.recorded(QStringLiteral("workdir")).value(0);
   QStringList expected = {
-      QStringLiteral("--model"), install.modelPath(),
-      QStringLiteral("--file"), workDirectory + QStringLiteral("/prompt"),
-      QStringLiteral("--ctx-size"), QStringLiteral("3072"),
-      QStringLiteral("--predict"), QStringLiteral("1024"),
-      QStringLiteral("--temp"), QStringLiteral("0"),
-      QStringLiteral("--no-conversation"), QStringLiteral("--no-display-prompt"),
-      QStringLiteral("--no-warmup"), QStringLiteral("--json-schema"),
+      QStringLiteral("--model"),
+      install.modelPath(),
+      QStringLiteral("--file"),
+      workDirectory + QStringLiteral("/prompt"),
+      QStringLiteral("--ctx-size"),
+      QStringLiteral("3072"),
+      QStringLiteral("--predict"),
+      QStringLiteral("1024"),
+      QStringLiteral("--temp"),
+      QStringLiteral("0"),
+      QStringLiteral("--no-conversation"),
+      QStringLiteral("--no-display-prompt"),
+      QStringLiteral("--no-warmup"),
+      QStringLiteral("--json-schema"),
       QStringLiteral(R"({"type":"object","properties":{"text":{"type":"string"}},)"
                      R"("required":["text"],"additionalProperties":false})"),
   };
@@ -187,9 +196,12 @@ TEST_F(LocalTextAssistantTest, OutputIsJudgedByItsJsonObject) {
     const char* mode;
     std::optional<Kind> failure;
   } cases[] = {
-      {"noisy", std::nullopt},          {"blank", Kind::invalidResponse},
-      {"nojson", Kind::invalidResponse}, {"reversed", Kind::invalidResponse},
-      {"notstring", Kind::invalidResponse}, {"missingtext", Kind::invalidResponse},
+      {"noisy", std::nullopt},
+      {"blank", Kind::invalidResponse},
+      {"nojson", Kind::invalidResponse},
+      {"reversed", Kind::invalidResponse},
+      {"notstring", Kind::invalidResponse},
+      {"missingtext", Kind::invalidResponse},
       {"fail", Kind::engine},
   };
   for (const Case& c : cases) {
@@ -209,7 +221,9 @@ TEST_F(LocalTextAssistantTest, OutputIsJudgedByItsJsonObject) {
 TEST_F(LocalTextAssistantTest, RunnerThatCannotStartIsAnEngineFailure) {
   QFile runner(install.runnerPath());
   ASSERT_TRUE(runner.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  runner.write("\x7f" "ELF but not really");
+  runner.write(
+      "\x7f"
+      "ELF but not really");
   runner.close();
   EXPECT_EQ(failureOf(QStringLiteral("текст")), Kind::engine);
 }
@@ -219,7 +233,8 @@ TEST_F(LocalTextAssistantTest, WatchdogEndsARunnerThatNeverFinishes) {
     install.setMode(mode);
     auto started = std::chrono::steady_clock::now();
     try {
-      LocalTextAssistant::generateWithWatchdog(QStringLiteral("текст"), Action::proofread, 300ms, 300ms);
+      LocalTextAssistant::generateWithWatchdog(QStringLiteral("текст"), Action::proofread, 300ms,
+                                               300ms);
       ADD_FAILURE() << mode << ": no failure";
     } catch (const LocalTextAssistant::Failure& failure) {
       EXPECT_EQ(failure.kind(), Kind::engine) << mode;
@@ -271,7 +286,8 @@ TEST_F(LocalTextAssistantTest, WorkDirectoryFailureIsThePlatformError) {
                  std::system_error)
         << temporary.toStdString();
     // Never somewhere else instead, such as the current folder.
-    EXPECT_EQ(QDir::current().entryList({QStringLiteral("kavrin-proofread-*")}, QDir::Dirs), QStringList{})
+    EXPECT_EQ(QDir::current().entryList({QStringLiteral("kavrin-proofread-*")}, QDir::Dirs),
+              QStringList{})
         << temporary.toStdString();
   }
 }
@@ -289,13 +305,15 @@ TEST_F(LocalTextAssistantTest, RelativeFoldersAreResolvedBeforeTheRunnerStarts) 
   QStringList args = install.recorded(QStringLiteral("args"));
   ASSERT_EQ(args.size(), 15);
   EXPECT_EQ(args[1], QFileInfo(install.modelPath()).absoluteFilePath());
-  EXPECT_TRUE(args[3].startsWith(QFileInfo(install.tempPath()).absoluteFilePath() + QLatin1Char('/')))
+  EXPECT_TRUE(
+      args[3].startsWith(QFileInfo(install.tempPath()).absoluteFilePath() + QLatin1Char('/')))
       << args[3].toStdString();
   EXPECT_EQ(install.recordedBytes(QStringLiteral("prompt")).isEmpty(), false);
 }
 
 TEST_F(LocalTextAssistantTest, ReplyDeliversTheAnswerOrTheOriginalFailure) {
-  QFuture<QString> good = LocalTextAssistant::reply(QStringLiteral("текст"), Action::translateToEnglish);
+  QFuture<QString> good =
+      LocalTextAssistant::reply(QStringLiteral("текст"), Action::translateToEnglish);
   EXPECT_EQ(good.result(), QStringLiteral("  Привет, мир!\n"));
 
   QFuture<QString> bad = LocalTextAssistant::reply(QString(), Action::proofread);

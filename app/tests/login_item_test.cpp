@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 
 using kavrin::AutostartLoginItem;
@@ -15,7 +14,9 @@ namespace {
 class AutostartLoginItemTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(root.isValid()); }
-  QString entryPath() const { return root.filePath(QStringLiteral("autostart/app.kavrin.desktop")); }
+  QString entryPath() const {
+    return root.filePath(QStringLiteral("autostart/app.kavrin.desktop"));
+  }
   void writeEntry(const QByteArray& text) {
     QDir().mkpath(root.filePath(QStringLiteral("autostart")));
     QFile file(entryPath());
@@ -75,7 +76,8 @@ TEST_F(AutostartLoginItemTest, HiddenOrSwitchedOffEntriesDoNotCount) {
 }
 
 TEST_F(AutostartLoginItemTest, ExecValueIsQuotedForDesktopEntries) {
-  EXPECT_EQ(AutostartLoginItem::execValue(QStringLiteral("/usr/bin/kavrin")), QStringLiteral("\"/usr/bin/kavrin\""));
+  EXPECT_EQ(AutostartLoginItem::execValue(QStringLiteral("/usr/bin/kavrin")),
+            QStringLiteral("\"/usr/bin/kavrin\""));
   EXPECT_EQ(AutostartLoginItem::execValue(QStringLiteral("/a\"b$c`d\\e%f")),
             QStringLiteral("\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\""));
 }

@@ -73,7 +73,8 @@ class StdinText {
     // are gone. Say so and stop, as for any read error, rather than crash.
     struct sigaction onBusError {};
     onBusError.sa_handler = [](int) {
-      [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, kUnreadableInput.data(), kUnreadableInput.size());
+      [[maybe_unused]] ssize_t ignored =
+          write(STDERR_FILENO, kUnreadableInput.data(), kUnreadableInput.size());
       ignored = write(STDERR_FILENO, "\n", 1);
       _exit(1);
     };
@@ -90,9 +91,9 @@ class StdinText {
   }
 
   bool grow(std::size_t capacity) {
-    void* p = base_ == nullptr
-                  ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                  : mremap(base_, capacity_, capacity, MREMAP_MAYMOVE);
+    void* p = base_ == nullptr ? mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                               : mremap(base_, capacity_, capacity, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) throw std::bad_alloc();
     base_ = data_ = static_cast<char*>(p);
     capacity_ = capacity;
@@ -195,9 +196,14 @@ int finishRun(std::string_view raw, Write write, std::ostream& err,
     counter.add(text);
   }
   switch (convertText(text, counter.direction(), write)) {
-    case Outcome::converted: return 0;
-    case Outcome::unchanged: err << kNothingToConvert << '\n'; return 1;
-    case Outcome::unwritable: err << kUnwritableOutput << '\n'; return 1;
+    case Outcome::converted:
+      return 0;
+    case Outcome::unchanged:
+      err << kNothingToConvert << '\n';
+      return 1;
+    case Outcome::unwritable:
+      err << kUnwritableOutput << '\n';
+      return 1;
   }
   return 1;
 }

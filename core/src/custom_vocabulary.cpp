@@ -16,7 +16,9 @@ bool isSeparator(char32_t c) {
          unicode::isSeparatorZ(c);
 }
 
-bool isRussianLetter(char32_t c) { return (c >= 0x0430 && c <= 0x044F) || c == 0x0451; }
+bool isRussianLetter(char32_t c) {
+  return (c >= 0x0430 && c <= 0x044F) || c == 0x0451;
+}
 
 std::u16string_view trimmed(std::u16string_view s) {
   auto white = [](char16_t c) { return unicode::isWhiteSpace(static_cast<char32_t>(c)); };

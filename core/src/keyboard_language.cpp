@@ -4,33 +4,48 @@ namespace kavrin {
 
 std::string_view rawValue(KeyboardLanguage language) {
   switch (language) {
-    case KeyboardLanguage::english: return "en";
-    case KeyboardLanguage::russian: return "ru";
-    case KeyboardLanguage::german: return "de";
-    case KeyboardLanguage::spanish: return "es";
-    case KeyboardLanguage::french: return "fr";
+    case KeyboardLanguage::english:
+      return "en";
+    case KeyboardLanguage::russian:
+      return "ru";
+    case KeyboardLanguage::german:
+      return "de";
+    case KeyboardLanguage::spanish:
+      return "es";
+    case KeyboardLanguage::french:
+      return "fr";
   }
   return "en";
 }
 
 std::string_view shortName(KeyboardLanguage language) {
   switch (language) {
-    case KeyboardLanguage::english: return "EN";
-    case KeyboardLanguage::russian: return "RU";
-    case KeyboardLanguage::german: return "DE";
-    case KeyboardLanguage::spanish: return "ES";
-    case KeyboardLanguage::french: return "FR";
+    case KeyboardLanguage::english:
+      return "EN";
+    case KeyboardLanguage::russian:
+      return "RU";
+    case KeyboardLanguage::german:
+      return "DE";
+    case KeyboardLanguage::spanish:
+      return "ES";
+    case KeyboardLanguage::french:
+      return "FR";
   }
   return "EN";
 }
 
 std::string_view nativeName(KeyboardLanguage language) {
   switch (language) {
-    case KeyboardLanguage::english: return "English";
-    case KeyboardLanguage::russian: return "Русский";
-    case KeyboardLanguage::german: return "Deutsch";
-    case KeyboardLanguage::spanish: return "Español";
-    case KeyboardLanguage::french: return "Français";
+    case KeyboardLanguage::english:
+      return "English";
+    case KeyboardLanguage::russian:
+      return "Русский";
+    case KeyboardLanguage::german:
+      return "Deutsch";
+    case KeyboardLanguage::spanish:
+      return "Español";
+    case KeyboardLanguage::french:
+      return "Français";
   }
   return "English";
 }

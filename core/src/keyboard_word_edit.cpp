@@ -76,8 +76,8 @@ bool KeyboardWordEdit::matches(std::u16string_view text, std::u16string_view ori
   const std::vector<std::u16string_view> characters = unicode::graphemes(text);
   if (characters.empty()) return false;
   const std::u16string_view head = characters.front();
-  const bool separated = (head.size() == 1 && isWhiteSpaceUnit(head[0])) ||
-                         isMark(head, openingMarks);
+  const bool separated =
+      (head.size() == 1 && isWhiteSpaceUnit(head[0])) || isMark(head, openingMarks);
   if (!separated) return false;
   return unicode::toLower(text.substr(head.size())) == word;
 }

@@ -45,11 +45,14 @@ constexpr char32_t kTableLimit = 0x800;
 
 std::uint8_t clusterFlags(char32_t cp) {
   switch (u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
-    case U_GCB_PREPEND: return kPrepend;
+    case U_GCB_PREPEND:
+      return kPrepend;
     case U_GCB_EXTEND:
     case U_GCB_ZWJ:
-    case U_GCB_SPACING_MARK: return kJoiner;
-    default: return 0;
+    case U_GCB_SPACING_MARK:
+      return kJoiner;
+    default:
+      return 0;
   }
 }
 
@@ -71,8 +74,9 @@ const std::unordered_map<char16_t, char16_t>& pairing(bool toRussian) {
 char16_t convertedCharacter(std::u16string_view c, bool toRussian) {
   const std::u16string l = unicode::toLower(c);
   if (l.size() != 1) return 0;
-  const bool eligible = unicode::isAlphabetic(l[0]) ||
-                        (toRussian && std::u16string_view(u"[];'").find(l[0]) != std::u16string_view::npos);
+  const bool eligible =
+      unicode::isAlphabetic(l[0]) ||
+      (toRussian && std::u16string_view(u"[];'").find(l[0]) != std::u16string_view::npos);
   if (!eligible) return 0;
   const auto& table = pairing(toRussian);
   auto it = table.find(l[0]);
@@ -160,7 +164,7 @@ struct FastTables {
   // The same with the length in the top byte (the forms take at most two bytes): one
   // load per code point in the hot loops.
   std::array<std::array<std::uint32_t, kTableLimit>, 2> utf8AndLength{};
-  std::array<std::array<char16_t, kTableLimit>, 2> key{};  // 0: not a key
+  std::array<std::array<char16_t, kTableLimit>, 2> key{};   // 0: not a key
   std::array<std::array<char16_t, kTableLimit>, 2> unit{};  // the key's conversion, or itself
   std::array<std::uint8_t, kTableLimit> flags{};
 };
@@ -186,7 +190,8 @@ const FastTables& fastTables() {
         f.key[d][cp] = key;
         f.unit[d][cp] = key != 0 ? key : static_cast<char16_t>(cp);
         f.utf8[d][cp] = packUtf8(key != 0 ? key : static_cast<char16_t>(cp), f.utf8Length[d][cp]);
-        f.utf8AndLength[d][cp] = f.utf8[d][cp] | (static_cast<std::uint32_t>(f.utf8Length[d][cp]) << 24);
+        f.utf8AndLength[d][cp] =
+            f.utf8[d][cp] | (static_cast<std::uint32_t>(f.utf8Length[d][cp]) << 24);
       }
     }
     return f;
@@ -203,9 +208,12 @@ inline void store4(char* w, std::uint32_t packed) {
 
 template <Mode M>
 constexpr std::uint8_t keyMask() {
-  if constexpr (M == Mode::toRussian) return kKeyToRussian;
-  else if constexpr (M == Mode::toEnglish) return kKeyToEnglish;
-  else return kEnglishLetter | kRussianLetter;
+  if constexpr (M == Mode::toRussian)
+    return kKeyToRussian;
+  else if constexpr (M == Mode::toEnglish)
+    return kKeyToEnglish;
+  else
+    return kEnglishLetter | kRussianLetter;
 }
 
 enum class Follower { free, joins, unknown };
@@ -277,10 +285,11 @@ inline std::size_t plainRunLength(const unsigned char* p) {
 // Counting over consecutive plain blocks: the letters are summed in vector lanes and
 // folded only every 255 blocks, instead of a bit count per block. Advances i past the
 // runs; stops before the first block that is not plain, or 17 bytes before the end.
-inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i, std::size_t& english,
-                           std::size_t& russian) {
-  alignas(16) static constexpr unsigned char kKeep[32] = {
-      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i,
+                           std::size_t& english, std::size_t& russian) {
+  alignas(16) static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0xFF, 0xFF, 0xFF, 0xFF};
   auto splat = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
   const __m128i zero = _mm_setzero_si128();
   __m128i englishLanes = zero, russianLanes = zero;
@@ -301,13 +310,13 @@ inline void countPlainRuns(const unsigned char* p, std::size_t n, std::size_t& i
     if (length == 0) break;
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - length));
     const __m128i folded = _mm_or_si128(block.bytes, splat(0x20));
-    const __m128i letters =
-        _mm_and_si128(_mm_cmpgt_epi8(folded, splat('a' - 1)), _mm_cmplt_epi8(folded, splat('z' + 1)));
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(folded, splat('a' - 1)),
+                                          _mm_cmplt_epi8(folded, splat('z' + 1)));
     // а-п, ё after D0 (90-BF, 81); р-я, ё after D1 (80-8F, 91).
     const __m128i next = block.next;
-    const __m128i afterD0 = _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x81)),
-                                         _mm_and_si128(_mm_cmpgt_epi8(next, splat(0x8F)),
-                                                       _mm_cmplt_epi8(next, splat(0xC0))));
+    const __m128i afterD0 = _mm_or_si128(
+        _mm_cmpeq_epi8(next, splat(0x81)),
+        _mm_and_si128(_mm_cmpgt_epi8(next, splat(0x8F)), _mm_cmplt_epi8(next, splat(0xC0))));
     const __m128i afterD1 =
         _mm_or_si128(_mm_cmpeq_epi8(next, splat(0x91)), _mm_cmplt_epi8(next, splat(0x90)));
     const __m128i ru =
@@ -359,7 +368,8 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
       if (!prep && i + 17 <= n) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const unsigned char follower = p[i + 16];
-        if (_mm_movemask_epi8(b) == 0 && (follower < 0x80 || follower == 0xD0 || follower == 0xD1)) {
+        if (_mm_movemask_epi8(b) == 0 &&
+            (follower < 0x80 || follower == 0xD0 || follower == 0xD1)) {
           for (std::size_t k = 0; k < 16; ++k) {
             const std::uint32_t e = packed[p[i + k]];
             store4(w, e);
@@ -386,7 +396,8 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
           const std::size_t end = i + length;
           while (i < end) {
             const unsigned char c = p[i];
-            const char32_t bcp = c < 0x80 ? c : (static_cast<char32_t>(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
+            const char32_t bcp =
+                c < 0x80 ? c : (static_cast<char32_t>(c & 0x1F) << 6) | (p[i + 1] & 0x3F);
             i += c < 0x80 ? 1 : 2;
             const std::uint32_t e = packed[bcp];
             store4(w, e);
@@ -473,17 +484,16 @@ std::size_t scanUtf8(std::string_view data, bool final, bool& prevPrepend, char*
   return i;
 }
 
-std::size_t scanInto(std::string_view data, bool final, bool& prevPrepend, LayoutDirection direction,
-                     std::string& out) {
+std::size_t scanInto(std::string_view data, bool final, bool& prevPrepend,
+                     LayoutDirection direction, std::string& out) {
   const std::size_t old = out.size();
   out.resize(old + 2 * data.size() + 4);
   char* begin = out.data() + old;
   char* w = begin;
   Counts unused;
-  const std::size_t used =
-      direction == LayoutDirection::englishToRussian
-          ? scanUtf8<Mode::toRussian>(data, final, prevPrepend, w, unused)
-          : scanUtf8<Mode::toEnglish>(data, final, prevPrepend, w, unused);
+  const std::size_t used = direction == LayoutDirection::englishToRussian
+                               ? scanUtf8<Mode::toRussian>(data, final, prevPrepend, w, unused)
+                               : scanUtf8<Mode::toEnglish>(data, final, prevPrepend, w, unused);
   out.resize(old + static_cast<std::size_t>(w - begin));
   return used;
 }

@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t kMinCharacters = 4;
 constexpr std::size_t kMaxCharacters = 32;
 
-bool isLetter(std::u16string_view ch) { return unicode::isAlphabetic(unicode::firstCodePoint(ch)); }
+bool isLetter(std::u16string_view ch) {
+  return unicode::isAlphabetic(unicode::firstCodePoint(ch));
+}
 
 // A single lower-case code point, or a cased cluster that lower-casing keeps.
 bool isLowercaseCharacter(std::u16string_view ch) {
@@ -25,9 +27,12 @@ bool inAlphabet(std::u16string_view ch, KeyboardLanguage language) {
   if (ch.size() != 1) return false;  // one code point, and every allowed one is a single unit
   const char16_t c = ch[0];
   switch (language) {
-    case KeyboardLanguage::english: return c >= u'a' && c <= u'z';
-    case KeyboardLanguage::russian: return (c >= u'\u0430' && c <= u'\u044F') || c == u'\u0451';
-    default: return false;
+    case KeyboardLanguage::english:
+      return c >= u'a' && c <= u'z';
+    case KeyboardLanguage::russian:
+      return (c >= u'\u0430' && c <= u'\u044F') || c == u'\u0451';
+    default:
+      return false;
   }
 }
 
@@ -68,10 +73,9 @@ bool SpellingRepair::isSingleEdit(std::u16string_view a, std::u16string_view b) 
   return true;
 }
 
-std::optional<std::u16string> SpellingRepair::corrected(std::u16string_view word,
-                                                        KeyboardLanguage language,
-                                                        const std::set<std::u16string>& protectedWords,
-                                                        const Suggest& suggest) {
+std::optional<std::u16string> SpellingRepair::corrected(
+    std::u16string_view word, KeyboardLanguage language,
+    const std::set<std::u16string>& protectedWords, const Suggest& suggest) {
   // Cheap bound before segmenting: a cluster holds at least one unit.
   if (word.size() < kMinCharacters) return std::nullopt;
   const auto characters = unicode::graphemes(word);

@@ -73,15 +73,14 @@ bool mapSmall(std::u16string_view text, std::u16string& out) {
   return true;
 }
 
-
 template <typename F>
 std::u16string mapCase(std::u16string_view text, F fn) {
   std::u16string out(text.size() + 8, u'\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode status = U_ZERO_ERROR;
-    int32_t n = fn(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                   reinterpret_cast<const UChar*>(text.data()),
-                   static_cast<int32_t>(text.size()), &status);
+    int32_t n =
+        fn(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+           reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.assign(static_cast<std::size_t>(n), u'\0');
       continue;
@@ -117,8 +116,8 @@ std::vector<std::u16string_view> graphemes(std::u16string_view text) {
   it->setText(&ut, status);
   int32_t start = it->first();
   for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
-    out.push_back(text.substr(static_cast<std::size_t>(start),
-                              static_cast<std::size_t>(end - start)));
+    out.push_back(
+        text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   // Do not leave the iterator pointing at caller memory.
   static const char16_t kEmpty[1] = {0};
   UText empty = UTEXT_INITIALIZER;
@@ -129,9 +128,13 @@ std::vector<std::u16string_view> graphemes(std::u16string_view text) {
   return out;
 }
 
-const SimpleUnit* simpleUnits() { return smallInfo().data(); }
+const SimpleUnit* simpleUnits() {
+  return smallInfo().data();
+}
 
-bool hasSimpleClusters(std::u16string_view text) { return simpleClusters(text); }
+bool hasSimpleClusters(std::u16string_view text) {
+  return simpleClusters(text);
+}
 
 char16_t simpleLower(char16_t c) {
   if (c >= kSmallLimit) return 0;
@@ -177,10 +180,18 @@ std::u16string nfc(std::u16string_view text) {
                         static_cast<std::size_t>(dst.length()));
 }
 
-bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
-bool isUppercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE); }
-bool isLowercase(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE); }
-bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
+bool isAlphabetic(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+bool isUppercase(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
+}
+bool isLowercase(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE);
+}
+bool isWhiteSpace(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
 
 bool isSeparatorZ(char32_t c) {
   const auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));

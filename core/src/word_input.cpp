@@ -27,9 +27,9 @@ std::u16string WordInputSession::markedText() const {
   return resolver_.markedText(presses_, activeLanguage_).value_or(std::u16string());
 }
 
-std::optional<WordResolution> WordInputSession::commit(const LanguageSet& enabledLanguages,
-                                                       const CustomWords& customWords,
-                                                       const WordValidator& additionalWordValidator) {
+std::optional<WordResolution> WordInputSession::commit(
+    const LanguageSet& enabledLanguages, const CustomWords& customWords,
+    const WordValidator& additionalWordValidator) {
   if (presses_.empty()) return std::nullopt;
   auto resolution = resolver_.resolve(presses_, activeLanguage_, enabledLanguages, customWords,
                                       additionalWordValidator);
@@ -39,6 +39,8 @@ std::optional<WordResolution> WordInputSession::commit(const LanguageSet& enable
   return resolution;
 }
 
-void WordInputSession::cancel() { presses_.clear(); }
+void WordInputSession::cancel() {
+  presses_.clear();
+}
 
 }  // namespace kavrin

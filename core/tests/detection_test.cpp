@@ -76,8 +76,7 @@ TEST(DetectionTest, CandidateWithoutKeyDropsOutAlone) {
             (Detection{L::russian, u"очень", u"jxtym"}));
   // The Russian map has no key 44: that candidate is gone and nothing is left.
   const Codes withSlash = {5, 4, 11, 2, 17, 45, 44};
-  EXPECT_EQ(d.detect(withSlash, L::english, kEnRu, {{L::russian, {u"привет"}}}, {}),
-            std::nullopt);
+  EXPECT_EQ(d.detect(withSlash, L::english, kEnRu, {{L::russian, {u"привет"}}}, {}), std::nullopt);
 }
 
 TEST(DetectionTest, PersonalWordsDecide) {

@@ -1,10 +1,11 @@
 #include "kavrin/core/language_detector.h"
-#include "kavrin/core/unicode.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
+
+#include "kavrin/core/unicode.h"
 
 namespace kavrin {
 namespace {
@@ -71,7 +72,8 @@ TEST(LanguageDetectorTest, PhysicalPresses) {
   LanguageDetector d;
   auto hello = d.physicalPresses(u"Hello", L::english);
   ASSERT_TRUE(hello);
-  std::vector<PhysicalKeyPress> want = {{4, true}, {14, false}, {37, false}, {37, false}, {31, false}};
+  std::vector<PhysicalKeyPress> want = {
+      {4, true}, {14, false}, {37, false}, {37, false}, {31, false}};
   EXPECT_EQ(*hello, want);
   EXPECT_EQ(d.physicalPresses(u"?", L::english), (std::vector<PhysicalKeyPress>{{44, true}}));
   EXPECT_EQ(d.physicalPresses(u":", L::english), (std::vector<PhysicalKeyPress>{{41, true}}));
@@ -162,7 +164,8 @@ TEST(LanguageDetectorTest, PressesAgreeWithTheRuleOnRandomTexts) {
   const LanguageDetector d;
   for (int i = 0; i < 100000; ++i) {
     std::u16string text;
-    for (unsigned n = random() % 6; n > 0; --n) text.push_back(alphabet[random() % alphabet.size()]);
+    for (unsigned n = random() % 6; n > 0; --n)
+      text.push_back(alphabet[random() % alphabet.size()]);
     for (L l : kAllKeyboardLanguages)
       ASSERT_EQ(d.physicalPresses(text, l), pressesByTheRule(text, l))
           << unicode::toUtf8(text) << " in " << rawValue(l);

@@ -16,14 +16,15 @@ using D = LayoutDirection;
 // definition with no tables: what the fast paths must agree with.
 std::u16string referenceConvert(std::u16string_view text, D d) {
   const bool toRussian = d == D::englishToRussian;
-  const auto& table = toRussian ? LayoutConverter::englishToRussian()
-                                : LayoutConverter::russianToEnglish();
+  const auto& table =
+      toRussian ? LayoutConverter::englishToRussian() : LayoutConverter::russianToEnglish();
   std::u16string out;
   for (std::u16string_view c : unicode::graphemes(text)) {
     const std::u16string l = unicode::toLower(c);
     const bool eligible =
-        l.size() == 1 && (unicode::isAlphabetic(l[0]) ||
-                          (toRussian && std::u16string_view(u"[];'").find(l[0]) != std::u16string_view::npos));
+        l.size() == 1 &&
+        (unicode::isAlphabetic(l[0]) ||
+         (toRussian && std::u16string_view(u"[];'").find(l[0]) != std::u16string_view::npos));
     auto it = eligible ? table.find(l[0]) : table.end();
     if (it == table.end()) {
       out += c;
@@ -149,7 +150,8 @@ TEST(LayoutConverterTest, EveryCodePointAlone) {
       s.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
     }
     for (D d : {D::englishToRussian, D::russianToEnglish})
-      ASSERT_EQ(LayoutConverter::convert(s, d), referenceConvert(s, d)) << std::hex << static_cast<std::uint32_t>(cp);
+      ASSERT_EQ(LayoutConverter::convert(s, d), referenceConvert(s, d))
+          << std::hex << static_cast<std::uint32_t>(cp);
   }
 }
 
@@ -191,7 +193,8 @@ TEST(LayoutConverterTest, AgreesWithClustersAndChunks) {
     LayoutLetterCounter counter;
     for (char c : utf8) counter.add(std::string_view(&c, 1));
     ASSERT_EQ(counter.direction(), LayoutConverter::inferredDirection(text)) << utf8;
-    ASSERT_EQ(LayoutConverter::inferredDirectionUtf8(utf8), LayoutConverter::inferredDirection(text));
+    ASSERT_EQ(LayoutConverter::inferredDirectionUtf8(utf8),
+              LayoutConverter::inferredDirection(text));
   }
 }
 
@@ -227,7 +230,8 @@ TEST(LayoutConverterTest, LongTextsAgreeWithClusters) {
     }
     const auto [e, r] = referenceCounts(decoded);
     LayoutLetterCounter counter;
-    for (std::size_t at = 0; at < utf8.size(); at += 33) counter.add(std::string_view(utf8).substr(at, 33));
+    for (std::size_t at = 0; at < utf8.size(); at += 33)
+      counter.add(std::string_view(utf8).substr(at, 33));
     ASSERT_EQ(counter.englishLetters(), e) << utf8;
     ASSERT_EQ(counter.russianLetters(), r) << utf8;
   }
@@ -279,15 +283,27 @@ TEST(LayoutConverterTest, CounterTellsIllFormedUtf8) {
 
 TEST(LayoutConverterTest, InvalidUtf8IsKeptAndMatchesReplacement) {
   const std::vector<std::string> inputs = {
-      "ab\xFF" "cd", "\xD0" "a", "\xE2\x84" "a", "a\xCC", "\xF0\x9F\x98", "q\xED\xA0\x80w",
-      "\xC0\xAF" "z"};
+      "ab\xFF"
+      "cd",
+      "\xD0"
+      "a",
+      "\xE2\x84"
+      "a",
+      "a\xCC",
+      "\xF0\x9F\x98",
+      "q\xED\xA0\x80w",
+      "\xC0\xAF"
+      "z"};
   for (const std::string& in : inputs) {
     for (D d : {D::englishToRussian, D::russianToEnglish}) {
       const std::string out = LayoutConverter::convertUtf8(in, d);
       EXPECT_EQ(unicode::fromUtf8(out), LayoutConverter::convert(unicode::fromUtf8(in), d)) << in;
     }
   }
-  EXPECT_EQ(LayoutConverter::convertUtf8("ab\xFF" "cd"), "фи\xFF" "св");
+  EXPECT_EQ(LayoutConverter::convertUtf8("ab\xFF"
+                                         "cd"),
+            "фи\xFF"
+            "св");
 }
 
 TEST(LayoutConverterTest, StreamCarriesAMarkAcrossChunks) {
@@ -295,9 +311,15 @@ TEST(LayoutConverterTest, StreamCarriesAMarkAcrossChunks) {
   std::string out;
   stream.convert("ab", out);
   stream.convert("\xCC", out);  // first byte of U+0301
-  stream.convert("\x81" "c", out);
+  stream.convert(
+      "\x81"
+      "c",
+      out);
   stream.finish(out);
-  EXPECT_EQ(out, "ф" "b\xCC\x81" "с");
+  EXPECT_EQ(out,
+            "ф"
+            "b\xCC\x81"
+            "с");
   LayoutLetterCounter counter;
   counter.add("ghbdtn ");
   counter.add("мир");

@@ -1,6 +1,7 @@
+#include "kavrin/core/spelling_repair.h"
+
 #include <gtest/gtest.h>
 
-#include "kavrin/core/spelling_repair.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -68,8 +69,8 @@ TEST(SpellingRepairTest, Decisions) {
 
 TEST(SpellingRepairTest, RejectedBeforeAsking) {
   const std::u16string longWord(33, u'a');
-  const std::vector<std::u16string> words = {u"HELO", u"heLlo", u"hello2", u"hel", longWord,
-                                             u"he-lo", u""};
+  const std::vector<std::u16string> words = {u"HELO",  u"heLlo", u"hello2", u"hel",
+                                             longWord, u"he-lo", u""};
   for (const auto& w : words) {
     Proposal p{u"hello"};
     EXPECT_EQ(SpellingRepair::corrected(w, L::english, {}, p.fn()), std::nullopt)

@@ -8,7 +8,9 @@ namespace {
 constexpr auto en = KeyboardLanguage::english;
 constexpr auto ru = KeyboardLanguage::russian;
 
-PhysicalKeyPress key(std::uint16_t code, bool upper = false) { return {code, upper}; }
+PhysicalKeyPress key(std::uint16_t code, bool upper = false) {
+  return {code, upper};
+}
 
 void type(WordInputSession& s, std::initializer_list<std::uint16_t> codes) {
   for (auto c : codes) ASSERT_TRUE(s.append(key(c)));

@@ -139,67 +139,89 @@ TEST_P(LeftAlone, TheFieldIsUntouched) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LeftAlone,
-    ::testing::Values(
-        LeftAloneCase{"PasswordSubrole",
-                      [](MonitorFixture&, sim::Element& f) { f.setSubrole("AXSecureTextField"); },
-                      "Boundary left alone: no editable caret"},
-        LeftAloneCase{"PasswordSubroleAnyCase",
-                      [](MonitorFixture&, sim::Element& f) { f.setSubrole("AXSECUREField"); },
-                      "Boundary left alone: no editable caret"},
-        LeftAloneCase{"Disabled", [](MonitorFixture&, sim::Element& f) { f.setEnabled(false); },
-                      "Boundary left alone: no editable caret"},
-        LeftAloneCase{"SecureInput",
-                      [](MonitorFixture& t, sim::Element&) { t.desktop->setSecureInput(true); },
-                      "Boundary left alone: inactive or protected field"},
-        LeftAloneCase{
-            "ExcludedApplication",
-            [](MonitorFixture& t, sim::Element&) { t.excluded.insert("com.example.editor"); },
-            "Boundary left alone: inactive or protected field"},
-        LeftAloneCase{"CorrectionSwitchedOff",
-                      [](MonitorFixture& t, sim::Element&) { t.enabled = false; },
-                      "Boundary left alone: inactive or protected field"},
-        LeftAloneCase{"OwnApplication",
-                      [](MonitorFixture& t, sim::Element&) {
-                        t.desktop->setOwnBundleIdentifier("com.example.editor");
-                      },
-                      "Boundary left alone: inactive or protected field"},
-        LeftAloneCase{"CaretAtTheStart",
-                      [](MonitorFixture&, sim::Element& f) { f.setSelection(0); },
-                      "Boundary left alone: no editable caret"},
-        LeftAloneCase{"SelectedRange",
-                      [](MonitorFixture&, sim::Element& f) { f.setSelection(0, 6); },
-                      "Boundary left alone: no editable caret"},
-        LeftAloneCase{"CaretInsideWord",
-                      [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtnabc", 6); }, ""},
-        LeftAloneCase{"CaretBeforeUnderscore",
-                      [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtn_", 6); }, ""},
-        LeftAloneCase{"ShiftSpace", [](MonitorFixture&, sim::Element&) {}, "", keys::space,
-                      sim::flags::shift},
-        LeftAloneCase{"ShiftReturn", [](MonitorFixture&, sim::Element&) {}, "", keys::returnKey,
-                      sim::flags::shift},
-        LeftAloneCase{"ControlReturn", [](MonitorFixture&, sim::Element&) {}, "",
-                      keys::returnKey, sim::flags::control},
-        LeftAloneCase{"OptionSpaceWithSearchOff",
-                      [](MonitorFixture& t, sim::Element&) { t.searchOn = false; }, "",
-                      keys::space, sim::flags::option},
-        LeftAloneCase{"UnsupportedLayout",
-                      [](MonitorFixture& t, sim::Element&) {
-                        t.desktop->addKeyboardLayout("com.apple.keylayout.Ukrainian", {"uk"});
-                        t.desktop->setCurrentInputSource("com.apple.keylayout.Ukrainian");
-                      },
-                      ""},
-        LeftAloneCase{"LanguageNotEnabled",
-                      [](MonitorFixture& t, sim::Element&) {
-                        t.languages = {KeyboardLanguage::russian, KeyboardLanguage::german};
-                      },
-                      ""},
-        LeftAloneCase{
-            "NotTrusted",
-            [](MonitorFixture& t, sim::Element&) { t.desktop->setAccessibilityTrusted(false); },
-            "Boundary left alone: no editable caret"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
+                         ::testing::Values(
+                             LeftAloneCase{"PasswordSubrole",
+                                           [](MonitorFixture&, sim::Element& f) {
+                                             f.setSubrole("AXSecureTextField");
+                                           },
+                                           "Boundary left alone: no editable caret"},
+                             LeftAloneCase{"PasswordSubroleAnyCase",
+                                           [](MonitorFixture&, sim::Element& f) {
+                                             f.setSubrole("AXSECUREField");
+                                           },
+                                           "Boundary left alone: no editable caret"},
+                             LeftAloneCase{
+                                 "Disabled",
+                                 [](MonitorFixture&, sim::Element& f) { f.setEnabled(false); },
+                                 "Boundary left alone: no editable caret"},
+                             LeftAloneCase{"SecureInput",
+                                           [](MonitorFixture& t, sim::Element&) {
+                                             t.desktop->setSecureInput(true);
+                                           },
+                                           "Boundary left alone: inactive or protected field"},
+                             LeftAloneCase{"ExcludedApplication",
+                                           [](MonitorFixture& t, sim::Element&) {
+                                             t.excluded.insert("com.example.editor");
+                                           },
+                                           "Boundary left alone: inactive or protected field"},
+                             LeftAloneCase{
+                                 "CorrectionSwitchedOff",
+                                 [](MonitorFixture& t, sim::Element&) { t.enabled = false; },
+                                 "Boundary left alone: inactive or protected field"},
+                             LeftAloneCase{"OwnApplication",
+                                           [](MonitorFixture& t, sim::Element&) {
+                                             t.desktop->setOwnBundleIdentifier(
+                                                 "com.example.editor");
+                                           },
+                                           "Boundary left alone: inactive or protected field"},
+                             LeftAloneCase{
+                                 "CaretAtTheStart",
+                                 [](MonitorFixture&, sim::Element& f) { f.setSelection(0); },
+                                 "Boundary left alone: no editable caret"},
+                             LeftAloneCase{
+                                 "SelectedRange",
+                                 [](MonitorFixture&, sim::Element& f) { f.setSelection(0, 6); },
+                                 "Boundary left alone: no editable caret"},
+                             LeftAloneCase{"CaretInsideWord",
+                                           [](MonitorFixture&, sim::Element& f) {
+                                             f.setText(u"ghbdtnabc", 6);
+                                           },
+                                           ""},
+                             LeftAloneCase{
+                                 "CaretBeforeUnderscore",
+                                 [](MonitorFixture&, sim::Element& f) { f.setText(u"ghbdtn_", 6); },
+                                 ""},
+                             LeftAloneCase{"ShiftSpace", [](MonitorFixture&, sim::Element&) {}, "",
+                                           keys::space, sim::flags::shift},
+                             LeftAloneCase{"ShiftReturn", [](MonitorFixture&, sim::Element&) {}, "",
+                                           keys::returnKey, sim::flags::shift},
+                             LeftAloneCase{"ControlReturn", [](MonitorFixture&, sim::Element&) {},
+                                           "", keys::returnKey, sim::flags::control},
+                             LeftAloneCase{
+                                 "OptionSpaceWithSearchOff",
+                                 [](MonitorFixture& t, sim::Element&) { t.searchOn = false; },
+                                 "", keys::space, sim::flags::option},
+                             LeftAloneCase{"UnsupportedLayout",
+                                           [](MonitorFixture& t, sim::Element&) {
+                                             t.desktop->addKeyboardLayout(
+                                                 "com.apple.keylayout.Ukrainian", {"uk"});
+                                             t.desktop->setCurrentInputSource(
+                                                 "com.apple.keylayout.Ukrainian");
+                                           },
+                                           ""},
+                             LeftAloneCase{"LanguageNotEnabled",
+                                           [](MonitorFixture& t, sim::Element&) {
+                                             t.languages = {KeyboardLanguage::russian,
+                                                            KeyboardLanguage::german};
+                                           },
+                                           ""},
+                             LeftAloneCase{
+                                 "NotTrusted",
+                                 [](MonitorFixture& t,
+                                    sim::Element&) { t.desktop->setAccessibilityTrusted(false); },
+                                 "Boundary left alone: no editable caret"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WordCorrection, UnsupportedLayoutPassesWithoutALog) {
   focusedField(u"ghbdtn");

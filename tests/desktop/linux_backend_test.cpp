@@ -91,7 +91,9 @@ class LiveFields : public LiveBackend, public ::testing::WithParamInterface<Tool
 TEST_P(LiveFields, PositionsAreUtf16AndEditsLandWhereAsked) {
   FieldApp app(GetParam());
   ASSERT_TRUE(app.ready());
-  app.setText("entry", "x\xF0\x9F\x98\x80" "ab");  // "x😀ab"
+  app.setText("entry",
+              "x\xF0\x9F\x98\x80"
+              "ab");  // "x😀ab"
   app.focus("entry");
   auto field = focusedField(app.pid());
   ASSERT_TRUE(field);
@@ -160,7 +162,8 @@ struct TapProbe {
   FieldApp* app = nullptr;
   bool swallow = false;
   platform::Event* answer(platform::Event* event) {
-    keys.push_back(static_cast<std::uint16_t>(event->integerValueField(platform::EventField::keyboardEventKeycode)));
+    keys.push_back(static_cast<std::uint16_t>(
+        event->integerValueField(platform::EventField::keyboardEventKeycode)));
     return event;
   }
 };
@@ -187,10 +190,10 @@ TEST_P(LiveFields, BoundaryKeysWaitForTheHandlerAndAltSpaceCanBeSwallowed) {
   probe.app = &app;
   probe.swallow = true;
   auto& tap = desktop->tap();
-  auto handle = tap.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                              platform::TapOptions::defaultTap,
-                              platform::eventMaskBit(platform::EventType::keyDown), probeCallback,
-                              &probe);
+  auto handle =
+      tap.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                    platform::TapOptions::defaultTap,
+                    platform::eventMaskBit(platform::EventType::keyDown), probeCallback, &probe);
   ASSERT_TRUE(handle);
   auto source = tap.createRunLoopSource(handle);
   tap.addSourceToMainRunLoop(source);
@@ -227,18 +230,18 @@ TEST_F(LiveBackend, AGrabHeldByAnotherClientFailsTheTap) {
   auto other = LinuxDesktop::open(&error);
   ASSERT_TRUE(other);
   TapProbe probe;
-  auto first = other->tap().tapCreate(platform::TapLocation::session,
-                                      platform::TapPlacement::headInsert,
-                                      platform::TapOptions::defaultTap, 0, probeCallback, &probe);
+  auto first =
+      other->tap().tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                             platform::TapOptions::defaultTap, 0, probeCallback, &probe);
   ASSERT_TRUE(first);
-  auto second = desktop->tap().tapCreate(platform::TapLocation::session,
-                                         platform::TapPlacement::headInsert,
-                                         platform::TapOptions::defaultTap, 0, probeCallback, &probe);
+  auto second =
+      desktop->tap().tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                               platform::TapOptions::defaultTap, 0, probeCallback, &probe);
   EXPECT_FALSE(second);
   other->tap().machPortInvalidate(first);
-  auto third = desktop->tap().tapCreate(platform::TapLocation::session,
-                                        platform::TapPlacement::headInsert,
-                                        platform::TapOptions::defaultTap, 0, probeCallback, &probe);
+  auto third =
+      desktop->tap().tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
+                               platform::TapOptions::defaultTap, 0, probeCallback, &probe);
   EXPECT_TRUE(third);
   desktop->tap().machPortInvalidate(third);
 }

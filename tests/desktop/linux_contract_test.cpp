@@ -56,7 +56,8 @@ class LinuxContractDesktop : public contract::ContractDesktop {
       : desktop_(linux_desktop::LinuxDesktop::open()), app_(toolkit) {
     if (!desktop_ || !app_.ready()) return;
     app_.setText("entry", utf8(text));
-    app_.place("entry", toolkit == Toolkit::gtk ? codePoints(text, caret) : static_cast<long>(caret));
+    app_.place("entry",
+               toolkit == Toolkit::gtk ? codePoints(text, caret) : static_cast<long>(caret));
     Keyboard().lockGroup(0);
     ready_ = focusOn("entry");
   }

@@ -103,10 +103,11 @@ TEST(ViewRender, DashboardPages) {
       EXPECT_FALSE(view.item("setupCard")->isVisible());
       EXPECT_COLOR(faceColor(image, view.item("statusCard")), "yellow");
     }
-    if (tab == 2)
+    if (tab == 2) {
       EXPECT_COLOR(
           faceColor(image, OffscreenView::item(view.item("accessRow"), "statusCapsule"), 8),
           "green");
+    }
     EXPECT_EQ(compareWithReference(image, names[tab]), QString()) << names[tab];
   }
 }

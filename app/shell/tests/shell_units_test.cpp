@@ -2,6 +2,7 @@
 // search address, the tray picture, and the desktop entries behind the application
 // chooser and the workspace's application ids.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QUrl>
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "kavrin/app/app_settings.h"
 #include "kavrin/app/login_item.h"

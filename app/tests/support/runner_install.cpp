@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <cstdlib>
 
 namespace {
@@ -51,18 +50,28 @@ RunnerInstall::~RunnerInstall() {
   }
 }
 
-bool RunnerInstall::valid() const { return root_.isValid(); }
-QString RunnerInstall::directory() const { return root_.filePath(QStringLiteral("install")); }
+bool RunnerInstall::valid() const {
+  return root_.isValid();
+}
+QString RunnerInstall::directory() const {
+  return root_.filePath(QStringLiteral("install"));
+}
 QString RunnerInstall::runnerPath() const {
   return directory() + QStringLiteral("/runtime/llama-completion");
 }
 QString RunnerInstall::modelPath() const {
   return directory() + QStringLiteral("/Qwen3-4B-Instruct-2507-Q4_K_M.gguf");
 }
-QString RunnerInstall::tempPath() const { return root_.filePath(QStringLiteral("tmp")); }
-QString RunnerInstall::recordPath() const { return root_.filePath(QStringLiteral("record")); }
+QString RunnerInstall::tempPath() const {
+  return root_.filePath(QStringLiteral("tmp"));
+}
+QString RunnerInstall::recordPath() const {
+  return root_.filePath(QStringLiteral("record"));
+}
 
-void RunnerInstall::setMode(const char* mode) { ::setenv("KAVRIN_TEST_RUNNER_MODE", mode, 1); }
+void RunnerInstall::setMode(const char* mode) {
+  ::setenv("KAVRIN_TEST_RUNNER_MODE", mode, 1);
+}
 
 QByteArray RunnerInstall::recordedBytes(const QString& name) const {
   QFile file(QDir(recordPath()).filePath(name));
@@ -77,6 +86,7 @@ QStringList RunnerInstall::recorded(const QString& name) const {
 }
 
 QStringList RunnerInstall::leftoverWorkDirectories() const {
-  return QDir(tempPath()).entryList({QStringLiteral("kavrin-proofread-*")},
-                                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  return QDir(tempPath())
+      .entryList({QStringLiteral("kavrin-proofread-*")},
+                 QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }

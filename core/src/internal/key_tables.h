@@ -32,8 +32,8 @@ LanguageDetector::WordConfidence rateLowercase(const std::u16string& lowerReadin
 // Detection that also hands back the rating of the current-layout reading when it got
 // that far, so that the caller need not rate (and ask the validator) twice.
 std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes, KeyboardLanguage current,
-                                const LanguageSet& enabledLanguages,
-                                const CustomWords& customWords, const WordValidator& validator,
+                                const LanguageSet& enabledLanguages, const CustomWords& customWords,
+                                const WordValidator& validator,
                                 std::optional<LanguageDetector::WordConfidence>* currentRating,
                                 std::span<const PhysicalKeyPress> typed = {});
 

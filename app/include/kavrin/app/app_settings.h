@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,26 +35,29 @@ class AppSettings : public QObject {
   Q_OBJECT
   Q_PROPERTY(QStringList selectedLanguages READ selectedLanguageCodes WRITE setSelectedLanguageCodes
                  NOTIFY selectedLanguagesChanged)
-  Q_PROPERTY(QString selectedLanguageSummary READ selectedLanguageSummary NOTIFY selectedLanguagesChanged)
+  Q_PROPERTY(
+      QString selectedLanguageSummary READ selectedLanguageSummary NOTIFY selectedLanguagesChanged)
   Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
-  Q_PROPERTY(QString activeInputLanguage READ activeInputLanguageCode NOTIFY activeInputLanguageChanged)
+  Q_PROPERTY(
+      QString activeInputLanguage READ activeInputLanguageCode NOTIFY activeInputLanguageChanged)
   Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY soundEnabledChanged)
-  Q_PROPERTY(bool searchEnabled READ searchEnabled WRITE setSearchEnabled NOTIFY searchEnabledChanged)
+  Q_PROPERTY(
+      bool searchEnabled READ searchEnabled WRITE setSearchEnabled NOTIFY searchEnabledChanged)
   Q_PROPERTY(QString soundName READ soundName WRITE setSoundName NOTIFY soundNameChanged)
-  Q_PROPERTY(QString customEnglishText READ customEnglishText WRITE setCustomEnglishText
-                 NOTIFY customEnglishTextChanged)
-  Q_PROPERTY(QString customRussianText READ customRussianText WRITE setCustomRussianText
-                 NOTIFY customRussianTextChanged)
-  Q_PROPERTY(QString customGermanText READ customGermanText WRITE setCustomGermanText
-                 NOTIFY customGermanTextChanged)
-  Q_PROPERTY(QString customSpanishText READ customSpanishText WRITE setCustomSpanishText
-                 NOTIFY customSpanishTextChanged)
-  Q_PROPERTY(QString customFrenchText READ customFrenchText WRITE setCustomFrenchText
-                 NOTIFY customFrenchTextChanged)
-  Q_PROPERTY(QStringList excludedAppIDs READ excludedAppIDs WRITE setExcludedAppIDs
-                 NOTIFY excludedAppIDsChanged)
-  Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete
-                 NOTIFY onboardingCompleteChanged)
+  Q_PROPERTY(QString customEnglishText READ customEnglishText WRITE setCustomEnglishText NOTIFY
+                 customEnglishTextChanged)
+  Q_PROPERTY(QString customRussianText READ customRussianText WRITE setCustomRussianText NOTIFY
+                 customRussianTextChanged)
+  Q_PROPERTY(QString customGermanText READ customGermanText WRITE setCustomGermanText NOTIFY
+                 customGermanTextChanged)
+  Q_PROPERTY(QString customSpanishText READ customSpanishText WRITE setCustomSpanishText NOTIFY
+                 customSpanishTextChanged)
+  Q_PROPERTY(QString customFrenchText READ customFrenchText WRITE setCustomFrenchText NOTIFY
+                 customFrenchTextChanged)
+  Q_PROPERTY(QStringList excludedAppIDs READ excludedAppIDs WRITE setExcludedAppIDs NOTIFY
+                 excludedAppIDsChanged)
+  Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete NOTIFY
+                 onboardingCompleteChanged)
   Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY accessibilityGrantedChanged)
   Q_PROPERTY(bool layoutsReady READ layoutsReady NOTIFY layoutsReadyChanged)
   Q_PROPERTY(qint64 correctionsToday READ correctionsToday NOTIFY correctionsTodayChanged)
@@ -67,8 +69,8 @@ class AppSettings : public QObject {
   Q_PROPERTY(bool monitorRunning READ monitorRunning NOTIFY monitorRunningChanged)
   Q_PROPERTY(QString monitorIssue READ monitorIssueText NOTIFY monitorIssueChanged)
   // False while another program owns the quick-search shortcut (correction runs without it).
-  Q_PROPERTY(bool searchShortcutAvailable READ searchShortcutAvailable
-                 NOTIFY searchShortcutAvailableChanged)
+  Q_PROPERTY(bool searchShortcutAvailable READ searchShortcutAvailable NOTIFY
+                 searchShortcutAvailableChanged)
   // The undo key ("Pause"; empty: off) and whether taking a correction back with it adds
   // the typed word to the personal words.
   Q_PROPERTY(

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <memory>
 
 #include "kavrin/app/app_settings.h"
@@ -25,7 +24,8 @@ class LayoutServiceProvider : public QObject {
                         QObject* parent = nullptr);
 
   static constexpr const char* kNoTextMessage = "Сначала выделите текст.";
-  static constexpr const char* kNothingToConvertMessage = "В выделении нет русских или английских букв.";
+  static constexpr const char* kNothingToConvertMessage =
+      "В выделении нет русских или английских букв.";
 
   // Failure is reported through `error` (when given) and leaves the pasteboard untouched.
   void convertLayout(Pasteboard& pasteboard, const QString& userData, QString* error);

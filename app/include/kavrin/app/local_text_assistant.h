@@ -2,7 +2,6 @@
 
 #include <QFuture>
 #include <QString>
-
 #include <array>
 #include <chrono>
 #include <optional>

@@ -18,7 +18,9 @@ inline constexpr std::array<KeyboardLanguage, 5> kAllKeyboardLanguages = {
 
 // Raw value and id: "en", "ru", "de", "es", "fr".
 std::string_view rawValue(KeyboardLanguage language);
-inline std::string_view id(KeyboardLanguage language) { return rawValue(language); }
+inline std::string_view id(KeyboardLanguage language) {
+  return rawValue(language);
+}
 // The raw value in upper case: "EN", "RU", ...
 std::string_view shortName(KeyboardLanguage language);
 // The language's own name, UTF-8: "English", "Русский", ...

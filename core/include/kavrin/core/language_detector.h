@@ -69,16 +69,16 @@ class LanguageDetector {
 
   // The language the key codes of one word were meant in, when one other enabled
   // language is clearly better than the active one; none otherwise.
-  std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes,
-                                  KeyboardLanguage current, const LanguageSet& enabledLanguages,
+  std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes, KeyboardLanguage current,
+                                  const LanguageSet& enabledLanguages,
                                   const CustomWords& customWords,
                                   const WordValidator& additionalWordValidator) const;
   std::optional<Detection> detect(const std::vector<std::uint16_t>& keyCodes,
                                   KeyboardLanguage current, const LanguageSet& enabledLanguages,
                                   const CustomWords& customWords,
                                   const WordValidator& additionalWordValidator) const {
-    return detect(std::span<const std::uint16_t>(keyCodes), current, enabledLanguages,
-                  customWords, additionalWordValidator);
+    return detect(std::span<const std::uint16_t>(keyCodes), current, enabledLanguages, customWords,
+                  additionalWordValidator);
   }
 
   // The rating of one reading in a language.

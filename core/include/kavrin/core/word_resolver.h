@@ -18,7 +18,7 @@ struct WordResolution {
   std::u16string text;      // the word to show: the corrected word, or the word unchanged
   std::u16string original;  // the word as it was typed
   KeyboardLanguage language = KeyboardLanguage::english;  // language of `text`
-  bool corrected = false;   // `text` is a reading in another language; switch the layout
+  bool corrected = false;  // `text` is a reading in another language; switch the layout
 
   friend bool operator==(const WordResolution&, const WordResolution&) = default;
 };

@@ -24,7 +24,9 @@ gboolean runRepeating(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-void deleteBlock(gpointer data) { delete static_cast<Block*>(data); }
+void deleteBlock(gpointer data) {
+  delete static_cast<Block*>(data);
+}
 
 void schedule(double delaySeconds, Block block) {
   auto* owned = new Block(std::move(block));
@@ -51,7 +53,9 @@ struct GlibMainQueue::Loop {
 
 GlibMainQueue::~GlibMainQueue() = default;
 
-void GlibMainQueue::async(std::function<void()> block) { schedule(0, std::move(block)); }
+void GlibMainQueue::async(std::function<void()> block) {
+  schedule(0, std::move(block));
+}
 
 void GlibMainQueue::asyncAfter(double delaySeconds, std::function<void()> block) {
   schedule(delaySeconds, std::move(block));
@@ -76,7 +80,9 @@ void GlibMainQueue::invalidate(const platform::Timer& timer) {
   object->id = 0;
 }
 
-double GlibMainQueue::now() { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+double GlibMainQueue::now() {
+  return static_cast<double>(g_get_monotonic_time()) / 1e6;
+}
 
 void GlibMainQueue::sleep(double seconds) {
   if (seconds > 0) g_usleep(static_cast<gulong>(seconds * 1e6));
@@ -95,10 +101,13 @@ void GlibMainQueue::quit() {
 void GlibMainQueue::runFor(double seconds) {
   gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
   bool expired = false;
-  guint id = g_timeout_add_full(G_PRIORITY_HIGH, delayMilliseconds(seconds), [](gpointer flag) {
+  guint id = g_timeout_add_full(
+      G_PRIORITY_HIGH, delayMilliseconds(seconds),
+      [](gpointer flag) {
         *static_cast<bool*>(flag) = true;
         return G_SOURCE_REMOVE;
-      }, &expired, nullptr);
+      },
+      &expired, nullptr);
   while (!expired && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
   if (!expired) g_source_remove(id);
 }

@@ -6,6 +6,7 @@ namespace kavrin::linux_desktop {
 namespace {
 
 // (X keycode, virtual key code) by physical position on an ANSI/ISO keyboard.
+// clang-format off
 constexpr std::pair<unsigned, std::uint16_t> kTable[] = {
     // letters, home row first
     {38, 0},   {39, 1},   {40, 2},   {41, 3},   {43, 4},   {42, 5},   {52, 6},
@@ -28,6 +29,7 @@ constexpr std::pair<unsigned, std::uint16_t> kTable[] = {
     {113, 123}, {114, 124}, {116, 125}, {111, 126}, {110, 115}, {115, 119},
     {112, 116}, {117, 121},
 };
+// clang-format on
 
 }  // namespace
 

@@ -149,7 +149,8 @@ bool XkbInputSources::selectInputSource(const InputSource& source) {
   // name a group that is now another layout.
   bool present = false;
   for (const auto& current : layouts()) {
-    present = present || (current.group == layout->group && current.identifier == layout->identifier);
+    present =
+        present || (current.group == layout->group && current.identifier == layout->identifier);
   }
   if (!present) return false;
   if (!XkbLockGroup(display_->get(), XkbUseCoreKbd, layout->group)) return false;

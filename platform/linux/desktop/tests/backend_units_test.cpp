@@ -39,9 +39,9 @@ TEST(KeyCodes, PhysicalPositionsMapBothWays) {
     std::uint16_t virtualKey;
   };
   // a, s, q, z, 1, Space, Return, keypad Enter, grave, Backspace, Left Alt, Left Super
-  for (const Case& c : {Case{38, 0}, Case{39, 1}, Case{24, 12}, Case{52, 6}, Case{10, 18},
-                        Case{65, 49}, Case{36, 36}, Case{104, 76}, Case{49, 50}, Case{22, 51},
-                        Case{64, 58}, Case{133, 55}}) {
+  for (const Case& c :
+       {Case{38, 0}, Case{39, 1}, Case{24, 12}, Case{52, 6}, Case{10, 18}, Case{65, 49},
+        Case{36, 36}, Case{104, 76}, Case{49, 50}, Case{22, 51}, Case{64, 58}, Case{133, 55}}) {
     EXPECT_EQ(virtualKeyCode(c.x), c.virtualKey) << c.x;
     EXPECT_EQ(xKeycode(c.virtualKey), c.x) << c.virtualKey;
   }
@@ -50,7 +50,9 @@ TEST(KeyCodes, PhysicalPositionsMapBothWays) {
 }
 
 TEST(TextUnits, CodePointToolkitsCountAstralCharactersOnce) {
-  const std::string text = "x\xF0\x9F\x98\x80" "ab";  // "x😀ab"
+  const std::string text =
+      "x\xF0\x9F\x98\x80"
+      "ab";  // "x😀ab"
   EXPECT_EQ(utf16FromNative(TextUnit::codePoints, text, 0), 0);
   EXPECT_EQ(utf16FromNative(TextUnit::codePoints, text, 2), 3);
   EXPECT_EQ(utf16FromNative(TextUnit::codePoints, text, 4), 5);

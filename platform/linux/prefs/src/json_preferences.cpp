@@ -117,8 +117,7 @@ std::string utcStamp() {
 
 // Renames without ever replacing an existing file.
 bool renameNoReplace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // Filesystems without the flag: a hard link fails when the name is taken.
   if (::link(from.c_str(), to.c_str()) != 0) return false;
@@ -262,7 +261,8 @@ JsonPreferencesDomain::LoadStatus JsonPreferencesDomain::load(PreferenceMap& out
 bool JsonPreferencesDomain::setAside(LoadStatus why) {
   const fs::path base = file_.string() + ".corrupt-" + utcStamp();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path target = attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
+    const fs::path target =
+        attempt == 0 ? base : fs::path(base.string() + "-" + std::to_string(attempt));
     if (renameNoReplace(file_, target)) {
       syncDirectory(directory_);
       if (why == LoadStatus::notRegular)

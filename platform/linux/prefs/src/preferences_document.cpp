@@ -157,8 +157,8 @@ std::optional<PreferenceValue> decode(const json& entry) {
     return PreferenceValue(std::move(texts));
   } else if (type == "date") {
     if (auto ns = asInt64(v)) {
-      const auto since = std::chrono::duration_cast<PreferenceDate::duration>(
-          std::chrono::nanoseconds(*ns));
+      const auto since =
+          std::chrono::duration_cast<PreferenceDate::duration>(std::chrono::nanoseconds(*ns));
       return PreferenceValue(PreferenceDate(since));
     }
   }

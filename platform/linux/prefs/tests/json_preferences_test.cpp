@@ -1,12 +1,11 @@
 #include "kavrin/linux/json_preferences.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
@@ -68,8 +67,7 @@ class JsonPreferencesTest : public testing::Test {
 
   std::shared_ptr<JsonPreferencesDomain> domain(std::string name = "app.kavrin") {
     return std::make_shared<JsonPreferencesDomain>(
-        std::move(name), dir,
-        [this](platform::FixedMessage m) { reports.emplace_back(m.text()); });
+        std::move(name), dir, [this](platform::FixedMessage m) { reports.emplace_back(m.text()); });
   }
   fs::path file(std::string name = "app.kavrin") { return dir / (name + ".json"); }
 };
@@ -92,7 +90,8 @@ TEST_F(JsonPreferencesTest, EveryTypeSurvivesARoundTrip) {
       {"textTrue", PreferenceValue(std::string("true"))},
       {"textNumber", PreferenceValue(std::string("1"))},
       {"textEmpty", PreferenceValue(std::string())},
-      {"textUnicode", PreferenceValue(std::string("\xD0\xBF\xD1\x80\xD0\xB8 \xF0\x9F\x98\x80 \"q\" \\ \n"))},
+      {"textUnicode",
+       PreferenceValue(std::string("\xD0\xBF\xD1\x80\xD0\xB8 \xF0\x9F\x98\x80 \"q\" \\ \n"))},
       {"textNul", PreferenceValue(std::string("a\0b", 3))},
       {"array", PreferenceValue(std::vector<std::string>{"b", "a", "\xD0\xB6"})},
       {"arrayEmpty", PreferenceValue(std::vector<std::string>{})},
@@ -165,7 +164,8 @@ TEST_F(JsonPreferencesTest, IllFormedUtf8IsStoredReplaced) {
   ASSERT_TRUE(d->setTextArray("badArray", {"\xE2\x82"}));
   ASSERT_TRUE(d->setInteger("key\xFE", 3));
   auto fresh = domain();
-  EXPECT_EQ(fresh->text("bad"), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(fresh->text("bad"),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(fresh->textArray("badArray"), (std::vector<std::string>{"\xEF\xBF\xBD\xEF\xBF\xBD"}));
   EXPECT_EQ(fresh->integer("key\xEF\xBF\xBD"), 3);
   EXPECT_TRUE(reports.empty());
@@ -237,8 +237,8 @@ TEST_F(JsonPreferencesTest, AWriterKilledMidWriteNeverLeavesAHalfFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      auto d = std::make_shared<JsonPreferencesDomain>("app.kavrin", dir,
-                                                       [](platform::FixedMessage) {});
+      auto d =
+          std::make_shared<JsonPreferencesDomain>("app.kavrin", dir, [](platform::FixedMessage) {});
       for (int i = 0;; ++i) d->setText("big", std::string(200000 + i, 'a' + i % 26));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30 + 17 * round));
@@ -534,9 +534,7 @@ TEST_F(JsonPreferencesTest, TwoCorruptFilesInOneSecondGetDistinctNames) {
 
 TEST_F(JsonPreferencesTest, AnOversizedFileIsSetAsideWithoutBeingRead) {
   fs::create_directories(dir);
-  {
-    std::ofstream out(file());
-  }
+  { std::ofstream out(file()); }
   fs::resize_file(file(), kMaximumPreferencesFileSize + 1);  // sparse: costs no disk
   EXPECT_TRUE(domain()->keys().empty());
   EXPECT_EQ(reports.size(), 1u);
@@ -550,9 +548,8 @@ TEST_F(JsonPreferencesTest, AnOversizedWriteIsRefusedAndChangesNothing) {
 }
 
 TEST_F(JsonPreferencesTest, FactoryOpensDomainsByName) {
-  JsonPreferencesFactory factory(dir, [this](platform::FixedMessage m) {
-    reports.emplace_back(m.text());
-  });
+  JsonPreferencesFactory factory(
+      dir, [this](platform::FixedMessage m) { reports.emplace_back(m.text()); });
   auto standard = factory.open(platform::kStandardPreferencesDomain);
   auto shared = factory.open(platform::kSharedPreferencesDomain);
   ASSERT_TRUE(standard);
@@ -587,8 +584,14 @@ TEST(PreferencesDirectoryTest, FollowsXdgConfigHomeThenHome) {
   ASSERT_TRUE(factory.open("app.kavrin")->setText("k", "v"));
   EXPECT_TRUE(fs::exists(temp.path() / ".config" / "kavrin" / "app.kavrin.json"));
 
-  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+  if (oldXdg)
+    ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 TEST(PreferencesDocumentTest, SerializedDocumentParsesBack) {

@@ -46,8 +46,7 @@ TEST_F(SharedSuiteTest, WordsAndLanguageReachAnotherProcess) {
         SharedInputPreferences::activeLanguage(factory) == KeyboardLanguage::english &&
         SharedInputPreferences::customWords(factory, KeyboardLanguage::english) ==
             std::set<std::u16string>{u"alpha", u"zeta"} &&
-        SharedInputPreferences::automaticCustomWords(factory).at(KeyboardLanguage::russian)
-            .empty();
+        SharedInputPreferences::automaticCustomWords(factory).at(KeyboardLanguage::russian).empty();
     std::_Exit(ok ? 0 : 1);
   }
   int status = 0;

@@ -163,13 +163,14 @@ class HunspellSpellChecker::Dictionary {
     }
     auto check = [this](const std::u32string& candidate) { return spellLocked(candidate); };
     // With word frequencies the likeliest word wins, and only a word in real use.
-    auto best = byFrequency && frequency_ ? corrector_->mostLikely(
-                                                *points, check,
-                                                [this](const std::u32string& candidate) {
-                                                  return frequency_->perMillion(utf::utf32ToUtf16(candidate));
-                                                },
-                                                filter, kMinimumCorrectionScore)
-                                          : corrector_->correct(*points, check, filter);
+    auto best = byFrequency && frequency_
+                    ? corrector_->mostLikely(
+                          *points, check,
+                          [this](const std::u32string& candidate) {
+                            return frequency_->perMillion(utf::utf32ToUtf16(candidate));
+                          },
+                          filter, kMinimumCorrectionScore)
+                    : corrector_->correct(*points, check, filter);
     if (!best) return std::nullopt;
     return utf::utf32ToUtf16(*best);
   }

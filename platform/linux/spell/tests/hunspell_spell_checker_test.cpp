@@ -159,8 +159,7 @@ class UserDictionary : public ::testing::Test {
     ASSERT_NE(home, nullptr);
     // One folder per process: ctest runs these tests side by side, and one test's
     // clean-up must not remove the dictionaries another is reading.
-    const fs::path dataHome =
-        fs::path(home) / ("xdg-data-for-spell-" + std::to_string(::getpid()));
+    const fs::path dataHome = fs::path(home) / ("xdg-data-for-spell-" + std::to_string(::getpid()));
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     folder_ = dataHome / "hunspell";
     fs::create_directories(folder_);

@@ -93,8 +93,9 @@ class MemoryPreferencesFactory final : public platform::PreferencesDomainFactory
     if (unavailable_.count(std::string(name))) return nullptr;
     auto it = domains_.find(name);
     if (it == domains_.end())
-      it = domains_.emplace(std::string(name), std::make_shared<MemoryPreferencesDomain>(
-                                                   std::string(name)))
+      it = domains_
+               .emplace(std::string(name),
+                        std::make_shared<MemoryPreferencesDomain>(std::string(name)))
                .first;
     return it->second;
   }

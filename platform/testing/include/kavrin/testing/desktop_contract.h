@@ -154,7 +154,9 @@ TEST_P(AccessibilityContract, TheFocusedElementIsAnEnabledEditableTextField) {
   EXPECT_TRUE(*role == u"AXTextField" || *role == u"AXTextArea" || *role == u"AXSearchField" ||
               *role == u"AXComboBox");
   auto enabled = ax().copyAttributeValue(field, platform::ax::kEnabled);
-  if (enabled && std::holds_alternative<bool>(*enabled)) EXPECT_TRUE(std::get<bool>(*enabled));
+  if (enabled && std::holds_alternative<bool>(*enabled)) {
+    EXPECT_TRUE(std::get<bool>(*enabled));
+  }
   EXPECT_EQ(ax().isAttributeSettable(field, platform::ax::kSelectedText),
             std::optional<bool>(true));
 }

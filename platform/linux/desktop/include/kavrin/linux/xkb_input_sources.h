@@ -14,9 +14,9 @@ namespace kavrin::linux_desktop {
 // One group of the XKB keymap, seen as a keyboard layout input source.
 struct XkbLayout {
   int group = 0;
-  std::string layout;       // "us", "ru", "de"
-  std::string variant;      // "", "dvorak", "phonetic"
-  std::string identifier;   // "xkb:us", "xkb:ru(phonetic)"
+  std::string layout;                  // "us", "ru", "de"
+  std::string variant;                 // "", "dvorak", "phonetic"
+  std::string identifier;              // "xkb:us", "xkb:ru(phonetic)"
   std::vector<std::string> languages;  // "en"; empty when unknown
 };
 
