@@ -1,7 +1,8 @@
 // kavrin-held-bench: how long the Linux backend holds a boundary key, on a live private
 // desktop with real GTK 3 and Qt 5 fields and the typing monitor running: from the
 // moment the grabbed key press is seen to the moment it is released to the application,
-// for words that are corrected and for words that are not. Prints p50, p95 and max.
+// for words that are corrected and for words that are not, and for the undo key (Pause)
+// taking a correction back. Prints p50, p95 and max.
 //
 //   kavrin-held-bench [WORDS]     (default 200 words per toolkit and kind)
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
@@ -44,8 +46,25 @@ Figures summarise(std::vector<double> ms, int correct) {
   return f;
 }
 
+// What is timed: the Space after a word that is corrected or left alone, or the Pause
+// that takes a correction back right after its Space.
+enum class Kind { correcting, leftAlone, undoKey };
+
+const char* kindName(Kind kind) {
+  switch (kind) {
+    case Kind::correcting:
+      return "correcting";
+    case Kind::leftAlone:
+      return "left alone";
+    case Kind::undoKey:
+      return "Pause undo";
+  }
+  return "";
+}
+
 Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::string& field,
-            bool correcting, int words) {
+            Kind kind, int words) {
+  const bool correcting = kind != Kind::leftAlone;
   FieldApp app(toolkit);
   if (!app.ready()) {
     std::fprintf(stderr, "the %s window did not start\n", toolkitName(toolkit));
@@ -72,8 +91,18 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::st
     double before = desktop.tap().lastReleased;
     keyboard.space();
     if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
+    if (kind == Kind::undoKey) {
+      // The correction must show before its undo can be timed.
+      if (!pumpUntil([&] { return app.text(field) == line + expected; }, 1000ms)) {
+        line = app.text(field);
+        continue;
+      }
+      before = desktop.tap().lastReleased;
+      keyboard.tap(linux_desktop::kXKeycodePause);
+      if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
+    }
     held.push_back((desktop.tap().lastReleased - desktop.tap().lastPressSeen) * 1000.0);
-    line += expected;
+    line += kind == Kind::undoKey ? keys + " " : expected;
     if (pumpUntil([&] { return app.text(field) == line; }, 1000ms)) {
       ++correct;
     } else {
@@ -107,19 +136,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kavrin-held-bench: the monitor did not start\n");
       status = 1;
     } else {
-      std::printf("boundary key held (press seen -> released to the application), %d words each\n",
-                  words);
+      std::printf("key held (press seen -> released to the application), %d words each\n", words);
       std::printf("%-8s %-11s %-12s %8s %8s %8s %9s\n", "toolkit", "field", "words", "p50 ms",
                   "p95 ms", "max ms", "in field");
       for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
         // A single-line and a multi-line field: toolkits answer them differently.
         for (const char* field : {"entry", "area"}) {
-          for (bool correcting : {true, false}) {
-            Figures f = run(*desktop, toolkit, field, correcting, words);
+          for (Kind kind : {Kind::correcting, Kind::leftAlone, Kind::undoKey}) {
+            Figures f = run(*desktop, toolkit, field, kind, words);
             std::printf("%-8s %-11s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
                         field == std::string("entry") ? "single-line" : "multi-line",
-                        correcting ? "correcting" : "left alone", f.p50, f.p95, f.max, f.correct,
-                        f.samples);
+                        kindName(kind), f.p50, f.p95, f.max, f.correct, f.samples);
             std::fflush(stdout);
           }
         }

@@ -88,6 +88,15 @@ void AppController::installCallbacks() {
   monitor_.showSearch = [this] {
     if (showSearch) showSearch();
   };
+  monitor_.undoKeyEnabled = [this] { return settings_.undoKeyEnabled(); };
+  monitor_.learnFromUndo = [this] { return settings_.learnFromUndo(); };
+  // Written after the key is released: the store writes a file.
+  monitor_.learnWord = [this, self](KeyboardLanguage language, const std::u16string& word) {
+    desktop_.queue.async([self, language, word] {
+      if (auto owner = self.lock(); owner && *owner)
+        (*owner)->settings_.addCustomWord(language, word);
+    });
+  };
 }
 
 void AppController::start() {

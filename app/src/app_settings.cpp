@@ -33,6 +33,9 @@ constexpr std::string_view kCorrectionsToday = "correctionsToday";
 constexpr std::string_view kTotalCorrections = "totalCorrections";
 constexpr std::string_view kCorrectionDay = "correctionDay";
 constexpr std::string_view kFirstLaunchDay = "firstLaunchDay";
+constexpr std::string_view kUndoShortcut = "undoShortcut";
+constexpr std::string_view kLearnFromUndo = "learnFromUndo";
+constexpr const char* kDefaultUndoShortcut = "Pause";
 constexpr std::string_view kCustomTextKeys[5] = {"customEnglishText", "customRussianText",
                                                   "customGermanText", "customSpanishText",
                                                   "customFrenchText"};
@@ -233,6 +236,9 @@ AppSettings::AppSettings(Services services, QObject* parent)
     customTexts_[indexOf(language)] = readText(defaults, kCustomTextKeys[indexOf(language)]).value_or(QString());
   }
   excludedAppIDs_ = readTextArray(defaults, kExcludedAppIDs).value_or(QStringList());
+  undoShortcut_ =
+      readText(defaults, kUndoShortcut).value_or(QString::fromLatin1(kDefaultUndoShortcut));
+  learnFromUndo_ = readBoolean(defaults, kLearnFromUndo).value_or(true);
   onboardingComplete_ = readBoolean(defaults, kOnboardingComplete).value_or(false);
 
   // 7. The counters; a total older than its key starts from the daily count.
@@ -344,6 +350,21 @@ void AppSettings::setSoundName(const QString& value) {
                [&] { defaults_->setText(kSoundName, value.toStdString()); });
 }
 
+void AppSettings::setUndoShortcut(const QString& value) {
+  assignChoice(undoShortcut_, value, &AppSettings::undoShortcutChanged,
+               [&] { defaults_->setText(kUndoShortcut, value.toStdString()); });
+}
+
+bool AppSettings::undoKeyEnabled() const {
+  return undoShortcut_.trimmed().compare(QLatin1String(kDefaultUndoShortcut),
+                                         Qt::CaseInsensitive) == 0;
+}
+
+void AppSettings::setLearnFromUndo(bool value) {
+  assignChoice(learnFromUndo_, value, &AppSettings::learnFromUndoChanged,
+               [&] { defaults_->setBoolean(kLearnFromUndo, value); });
+}
+
 QString AppSettings::customText(KeyboardLanguage language) const { return customTexts_[indexOf(language)]; }
 
 void AppSettings::setCustomText(KeyboardLanguage language, const QString& text) {
@@ -373,6 +394,17 @@ CustomWords AppSettings::customWordsByLanguage() const {
   CustomWords words;
   for (KeyboardLanguage language : kAllKeyboardLanguages) words[language] = customWords_[indexOf(language)];
   return words;
+}
+
+bool AppSettings::addCustomWord(KeyboardLanguage language, const std::u16string& word) {
+  const auto parsed = CustomVocabulary::words(word, language);
+  if (parsed.size() != 1 || customWords(language).contains(*parsed.begin())) return false;
+  QString text = customText(language);
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  if (!text.isEmpty()) text += QStringLiteral(", ");
+  text += QString::fromStdU16String(*parsed.begin());
+  setCustomText(language, text);
+  return true;
 }
 
 void AppSettings::setExcludedAppIDs(const QStringList& identifiers) {

@@ -201,6 +201,42 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
   EXPECT_EQ(searches, 1);
 }
 
+TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
+  auto controller = readyController();
+  AppSettings& settings = controller->settings();
+  settings.setCustomEnglishText(QStringLiteral("kavrin\n"));
+  controller->start();
+  ASSERT_EQ(controller->status(), Status::running);
+
+  sim::Element& field = focusedField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  ASSERT_EQ(field.textUtf8(), "привет ");
+  desktop->typeKey(keys::pause);
+  EXPECT_EQ(field.textUtf8(), "ghbdtn ");
+  desktop->advance(0.01);  // learned from the main queue
+  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+  EXPECT_TRUE(settings.customWords(KeyboardLanguage::english).contains(u"ghbdtn"));
+
+  // Learning off: taken back, nothing added.
+  settings.setLearnFromUndo(false);
+  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  sim::Element& second = focusedField(u"hf,jnf");
+  desktop->typeKey(keys::space);
+  ASSERT_EQ(second.textUtf8(), "работа ");
+  desktop->typeKey(keys::pause);
+  desktop->advance(0.01);
+  EXPECT_EQ(second.textUtf8(), "hf,jnf ");
+  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+
+  // Switched off: the key reaches the field's application untouched.
+  settings.setUndoShortcut(QString());
+  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  sim::Element& third = focusedField(u"ghbdtn");
+  desktop->typeKey(keys::pause);
+  desktop->advance(0.01);
+  EXPECT_EQ(third.textUtf8(), "ghbdtn");
+}
+
 TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns) {
   auto controller = readyController();
   ASSERT_EQ(prepared.size(), 1u);

@@ -81,6 +81,9 @@ TEST_F(AppSettingsTest, FreshInstallationStartsWithTheDefaultsAndRecordsItsFirst
   EXPECT_FALSE(settings->soundEnabled());
   EXPECT_TRUE(settings->searchEnabled());
   EXPECT_EQ(settings->soundName(), QStringLiteral("Pop"));
+  EXPECT_EQ(settings->undoShortcut(), QStringLiteral("Pause"));
+  EXPECT_TRUE(settings->undoKeyEnabled());
+  EXPECT_TRUE(settings->learnFromUndo());
   EXPECT_TRUE(settings->excludedAppIDs().isEmpty());
   EXPECT_FALSE(settings->onboardingComplete());
   EXPECT_EQ(settings->correctionsToday(), 0);
@@ -121,6 +124,8 @@ TEST_F(AppSettingsTest, StoredChoicesAreReadBack) {
   defaults().setBoolean("soundEnabled", true);
   defaults().setBoolean("searchEnabled", false);
   defaults().setText("soundName", "Glass");
+  defaults().setText("undoShortcut", "");
+  defaults().setBoolean("learnFromUndo", false);
   defaults().setText("customGermanText", "Straße, Bäckerei");
   defaults().setTextArray("excludedAppIDs", {"org.gnome.Terminal"});
   defaults().setBoolean("onboardingComplete", true);
@@ -131,6 +136,8 @@ TEST_F(AppSettingsTest, StoredChoicesAreReadBack) {
   EXPECT_TRUE(settings->soundEnabled());
   EXPECT_FALSE(settings->searchEnabled());
   EXPECT_EQ(settings->soundName(), QStringLiteral("Glass"));
+  EXPECT_FALSE(settings->undoKeyEnabled());
+  EXPECT_FALSE(settings->learnFromUndo());
   EXPECT_EQ(settings->customWords(de), (std::set<std::u16string>{u"straße", u"bäckerei"}));
   EXPECT_EQ(settings->excludedAppIDs(), QStringList{QStringLiteral("org.gnome.Terminal")});
   EXPECT_TRUE(settings->onboardingComplete());
@@ -451,3 +458,17 @@ TEST_F(AppSettingsTest, StandardDomainThatCannotOpenStillGivesAWorkingStore) {
 }
 
 }  // namespace
+
+TEST_F(AppSettingsTest, AddedPersonalWordsAreAppendedOnceAndOnlyWhenTheyFitTheLanguage) {
+  auto settings = make();
+  settings->setCustomRussianText(QStringLiteral("кот  "));
+  EXPECT_TRUE(settings->addCustomWord(ru, u"руддщ"));
+  EXPECT_EQ(settings->customRussianText(), QStringLiteral("кот, руддщ"));
+  EXPECT_FALSE(settings->addCustomWord(ru, u"руддщ"));  // one already
+  EXPECT_FALSE(settings->addCustomWord(ru, u"hello"));  // not Russian letters
+  EXPECT_FALSE(settings->addCustomWord(en, u"a"));      // too short to be a word
+  EXPECT_TRUE(settings->addCustomWord(en, u"ghbdtn"));
+  EXPECT_EQ(settings->customEnglishText(), QStringLiteral("ghbdtn"));
+  auto again = make();
+  EXPECT_TRUE(again->customWords(ru).contains(u"руддщ"));
+}

@@ -3,6 +3,7 @@
 #include "browser_edit.h"
 #include "kavrin/platform/identity.h"
 #include "monitor_internal.h"
+#include "undo_key.h"
 
 namespace kavrin {
 
@@ -28,6 +29,7 @@ EventMonitor::EventMonitor(platform::Platform platform)
       logger_(logHandle()),
       inputSources_(platform.inputSources),
       decision_(platform.spell),
+      undo_(std::make_unique<UndoKey>(*this)),
       alive_(std::make_shared<EventMonitor*>(this)) {}
 
 EventMonitor::~EventMonitor() {
@@ -44,8 +46,8 @@ bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& bun
   if (trigger != Trigger::fieldObservation && !isEnabled()) return false;
   // The application was judged when its field was chosen (key handler, observation); the
   // later steps only make sure it is still that field.
-  const bool judgeApplication =
-      trigger == Trigger::boundaryKey || trigger == Trigger::fieldObservation;
+  const bool judgeApplication = trigger == Trigger::boundaryKey ||
+                                trigger == Trigger::fieldObservation || trigger == Trigger::undoKey;
   if (judgeApplication &&
       (isOwnApplication(bundleIdentifier) || shouldIgnoreApplication(bundleIdentifier)))
     return false;
@@ -133,6 +135,7 @@ bool EventMonitor::start() {
 
 void EventMonitor::stop() {
   reportedBoundary_ = false;
+  undo_->forget();
   if (pendingBrowserCorrection_) {
     pendingBrowserCorrection_->cancel();
     pendingBrowserCorrection_.reset();
@@ -170,6 +173,9 @@ Event* EventMonitor::handle(EventType type, Event* event) {
   }
 
   const std::int64_t keyCode = event->integerValueField(platform::EventField::keyboardEventKeycode);
+  if (keyCode == platform::keycode::kPause) return handleUndoKey(*event) ? nullptr : event;
+  // Nothing but the separator may come between a correction and its undo.
+  undo_->forget();
   if (!isBoundaryKey(keyCode)) return event;
   const bool isSpace = keyCode == platform::keycode::kSpace;
 
@@ -227,6 +233,34 @@ Event* EventMonitor::handle(EventType type, Event* event) {
   judgedSeparatorPending_ = true;
   correctPrecedingWord(*current, languages, /*afterInsertedSpace=*/false);
   return event;
+}
+
+bool EventMonitor::handleUndoKey(const Event& event) {
+  // Whatever follows, the key ends what it could have taken back unless it acts on it.
+  const auto front = platform_.workspace.frontmostApplication();
+  const std::optional<std::string> bundle = front ? front->bundleIdentifier : std::nullopt;
+  auto leaveAlone = [this] {
+    undo_->forget();
+    return false;
+  };
+  if (!undoKeyEnabled()) return leaveAlone();
+  // Shift+Pause and the other combinations belong to other commands.
+  if ((event.flags() & kModifierMask) != 0) return leaveAlone();
+  if (!mayAct(Trigger::undoKey, bundle)) {
+    log(monitor_log::kUndoInactive);
+    return leaveAlone();
+  }
+  // Browser editors are edited through typed keys, which cannot be checked the same way.
+  if (bundle && browserEditors().contains(*bundle)) return leaveAlone();
+  const auto current = inputSources_.currentLayoutLanguage();
+  const LanguageSet languages = enabledLanguages();
+  if (!current || !languages.contains(*current)) return leaveAlone();
+  AXElement field = focusedEditableField();
+  if (!field) {
+    log(monitor_log::kUndoInactive);
+    return leaveAlone();
+  }
+  return undo_->press(field, *current, languages);
 }
 
 }  // namespace kavrin

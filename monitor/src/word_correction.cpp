@@ -9,6 +9,7 @@
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "monitor_internal.h"
+#include "undo_key.h"
 
 namespace kavrin {
 
@@ -17,20 +18,8 @@ using platform::AXElement;
 using platform::AXValue;
 namespace ax = platform::ax;
 
-namespace {
-
-bool isAcceptedSeparator(const std::u16string& text) {
-  return text == u" " || text == u"\u00A0" || text == u"\n" || text == u"\r";
-}
-
-// Letters, numbers and "_" continue a word: a caret before one of them is inside a word.
-bool continuesWord(const std::u16string& text) {
-  if (text.empty()) return false;
-  const char32_t c = unicode::firstCodePoint(text);
-  return c == U'_' || unicode::isAlphabetic(c) || unicode::hasNumericType(c);
-}
-
-}  // namespace
+using monitor_detail::continuesWord;
+using monitor_detail::isAcceptedSeparator;
 
 void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const LanguageSet& languages,
                                         bool afterInsertedSpace) {
@@ -87,6 +76,8 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
     return;
   }
   plan->finish(*this, field, current, /*caretInPlace=*/true);
+  undo_->noteCorrection(field, wordEnd - length16(plan->original()), plan->original(),
+                        plan->replacement(), current);
 }
 
 EventMonitor::WordEditResult EventMonitor::replaceVerifiedWord(const std::u16string& original,

@@ -1,9 +1,8 @@
 // The `kavrin` executable on a live private desktop: --diagnose from the real backend,
 // and --headless correcting a real GTK field, then ending cleanly on a signal with the
 // keys released.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "support/live_desktop.h"
 
@@ -26,7 +26,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string kavrinPath() { return std::string(KAVRIN_BINARY_DIR) + "/app/kavrin"; }
+std::string kavrinPath() {
+  return std::string(KAVRIN_BINARY_DIR) + "/app/kavrin";
+}
 
 // Runs a command to its end and answers its standard output.
 std::string capture(const std::string& command) {
@@ -69,11 +71,17 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   Keyboard keyboard;
   keyboard.lockGroup(0);
 
+  // A store of its own: the word the undo key teaches must not stay for the next run.
+  char folder[] = "/tmp/kavrin-headless-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string config = std::string(folder) + "/config";
+
   int out[2];
   ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     execl(kavrinPath().c_str(), "kavrin", "--headless", "--enable", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -100,6 +108,14 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   }
   EXPECT_EQ(seen, "привет ");
 
+  // Pause right after it takes the correction back.
+  keyboard.tap(linux_desktop::kXKeycodePause);
+  for (int i = 0; i < 300 && seen != "ghbdtn "; ++i) {
+    seen = app.text("entry");
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(seen, "ghbdtn ");
+
   auto asked = std::chrono::steady_clock::now();
   kill(pid, SIGTERM);
   int status = 0;
@@ -115,15 +131,15 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   close(out[0]);
+  std::filesystem::remove_all(folder);
 
   // The keys are free again: another program can take them.
   auto desktop = linux_desktop::LinuxDesktop::open();
   ASSERT_TRUE(desktop);
-  auto tap = desktop->tap().tapCreate(platform::TapLocation::session,
-                                      platform::TapPlacement::headInsert,
-                                      platform::TapOptions::defaultTap, 0,
-                                      [](platform::EventType, platform::Event* e, void*) { return e; },
-                                      nullptr);
+  auto tap = desktop->tap().tapCreate(
+      platform::TapLocation::session, platform::TapPlacement::headInsert,
+      platform::TapOptions::defaultTap, 0,
+      [](platform::EventType, platform::Event* e, void*) { return e; }, nullptr);
   EXPECT_TRUE(tap);
   desktop->tap().machPortInvalidate(tap);
 }
@@ -150,11 +166,10 @@ std::string readLines(int fd, int count, std::chrono::seconds timeout) {
 TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
   auto holder = linux_desktop::LinuxDesktop::open();
   ASSERT_TRUE(holder);
-  auto held = holder->tap().tapCreate(platform::TapLocation::session,
-                                      platform::TapPlacement::headInsert,
-                                      platform::TapOptions::defaultTap, 0,
-                                      [](platform::EventType, platform::Event* e, void*) { return e; },
-                                      nullptr);
+  auto held = holder->tap().tapCreate(
+      platform::TapLocation::session, platform::TapPlacement::headInsert,
+      platform::TapOptions::defaultTap, 0,
+      [](platform::EventType, platform::Event* e, void*) { return e; }, nullptr);
   ASSERT_TRUE(held);
 
   int out[2];

@@ -131,6 +131,12 @@ TEST(ViewInteraction, DashboardTabsAndSwitches) {
   EXPECT_TRUE(f.settings().launchAtLogin());
   click(view.item("tab_1"));
   EXPECT_TRUE(near(face(view, "tab_1"), palette("yellow")));
+  // The hot keys card: learning from the undo key is on until switched off.
+  EXPECT_TRUE(f.settings().learnFromUndo());
+  scrollTo(view, view.item("learnFromUndoSwitch"));
+  click(view.item("learnFromUndoSwitch"));
+  EXPECT_FALSE(f.settings().learnFromUndo());
+  EXPECT_EQ(stored(f, "learnFromUndo"), QJsonValue(false));
   EXPECT_FALSE(view.item("editor_de")->isVisible());
   click(view.item("languageRow_ru"));  // locked
   EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · RU"));

@@ -111,6 +111,24 @@ TEST(ViewRender, DashboardPages) {
   }
 }
 
+TEST(ViewRender, DashboardRulesHotKeysCard) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(420, 680));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(1))) << view.errors().toStdString();
+  // Scrolled to the end of the page, where the card is.
+  QQuickItem* page = view.item("page");
+  auto* content = page->property("contentItem").value<QQuickItem*>();
+  QQuickItem* card = view.item("shortcutsCard");
+  ASSERT_TRUE(card && card->isVisible());
+  page->setProperty("contentY",
+                    std::max<qreal>(0, card->mapToItem(content, QPointF(0, 0)).y() - 120));
+  view.settle();
+  QImage image = view.grab();
+  EXPECT_COLOR(faceColor(image, card), "white");
+  EXPECT_EQ(compareWithReference(image, "dashboard-rules-hotkeys"), QString());
+}
+
 TEST(ViewRender, DashboardSetupCardWhenAccessIsMissing) {
   ViewFixture f;
   f.store->desktop().setAccessibilityTrusted(false);

@@ -125,4 +125,34 @@ ColumnLayout {
             }
         }
     }
+
+    LPCard {
+        objectName: "shortcutsCard"
+        color: LPStyle.white
+        spacing: 13
+        LPSectionTitle { number: "04"; title: qsTr("Горячие клавиши"); color: LPStyle.pink }
+        Repeater {
+            model: [
+                { key: "Pause",
+                  text: qsTr("Отменяет последнее исправление и запоминает слово. Если отменять нечего — переводит слово перед курсором в другую раскладку.") },
+                { key: "Shift+Pause",
+                  text: qsTr("Переводит выделенный текст в другую раскладку.") }
+            ]
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Item {
+                    implicitWidth: 84; implicitHeight: 24  // one column for both keys
+                    Layout.alignment: Qt.AlignTop
+                    ContinuousShape { anchors.fill: parent; radius: 7; color: LPStyle.paper; strokeColor: LPStyle.ink; strokeWidth: 1.25 }
+                    LPText { id: keyName; anchors.centerIn: parent; text: modelData.key; size: 9; weight: Font.Bold; mono: true }
+                }
+                LPText { text: modelData.text; size: 10; weight: Font.Medium; color: LPStyle.muted; wrapMode: Text.Wrap
+                         Layout.fillWidth: true; topPadding: 4 }
+            }
+        }
+        RowToggle { title: qsTr("Запоминать слово при отмене"); size: 11; on: rules.settings.learnFromUndo
+                    switchName: "learnFromUndoSwitch"
+                    onToggled: value => rules.settings.learnFromUndo = value }
+    }
 }

@@ -69,6 +69,12 @@ class AppSettings : public QObject {
   // False while another program owns the quick-search shortcut (correction runs without it).
   Q_PROPERTY(bool searchShortcutAvailable READ searchShortcutAvailable
                  NOTIFY searchShortcutAvailableChanged)
+  // The undo key ("Pause"; empty: off) and whether taking a correction back with it adds
+  // the typed word to the personal words.
+  Q_PROPERTY(
+      QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
+  Q_PROPERTY(
+      bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
 
  public:
   // What the store reads and writes. Everything must outlive the store.
@@ -102,6 +108,12 @@ class AppSettings : public QObject {
   void setSearchEnabled(bool value);
   QString soundName() const { return soundName_; }
   void setSoundName(const QString& value);
+  QString undoShortcut() const { return undoShortcut_; }
+  void setUndoShortcut(const QString& value);
+  // Whether the undo key is on: the one key it can be is Pause.
+  bool undoKeyEnabled() const;
+  bool learnFromUndo() const { return learnFromUndo_; }
+  void setLearnFromUndo(bool value);
 
   QString customEnglishText() const { return customTexts_[0]; }
   QString customRussianText() const { return customTexts_[1]; }
@@ -120,6 +132,9 @@ class AppSettings : public QObject {
   const std::set<std::u16string>& customWords(KeyboardLanguage language) const;
   // All five languages, empty sets included.
   CustomWords customWordsByLanguage() const;
+  // Appends one word to the language's personal words; false when it is one already or
+  // is no personal word of that language (see CustomVocabulary).
+  bool addCustomWord(KeyboardLanguage language, const std::u16string& word);
 
   QStringList excludedAppIDs() const { return excludedAppIDs_; }
   void setExcludedAppIDs(const QStringList& identifiers);
@@ -193,6 +208,8 @@ class AppSettings : public QObject {
   void monitorRunningChanged();
   void monitorIssueChanged();
   void searchShortcutAvailableChanged();
+  void undoShortcutChanged();
+  void learnFromUndoChanged();
 
  private:
   QDateTime now() const;
@@ -250,6 +267,8 @@ class AppSettings : public QObject {
   bool monitorRunning_ = false;
   std::optional<QString> monitorIssue_;
   bool searchShortcutAvailable_ = true;
+  QString undoShortcut_;
+  bool learnFromUndo_ = true;
 };
 
 }  // namespace kavrin

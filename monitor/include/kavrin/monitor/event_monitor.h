@@ -18,8 +18,11 @@
 
 namespace kavrin {
 
+class UndoKey;
+
 // The typing monitor: watches every key press through the event tap and, at Space,
-// Return or keypad Enter, corrects the word before the caret of the focused field.
+// Return or keypad Enter, corrects the word before the caret of the focused field. The
+// undo key takes the last correction back, or converts the word before the caret.
 // Everything runs on the main thread; the platform's services must outlive it.
 class EventMonitor {
  public:
@@ -52,6 +55,13 @@ class EventMonitor {
   std::function<bool(const std::optional<std::string>& bundleIdentifier)> shouldIgnoreApplication =
       [](const std::optional<std::string>&) { return false; };
   std::function<void()> didCorrect = [] {};
+  // The undo key (Pause): whether it is on; whether taking a correction back teaches the
+  // typed word; and the teaching itself, with the word in lower case and the language of
+  // the layout it was typed in.
+  std::function<bool()> undoKeyEnabled = [] { return true; };
+  std::function<bool()> learnFromUndo = [] { return true; };
+  std::function<void(KeyboardLanguage language, const std::u16string& word)> learnWord =
+      [](KeyboardLanguage, const std::u16string&) {};
 
   // --- event tap and key handling --------------------------------------------------
   // Installs the tap and the focus timer; on a running monitor only re-enables a tap the
@@ -135,6 +145,7 @@ class EventMonitor {
   // of one browser edit.
   friend class CorrectionPlan;
   friend class BrowserEdit;
+  friend class UndoKey;
   using Weak = std::weak_ptr<EventMonitor*>;
 
   // What asks whether the monitor may act at all; each asks for its own part of the rules.
@@ -143,6 +154,7 @@ class EventMonitor {
     fieldObservation,  // the focus timer chooses the field to observe
     fieldCheck,        // the observed field changed
     browserStep,       // a later step of a browser correction
+    undoKey,           // the undo key reached the key handler
   };
   // The one eligibility check: correction switched on, the application neither excluded
   // nor Kavrin itself, no secure input, and for the field observation no browser editor.
@@ -155,6 +167,8 @@ class EventMonitor {
   std::optional<std::int64_t> caretOf(const platform::AXElement& field);
   bool frontmostIs(platform::ProcessID pid);
   void runFieldCheck(const platform::AXElement& element);
+  // The undo key: true when it changed the field (the key is then swallowed).
+  bool handleUndoKey(const platform::Event& event);
 
   platform::Platform platform_;
   platform::LogHandle logger_;
@@ -174,6 +188,9 @@ class EventMonitor {
   // still show: the first separator the field observation sees next is that one, already
   // judged (corrected, or left alone on purpose), not one that came without a key press.
   bool judgedSeparatorPending_ = false;
+
+  // What the undo key would take back or convert next.
+  std::unique_ptr<UndoKey> undo_;
 
   // Delayed work holds the monitor weakly through this token; it dies with the monitor.
   std::shared_ptr<EventMonitor*> alive_;

@@ -42,6 +42,17 @@ inline constexpr Line kBrowserSelectionNotConfirmed{
     LogLevel::defaultLevel, "Browser edit skipped: the editor did not confirm the word selection"};
 inline constexpr Line kBrowserEditNotConfirmed{LogLevel::defaultLevel,
                                                "Browser edit was not confirmed by the editor"};
+// The undo key.
+inline constexpr Line kUndoInactive{LogLevel::debug,
+                                    "Undo key left alone: inactive or protected field"};
+inline constexpr Line kUndoApplied{LogLevel::defaultLevel,
+                                   "Undo key took the last correction back"};
+inline constexpr Line kUndoNotVerified{LogLevel::defaultLevel,
+                                       "Undo key left alone: the field no longer shows the edit"};
+inline constexpr Line kWordConverted{LogLevel::defaultLevel,
+                                     "Undo key converted the word before the caret"};
+inline constexpr Line kUndoNothingToConvert{LogLevel::debug,
+                                            "Undo key left alone: no word to convert"};
 
 inline constexpr std::array kAll = {
     kBoundaryReceived,
@@ -56,6 +67,11 @@ inline constexpr std::array kAll = {
     kBrowserNotVerified,
     kBrowserSelectionNotConfirmed,
     kBrowserEditNotConfirmed,
+    kUndoInactive,
+    kUndoApplied,
+    kUndoNotVerified,
+    kWordConverted,
+    kUndoNothingToConvert,
 };
 
 }  // namespace kavrin::monitor_log

@@ -47,6 +47,8 @@ inline constexpr std::uint16_t kTab = 48;
 inline constexpr std::uint16_t kSpace = 49;
 inline constexpr std::uint16_t kDelete = 51;
 inline constexpr std::uint16_t kKeypadEnter = 76;
+// Pause: where the PC key sits, the other desktop's keyboards have F15.
+inline constexpr std::uint16_t kPause = 113;
 }  // namespace keycode
 
 // One keyboard event: what the tap delivers and what the program synthesizes. A plain

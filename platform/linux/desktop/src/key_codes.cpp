@@ -20,6 +20,7 @@ constexpr std::pair<unsigned, std::uint16_t> kTable[] = {
     {60, 47},  {94, 10},
     // editing and whitespace
     {36, 36},  {23, 48},  {65, 49},  {22, 51},  {9, 53},   {104, 76}, {119, 117},
+    {127, 113},  // Pause, at the place of the other desktop's F15
     // modifiers
     {133, 55}, {134, 54}, {50, 56},  {62, 60},  {66, 57},  {64, 58},  {108, 61},
     {37, 59},  {105, 62},

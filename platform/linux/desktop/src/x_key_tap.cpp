@@ -47,6 +47,7 @@ struct XKeyTap::Tap {
   bool enabled = false;
   bool sourceAdded = false;
   bool searchShortcutGrabbed = false;  // Alt+Space: optional, another program may own it
+  bool undoKeyGrabbed = false;         // Pause: optional in the same way
   std::shared_ptr<TapObject> handle = std::make_shared<TapObject>();
   std::shared_ptr<SourceObject> source = std::make_shared<SourceObject>();
 };
@@ -121,6 +122,8 @@ bool XKeyTap::grabAll(Tap& tap) {
     if (!grabKey(keycode, 0)) return false;
   }
   tap.searchShortcutGrabbed = grabKey(kXKeycodeSpace, altMask_);
+  // Pause alone: Shift+Pause and the other combinations stay with whoever holds them.
+  tap.undoKeyGrabbed = grabKey(kXKeycodePause, 0);
   Display* display = display_->get();
   int error = withXErrorsCaught(display, [&] {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -136,6 +139,7 @@ void XKeyTap::ungrabAll() {
   for (unsigned keycode : kBoundaryKeys) ungrabKey(keycode, 0);
   // Not ours when another program holds it: XUngrabKey releases only this client's grabs.
   ungrabKey(kXKeycodeSpace, altMask_);
+  ungrabKey(kXKeycodePause, 0);
   Display* display = display_->get();
   withXErrorsCaught(display, [&] {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -233,7 +237,7 @@ std::optional<std::int64_t> XKeyTap::takeOwnEvent(unsigned keycode) {
 bool XKeyTap::handleXEvent(XEvent& event) {
   if (event.type == KeyPress || event.type == KeyRelease) {
     if (event.type == KeyPress && event.xkey.window == display_->root() &&
-        isBoundaryKey(event.xkey.keycode)) {
+        (isBoundaryKey(event.xkey.keycode) || event.xkey.keycode == kXKeycodePause)) {
       dispatchBoundary(event);
     }
     // A release after a swallowed press is ours too; it stays with us.
@@ -315,10 +319,16 @@ void XKeyTap::dispatchRaw(const XEvent& xevent) {
       return;
     }
   }
+  std::uint16_t virtualKey = virtualKeyCode(keycode).value_or(kNoVirtualKey);
+  if (keycode == kXKeycodePause && held == 0) {
+    if (tap_ && tap_->valid && tap_->undoKeyGrabbed) return;  // the grab delivers this one
+    // Another program took it: for the handler only some other key.
+    virtualKey = kNoVirtualKey;
+  }
   auto own = takeOwnEvent(keycode);
   noteTyped(keycode);
   if (!tap_ || !tap_->valid || !tap_->enabled || !tap_->sourceAdded || !tap_->callback) return;
-  Event event(EventType::keyDown, virtualKeyCode(keycode).value_or(kNoVirtualKey), trackedFlags());
+  Event event(EventType::keyDown, virtualKey, trackedFlags());
   if (own) event.setIntegerValueField(platform::EventField::eventSourceUserData, *own);
   // Already on its way to the application: the answer cannot hold it back.
   tap_->callback(EventType::keyDown, &event, tap_->userInfo);

@@ -50,6 +50,7 @@ inline constexpr std::uint16_t home = 115;
 inline constexpr std::uint16_t end = 119;
 inline constexpr std::uint16_t comma = 43;
 inline constexpr std::uint16_t period = 47;
+inline constexpr std::uint16_t pause = 113;
 inline constexpr std::uint16_t unicodeText = 255;  // key code of synthesized text events
 }  // namespace keys
 

@@ -16,5 +16,7 @@ std::optional<unsigned> xKeycode(std::uint16_t virtualKeyCode);
 inline constexpr unsigned kXKeycodeSpace = 65;
 inline constexpr unsigned kXKeycodeReturn = 36;
 inline constexpr unsigned kXKeycodeKeypadEnter = 104;
+// The undo key, Pause; Shift+Pause is another program's.
+inline constexpr unsigned kXKeycodePause = 127;
 
 }  // namespace kavrin::linux_desktop

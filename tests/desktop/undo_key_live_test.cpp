@@ -1,0 +1,145 @@
+// The undo key on the real backend: Pause typed with XTest into real GTK 3 and Qt 5
+// fields on a private desktop, with the monitor running.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kavrin/core/unicode.h"
+#include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/linux/key_codes.h"
+#include "kavrin/linux/linux_desktop.h"
+#include "kavrin/monitor/event_monitor.h"
+#include "support/live_desktop.h"
+
+// Last: its macros must not reach the headers above.
+#include <X11/Xlib.h>
+
+namespace kavrin::desktop_test {
+namespace {
+
+using namespace std::chrono_literals;
+using linux_desktop::LinuxDesktop;
+
+class LiveUndoKey : public ::testing::TestWithParam<Toolkit> {
+ protected:
+  void SetUp() override {
+    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
+    std::string error;
+    desktop = LinuxDesktop::open(&error);
+    ASSERT_TRUE(desktop) << error;
+    monitor = std::make_unique<EventMonitor>(desktop->platform(spell));
+    monitor->didCorrect = [this] { ++corrections; };
+    monitor->learnWord = [this](KeyboardLanguage language, const std::u16string& word) {
+      learned.emplace_back(language, unicode::toUtf8(word));
+    };
+    app = std::make_unique<FieldApp>(GetParam());
+    ASSERT_TRUE(app->ready());
+    keyboard.lockGroup(0);
+  }
+
+  void TearDown() override {
+    if (monitor) monitor->stop();
+  }
+
+  void startAndFocus(const std::string& field = "entry") {
+    ASSERT_TRUE(monitor->start());
+    app->focus(field);
+    ASSERT_TRUE(pumpUntil([&] { return desktop->accessibility().focusedProcess() == app->pid(); }));
+    pumpFor(20ms);
+  }
+
+  ::testing::AssertionResult fieldBecomes(const std::string& expected,
+                                          const std::string& field = "entry") {
+    std::string seen;
+    if (pumpUntil([&] { return (seen = app->text(field)) == expected; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
+  }
+
+  void pause() { keyboard.tap(linux_desktop::kXKeycodePause); }
+
+  linux_desktop::HunspellSpellChecker spell;
+  std::unique_ptr<LinuxDesktop> desktop;
+  std::unique_ptr<EventMonitor> monitor;
+  std::unique_ptr<FieldApp> app;
+  Keyboard keyboard;
+  int corrections = 0;
+  std::vector<std::pair<KeyboardLanguage, std::string>> learned;
+};
+
+TEST_P(LiveUndoKey, TakesTheCorrectionBackAndLearnsTheWord) {
+  startAndFocus();
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("привет "));
+  ASSERT_EQ(keyboard.group(), 1);
+  pause();
+  ASSERT_TRUE(fieldBecomes("ghbdtn "));
+  EXPECT_TRUE(pumpUntil([&] { return keyboard.group() == 0; })) << "the English layout is back";
+  ASSERT_EQ(learned.size(), 1u);
+  EXPECT_EQ(learned[0].first, KeyboardLanguage::english);
+  EXPECT_EQ(learned[0].second, "ghbdtn");
+  // The caret stands after the separator: typing goes on there.
+  keyboard.type("ok");
+  EXPECT_TRUE(fieldBecomes("ghbdtn ok"));
+}
+
+TEST_P(LiveUndoKey, ConvertsTheLastWordAndBack) {
+  startAndFocus();
+  keyboard.type("hello");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("hello "));
+  pause();
+  ASSERT_TRUE(fieldBecomes("руддщ "));
+  EXPECT_TRUE(pumpUntil([&] { return keyboard.group() == 1; }));
+  pause();
+  ASSERT_TRUE(fieldBecomes("hello "));
+  EXPECT_TRUE(pumpUntil([&] { return keyboard.group() == 0; }));
+  // Right after the word as well, without a separator.
+  keyboard.type("ghbdtn");
+  ASSERT_TRUE(fieldBecomes("hello ghbdtn"));
+  pause();
+  ASSERT_TRUE(fieldBecomes("hello привет"));
+  EXPECT_TRUE(learned.empty());
+  EXPECT_EQ(corrections, 0);
+}
+
+TEST_P(LiveUndoKey, PasswordFieldIsNeverTouched) {
+  startAndFocus("password");
+  keyboard.type("ghbdtn");
+  pause();
+  pumpFor(150ms);
+  EXPECT_EQ(app->text("password"), "ghbdtn");
+  EXPECT_EQ(keyboard.group(), 0);
+}
+
+// Another program holds Pause: correction runs all the same, without the undo key.
+TEST_P(LiveUndoKey, PauseHeldByAnotherProgramCostsNothingElse) {
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_TRUE(other);
+  const Window root = DefaultRootWindow(other);
+  XGrabKey(other, static_cast<int>(linux_desktop::kXKeycodePause), 0, root, False, GrabModeAsync,
+           GrabModeAsync);
+  XSync(other, False);
+  startAndFocus();
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  EXPECT_TRUE(fieldBecomes("привет "));
+  pause();
+  pumpFor(150ms);
+  EXPECT_EQ(app->text("entry"), "привет ");
+  EXPECT_TRUE(learned.empty());
+  XUngrabKey(other, static_cast<int>(linux_desktop::kXKeycodePause), 0, root);
+  XCloseDisplay(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, LiveUndoKey, ::testing::Values(Toolkit::gtk, Toolkit::qt),
+                         [](const auto& info) { return std::string(toolkitName(info.param)); });
+
+}  // namespace
+}  // namespace kavrin::desktop_test
