@@ -1,0 +1,345 @@
+#pragma once
+
+#include <atspi/atspi.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accessibility_bus_switch.h"
+#include "application_quarantine.h"
+#include "atspi_held_key_caches.h"
+#include "kavrin/linux/atspi_accessibility.h"
+
+namespace kavrin::linux_desktop {
+
+// ---------------------------------------------------------------------------------------
+// Elements
+
+namespace atspi_detail {
+
+using platform::AXElement;
+using platform::AXRange;
+using platform::AXValue;
+namespace ax = platform::ax;
+
+enum class ElementKind { systemWide, application, object };
+
+// Owns one reference of a GObject (an accessible, a state set, an application).
+struct GObjectUnref {
+  void operator()(gpointer object) const {
+    if (object) g_object_unref(object);
+  }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GObjectRef {
+  AtspiAccessible* object = nullptr;
+  explicit GObjectRef(AtspiAccessible* adopted = nullptr) : object(adopted) {}
+  ~GObjectRef() {
+    if (object) g_object_unref(object);
+  }
+  GObjectRef(const GObjectRef&) = delete;
+  GObjectRef& operator=(const GObjectRef&) = delete;
+};
+
+class Element final : public platform::HandleObject {
+ public:
+  Element(ElementKind kind, AtspiAccessible* adopted, platform::ProcessID pid = 0)
+      : kind(kind), ref(adopted), pid(pid) {}
+  bool sameAs(const HandleObject& other) const override {
+    auto* o = dynamic_cast<const Element*>(&other);
+    if (!o || o->kind != kind) return false;
+    if (kind == ElementKind::systemWide) return true;
+    if (kind == ElementKind::application) return o->pid == pid;
+    if (ref.object == o->ref.object) return true;
+    auto* a = ATSPI_OBJECT(ref.object);
+    auto* b = ATSPI_OBJECT(o->ref.object);
+    if (!a || !b || !a->app || !b->app || !a->path || !b->path) return false;
+    return std::strcmp(a->path, b->path) == 0 && a->app->bus_name && b->app->bus_name &&
+           std::strcmp(a->app->bus_name, b->app->bus_name) == 0;
+  }
+  AtspiAccessible* get() const { return ref.object; }
+
+  ElementKind kind;
+  GObjectRef ref;
+  platform::ProcessID pid;
+};
+
+inline AXElement wrap(AtspiAccessible* adopted) {
+  if (!adopted) return {};
+  return AXElement(std::make_shared<Element>(ElementKind::object, adopted));
+}
+
+inline AXElement wrapBorrowed(AtspiAccessible* borrowed) {
+  if (!borrowed) return {};
+  g_object_ref(borrowed);
+  return wrap(borrowed);
+}
+
+inline const Element* objectOf(const AXElement& element) {
+  auto* e = element.as<Element>();
+  return e && e->kind == ElementKind::object && e->get() ? e : nullptr;
+}
+
+inline bool hasInterface(AtspiAccessible* object, const char* name) {
+  GArray* names = atspi_accessible_get_interfaces(object);
+  if (!names) return false;
+  bool found = false;
+  for (guint i = 0; i < names->len && !found; ++i) {
+    found = std::strcmp(g_array_index(names, gchar*, i), name) == 0;
+  }
+  for (guint i = 0; i < names->len; ++i) g_free(g_array_index(names, gchar*, i));
+  g_array_free(names, TRUE);
+  return found;
+}
+
+struct Observer;
+
+struct Registration {
+  AXElement element;
+  void* refcon = nullptr;
+};
+
+struct Observer final : platform::HandleObject {
+  platform::ProcessID pid = 0;
+  platform::AXObserverCallback callback = nullptr;
+  std::vector<Registration> registrations;
+  bool delivering = false;
+};
+
+}  // namespace atspi_detail
+
+using namespace atspi_detail;
+
+// ---------------------------------------------------------------------------------------
+
+struct AtspiAccessibility::Impl : HeldKeyCaches {
+  bool initialised = false;
+  AtspiEventListener* focusListener = nullptr;
+  AtspiEventListener* textListener = nullptr;
+  AXElement focused;
+  bool focusedSecure = false;
+  std::optional<platform::ProcessID> focusedPid;
+  std::vector<std::weak_ptr<Observer>> observers;
+  // Applications that stopped answering. A stopped process must not cost a held key more
+  // than one timeout.
+  ApplicationQuarantine quarantined;
+  std::map<std::string, TextUnit> units;
+  // Chromium reads offsets in code points but takes a selection in UTF-16 units (its
+  // caret in code points): a character outside the Basic Multilingual Plane before the
+  // word shifts a selection by one otherwise. It still checks the range against its
+  // length in code points, so a word at the very end of such a text cannot be selected
+  // at all; the browser path then leaves the field alone.
+  std::map<std::string, bool> writesInUtf16;
+
+  static constexpr int kTimeoutMs = 20;
+  // A call that took two thirds of the timeout is taken as an application that stopped
+  // answering (a live one answers in well under a millisecond).
+  static constexpr gint64 kSilentTimeoutUs = kTimeoutMs * 1000 * 2 / 3;
+
+  AccessibilityBusSwitch busSwitch;
+
+  int interfacesOf(AtspiAccessible* object) {
+    Info& i = infoOf(object);
+    if (i.interfaces < 0) {
+      if (!available(object)) return 0;
+      gint64 before = g_get_monotonic_time();
+      int bits = hasInterface(object, "Text") ? 1 : 0;
+      if (g_get_monotonic_time() - before >= kSilentTimeoutUs) {
+        quarantine(object);  // no error is reported here either
+        return 0;
+      }
+      bits |= hasInterface(object, "EditableText") ? 2 : 0;
+      i.interfaces = bits;
+    }
+    return i.interfaces;
+  }
+  bool isText(AtspiAccessible* object) { return interfacesOf(object) & 1; }
+  bool isEditableText(AtspiAccessible* object) { return interfacesOf(object) & 2; }
+
+  bool available(AtspiAccessible* object) {
+    quarantined.startCall();
+    return quarantined.available(busName(object));
+  }
+
+  void quarantine(AtspiAccessible* object) { quarantined.quarantine(busName(object)); }
+
+  // Takes the error of a call: true when there was none. A timeout quarantines the
+  // application.
+  bool ok(AtspiAccessible* object, GError* error) {
+    bool timedOut = error && quarantined.isTimeout(error, kSilentTimeoutUs);
+    quarantined.startCall();  // the next call is timed from here
+    if (!error) return true;
+    if (timedOut) quarantine(object);
+    g_error_free(error);
+    return false;
+  }
+
+  TextUnit unitOf(AtspiAccessible* object) {
+    std::string bus = busName(object);
+    auto it = units.find(bus);
+    if (it != units.end()) return it->second;
+    GError* error = nullptr;
+    GObjectPtr<AtspiAccessible> application(atspi_accessible_get_application(object, &error));
+    if (!ok(object, error) || !application) return TextUnit::codePoints;
+    g_autofree gchar* name = atspi_accessible_get_toolkit_name(application.get(), &error);
+    if (!ok(object, error) || !name) return TextUnit::codePoints;  // asked again next time
+    TextUnit unit = g_ascii_strcasecmp(name, "Qt") == 0 ? TextUnit::utf16 : TextUnit::codePoints;
+    writesInUtf16[bus] = unit == TextUnit::utf16 || g_ascii_strcasecmp(name, "Chromium") == 0;
+    units[bus] = unit;
+    return unit;
+  }
+
+  // The offset to write for a UTF-16 position (selection, caret).
+  std::optional<int> toWritten(AtspiAccessible* object, long utf16) {
+    unitOf(object);
+    auto it = writesInUtf16.find(busName(object));
+    if (it != writesInUtf16.end() && it->second) return static_cast<int>(utf16);
+    return toNative(object, utf16);
+  }
+
+  std::optional<AtspiRole> role(AtspiAccessible* object) {
+    if (!available(object)) return std::nullopt;
+    Info& i = infoOf(object);
+    if (i.role) return i.role;
+    GError* error = nullptr;
+    AtspiRole r = atspi_accessible_get_role(object, &error);
+    if (!ok(object, error)) return std::nullopt;
+    i.role = r;
+    return r;
+  }
+
+  bool hasState(AtspiAccessible* object, AtspiStateType state) {
+    if (!available(object)) return false;
+    Info& i = infoOf(object);
+    gint64 now = g_get_monotonic_time();
+    if (!held || now - i.statesAt > kStatesValidUs) {
+      GObjectPtr<AtspiStateSet> set(atspi_accessible_get_state_set(object));
+      // This call reports no error: a slow reply is taken as an application that
+      // stopped answering (see kSilentTimeoutUs).
+      if (g_get_monotonic_time() - now >= kSilentTimeoutUs) quarantine(object);
+      if (!set) return false;
+      std::uint64_t bits = 0;
+      if (g_autoptr(GArray) states = atspi_state_set_get_states(set.get())) {
+        for (guint k = 0; k < states->len; ++k) {
+          auto s = static_cast<int>(g_array_index(states, AtspiStateType, k));
+          if (s >= 0 && s < 64) bits |= std::uint64_t{1} << s;
+        }
+      }
+      i.states = bits;
+      i.statesAt = now;
+    }
+    int bit = static_cast<int>(state);
+    return bit >= 0 && bit < 64 && (i.states >> bit) & 1;
+  }
+
+  std::optional<int> characterCount(AtspiAccessible* object) {
+    if (!available(object)) return std::nullopt;
+    GError* error = nullptr;
+    int n = atspi_text_get_character_count(ATSPI_TEXT(object), &error);
+    if (!ok(object, error) || n < 0) return std::nullopt;
+    return n;
+  }
+
+  std::optional<std::string> text(AtspiAccessible* object, int start, int end) {
+    if (!available(object)) return std::nullopt;
+    GError* error = nullptr;
+    g_autofree gchar* t = atspi_text_get_text(ATSPI_TEXT(object), start, end, &error);
+    if (!ok(object, error)) return std::nullopt;
+    return std::string(t ? t : "");
+  }
+
+  // The selection (or caret, as an empty one) in the toolkit's own unit.
+  std::optional<std::pair<int, int>> nativeSelection(AtspiAccessible* object) {
+    if (held && knownSelection.valid &&
+        g_get_monotonic_time() - knownSelection.at <= kSelectionValidUs &&
+        knownSelection.key == keyOf(object)) {
+      return knownSelection.range;
+    }
+    auto read = readSelection(object);
+    if (read) {
+      knownSelection = {keyOf(object), *read, g_get_monotonic_time(), true};
+    } else {
+      knownSelection.valid = false;
+    }
+    return read;
+  }
+
+  std::optional<std::pair<int, int>> readSelection(AtspiAccessible* object) {
+    if (!available(object)) return std::nullopt;
+    GError* error = nullptr;
+    AtspiText* t = ATSPI_TEXT(object);
+    // The first selection straight away (toolkits answer an empty one when there is
+    // none); only an empty answer needs the caret as well.
+    g_autofree AtspiRange* range = atspi_text_get_selection(t, 0, &error);
+    if (error) {
+      if (!ok(object, error) && !available(object)) return std::nullopt;
+    } else if (range) {
+      std::pair<int, int> result{std::min(range->start_offset, range->end_offset),
+                                 std::max(range->start_offset, range->end_offset)};
+      if (result.first >= 0 && result.second > result.first) return result;
+    }
+    int caret = atspi_text_get_caret_offset(t, &error);
+    if (!ok(object, error) || caret < 0) return std::nullopt;
+    return std::pair<int, int>{caret, caret};
+  }
+
+  // UTF-16 offset of a native offset: code-point toolkits need the text before it.
+  // The text from offset 0 up to at least `length` code points (less at the end of the
+  // text), kept briefly so that one correction reads it once.
+  const std::string* prefix(AtspiAccessible* object, int length) {
+    Info& i = infoOf(object);
+    gint64 now = g_get_monotonic_time();
+    if (held && i.prefixLength >= length && now - i.prefixAt <= kPrefixValidUs) return &i.prefix;
+    // A little beyond what is asked, so the positions just after it need no new read.
+    int wanted = length + 64;
+    auto t = text(object, 0, wanted);
+    if (!t) return nullptr;
+    i.prefix = std::move(*t);
+    i.prefixLength =
+        static_cast<int>(g_utf8_strlen(i.prefix.c_str(), static_cast<gssize>(i.prefix.size())));
+    // A shorter answer means the text ends there: it covers every position.
+    if (i.prefixLength < wanted) i.prefixLength = std::numeric_limits<int>::max();
+    i.prefixAt = now;
+    return &i.prefix;
+  }
+
+  std::optional<long> toUtf16(AtspiAccessible* object, int native) {
+    TextUnit unit = unitOf(object);
+    if (unit == TextUnit::utf16) return native;
+    auto* p = prefix(object, native);
+    if (!p) return std::nullopt;
+    return utf16FromNative(unit, *p, native);
+  }
+
+  std::optional<int> toNative(AtspiAccessible* object, long utf16) {
+    TextUnit unit = unitOf(object);
+    if (unit == TextUnit::utf16) return static_cast<int>(utf16);
+    // Never more code points than UTF-16 units before a position.
+    auto* p = prefix(object, static_cast<int>(utf16));
+    if (!p) return std::nullopt;
+    auto native = nativeFromUtf16(unit, *p, utf16);
+    if (!native) return std::nullopt;
+    return static_cast<int>(*native);
+  }
+
+  void setFocus(AtspiAccessible* object);
+
+  static void onFocus(AtspiEvent* event, void* data);
+
+  static void onText(AtspiEvent* event, void* data);
+
+  // Depth-first search for the element whose state says focused, bounded so that a huge
+  // tree never stalls the start.
+  AtspiAccessible* searchFocused(AtspiAccessible* object, int depth, int& budget);
+};
+
+}  // namespace kavrin::linux_desktop
