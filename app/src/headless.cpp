@@ -20,6 +20,7 @@
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/input_sources.h"
+#include "no_input_sources.h"
 
 namespace kavrin {
 namespace {
@@ -29,22 +30,6 @@ constexpr const char* kDefaultSearchBase = "https://www.google.com/search";
 bool hasArgument(const std::vector<std::string>& args, std::string_view wanted) {
   return std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), wanted) != args.end();
 }
-
-// An input-source service with no list at all: what the diagnostic sees without a display.
-class NoInputSources final : public platform::InputSourceService {
- public:
-  std::optional<std::vector<platform::InputSource>> createInputSourceList(bool) override {
-    return std::nullopt;
-  }
-  platform::InputSource copyCurrentKeyboardInputSource() override { return {}; }
-  std::optional<std::string> inputSourceID(const platform::InputSource&) override { return {}; }
-  std::optional<std::string> inputSourceType(const platform::InputSource&) override { return {}; }
-  std::optional<std::vector<std::optional<std::string>>> inputSourceLanguages(
-      const platform::InputSource&) override {
-    return std::nullopt;
-  }
-  bool selectInputSource(const platform::InputSource&) override { return false; }
-};
 
 // Prints one line each time the controller's status changes; that is all the windowless
 // mode adds to the application's wiring.

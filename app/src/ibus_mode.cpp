@@ -18,6 +18,7 @@
 #include "kavrin/platform/identity.h"
 #include "kavrin/platform/input_source_service.h"
 #include "kavrin/shared_prefs/shared_input_preferences.h"
+#include "no_input_sources.h"
 
 namespace kavrin {
 namespace {
@@ -62,21 +63,6 @@ class NoAccessibility final : public platform::Accessibility {
   }
   void addObserverToMainRunLoop(const platform::AXObserver&) override {}
   void removeObserverFromMainRunLoop(const platform::AXObserver&) override {}
-};
-
-class NoInputSources final : public platform::InputSourceService {
- public:
-  std::optional<std::vector<platform::InputSource>> createInputSourceList(bool) override {
-    return std::nullopt;
-  }
-  platform::InputSource copyCurrentKeyboardInputSource() override { return {}; }
-  std::optional<std::string> inputSourceID(const platform::InputSource&) override { return {}; }
-  std::optional<std::string> inputSourceType(const platform::InputSource&) override { return {}; }
-  std::optional<std::vector<std::optional<std::string>>> inputSourceLanguages(
-      const platform::InputSource&) override {
-    return std::nullopt;
-  }
-  bool selectInputSource(const platform::InputSource&) override { return false; }
 };
 
 // The settings store as the engine process sees it. The dashboard and the headless
