@@ -17,6 +17,7 @@
 #include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
+#include "live_monitor_session.h"
 #include "support/live_desktop.h"
 
 using namespace std::chrono_literals;
@@ -116,44 +117,24 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::st
 
 int main(int argc, char** argv) {
   int words = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  if (!startPrivateDesktop()) {
-    std::fprintf(stderr, "kavrin-held-bench: %s\n", desktopFailure().c_str());
-    return 1;
-  }
-  int status = 0;
-  {
-    std::string error;
-    auto desktop = linux_desktop::LinuxDesktop::open(&error);
-    if (!desktop) {
-      std::fprintf(stderr, "kavrin-held-bench: %s\n", error.c_str());
-      stopPrivateDesktop();
-      return 1;
-    }
-    linux_desktop::HunspellSpellChecker spell;
-    spell.preload({"en_US", "ru_RU"});
-    EventMonitor monitor(desktop->platform(spell));
-    if (!monitor.start()) {
-      std::fprintf(stderr, "kavrin-held-bench: the monitor did not start\n");
-      status = 1;
-    } else {
-      std::printf("key held (press seen -> released to the application), %d words each\n", words);
-      std::printf("%-8s %-11s %-12s %8s %8s %8s %9s\n", "toolkit", "field", "words", "p50 ms",
-                  "p95 ms", "max ms", "in field");
-      for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
-        // A single-line and a multi-line field: toolkits answer them differently.
-        for (const char* field : {"entry", "area"}) {
-          for (Kind kind : {Kind::correcting, Kind::leftAlone, Kind::undoKey}) {
-            Figures f = run(*desktop, toolkit, field, kind, words);
-            std::printf("%-8s %-11s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
-                        field == std::string("entry") ? "single-line" : "multi-line",
-                        kindName(kind), f.p50, f.p95, f.max, f.correct, f.samples);
-            std::fflush(stdout);
+  return bench::withLiveMonitor(
+      "kavrin-held-bench", [&](linux_desktop::LinuxDesktop& desktop, EventMonitor&) {
+        int status = 0;
+        std::printf("key held (press seen -> released to the application), %d words each\n", words);
+        std::printf("%-8s %-11s %-12s %8s %8s %8s %9s\n", "toolkit", "field", "words", "p50 ms",
+                    "p95 ms", "max ms", "in field");
+        for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+          // A single-line and a multi-line field: toolkits answer them differently.
+          for (const char* field : {"entry", "area"}) {
+            for (Kind kind : {Kind::correcting, Kind::leftAlone, Kind::undoKey}) {
+              Figures f = run(desktop, toolkit, field, kind, words);
+              std::printf("%-8s %-11s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
+                          field == std::string("entry") ? "single-line" : "multi-line",
+                          kindName(kind), f.p50, f.p95, f.max, f.correct, f.samples);
+              std::fflush(stdout);
+            }
           }
         }
-      }
-      monitor.stop();
-    }
-  }
-  stopPrivateDesktop();
-  return status;
+        return status;
+      });
 }

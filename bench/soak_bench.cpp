@@ -17,6 +17,7 @@
 #include "kavrin/linux/hunspell_spell_checker.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
+#include "live_monitor_session.h"
 #include "support/live_desktop.h"
 #include "support/typing_soak.h"
 
@@ -32,63 +33,43 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kavrin-soak [WORDS] [PAUSE_MS] [entry|area]\n");
     return 2;
   }
-  if (!startPrivateDesktop()) {
-    std::fprintf(stderr, "kavrin-soak: %s\n", desktopFailure().c_str());
-    return 1;
-  }
-  int status = 0;
-  {
-    std::string error;
-    auto desktop = linux_desktop::LinuxDesktop::open(&error);
-    if (!desktop) {
-      std::fprintf(stderr, "kavrin-soak: %s\n", error.c_str());
-      stopPrivateDesktop();
-      return 1;
-    }
-    linux_desktop::HunspellSpellChecker spell;
-    spell.preload({"en_US", "ru_RU"});
-    EventMonitor monitor(desktop->platform(spell));
-    if (!monitor.start()) {
-      std::fprintf(stderr, "kavrin-soak: the monitor did not start\n");
-      status = 1;
-    } else {
-      std::printf("soak: %d words per toolkit, %.1f ms per key, %s field\n", words, pauseMs,
-                  field == "entry" ? "single-line" : "multi-line");
-      std::printf("%-6s %7s %7s %9s %7s %8s %7s %8s %8s %8s\n", "field", "words", "wrong",
-                  "corrected", "missed", "damaged", "layout", "p50 ms", "p95 ms", "max ms");
-      for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
-        FieldApp app(toolkit);
-        if (!app.ready()) {
-          std::fprintf(stderr, "the %s window did not start\n", toolkitName(toolkit));
-          status = 1;
-          continue;
-        }
-        app.focus(field);
-        pumpUntil([&] { return desktop->accessibility().focusedProcess() == app.pid(); });
-        pumpFor(50ms);
-        Keyboard().lockGroup(0);
-        SoakOptions options;
-        options.words = words;
-        options.pause = std::chrono::microseconds(static_cast<long>(pauseMs * 1000));
-        options.field = field;
-        SoakResult r = runSoak(*desktop, monitor, app, options);
-        Percentiles p = percentiles(r.heldMs);
-        std::printf("%-6s %7d %7d %9d %7d %8d %7d %8.3f %8.3f %8.3f\n", toolkitName(toolkit),
-                    r.words, r.wrongLayoutWords, r.corrected, r.missedCorrections, r.damagedWords,
-                    r.layoutMismatches, p.p50, p.p95, p.max);
-        Percentiles c = percentiles(r.heldCorrectingMs), a = percentiles(r.heldLeftAloneMs);
-        std::printf(
-            "       held correcting %zu: %.3f / %.3f / %.3f ms; left alone %zu: %.3f / %.3f / %.3f "
-            "ms\n",
-            r.heldCorrectingMs.size(), c.p50, c.p95, c.max, r.heldLeftAloneMs.size(), a.p50, a.p95,
-            a.max);
-        for (const auto& example : r.examples) std::printf("    %s\n", example.c_str());
-        std::fflush(stdout);
-        if (r.damagedWords > 0) status = 1;
+  return bench::withLiveMonitor("kavrin-soak", [&](linux_desktop::LinuxDesktop& desktop,
+                                                   EventMonitor& monitor) {
+    int status = 0;
+    std::printf("soak: %d words per toolkit, %.1f ms per key, %s field\n", words, pauseMs,
+                field == "entry" ? "single-line" : "multi-line");
+    std::printf("%-6s %7s %7s %9s %7s %8s %7s %8s %8s %8s\n", "field", "words", "wrong",
+                "corrected", "missed", "damaged", "layout", "p50 ms", "p95 ms", "max ms");
+    for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+      FieldApp app(toolkit);
+      if (!app.ready()) {
+        std::fprintf(stderr, "the %s window did not start\n", toolkitName(toolkit));
+        status = 1;
+        continue;
       }
-      monitor.stop();
+      app.focus(field);
+      pumpUntil([&] { return desktop.accessibility().focusedProcess() == app.pid(); });
+      pumpFor(50ms);
+      Keyboard().lockGroup(0);
+      SoakOptions options;
+      options.words = words;
+      options.pause = std::chrono::microseconds(static_cast<long>(pauseMs * 1000));
+      options.field = field;
+      SoakResult r = runSoak(desktop, monitor, app, options);
+      Percentiles p = percentiles(r.heldMs);
+      std::printf("%-6s %7d %7d %9d %7d %8d %7d %8.3f %8.3f %8.3f\n", toolkitName(toolkit), r.words,
+                  r.wrongLayoutWords, r.corrected, r.missedCorrections, r.damagedWords,
+                  r.layoutMismatches, p.p50, p.p95, p.max);
+      Percentiles c = percentiles(r.heldCorrectingMs), a = percentiles(r.heldLeftAloneMs);
+      std::printf(
+          "       held correcting %zu: %.3f / %.3f / %.3f ms; left alone %zu: %.3f / %.3f / %.3f "
+          "ms\n",
+          r.heldCorrectingMs.size(), c.p50, c.p95, c.max, r.heldLeftAloneMs.size(), a.p50, a.p95,
+          a.max);
+      for (const auto& example : r.examples) std::printf("    %s\n", example.c_str());
+      std::fflush(stdout);
+      if (r.damagedWords > 0) status = 1;
     }
-  }
-  stopPrivateDesktop();
-  return status;
+    return status;
+  });
 }
