@@ -208,6 +208,13 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
     return toNative(object, utf16);
   }
 
+  // Whether offsets written to the field are in the unit its reads answer in.
+  bool writesNativeUnits(AtspiAccessible* object) {
+    TextUnit unit = unitOf(object);
+    auto it = writesInUtf16.find(busName(object));
+    return unit == TextUnit::utf16 || it == writesInUtf16.end() || !it->second;
+  }
+
   std::optional<AtspiRole> role(AtspiAccessible* object) {
     if (!available(object)) return std::nullopt;
     Info& i = infoOf(object);

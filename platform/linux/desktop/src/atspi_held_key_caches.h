@@ -52,7 +52,7 @@ struct HeldKeyCaches {
     bool valid = false;
   };
   KnownSelection knownSelection;
-  static constexpr gint64 kSelectionValidUs = 5'000;
+  static constexpr gint64 kSelectionValidUs = 20'000;
 
   void forgetSelection() { knownSelection.valid = false; }
 
@@ -77,7 +77,7 @@ struct HeldKeyCaches {
     bool valid = false;
   };
   Window window;
-  static constexpr gint64 kWindowValidUs = 5'000;
+  static constexpr gint64 kWindowValidUs = 20'000;
 
   // `asked`: the end of the read; an answer that stops before it ends at the end of the
   // text.
@@ -104,6 +104,9 @@ struct HeldKeyCaches {
 
   // The text of [start, end) in native offsets from the window, when it holds it.
   std::optional<std::u16string> fromWindow(AtspiAccessible* object, int start, int end);
+
+  // The window's text is known to end at `position`, its end.
+  void windowEndsAt(AtspiAccessible* object, int position);
 
   void forgetText(AtspiAccessible* object);
 };
