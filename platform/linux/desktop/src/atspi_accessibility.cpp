@@ -47,10 +47,7 @@ void AtspiAccessibility::setKeyHeld(bool held) {
   }
   impl_->window.valid = false;
   impl_->knownSelection.valid = false;
-  for (auto& [key, info] : impl_->info) {
-    info.statesAt = 0;
-    info.prefixLength = -1;
-  }
+  for (auto& [key, info] : impl_->info) info.prefixLength = -1;
 }
 
 bool AtspiAccessibility::accessibilityBusEnabled() {

@@ -20,9 +20,12 @@ std::string busName(AtspiAccessible* object);
 // key being held that decides how long it is kept.
 struct HeldKeyCaches {
   // A held key waits on every round trip to the application, so what cannot change
-  // (role, interfaces) is asked once per element, and what rarely changes (states,
-  // the text before a position) is kept for a few milliseconds: one correction's worth.
-  static constexpr gint64 kStatesValidUs = 20'000;
+  // (role, interfaces) is asked once per element, and what rarely changes is kept: the
+  // text before a position for one correction's worth of milliseconds, the states
+  // (editable, enabled, multi-line) from a read in the last half second, which the
+  // focused field's refresh keeps current between keys. A field that turned read-only
+  // since only refuses the edit, which the read-back catches.
+  static constexpr gint64 kStatesValidUs = 500'000;
   static constexpr gint64 kPrefixValidUs = 5'000;
 
   struct Info {
