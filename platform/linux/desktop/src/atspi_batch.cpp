@@ -35,8 +35,7 @@ AtspiBatch::~AtspiBatch() {
 int AtspiBatch::add(Kind kind, const char* interface, const char* member) {
   Call call{kind};
   if (connection_) {
-    call.message =
-        dbus_message_new_method_call(busName_.c_str(), path_.c_str(), interface, member);
+    call.message = dbus_message_new_method_call(busName_.c_str(), path_.c_str(), interface, member);
   }
   calls_.push_back(call);
   return static_cast<int>(calls_.size()) - 1;
@@ -97,8 +96,7 @@ bool AtspiBatch::run(int timeoutMs) {
   bool sent = true;
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     if (!calls_[i].message ||
-        !dbus_connection_send_with_reply(connection_, calls_[i].message, &pending[i],
-                                         timeoutMs) ||
+        !dbus_connection_send_with_reply(connection_, calls_[i].message, &pending[i], timeoutMs) ||
         !pending[i]) {
       sent = false;
     }
@@ -155,8 +153,8 @@ std::optional<int> AtspiBatch::integer(int index) const {
 std::optional<std::string> AtspiBatch::text(int index) const {
   DBusMessage* reply = answer(index, Kind::text);
   const char* value = nullptr;
-  if (!reply || !dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &value,
-                                       DBUS_TYPE_INVALID)) {
+  if (!reply ||
+      !dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &value, DBUS_TYPE_INVALID)) {
     return std::nullopt;
   }
   return std::string(value ? value : "");
