@@ -73,6 +73,23 @@ bool isLetterOrNumber(char32_t c) {
   return unicode::isAlphabetic(c) || unicode::hasNumericType(c);
 }
 
+// Whether the keys read as marks only (no letter, no digit) in some enabled language other
+// than the current one: otherwise no split at them can give a correction, and detection
+// (with its validator calls) need not run.
+bool marksInSomeLanguage(std::span<const std::uint16_t> keys, KeyboardLanguage current,
+                         const LanguageSet& enabledLanguages) {
+  for (KeyboardLanguage language : enabledLanguages) {
+    if (language == current) continue;
+    bool marks = true;
+    for (std::uint16_t code : keys) {
+      const char16_t c = detail::keyCharacter(code, language);
+      marks &= c != 0 && !isLetterOrNumber(c);
+    }
+    if (marks) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const std::set<std::u16string>& WordResolver::commonAcronyms(KeyboardLanguage language) {
@@ -149,6 +166,11 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
     for (std::size_t p = 0; p <= 1; ++p) {
       for (std::size_t k = p == 0 ? 1 : 0; k <= 3 && p + k + 2 <= n; ++k) {
         const std::size_t m = n - p - k;
+        std::array<std::uint16_t, 4> outside{};
+        std::copy(all.begin(), all.begin() + p, outside.begin());
+        std::copy(all.end() - k, all.end(), outside.begin() + p);
+        if (!marksInSomeLanguage(std::span(outside.data(), p + k), current, enabledLanguages))
+          continue;
         auto d = detail::detect(all.subspan(p, m), current, enabledLanguages, customWords,
                                 validator, nullptr, presses.subspan(p, m));
         if (!d) continue;
@@ -304,9 +326,15 @@ std::optional<WordResolution> WordResolver::resolve(std::u16string_view currentW
             KeyboardWordEdit::englishOpeningMarks.find(currentWord[marks]) != std::u16string::npos))
       ++marks;
     if (marks < currentWord.size() && marks > 0) {
-      if (auto bare = resolveWord(currentWord.substr(marks), current, enabledLanguages, customWords,
-                                  validator))
+      // Read as marks, they stay on the word as typed: the resolution still describes the
+      // whole word, so that the caller replaces exactly what is in the text.
+      auto bare =
+          resolveWord(currentWord.substr(marks), current, enabledLanguages, customWords, validator);
+      if (bare && bare->corrected) {
+        bare->text.insert(0, currentWord.substr(0, marks));
+        bare->original = std::u16string(currentWord);
         return bare;
+      }
     }
   }
   return whole;

@@ -53,9 +53,12 @@ TEST(WordResolverTest, TypedWords) {
       {u"ЭеруЭ", L::russian, corrected(u"\"the\"", u"ЭеруЭ", L::english)},
       // "[" is the key of х, read with it first and without it when that gives nothing.
       {u"[jhjij", L::english, corrected(u"хорошо", u"[jhjij", L::russian)},
-      {u"[Ghbdtn", L::english, corrected(u"Привет", u"Ghbdtn", L::russian)},
-      {u"[link", L::english, kept(u"link", L::english)},
-      {u"[ghbdtn", L::english, corrected(u"привет", u"ghbdtn", L::russian)},
+      // Read as a bracket, it stays where it was typed.
+      {u"[Ghbdtn", L::english, corrected(u"[Привет", u"[Ghbdtn", L::russian)},
+      {u"[link", L::english, kept(u"[link", L::english)},
+      {u"[K", L::english, kept(u"[K", L::english)},
+      {u"[ghbdtn", L::english, corrected(u"[привет", u"[ghbdtn", L::russian)},
+      {u"[(ghbdtn", L::english, corrected(u"[(привет", u"[(ghbdtn", L::russian)},
       // Four closing characters are never split off.
       {u"ghbdtn!!!!", L::english, std::nullopt},
       // Typed with Russian active: the final key is a full stop only in English.

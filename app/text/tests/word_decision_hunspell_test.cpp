@@ -102,6 +102,7 @@ TEST_F(HunspellDecision, CapitalisedWordsAreCheckedAsTyped) {
 TEST_F(HunspellDecision, OpeningBracketIsTheKeyOfKha) {
   EXPECT_EQ(decide(u"[jxtim", KeyboardLanguage::english), u"хочешь");
   EXPECT_EQ(decide(u"[link", KeyboardLanguage::english), u"[link");
+  EXPECT_EQ(decide(u"[Ghbdtn", KeyboardLanguage::english), u"[Привет");
   EXPECT_EQ(decide(u"[hello]", KeyboardLanguage::english), u"[hello]");
 }
 
