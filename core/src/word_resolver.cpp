@@ -252,6 +252,69 @@ std::optional<std::u16string> trailingIn(std::u16string_view tail, KeyboardLangu
   return out;
 }
 
+// The end of a word that mixes marks the key maps lack with keys that are marks only in
+// the layout meant: ")" and then the key of "." read in the Russian layout, "шые)ю" for
+// "ist).". Each character as the layout `to` gives it; none when a key is not closing
+// punctuation there, or when there is no such mix.
+std::optional<std::u16string> mixedTail(std::u16string_view tail, KeyboardLanguage from,
+                                        KeyboardLanguage to) {
+  const LanguageDetector detector;
+  std::u16string out;
+  bool keyless = false, keyed = false;
+  for (char16_t c : tail) {
+    if (auto presses = detector.physicalPresses(std::u16string_view(&c, 1), from)) {
+      const PhysicalKeyPress press = presses->front();
+      char16_t mark = detail::keyCharacter(press.keyCode, to);
+      if (press.uppercase) {
+        // Shifted marks are known for the US layout only.
+        if (to != KeyboardLanguage::english) return std::nullopt;
+        for (const auto& [shifted, code] : LanguageDetector::shiftedEnglishKeys())
+          if (code == press.keyCode) mark = shifted;
+      }
+      if (mark == 0 || WordResolver::closingPunctuation().find(mark) == std::u16string::npos)
+        return std::nullopt;
+      out.push_back(mark);
+      keyed = true;
+    } else if (auto typed = trailingIn(std::u16string_view(&c, 1), from, to)) {
+      out.append(*typed);
+      keyless = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!keyless || !keyed) return std::nullopt;
+  return out;
+}
+
+// A word whose last (at most three) characters are such a mix: its core resolved, the
+// tail put in the layout meant.
+std::optional<WordResolution> withMixedTail(std::u16string_view word, KeyboardLanguage current,
+                                            const LanguageSet& enabledLanguages,
+                                            const CustomWords& customWords,
+                                            const WordValidator& validator) {
+  if (word.size() < 4) return std::nullopt;
+  const LanguageDetector detector;
+  bool anyKeyless = false;
+  for (std::size_t i = word.size() - 3; i < word.size(); ++i)
+    anyKeyless |=
+        isTrailingMark(word[i], current) && !detector.physicalPresses(word.substr(i, 1), current);
+  if (!anyKeyless) return std::nullopt;
+  for (std::size_t t = 3; t >= 2; --t) {
+    const std::u16string_view core = word.substr(0, word.size() - t);
+    if (core.size() < 2 || isAcronym(core, current)) continue;
+    auto presses = detector.physicalPresses(core, current);
+    if (!presses) continue;
+    auto r = WordResolver::resolve(*presses, current, enabledLanguages, customWords, validator);
+    if (!r || !r->corrected) continue;
+    if (auto tail = mixedTail(word.substr(core.size()), current, r->language)) {
+      r->text.append(*tail);
+      r->original = std::u16string(word);
+      return r;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<WordResolution> resolveWord(std::u16string_view currentWord, KeyboardLanguage current,
                                           const LanguageSet& enabledLanguages,
                                           const CustomWords& customWords,
@@ -271,11 +334,16 @@ std::optional<WordResolution> resolveWord(std::u16string_view currentWord, Keybo
     }
   }
 
+  const auto mixedOrUnchanged = [&]() -> std::optional<WordResolution> {
+    if (auto r = withMixedTail(currentWord, current, enabledLanguages, customWords, validator))
+      return r;
+    return resolvedWhole ? std::optional(unchanged(std::u16string(currentWord), current))
+                         : std::nullopt;
+  };
   // The run of closing marks at the end, counted in characters. Each of them is one unit,
   // so a word that does not end in one has none.
   if (currentWord.empty() || !isTrailingMark(currentWord.back(), current))
-    return resolvedWhole ? std::optional(unchanged(std::u16string(currentWord), current))
-                         : std::nullopt;
+    return mixedOrUnchanged();
   const auto characters = unicode::graphemes(currentWord);
   std::size_t t = 0;
   while (t < characters.size()) {
@@ -304,8 +372,7 @@ std::optional<WordResolution> resolveWord(std::u16string_view currentWord, Keybo
       }
     }
   }
-  if (resolvedWhole) return unchanged(std::u16string(currentWord), current);
-  return std::nullopt;
+  return mixedOrUnchanged();
 }
 
 }  // namespace

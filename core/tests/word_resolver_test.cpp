@@ -59,6 +59,9 @@ TEST(WordResolverTest, TypedWords) {
       {u"[K", L::english, kept(u"[K", L::english)},
       {u"[ghbdtn", L::english, corrected(u"[привет", u"[ghbdtn", L::russian)},
       {u"[(ghbdtn", L::english, corrected(u"[(привет", u"[(ghbdtn", L::russian)},
+      // ")" has no key in the maps; the key of "ю" after it is the full stop of the US layout.
+      {u"руддщ)ю", L::russian, corrected(u"hello).", u"руддщ)ю", L::english)},
+      {u"руддщ!)б", L::russian, corrected(u"hello!),", u"руддщ!)б", L::english)},
       // Four closing characters are never split off.
       {u"ghbdtn!!!!", L::english, std::nullopt},
       // Typed with Russian active: the final key is a full stop only in English.
@@ -94,6 +97,15 @@ TEST(WordResolverTest, CapitalisedWordsAreCheckedAsTyped) {
   r = WordResolver::resolve(u"дштгч", L::russian, kEnRu, {}, knowsOnlyLinux);
   EXPECT_EQ(r, kept(u"дштгч", L::russian));
   EXPECT_EQ(std::count(asked.begin(), asked.end(), u"Linux"), 0);
+}
+
+// A mixed tail is split off only where every key in it is closing punctuation in the
+// layout meant: "ё" is "`" in the US layout, so "всё," never becomes "dc`?".
+TEST(WordResolverTest, MixedTailNeedsClosingMarks) {
+  const CustomWords custom = {{L::english, {u"dc"}}};
+  EXPECT_EQ(WordResolver::resolve(u"всё,", L::russian, kEnRu, custom, {}), std::nullopt);
+  EXPECT_EQ(WordResolver::resolve(u"вс)ю", L::russian, kEnRu, custom, {}),
+            corrected(u"dc).", u"вс)ю", L::english));
 }
 
 TEST(WordResolverTest, AcronymsAreExactAndPerLanguage) {

@@ -29,6 +29,9 @@ constexpr double kInUse = 0.0;
 // Two or three letters read a word in almost any language: a word this short must also be
 // seen in real text (kAttested) to count.
 constexpr std::size_t kShort = 3;
+// A reading of at most this many letters that its dictionary does not know is taken for
+// an abbreviation.
+constexpr std::size_t kAbbreviation = 2;
 constexpr bool kShortNeedsUse = false;
 
 // Letters, then at most the closing marks a word may be typed with ("ie,").
@@ -212,6 +215,11 @@ bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage la
     if (builtIn) theirs = std::max(*theirs, kBuiltInUse);
     if (*theirs < kCommonUse || *theirs <= kOutweighs * std::max(*own, kRare)) continue;
     if (builtIn || isKnownWord(*reading, other)) return false;
+    // In common use, it is a word of that language's writing whether or not its dictionary
+    // has it ("the" in German or Spanish text); but two letters the dictionary lacks are
+    // an abbreviation ("ns"), and the common word they would take ("ты") may be one the
+    // frequencies underrate.
+    if (letterCount(*reading) > kAbbreviation) return false;
   }
   return true;
 }

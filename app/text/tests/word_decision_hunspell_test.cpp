@@ -76,6 +76,21 @@ TEST_F(HunspellDecision, CommonWordsOfTheOtherLayoutOutweighRareForms) {
   }
 }
 
+// A word in common use in a language's writing counts there even if its dictionary lacks
+// it ("the" in German text), unless it is two letters long ("ns" never outweighs "ты").
+TEST_F(HunspellDecision, WordsInCommonUseOfTheirLanguagesWriting) {
+  const LanguageSet deRu = {KeyboardLanguage::german, KeyboardLanguage::russian};
+  auto r = decision().resolve(u"еру", KeyboardLanguage::russian, deRu, {});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, u"the");
+  // ")" has no key in the maps, the key of "ю" after it is the full stop.
+  r = decision().resolve(u"шые)ю", KeyboardLanguage::russian, deRu, {});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, u"ist).");
+  EXPECT_EQ(decide(u"ты", KeyboardLanguage::russian), u"ты");
+  EXPECT_EQ(decide(u"«Ты", KeyboardLanguage::russian), u"«Ты");
+}
+
 // Right words stay, even where another layout reads a common word with a mark at its end
 // ("шею" is "it." in English, "ею." is "t./").
 TEST_F(HunspellDecision, RightWordsStay) {
