@@ -84,6 +84,11 @@ std::optional<std::u16string> builtInNeighbour(std::u16string_view word,
   for (const std::u16string& candidate : LanguageDetector::words(language)) {
     if (candidate.size() + 1 < word.size() || candidate.size() > word.size() + 1) continue;
     if (candidate == word || !SpellingRepair::isSingleEdit(word, candidate)) continue;
+    // The first letter is rarely the one mistyped, other than in a swap ("faber" is not
+    // "aber").
+    if (candidate[0] != word[0] && !(word.size() > 1 && candidate.size() > 1 &&
+                                     candidate[0] == word[1] && candidate[1] == word[0]))
+      continue;
     const int rank = slipRank(word, candidate);
     if (rank < best) {
       best = rank;
@@ -324,8 +329,13 @@ std::u16string WordDecision::repairedSpelling(const std::u16string& word, Keyboa
   if (word.empty()) return word;
   const std::u16string lower = unicode::toLower(word);
   const bool capitalised = lower != word;
-  // A capitalised word inside a sentence is a name or a term: the writer's own spelling.
-  if (capitalised && startsSentence(before, beforeStartsDocument) == false) return word;
+  // German writes every noun with a capital: a capitalised word may be a noun mistyped,
+  // which the dictionary knows only capitalised.
+  const bool nouns = language == KeyboardLanguage::german;
+  // A capitalised word inside a sentence is a name or a term: the writer's own spelling
+  // (in German, unless it is repaired into a noun).
+  const bool inside = capitalised && startsSentence(before, beforeStartsDocument) == false;
+  if (inside && !nouns) return word;
   // Known as typed, or in another case form: nothing to repair.
   if (isKnownWord(word, language)) return word;
   if (capitalised && isKnownWord(lower, language)) return word;
@@ -337,16 +347,31 @@ std::u16string WordDecision::repairedSpelling(const std::u16string& word, Keyboa
       if (isKnownWord(title, language)) return word;
     }
   }
-  // A word in real use is meant as it is, whatever the dictionary says.
+  // A word in real use is meant as it is, whatever the dictionary says; so is one in use in
+  // another language's writing ("days" inside German text is quoted, not mistyped).
   if (auto own = frequency(lower, language); own && *own > kInUse) return word;
+  for (KeyboardLanguage other : kAllKeyboardLanguages) {
+    if (other == language) continue;
+    if (auto used = frequency(lower, other); used && *used >= kAttested) return word;
+  }
   auto repaired = SpellingRepair::corrected(
       word, language, protectedWords,
-      [this, language](std::u16string_view w) -> std::optional<std::u16string> {
+      [&, this](std::u16string_view w) -> std::optional<std::u16string> {
         // The dictionary must know a built-in word too (none without a dictionary).
         auto proposal = builtInNeighbour(w, language);
         if (proposal && !isKnownWord(*proposal, language)) proposal.reset();
-        if (!proposal) proposal = spellingSuggestion(w, language);
-        if (!proposal) return std::nullopt;
+        if (!proposal && !inside) proposal = spellingSuggestion(w, language);
+        // A noun: asked as typed, the repair lower-cased (the capital is put back).
+        bool noun = false;
+        if (proposal && inside) proposal.reset();
+        if (!proposal && nouns && capitalised) {
+          if (auto asTyped = spellingSuggestion(word, language)) {
+            const std::u16string lowered = unicode::toLower(*asTyped);
+            noun = lowered != *asTyped && !isKnownWord(lowered, language);
+            if (noun) proposal = lowered;
+          }
+        }
+        if (!proposal || (inside && !noun)) return std::nullopt;
         // Only into a word in common use.
         if (auto f = frequency(*proposal, language);
             f && *f < kRepairTarget && !LanguageDetector::words(language).contains(*proposal))

@@ -145,5 +145,27 @@ TEST_F(HunspellDecision, SpellingRepairOnlyWhenClearlyMeant) {
   EXPECT_EQ(repair(u"manpages", en, u"the ", true), u"manpages");
 }
 
+// German and French slips are repaired too; German nouns wherever they stand, as the
+// dictionary knows them, capitalised. A word in use in another language's writing is
+// quoted, not mistyped.
+TEST_F(HunspellDecision, GermanAndFrenchSlips) {
+  auto repair = [](std::u16string_view word, KeyboardLanguage language,
+                   std::u16string_view before) {
+    const LanguageSet languages = {language, KeyboardLanguage::russian};
+    auto resolution = decision().resolve(word, language, languages, {});
+    EXPECT_TRUE(resolution);
+    return decision().replacement(*resolution, {}, before, true);
+  };
+  const auto de = KeyboardLanguage::german;
+  const auto fr = KeyboardLanguage::french;
+  EXPECT_EQ(repair(u"Dokumentatioon", de, u"die "), u"Dokumentation");
+  EXPECT_EQ(repair(u"errreichen", de, u"zu "), u"erreichen");
+  EXPECT_EQ(repair(u"days,", de, u"two "), u"days,");
+  EXPECT_EQ(repair(u"Faber", de, u"Herr "), u"Faber");  // a name, not a noun
+  EXPECT_EQ(repair(u"bonjuor", fr, u""), u"bonjour");
+  EXPECT_EQ(repair(u"signed", fr, u"est "), u"signed");
+  EXPECT_EQ(repair(u"holla", KeyboardLanguage::spanish, u""), u"holla");  // no repair
+}
+
 }  // namespace
 }  // namespace kavrin
