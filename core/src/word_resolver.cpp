@@ -185,6 +185,10 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
         for (char32_t c : unicode::codePoints(*prefix + *suffix))
           punctuationOnly &= !isLetterOrNumber(c);
         if (!punctuationOnly) continue;
+        // What stands before a word is an opening mark or a quotation mark, never a comma.
+        if (p > 0 && KeyboardWordEdit::openingMarks.find((*prefix)[0]) == std::u16string::npos &&
+            (*prefix)[0] != u'\'')
+          continue;
         std::u16string text =
             *prefix + applyingCase(d->replacement, presses.subspan(p, m)) + *suffix;
         return WordResolution{std::move(text), applyingCase(*currentReading, presses), d->language,

@@ -51,6 +51,8 @@ TEST(WordResolverTest, TypedWords) {
       // Shift carried on punctuation keys read in English, at the end and at the start.
       {u"ершыЖ", L::russian, corrected(u"this:", u"ершыЖ", L::english)},
       {u"ЭеруЭ", L::russian, corrected(u"\"the\"", u"ЭеруЭ", L::english)},
+      // A comma never opens a word: "б" before "еру" is not read as ",".
+      {u"беру", L::russian, kept(u"беру", L::russian)},
       // "[" is the key of х, read with it first and without it when that gives nothing.
       {u"[jhjij", L::english, corrected(u"хорошо", u"[jhjij", L::russian)},
       // Read as a bracket, it stays where it was typed.

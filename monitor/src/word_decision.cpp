@@ -189,10 +189,25 @@ std::optional<double> WordDecision::frequency(std::u16string_view word, Keyboard
 
 bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                                    const LanguageSet& languages) {
+  return isPlausibleWord(word, language, languages, false);
+}
+
+bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
+                                   const LanguageSet& languages, bool quoted) {
   const std::optional<double> own = frequency(word, language);
   // Known to the dictionary, or seen often enough in real text of the language ("gtk",
   // "TLS" are what their writers meant, whatever the dictionary says).
-  const bool attested = own && *own >= kAttested && lettersThenClosing(word);
+  bool attested = own && *own >= kAttested && lettersThenClosing(word);
+  // The reading of another layout may be a word that this language's writing quotes from
+  // another one, or a name or term in use there ("packages" in Spanish text). Two letters
+  // are an abbreviation.
+  if (quoted && !attested && lettersThenClosing(word) && letterCount(word) > kAbbreviation &&
+      !isKnownWord(word, language)) {
+    for (KeyboardLanguage other : kAllKeyboardLanguages) {
+      if (other == language) continue;
+      if (auto used = frequency(word, other); used && *used >= kAttested) attested = true;
+    }
+  }
   if (!isKnownWord(word, language) && !attested) return false;
   if (!own) return true;
   if (kShortNeedsUse && !attested && letterCount(word) <= kShort) return false;
@@ -235,11 +250,18 @@ WordValidator WordDecision::validator(const LanguageSet& languages) {
   };
 }
 
+WordValidator WordDecision::validator(const LanguageSet& languages, KeyboardLanguage current) {
+  return [this, languages, current](std::u16string_view word, KeyboardLanguage language) {
+    return isPlausibleWord(word, language, languages, language != current);
+  };
+}
+
 std::optional<WordResolution> WordDecision::resolve(std::u16string_view word,
                                                     KeyboardLanguage current,
                                                     const LanguageSet& languages,
                                                     const CustomWords& personal) {
-  auto resolution = WordResolver::resolve(word, current, languages, personal, validator(languages));
+  auto resolution =
+      WordResolver::resolve(word, current, languages, personal, validator(languages, current));
   // "GBK", "FHS": a short word in capitals is an abbreviation, unless the other layout's
   // reading is itself seen in real text ("ПЗП" is "GPG") or is a word the user or the
   // built-in lists know.

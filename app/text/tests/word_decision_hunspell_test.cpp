@@ -89,6 +89,13 @@ TEST_F(HunspellDecision, WordsInCommonUseOfTheirLanguagesWriting) {
   EXPECT_EQ(r->text, u"ist).");
   EXPECT_EQ(decide(u"ты", KeyboardLanguage::russian), u"ты");
   EXPECT_EQ(decide(u"«Ты", KeyboardLanguage::russian), u"«Ты");
+  // The other layout's reading may be a word quoted from another language's writing...
+  const LanguageSet esRu = {KeyboardLanguage::spanish, KeyboardLanguage::russian};
+  r = decision().resolve(u"зфслфпуы", KeyboardLanguage::russian, esRu, {});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, u"packages");
+  // ... but the word as typed is not doubted for it: "nen" is "тут".
+  EXPECT_EQ(decide(u"nen", KeyboardLanguage::english), u"тут");
 }
 
 // Right words stay, even where another layout reads a common word with a mark at its end
