@@ -443,6 +443,9 @@ void HunspellSpellChecker::preload(std::vector<std::string> languages) {
   loaders_.emplace_back([wanted = std::move(wanted)] {
     for (const auto& d : wanted) d->ensureLoaded();
     for (const auto& d : wanted) d->buildIndexNow();
+    // The word decision reads every language's table (words quoted from another language's
+    // writing): they are parsed here too, off the typing path.
+    for (std::string_view code : {"en", "ru", "de", "es", "fr"}) WordFrequency::forLanguage(code);
   });
 }
 
