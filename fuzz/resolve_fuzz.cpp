@@ -50,6 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return w.size() % 3 == 0;
     };
 
+  // The work is bounded: resolving presses runs detection at most eight times (the whole
+  // word, three trailing splits, four with a leading mark), each rating one reading per
+  // enabled language, plus one more rating; a rating asks the validator at most three
+  // times (lower case, capitalised for Russian, as typed). Text runs that up to four times
+  // (the whole word and three runs of closing marks), twice with a leading "[".
+  const int perPresses = (8 * static_cast<int>(enabled.size()) + 1) * 3;
   const auto r = WordResolver::resolve(word, current, enabled, custom, validator);
   if (r) {
     check(r->original == word);
@@ -61,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(enabled.contains(r->language));
     }
   }
-  check(validatorCalls <= 42 * 2);
+  check(validatorCalls <= 8 * perPresses);
 
   // The same bytes as key presses.
   std::vector<PhysicalKeyPress> presses;
@@ -69,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     presses.push_back({static_cast<std::uint16_t>(data[i] & 0x3F), (data[i] & 0x40) != 0});
   validatorCalls = 0;
   const auto rp = WordResolver::resolve(presses, current, enabled, custom, validator);
-  check(validatorCalls <= 21 * 2);
+  check(validatorCalls <= perPresses);
   if (rp && !rp->corrected) {
     check(rp->text == rp->original);
     check(WordResolver::markedText(presses, current) == rp->text);

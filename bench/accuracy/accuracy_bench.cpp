@@ -326,6 +326,10 @@ int main(int argc, char** argv) {
   const auto* ru = kavrin::linux_desktop::WordFrequency::forLanguage("ru");
   std::printf("word-frequency tables en+ru: %zu + %zu words, resident %+ld kB\n", en->size(),
               ru->size(), residentKilobytes() - rssBefore);
+  // The decision reads the other languages' tables too (words quoted from their writing).
+  for (const char* other : {"de", "es", "fr"})
+    kavrin::linux_desktop::WordFrequency::forLanguage(other);
+  std::printf("all five tables: resident %+ld kB\n", residentKilobytes() - rssBefore);
 
   kavrin::linux_desktop::HunspellSpellChecker spell;
   spell.preload({"en_US", "ru_RU", "de_DE", "es_ES", "fr"});

@@ -115,17 +115,20 @@ LanguageDetector::WordConfidence rateLowercase(const std::u16string& w, Keyboard
   if (LanguageDetector::words(language).contains(w)) return C::builtIn;
   if (!validator) return C::unknown;
   if (validator(w, language)) return C::systemDictionary;
+  std::u16string capitalised;
   if (language == KeyboardLanguage::russian) {
     const auto characters = unicode::graphemes(w);
-    if (characters.size() >= 3 && allLetters(characters) &&
-        validator(capitalisedFirst(w, characters.front()), language))
-      return C::systemDictionary;
+    if (characters.size() >= 3 && allLetters(characters)) {
+      capitalised = capitalisedFirst(w, characters.front());
+      if (validator(capitalised, language)) return C::systemDictionary;
+    }
   }
   // Typed with a capital: the dictionary may know the word only so ("Linux", "American").
   if (std::any_of(typed.begin(), typed.end(),
                   [](const PhysicalKeyPress& p) { return p.uppercase; })) {
     const std::u16string asTyped = WordResolver::applyingCase(w, typed);
-    if (asTyped != w && validator(asTyped, language)) return C::systemDictionary;
+    if (asTyped != w && asTyped != capitalised && validator(asTyped, language))
+      return C::systemDictionary;
   }
   return C::unknown;
 }

@@ -73,6 +73,23 @@ bool isLetterOrNumber(char32_t c) {
   return unicode::isAlphabetic(c) || unicode::hasNumericType(c);
 }
 
+// Whether the keys read as marks only (no letter, no digit) in some enabled language other
+// than the current one: otherwise no split at them can give a correction, and detection
+// (with its validator calls) need not run.
+bool marksInSomeLanguage(std::span<const std::uint16_t> keys, KeyboardLanguage current,
+                         const LanguageSet& enabledLanguages) {
+  for (KeyboardLanguage language : enabledLanguages) {
+    if (language == current) continue;
+    bool marks = true;
+    for (std::uint16_t code : keys) {
+      const char16_t c = detail::keyCharacter(code, language);
+      marks &= c != 0 && !isLetterOrNumber(c);
+    }
+    if (marks) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const std::set<std::u16string>& WordResolver::commonAcronyms(KeyboardLanguage language) {
@@ -149,6 +166,11 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
     for (std::size_t p = 0; p <= 1; ++p) {
       for (std::size_t k = p == 0 ? 1 : 0; k <= 3 && p + k + 2 <= n; ++k) {
         const std::size_t m = n - p - k;
+        std::array<std::uint16_t, 4> outside{};
+        std::copy(all.begin(), all.begin() + p, outside.begin());
+        std::copy(all.end() - k, all.end(), outside.begin() + p);
+        if (!marksInSomeLanguage(std::span(outside.data(), p + k), current, enabledLanguages))
+          continue;
         auto d = detail::detect(all.subspan(p, m), current, enabledLanguages, customWords,
                                 validator, nullptr, presses.subspan(p, m));
         if (!d) continue;
@@ -163,6 +185,10 @@ std::optional<WordResolution> WordResolver::resolve(Presses presses, KeyboardLan
         for (char32_t c : unicode::codePoints(*prefix + *suffix))
           punctuationOnly &= !isLetterOrNumber(c);
         if (!punctuationOnly) continue;
+        // What stands before a word is an opening mark or a quotation mark, never a comma.
+        if (p > 0 && KeyboardWordEdit::openingMarks.find((*prefix)[0]) == std::u16string::npos &&
+            (*prefix)[0] != u'\'')
+          continue;
         std::u16string text =
             *prefix + applyingCase(d->replacement, presses.subspan(p, m)) + *suffix;
         return WordResolution{std::move(text), applyingCase(*currentReading, presses), d->language,
@@ -230,6 +256,69 @@ std::optional<std::u16string> trailingIn(std::u16string_view tail, KeyboardLangu
   return out;
 }
 
+// The end of a word that mixes marks the key maps lack with keys that are marks only in
+// the layout meant: ")" and then the key of "." read in the Russian layout, "шые)ю" for
+// "ist).". Each character as the layout `to` gives it; none when a key is not closing
+// punctuation there, or when there is no such mix.
+std::optional<std::u16string> mixedTail(std::u16string_view tail, KeyboardLanguage from,
+                                        KeyboardLanguage to) {
+  const LanguageDetector detector;
+  std::u16string out;
+  bool keyless = false, keyed = false;
+  for (char16_t c : tail) {
+    if (auto presses = detector.physicalPresses(std::u16string_view(&c, 1), from)) {
+      const PhysicalKeyPress press = presses->front();
+      char16_t mark = detail::keyCharacter(press.keyCode, to);
+      if (press.uppercase) {
+        // Shifted marks are known for the US layout only.
+        if (to != KeyboardLanguage::english) return std::nullopt;
+        for (const auto& [shifted, code] : LanguageDetector::shiftedEnglishKeys())
+          if (code == press.keyCode) mark = shifted;
+      }
+      if (mark == 0 || WordResolver::closingPunctuation().find(mark) == std::u16string::npos)
+        return std::nullopt;
+      out.push_back(mark);
+      keyed = true;
+    } else if (auto typed = trailingIn(std::u16string_view(&c, 1), from, to)) {
+      out.append(*typed);
+      keyless = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!keyless || !keyed) return std::nullopt;
+  return out;
+}
+
+// A word whose last (at most three) characters are such a mix: its core resolved, the
+// tail put in the layout meant.
+std::optional<WordResolution> withMixedTail(std::u16string_view word, KeyboardLanguage current,
+                                            const LanguageSet& enabledLanguages,
+                                            const CustomWords& customWords,
+                                            const WordValidator& validator) {
+  if (word.size() < 4) return std::nullopt;
+  const LanguageDetector detector;
+  bool anyKeyless = false;
+  for (std::size_t i = word.size() - 3; i < word.size(); ++i)
+    anyKeyless |=
+        isTrailingMark(word[i], current) && !detector.physicalPresses(word.substr(i, 1), current);
+  if (!anyKeyless) return std::nullopt;
+  for (std::size_t t = 3; t >= 2; --t) {
+    const std::u16string_view core = word.substr(0, word.size() - t);
+    if (core.size() < 2 || isAcronym(core, current)) continue;
+    auto presses = detector.physicalPresses(core, current);
+    if (!presses) continue;
+    auto r = WordResolver::resolve(*presses, current, enabledLanguages, customWords, validator);
+    if (!r || !r->corrected) continue;
+    if (auto tail = mixedTail(word.substr(core.size()), current, r->language)) {
+      r->text.append(*tail);
+      r->original = std::u16string(word);
+      return r;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<WordResolution> resolveWord(std::u16string_view currentWord, KeyboardLanguage current,
                                           const LanguageSet& enabledLanguages,
                                           const CustomWords& customWords,
@@ -249,11 +338,16 @@ std::optional<WordResolution> resolveWord(std::u16string_view currentWord, Keybo
     }
   }
 
+  const auto mixedOrUnchanged = [&]() -> std::optional<WordResolution> {
+    if (auto r = withMixedTail(currentWord, current, enabledLanguages, customWords, validator))
+      return r;
+    return resolvedWhole ? std::optional(unchanged(std::u16string(currentWord), current))
+                         : std::nullopt;
+  };
   // The run of closing marks at the end, counted in characters. Each of them is one unit,
   // so a word that does not end in one has none.
   if (currentWord.empty() || !isTrailingMark(currentWord.back(), current))
-    return resolvedWhole ? std::optional(unchanged(std::u16string(currentWord), current))
-                         : std::nullopt;
+    return mixedOrUnchanged();
   const auto characters = unicode::graphemes(currentWord);
   std::size_t t = 0;
   while (t < characters.size()) {
@@ -282,8 +376,7 @@ std::optional<WordResolution> resolveWord(std::u16string_view currentWord, Keybo
       }
     }
   }
-  if (resolvedWhole) return unchanged(std::u16string(currentWord), current);
-  return std::nullopt;
+  return mixedOrUnchanged();
 }
 
 }  // namespace
@@ -304,9 +397,15 @@ std::optional<WordResolution> WordResolver::resolve(std::u16string_view currentW
             KeyboardWordEdit::englishOpeningMarks.find(currentWord[marks]) != std::u16string::npos))
       ++marks;
     if (marks < currentWord.size() && marks > 0) {
-      if (auto bare = resolveWord(currentWord.substr(marks), current, enabledLanguages, customWords,
-                                  validator))
+      // Read as marks, they stay on the word as typed: the resolution still describes the
+      // whole word, so that the caller replaces exactly what is in the text.
+      auto bare =
+          resolveWord(currentWord.substr(marks), current, enabledLanguages, customWords, validator);
+      if (bare && bare->corrected) {
+        bare->text.insert(0, currentWord.substr(0, marks));
+        bare->original = std::u16string(currentWord);
         return bare;
+      }
     }
   }
   return whole;

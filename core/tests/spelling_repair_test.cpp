@@ -57,8 +57,16 @@ TEST(SpellingRepairTest, Decisions) {
       {u"ёжык", L::russian, u"ёжик", u"ёжик"},
       {u"прівет", L::russian, u"пр\u0456вет", std::nullopt},
       {u"превет", L::russian, u"privet", std::nullopt},
-      // No alphabet is defined for these languages.
+      // German and French letters; the first capital restored (a German noun).
+      {u"Dokumentatioon", L::german, u"dokumentation", u"Dokumentation"},
+      {u"grüse", L::german, u"grüße", u"grüße"},
       {u"Hallo", L::german, u"hallo", std::nullopt},
+      {u"grüse", L::german, u"grü\u00DFe\u0301", std::nullopt},
+      {u"trés", L::french, u"très", u"très"},
+      {u"bonjuor", L::french, u"bonjour", u"bonjour"},
+      {u"bonjoxr", L::french, u"bonjoñr", std::nullopt},
+      // No alphabet is defined for Spanish.
+      {u"holla", L::spanish, u"hola", std::nullopt},
   };
   for (const auto& c : cases) {
     Proposal p{c.proposal};

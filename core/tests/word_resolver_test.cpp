@@ -51,11 +51,19 @@ TEST(WordResolverTest, TypedWords) {
       // Shift carried on punctuation keys read in English, at the end and at the start.
       {u"ершыЖ", L::russian, corrected(u"this:", u"ершыЖ", L::english)},
       {u"ЭеруЭ", L::russian, corrected(u"\"the\"", u"ЭеруЭ", L::english)},
+      // A comma never opens a word: "б" before "еру" is not read as ",".
+      {u"беру", L::russian, kept(u"беру", L::russian)},
       // "[" is the key of х, read with it first and without it when that gives nothing.
       {u"[jhjij", L::english, corrected(u"хорошо", u"[jhjij", L::russian)},
-      {u"[Ghbdtn", L::english, corrected(u"Привет", u"Ghbdtn", L::russian)},
-      {u"[link", L::english, kept(u"link", L::english)},
-      {u"[ghbdtn", L::english, corrected(u"привет", u"ghbdtn", L::russian)},
+      // Read as a bracket, it stays where it was typed.
+      {u"[Ghbdtn", L::english, corrected(u"[Привет", u"[Ghbdtn", L::russian)},
+      {u"[link", L::english, kept(u"[link", L::english)},
+      {u"[K", L::english, kept(u"[K", L::english)},
+      {u"[ghbdtn", L::english, corrected(u"[привет", u"[ghbdtn", L::russian)},
+      {u"[(ghbdtn", L::english, corrected(u"[(привет", u"[(ghbdtn", L::russian)},
+      // ")" has no key in the maps; the key of "ю" after it is the full stop of the US layout.
+      {u"руддщ)ю", L::russian, corrected(u"hello).", u"руддщ)ю", L::english)},
+      {u"руддщ!)б", L::russian, corrected(u"hello!),", u"руддщ!)б", L::english)},
       // Four closing characters are never split off.
       {u"ghbdtn!!!!", L::english, std::nullopt},
       // Typed with Russian active: the final key is a full stop only in English.
@@ -91,6 +99,15 @@ TEST(WordResolverTest, CapitalisedWordsAreCheckedAsTyped) {
   r = WordResolver::resolve(u"дштгч", L::russian, kEnRu, {}, knowsOnlyLinux);
   EXPECT_EQ(r, kept(u"дштгч", L::russian));
   EXPECT_EQ(std::count(asked.begin(), asked.end(), u"Linux"), 0);
+}
+
+// A mixed tail is split off only where every key in it is closing punctuation in the
+// layout meant: "ё" is "`" in the US layout, so "всё," never becomes "dc`?".
+TEST(WordResolverTest, MixedTailNeedsClosingMarks) {
+  const CustomWords custom = {{L::english, {u"dc"}}};
+  EXPECT_EQ(WordResolver::resolve(u"всё,", L::russian, kEnRu, custom, {}), std::nullopt);
+  EXPECT_EQ(WordResolver::resolve(u"вс)ю", L::russian, kEnRu, custom, {}),
+            corrected(u"dc).", u"вс)ю", L::english));
 }
 
 TEST(WordResolverTest, AcronymsAreExactAndPerLanguage) {

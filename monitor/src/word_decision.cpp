@@ -29,6 +29,9 @@ constexpr double kInUse = 0.0;
 // Two or three letters read a word in almost any language: a word this short must also be
 // seen in real text (kAttested) to count.
 constexpr std::size_t kShort = 3;
+// A reading of at most this many letters that its dictionary does not know is taken for
+// an abbreviation.
+constexpr std::size_t kAbbreviation = 2;
 constexpr bool kShortNeedsUse = false;
 
 // Letters, then at most the closing marks a word may be typed with ("ie,").
@@ -81,6 +84,11 @@ std::optional<std::u16string> builtInNeighbour(std::u16string_view word,
   for (const std::u16string& candidate : LanguageDetector::words(language)) {
     if (candidate.size() + 1 < word.size() || candidate.size() > word.size() + 1) continue;
     if (candidate == word || !SpellingRepair::isSingleEdit(word, candidate)) continue;
+    // The first letter is rarely the one mistyped, other than in a swap ("faber" is not
+    // "aber").
+    if (candidate[0] != word[0] && !(word.size() > 1 && candidate.size() > 1 &&
+                                     candidate[0] == word[1] && candidate[1] == word[0]))
+      continue;
     const int rank = slipRank(word, candidate);
     if (rank < best) {
       best = rank;
@@ -181,10 +189,25 @@ std::optional<double> WordDecision::frequency(std::u16string_view word, Keyboard
 
 bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                                    const LanguageSet& languages) {
+  return isPlausibleWord(word, language, languages, false);
+}
+
+bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
+                                   const LanguageSet& languages, bool quoted) {
   const std::optional<double> own = frequency(word, language);
   // Known to the dictionary, or seen often enough in real text of the language ("gtk",
   // "TLS" are what their writers meant, whatever the dictionary says).
-  const bool attested = own && *own >= kAttested && lettersThenClosing(word);
+  bool attested = own && *own >= kAttested && lettersThenClosing(word);
+  // The reading of another layout may be a word that this language's writing quotes from
+  // another one, or a name or term in use there ("packages" in Spanish text). Two letters
+  // are an abbreviation.
+  if (quoted && !attested && lettersThenClosing(word) && letterCount(word) > kAbbreviation &&
+      !isKnownWord(word, language)) {
+    for (KeyboardLanguage other : kAllKeyboardLanguages) {
+      if (other == language) continue;
+      if (auto used = frequency(word, other); used && *used >= kAttested) attested = true;
+    }
+  }
   if (!isKnownWord(word, language) && !attested) return false;
   if (!own) return true;
   if (kShortNeedsUse && !attested && letterCount(word) <= kShort) return false;
@@ -212,6 +235,11 @@ bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage la
     if (builtIn) theirs = std::max(*theirs, kBuiltInUse);
     if (*theirs < kCommonUse || *theirs <= kOutweighs * std::max(*own, kRare)) continue;
     if (builtIn || isKnownWord(*reading, other)) return false;
+    // In common use, it is a word of that language's writing whether or not its dictionary
+    // has it ("the" in German or Spanish text); but two letters the dictionary lacks are
+    // an abbreviation ("ns"), and the common word they would take ("ты") may be one the
+    // frequencies underrate.
+    if (letterCount(*reading) > kAbbreviation) return false;
   }
   return true;
 }
@@ -222,11 +250,18 @@ WordValidator WordDecision::validator(const LanguageSet& languages) {
   };
 }
 
+WordValidator WordDecision::validator(const LanguageSet& languages, KeyboardLanguage current) {
+  return [this, languages, current](std::u16string_view word, KeyboardLanguage language) {
+    return isPlausibleWord(word, language, languages, language != current);
+  };
+}
+
 std::optional<WordResolution> WordDecision::resolve(std::u16string_view word,
                                                     KeyboardLanguage current,
                                                     const LanguageSet& languages,
                                                     const CustomWords& personal) {
-  auto resolution = WordResolver::resolve(word, current, languages, personal, validator(languages));
+  auto resolution =
+      WordResolver::resolve(word, current, languages, personal, validator(languages, current));
   // "GBK", "FHS": a short word in capitals is an abbreviation, unless the other layout's
   // reading is itself seen in real text ("ПЗП" is "GPG") or is a word the user or the
   // built-in lists know.
@@ -316,8 +351,13 @@ std::u16string WordDecision::repairedSpelling(const std::u16string& word, Keyboa
   if (word.empty()) return word;
   const std::u16string lower = unicode::toLower(word);
   const bool capitalised = lower != word;
-  // A capitalised word inside a sentence is a name or a term: the writer's own spelling.
-  if (capitalised && startsSentence(before, beforeStartsDocument) == false) return word;
+  // German writes every noun with a capital: a capitalised word may be a noun mistyped,
+  // which the dictionary knows only capitalised.
+  const bool nouns = language == KeyboardLanguage::german;
+  // A capitalised word inside a sentence is a name or a term: the writer's own spelling
+  // (in German, unless it is repaired into a noun).
+  const bool inside = capitalised && startsSentence(before, beforeStartsDocument) == false;
+  if (inside && !nouns) return word;
   // Known as typed, or in another case form: nothing to repair.
   if (isKnownWord(word, language)) return word;
   if (capitalised && isKnownWord(lower, language)) return word;
@@ -329,16 +369,31 @@ std::u16string WordDecision::repairedSpelling(const std::u16string& word, Keyboa
       if (isKnownWord(title, language)) return word;
     }
   }
-  // A word in real use is meant as it is, whatever the dictionary says.
+  // A word in real use is meant as it is, whatever the dictionary says; so is one in use in
+  // another language's writing ("days" inside German text is quoted, not mistyped).
   if (auto own = frequency(lower, language); own && *own > kInUse) return word;
+  for (KeyboardLanguage other : kAllKeyboardLanguages) {
+    if (other == language) continue;
+    if (auto used = frequency(lower, other); used && *used >= kAttested) return word;
+  }
   auto repaired = SpellingRepair::corrected(
       word, language, protectedWords,
-      [this, language](std::u16string_view w) -> std::optional<std::u16string> {
+      [&, this](std::u16string_view w) -> std::optional<std::u16string> {
         // The dictionary must know a built-in word too (none without a dictionary).
         auto proposal = builtInNeighbour(w, language);
         if (proposal && !isKnownWord(*proposal, language)) proposal.reset();
-        if (!proposal) proposal = spellingSuggestion(w, language);
-        if (!proposal) return std::nullopt;
+        if (!proposal && !inside) proposal = spellingSuggestion(w, language);
+        // A noun: asked as typed, the repair lower-cased (the capital is put back).
+        bool noun = false;
+        if (proposal && inside) proposal.reset();
+        if (!proposal && nouns && capitalised) {
+          if (auto asTyped = spellingSuggestion(word, language)) {
+            const std::u16string lowered = unicode::toLower(*asTyped);
+            noun = lowered != *asTyped && !isKnownWord(lowered, language);
+            if (noun) proposal = lowered;
+          }
+        }
+        if (!proposal || (inside && !noun)) return std::nullopt;
         // Only into a word in common use.
         if (auto f = frequency(*proposal, language);
             f && *f < kRepairTarget && !LanguageDetector::words(language).contains(*proposal))

@@ -23,6 +23,11 @@ packages=(
   libreoffice-help-de=4:7.4.7-1+deb12u14 libreoffice-help-es=4:7.4.7-1+deb12u14
   libreoffice-help-fr=4:7.4.7-1+deb12u14
   gnome-user-docs=43.0-2 gimp-help-en=2.10.34-2 gimp-help-ru=2.10.34-2
+  gimp-help-de=2.10.34-2 gimp-help-es=2.10.34-2 gimp-help-fr=2.10.34-2
+  installation-guide-amd64=20230508+deb12u1
+  debian-edu-doc-de=2.12.23~deb12u1 debian-edu-doc-es=2.12.23~deb12u1
+  debian-edu-doc-fr=2.12.23~deb12u1 freedombox-doc-es=23.6.2+deb12u2
+  apt=2.6.2 dpkg=1.21.23
   debian-faq=11.1 debian-faq-ru=11.1
   maint-guide=1.2.53 maint-guide-ru=1.2.53 maint-guide-de=1.2.53 maint-guide-es=1.2.53
   maint-guide-fr=1.2.53
@@ -36,11 +41,14 @@ packages=(
 declare -A table_sources=(
   [en]="manpages:usr/share/man manpages-dev:usr/share/man libreoffice-help-en-us gnome-user-docs:usr/share/help/C gimp-help-en"
   [ru]="manpages-ru manpages-ru-dev libreoffice-help-ru gnome-user-docs:usr/share/help/ru gimp-help-ru"
-  [de]="manpages-de libreoffice-help-de gnome-user-docs:usr/share/help/de"
-  [es]="manpages-es libreoffice-help-es gnome-user-docs:usr/share/help/es"
-  [fr]="manpages-fr libreoffice-help-fr gnome-user-docs:usr/share/help/fr"
+  [de]="manpages-de libreoffice-help-de gnome-user-docs:usr/share/help/de gimp-help-de installation-guide-amd64:usr/share/doc/installation-guide-amd64/de debian-edu-doc-de"
+  [es]="manpages-es libreoffice-help-es gnome-user-docs:usr/share/help/es gimp-help-es installation-guide-amd64:usr/share/doc/installation-guide-amd64/es debian-edu-doc-es freedombox-doc-es apt:usr/share/man/es dpkg:usr/share/man/es"
+  [fr]="manpages-fr libreoffice-help-fr gnome-user-docs:usr/share/help/fr gimp-help-fr installation-guide-amd64:usr/share/doc/installation-guide-amd64/fr debian-edu-doc-fr"
 )
-# Evaluation corpus: other documents entirely.
+# Evaluation corpus: other documents entirely. No table reads a translation of a document
+# held out in any language (the FAQ, Debian Reference, the aptitude manual): the decision
+# also asks the other languages' tables, and a translation keeps the original's names and
+# terms.
 declare -A corpus_sources=(
   [en]="debian-faq maint-guide developers-reference aptitude-doc-en debian-reference-en"
   [ru]="debian-faq-ru maint-guide-ru developers-reference-ru aptitude-doc-ru"

@@ -116,6 +116,8 @@ TEST(FixLayout, DecidesEveryWordAndKeepsEverythingElse) {
       {"ghbdtn, rfr ltkf?", "привет, как дела,"},
       {"ghbdtn, rfr ltkf&", "привет, как дела?"},
       {"(ghbdtn)", "(привет)"},
+      // "[" is the key of х first, a bracket only when that reads nothing; it stays then.
+      {"[jhjij [Ghbdtn [link", "хорошо [Привет [link"},
       {"\xC2\xAB"
        "ghbdtn",
        "\xC2\xAB"

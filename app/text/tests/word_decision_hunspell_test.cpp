@@ -76,6 +76,28 @@ TEST_F(HunspellDecision, CommonWordsOfTheOtherLayoutOutweighRareForms) {
   }
 }
 
+// A word in common use in a language's writing counts there even if its dictionary lacks
+// it ("the" in German text), unless it is two letters long ("ns" never outweighs "ты").
+TEST_F(HunspellDecision, WordsInCommonUseOfTheirLanguagesWriting) {
+  const LanguageSet deRu = {KeyboardLanguage::german, KeyboardLanguage::russian};
+  auto r = decision().resolve(u"еру", KeyboardLanguage::russian, deRu, {});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, u"the");
+  // ")" has no key in the maps, the key of "ю" after it is the full stop.
+  r = decision().resolve(u"шые)ю", KeyboardLanguage::russian, deRu, {});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, u"ist).");
+  EXPECT_EQ(decide(u"ты", KeyboardLanguage::russian), u"ты");
+  EXPECT_EQ(decide(u"«Ты", KeyboardLanguage::russian), u"«Ты");
+  // The other layout's reading may be a word quoted from another language's writing...
+  const LanguageSet esRu = {KeyboardLanguage::spanish, KeyboardLanguage::russian};
+  r = decision().resolve(u"зфслфпуы", KeyboardLanguage::russian, esRu, {});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, u"packages");
+  // ... but the word as typed is not doubted for it: "nen" is "тут".
+  EXPECT_EQ(decide(u"nen", KeyboardLanguage::english), u"тут");
+}
+
 // Right words stay, even where another layout reads a common word with a mark at its end
 // ("шею" is "it." in English, "ею." is "t./").
 TEST_F(HunspellDecision, RightWordsStay) {
@@ -102,6 +124,7 @@ TEST_F(HunspellDecision, CapitalisedWordsAreCheckedAsTyped) {
 TEST_F(HunspellDecision, OpeningBracketIsTheKeyOfKha) {
   EXPECT_EQ(decide(u"[jxtim", KeyboardLanguage::english), u"хочешь");
   EXPECT_EQ(decide(u"[link", KeyboardLanguage::english), u"[link");
+  EXPECT_EQ(decide(u"[Ghbdtn", KeyboardLanguage::english), u"[Привет");
   EXPECT_EQ(decide(u"[hello]", KeyboardLanguage::english), u"[hello]");
 }
 
@@ -127,6 +150,28 @@ TEST_F(HunspellDecision, SpellingRepairOnlyWhenClearlyMeant) {
   EXPECT_EQ(repair(u"George", en, u"", true), u"George");
   EXPECT_EQ(repair(u"david", en, u"", true), u"david");
   EXPECT_EQ(repair(u"manpages", en, u"the ", true), u"manpages");
+}
+
+// German and French slips are repaired too; German nouns wherever they stand, as the
+// dictionary knows them, capitalised. A word in use in another language's writing is
+// quoted, not mistyped.
+TEST_F(HunspellDecision, GermanAndFrenchSlips) {
+  auto repair = [](std::u16string_view word, KeyboardLanguage language,
+                   std::u16string_view before) {
+    const LanguageSet languages = {language, KeyboardLanguage::russian};
+    auto resolution = decision().resolve(word, language, languages, {});
+    EXPECT_TRUE(resolution);
+    return decision().replacement(*resolution, {}, before, true);
+  };
+  const auto de = KeyboardLanguage::german;
+  const auto fr = KeyboardLanguage::french;
+  EXPECT_EQ(repair(u"Dokumentatioon", de, u"die "), u"Dokumentation");
+  EXPECT_EQ(repair(u"errreichen", de, u"zu "), u"erreichen");
+  EXPECT_EQ(repair(u"days,", de, u"two "), u"days,");
+  EXPECT_EQ(repair(u"Faber", de, u"Herr "), u"Faber");  // a name, not a noun
+  EXPECT_EQ(repair(u"bonjuor", fr, u""), u"bonjour");
+  EXPECT_EQ(repair(u"signed", fr, u"est "), u"signed");
+  EXPECT_EQ(repair(u"holla", KeyboardLanguage::spanish, u""), u"holla");  // no repair
 }
 
 }  // namespace

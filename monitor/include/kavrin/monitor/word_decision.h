@@ -71,8 +71,15 @@ class WordDecision {
   // languages this is isKnownWord.
   bool isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                        const LanguageSet& languages);
+  // With `quoted`, a word in use in another language's writing counts too (a reading of
+  // the keys in a layout other than the active one: "packages" in Spanish text).
+  bool isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
+                       const LanguageSet& languages, bool quoted);
   // isPlausibleWord as the resolver's validator, for the enabled `languages`.
   WordValidator validator(const LanguageSet& languages);
+  // The same for words typed with the layout of `current`: the readings in the other
+  // layouts are taken as quoted.
+  WordValidator validator(const LanguageSet& languages, KeyboardLanguage current);
 
   // Occurrences per million words of running text; none without frequency data.
   std::optional<double> frequency(std::u16string_view word, KeyboardLanguage language);

@@ -130,11 +130,16 @@ class HunspellSpellChecker::Dictionary {
     });
   }
 
-  // Occurrences per million words, none without a table for the language.
+  // Occurrences per million words, none without a table for the language. The table is
+  // compiled in: reading it waits for no dictionary load, so a language's table may be
+  // asked on the typing path even when its dictionary is not loaded.
   std::optional<double> frequency(std::u16string_view word) {
-    ensureLoaded();
-    if (!frequency_) return std::nullopt;
-    return frequency_->perMillion(word);
+    std::call_once(tableOnce_, [this] {
+      if (isRegularFile(aff_) && isRegularFile(dic_))
+        table_ = WordFrequency::forLanguage(identifier_);
+    });
+    if (!table_) return std::nullopt;
+    return table_->perMillion(word);
   }
 
   bool spell(std::u16string_view word) {
@@ -315,6 +320,8 @@ class HunspellSpellChecker::Dictionary {
   Converter converter_;
   std::optional<SingleEditCorrector> corrector_;
   const WordFrequency* frequency_ = nullptr;
+  std::once_flag tableOnce_;
+  const WordFrequency* table_ = nullptr;
   std::once_flag indexOnce_;
   std::thread indexBuilder_;
   std::optional<TrigramIndex> index_;
@@ -436,6 +443,9 @@ void HunspellSpellChecker::preload(std::vector<std::string> languages) {
   loaders_.emplace_back([wanted = std::move(wanted)] {
     for (const auto& d : wanted) d->ensureLoaded();
     for (const auto& d : wanted) d->buildIndexNow();
+    // The word decision reads every language's table (words quoted from another language's
+    // writing): they are parsed here too, off the typing path.
+    for (std::string_view code : {"en", "ru", "de", "es", "fr"}) WordFrequency::forLanguage(code);
   });
 }
 
