@@ -32,6 +32,7 @@
 #include "kavrin/shell/application_chooser.h"
 #include "kavrin/shell/desktop_services.h"
 #include "kavrin/shell/kavrin_bus.h"
+#include "kavrin/shell/resident_trim.h"
 #include "kavrin/shell/status_bar_icon.h"
 #include "style_assets.h"
 #include "view_actions.h"
@@ -61,6 +62,8 @@ constexpr double kModifierWait = 1.0;
 // A click on the tray item that closed the open panel by taking its focus must not
 // open it again at once.
 constexpr double kReopenGuard = 0.3;
+// How long every window stays closed before the views are let go.
+constexpr double kReleaseDelay = 1.0;
 
 double monotonicSeconds() {
   return static_cast<double>(g_get_monotonic_time()) / 1e6;
@@ -71,13 +74,7 @@ double monotonicSeconds() {
 KavrinDelegate::KavrinDelegate(linux_desktop::LinuxDesktop& desktop, QObject* parent)
     : QObject(parent),
       desktop_(desktop),
-      controller_(AppController::forLinuxDesktop(desktop, AppController::Options{})),
-      engine_(std::make_unique<QQmlEngine>()) {
-  // The panel is made empty here; its view is installed with the tray item.
-  statusPopover_ = makeWindow(ViewWindow::Kind::panel, QStringLiteral("Kavrin"), kPanelSize);
-  connect(statusPopover_.get(), &ViewWindow::dismissed, this,
-          [this] { popoverDismissedAt_ = monotonicSeconds(); });
-}
+      controller_(AppController::forLinuxDesktop(desktop, AppController::Options{})) {}
 
 KavrinDelegate::~KavrinDelegate() {
   applicationWillTerminate();
@@ -131,31 +128,60 @@ void KavrinDelegate::applicationDidFinishLaunching() {
   }
 }
 
+QQmlEngine* KavrinDelegate::engine() {
+  if (!engine_) engine_ = std::make_unique<QQmlEngine>();
+  return engine_.get();
+}
+
 std::unique_ptr<ViewWindow> KavrinDelegate::makeWindow(ViewWindow::Kind kind, const QString& title,
                                                        QSize size) {
-  auto window = std::make_unique<ViewWindow>(engine_.get(), kind, title, size);
+  auto window = std::make_unique<ViewWindow>(engine(), kind, title, size);
   connect(window.get(), &ViewWindow::hidden, this, &KavrinDelegate::releaseWhenAllClosed);
   return window;
 }
 
+ViewWindow& KavrinDelegate::statusPopover() {
+  if (!statusPopover_) {
+    statusPopover_ = makeWindow(ViewWindow::Kind::panel, QStringLiteral("Kavrin"), kPanelSize);
+    connect(statusPopover_.get(), &ViewWindow::dismissed, this,
+            [this] { popoverDismissedAt_ = monotonicSeconds(); });
+    statusPopover_->load(QStringLiteral("MenuBarPanelView"),
+                         viewProperties(statusPopover_.get(),
+                                        {"settings", "requestAccess", "openSearch", "openDashboard",
+                                         "openOnboarding", "quit", "openTextAssistant"}));
+  }
+  return *statusPopover_;
+}
+
 void KavrinDelegate::releaseWhenAllClosed() {
-  // Once nothing is on screen, what the views used for drawing is given back: the scene
-  // graph's caches, unreferenced QML components and pictures, and the allocator's free
-  // pages. Correction keeps running; a window drawn again rebuilds what it needs.
-  desktop_.queue().asyncAfter(0.5, [guard = QPointer<KavrinDelegate>(this)] {
-    if (!guard || guard->anyWindowVisible() ||
-        (guard->statusPopover_ && guard->statusPopover_->isVisible()))
-      return;
-    for (ViewWindow* window : {guard->statusPopover_.get(), guard->dashboardWindow_.get(),
-                               guard->onboardingWindow_.get(), guard->searchWindow_.get(),
-                               guard->textAssistantWindow_.get()}) {
-      if (window) window->releaseResources();
-    }
-    guard->engine_->collectGarbage();
-    guard->engine_->trimComponentCache();
-    QPixmapCache::clear();
-    malloc_trim(0);
+  // Once nothing is on screen, the views go: a hidden view keeps its whole scene (with a
+  // painted copy of every shape) and the QML engine its compiled components, together
+  // tens of megabytes for a process that mostly waits. A window asked for later is made
+  // again, which costs a few milliseconds. The text assistant is kept with its engine,
+  // so the text typed there survives closing.
+  // Only the last closure counts: a panel opened and closed again meanwhile starts over.
+  unsigned closure = ++closures_;
+  desktop_.queue().asyncAfter(kReleaseDelay, [guard = QPointer<KavrinDelegate>(this), closure] {
+    if (guard && guard->closures_ == closure) guard->releaseClosedViews();
   });
+}
+
+void KavrinDelegate::releaseClosedViews() {
+  if (anyWindowVisible() || (statusPopover_ && statusPopover_->isVisible())) return;
+  statusPopover_.reset();
+  dashboardWindow_.reset();
+  onboardingWindow_.reset();
+  searchWindow_.reset();
+  if (textAssistantWindow_) {
+    textAssistantWindow_->releaseResources();
+    engine_->collectGarbage();
+    engine_->trimComponentCache();
+  } else {
+    engine_.reset();
+  }
+  QPixmapCache::clear();
+  malloc_trim(0);
+  ResidentTrim::interfaceLibraries();
 }
 
 void KavrinDelegate::applicationWillTerminate() {
@@ -202,10 +228,6 @@ void KavrinDelegate::configureStatusItem() {
               toggleStatusPopover();
           });
   statusItem_->show();
-  statusPopover_->load(QStringLiteral("MenuBarPanelView"),
-                       viewProperties(statusPopover_.get(),
-                                      {"settings", "requestAccess", "openSearch", "openDashboard",
-                                       "openOnboarding", "quit", "openTextAssistant"}));
 }
 
 void KavrinDelegate::updateToolTip() {
@@ -234,25 +256,27 @@ void KavrinDelegate::syncStatus() {
 
 void KavrinDelegate::toggleStatusPopover() {
   if (!statusItem_) return;
-  if (statusPopover_->isVisible()) {
+  if (statusPopover_ && statusPopover_->isVisible()) {
     closeStatusPopover();
     return;
   }
   if (popoverDismissedAt_ >= 0 && monotonicSeconds() - popoverDismissedAt_ < kReopenGuard) return;
+  ViewWindow& panel = statusPopover();
   placePanel();
   if (qEnvironmentVariableIsSet("KAVRIN_TRACE_PANEL")) {
     // For the benchmark: when the panel's first frame after this click is on screen.
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(statusPopover_.get(), &QQuickWindow::frameSwapped, this, [once] {
+    *once = connect(&panel, &QQuickWindow::frameSwapped, this, [once] {
       std::fprintf(stderr, "panel-frame %lld\n", static_cast<long long>(g_get_monotonic_time()));
       std::fflush(stderr);
       QObject::disconnect(*once);
     });
   }
-  statusPopover_->present();
+  panel.present();
 }
 
 void KavrinDelegate::placePanel() {
+  if (!statusPopover_) return;
   QSize size = statusPopover_->size();
   QRect icon = statusItem_ ? statusItem_->geometry() : QRect();
   QScreen* screen = icon.isValid() ? QGuiApplication::screenAt(icon.center())

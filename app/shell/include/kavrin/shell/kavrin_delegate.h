@@ -79,8 +79,12 @@ class KavrinDelegate : public QObject {
   QVariantMap viewProperties(QObject* owner, std::initializer_list<const char*> names);
   bool anyWindowVisible() const;
   std::unique_ptr<ViewWindow> makeWindow(ViewWindow::Kind kind, const QString& title, QSize size);
-  // Gives back drawing memory once no window is visible.
+  // The views' engine and the panel, made when first needed.
+  QQmlEngine* engine();
+  ViewWindow& statusPopover();
+  // Lets the views go once no window is visible (the text assistant's excepted).
   void releaseWhenAllClosed();
+  void releaseClosedViews();
   void placePanel();
   void runConversionWhenKeysAreUp(double deadline);
 
@@ -100,6 +104,7 @@ class KavrinDelegate : public QObject {
   std::unique_ptr<SelectionConversion> selection_;
   std::unique_ptr<linux_desktop::XHotkey> hotkey_;
   double popoverDismissedAt_ = -1;
+  unsigned closures_ = 0;  // windows hidden so far
   bool launched_ = false;
   bool terminated_ = false;
 };
