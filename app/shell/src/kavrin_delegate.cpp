@@ -99,10 +99,7 @@ void KavrinDelegate::applicationDidFinishLaunching() {
                                                  key == EditKey::copy ? kKeyC : kKeyV);
           },
           desktop_.queue(), [](const QString& message) { showShortNotification(message); }});
-  std::string why;
-  hotkey_ = linux_desktop::XHotkey::grab(
-      kKeyPause, kShiftMask, [this] { convertSelection(); }, &why);
-  if (!hotkey_) std::fprintf(stderr, "kavrin: Shift+Pause is not available (%s)\n", why.c_str());
+  claimSelectionShortcut(true);
   // 3.–6. The monitor's callbacks, the enabled subscription, one refresh, the timer.
   controller_->showSearch = [this] { showQuickSearch(); };
   connect(controller_.get(), &AppController::statusChanged, this, [this] { updateToolTip(); });
@@ -251,7 +248,21 @@ QString KavrinDelegate::toolTipFor(const AppSettings& s) {
 
 void KavrinDelegate::syncStatus() {
   controller_->syncStatus();
+  claimSelectionShortcut(false);
   updateToolTip();
+}
+
+void KavrinDelegate::claimSelectionShortcut(bool report) {
+  // Another program may own Shift+Pause; the views say so, and it is asked for again
+  // whenever Kavrin comes to the front or the dashboard opens.
+  if (!hotkey_ && selection_) {
+    std::string why;
+    hotkey_ = linux_desktop::XHotkey::grab(
+        kKeyPause, kShiftMask, [this] { convertSelection(); }, &why);
+    if (!hotkey_ && report)
+      std::fprintf(stderr, "kavrin: Shift+Pause is not available (%s)\n", why.c_str());
+  }
+  settings().updateSelectionShortcutAvailable(hotkey_ != nullptr);
 }
 
 void KavrinDelegate::toggleStatusPopover() {
@@ -372,6 +383,7 @@ QVariantMap KavrinDelegate::viewProperties(QObject* owner,
 }
 
 void KavrinDelegate::showDashboard() {
+  claimSelectionShortcut(false);
   if (!dashboardWindow_) {
     dashboardWindow_ =
         makeWindow(ViewWindow::Kind::standard, QStringLiteral("Kavrin"), kDashboardSize);

@@ -86,6 +86,8 @@ class KavrinDelegate : public QObject {
   void releaseWhenAllClosed();
   void releaseClosedViews();
   void placePanel();
+  // Grabs Shift+Pause unless held already; the store says whether it is Kavrin's.
+  void claimSelectionShortcut(bool report);
   void runConversionWhenKeysAreUp(double deadline);
 
   linux_desktop::LinuxDesktop& desktop_;
