@@ -7,6 +7,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QFont>
 #include <QPixmapCache>
 #include <QPointer>
@@ -34,6 +37,7 @@
 #include "kavrin/shell/kavrin_bus.h"
 #include "kavrin/shell/resident_trim.h"
 #include "kavrin/shell/status_bar_icon.h"
+#include "kavrin/shell/status_notifier_item.h"
 #include "style_assets.h"
 #include "view_actions.h"
 
@@ -216,6 +220,15 @@ LayoutServiceProvider& KavrinDelegate::serviceProvider() {
 }
 
 void KavrinDelegate::configureStatusItem() {
+  // Qt looks for a tray host once, when the icon is made: with none there it settles for
+  // XEmbed (or nothing) for good, so a host that comes later gets Kavrin's own item.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+  if (bus.isConnected() && !bus.interface()->isServiceRegistered(watcher)) {
+    auto* late =
+        new QDBusServiceWatcher(watcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(late, &QDBusServiceWatcher::serviceRegistered, this, [this] { showOnLateTrayHost(); });
+  }
   statusItem_ = new QSystemTrayIcon(this);
   statusItem_->setIcon(StatusBarIcon::icon(StatusBarIcon::desktopPrefersDark()));
   statusItem_->setToolTip(statusToolTip());
@@ -227,8 +240,22 @@ void KavrinDelegate::configureStatusItem() {
   statusItem_->show();
 }
 
+void KavrinDelegate::showOnLateTrayHost() {
+  if (terminated_) return;
+  if (!ownStatusItem_) {
+    ownStatusItem_ = new StatusNotifierItem(
+        StatusBarIcon::icon(StatusBarIcon::desktopPrefersDark()), statusToolTip(),
+        [this] { toggleStatusPopover(); }, this);
+    // One item: the XEmbed one, if any, goes.
+    if (statusItem_) statusItem_->hide();
+  }
+  // Again each time the host's watcher starts.
+  ownStatusItem_->registerWithWatcher();
+}
+
 void KavrinDelegate::updateToolTip() {
   if (statusItem_) statusItem_->setToolTip(statusToolTip());
+  if (ownStatusItem_) ownStatusItem_->setToolTip(statusToolTip());
 }
 
 QString KavrinDelegate::statusToolTip() const {

@@ -25,6 +25,7 @@ class LayoutServiceProvider;
 class SelectionConversion;
 class QtConversionClipboard;
 class KavrinBusService;
+class StatusNotifierItem;
 
 // The tray application: hosts the one AppController (settings store, typing monitor,
 // status refresh), shows the tray item with its panel, opens the windows, and offers the
@@ -75,6 +76,8 @@ class KavrinDelegate : public QObject {
 
  private:
   void updateToolTip();
+  // A tray host started after Kavrin: shows Kavrin's own item there.
+  void showOnLateTrayHost();
   // The store and the named closures a view takes, made for the window `owner`.
   QVariantMap viewProperties(QObject* owner, std::initializer_list<const char*> names);
   bool anyWindowVisible() const;
@@ -96,6 +99,7 @@ class KavrinDelegate : public QObject {
   std::unique_ptr<LayoutServiceProvider> serviceProvider_;
   std::unique_ptr<QQmlEngine> engine_;
   QSystemTrayIcon* statusItem_ = nullptr;
+  StatusNotifierItem* ownStatusItem_ = nullptr;  // for a host that came late
   std::unique_ptr<ViewWindow> statusPopover_;
   std::unique_ptr<ViewWindow> onboardingWindow_;
   std::unique_ptr<ViewWindow> dashboardWindow_;
