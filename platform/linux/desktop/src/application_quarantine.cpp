@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kavrin::linux_desktop {
@@ -16,18 +17,21 @@ constexpr int kTransportError = 1;
 
 }  // namespace
 
-bool ApplicationQuarantine::available(const std::string& busName) {
-  auto it = until_.find(busName);
-  if (it == until_.end()) return true;
-  if (g_get_monotonic_time() >= it->second) {
-    until_.erase(it);
-    return true;
-  }
-  return false;
+bool ApplicationQuarantine::available(const std::string& busName, gint64 now) {
+  auto it = entries_.find(busName);
+  if (it == entries_.end()) return true;
+  if (now < it->second.until) return false;
+  if (now - it->second.until > kForgetUs) entries_.erase(it);
+  return true;
 }
 
-void ApplicationQuarantine::quarantine(const std::string& busName) {
-  until_[busName] = g_get_monotonic_time() + kQuarantineUs;
+void ApplicationQuarantine::quarantine(const std::string& busName, gint64 now) {
+  auto [it, fresh] = entries_.try_emplace(busName);
+  Entry& entry = it->second;
+  if (now < entry.until) return;  // already left alone
+  bool recent = !fresh && now - entry.until <= kForgetUs;
+  entry.lengthUs = recent ? std::min(entry.lengthUs * 2, kQuarantineUs) : kFirstQuarantineUs;
+  entry.until = now + entry.lengthUs;
 }
 
 bool ApplicationQuarantine::isTimeout(const GError* error, gint64 slowUs) const {

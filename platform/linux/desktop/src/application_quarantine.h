@@ -11,13 +11,19 @@ namespace kavrin::linux_desktop {
 
 // Applications that stopped answering on the accessibility bus, by bus name, left alone
 // for a while: a held key must never wait on one of them for more than one timeout.
+// A single miss may be a loaded machine rather than a hung application, so the first
+// pause is short and each miss that follows soon after doubles it, up to the longest.
 class ApplicationQuarantine {
  public:
+  static constexpr gint64 kFirstQuarantineUs = 200'000;
   static constexpr gint64 kQuarantineUs = 1'500'000;
+  // A miss this long after the last pause ended starts again from the first one.
+  static constexpr gint64 kForgetUs = 5'000'000;
 
-  // Whether the application may be asked (its quarantine, if any, is over).
-  bool available(const std::string& busName);
-  void quarantine(const std::string& busName);
+  // Whether the application may be asked (its quarantine, if any, is over). Times are
+  // the monotonic clock's, in microseconds.
+  bool available(const std::string& busName, gint64 now = g_get_monotonic_time());
+  void quarantine(const std::string& busName, gint64 now = g_get_monotonic_time());
 
   // Marks the start of a call, so that the error it may end with can be judged by how
   // long it took.
@@ -29,7 +35,11 @@ class ApplicationQuarantine {
   bool isTimeout(const GError* error, gint64 slowUs) const;
 
  private:
-  std::map<std::string, gint64> until_;
+  struct Entry {
+    gint64 until = 0;
+    gint64 lengthUs = 0;
+  };
+  std::map<std::string, Entry> entries_;
   gint64 callStartedAt_ = 0;
 };
 

@@ -47,10 +47,7 @@ void AtspiAccessibility::setKeyHeld(bool held) {
   }
   impl_->window.valid = false;
   impl_->knownSelection.valid = false;
-  for (auto& [key, info] : impl_->info) {
-    info.statesAt = 0;
-    info.prefixLength = -1;
-  }
+  for (auto& [key, info] : impl_->info) info.prefixLength = -1;
 }
 
 bool AtspiAccessibility::accessibilityBusEnabled() {
@@ -324,6 +321,11 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
     auto t = impl_->text(object, *start, *end);
     if (!t) return std::nullopt;
     result = utf::utf8ToUtf16(*t);
+    // Where a range past the end answers nothing at all, nothing for the range right
+    // after the window means the text ends there: what the edit's check needs to know.
+    if (result.empty() && *end > *start && impl_->infoOf(object).emptyPastEnd) {
+      impl_->windowEndsAt(object, *start);
+    }
   }
   // A range past the end of the text is a failed read, not a shorter answer.
   if (static_cast<std::int64_t>(result.size()) != range->length) return std::nullopt;
@@ -398,7 +400,16 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
         if (!impl_->available(object)) return false;
         done = false;
       }
-      if (done) return true;
+      if (done) {
+        // What the toolkit just took is what a read right after answers (the keyboard
+        // is held, so only this program changes the field): where it is written in the
+        // unit it is read in, it needs no round trip to be known.
+        if (impl_->writesNativeUnits(object)) {
+          impl_->knownSelection = {
+              Impl::keyOf(object), {*start, *end}, g_get_monotonic_time(), true};
+        }
+        return true;
+      }
     }
     return false;
   }
@@ -461,7 +472,19 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   bool verified = false;
   std::optional<std::string> written;
   int asked = caret;
-  if (tail) {
+  if (tail && tail->toEnd && impl_->infoOf(object).emptyPastEnd) {
+    // A read past the end answers nothing here: the text up to the end, then the range
+    // just past it, which must be empty.
+    asked = caret + tail->length;
+    written = impl_->text(object, start, asked);
+    auto past = written ? impl_->text(object, asked, asked + 1) : std::nullopt;
+    verified = written && past && past->empty() &&
+               written->size() == utf8.size() + tail->utf8.size() &&
+               written->compare(0, utf8.size(), utf8) == 0 &&
+               written->compare(utf8.size(), std::string::npos, tail->utf8) == 0;
+    // The window kept below ends at the end of the text.
+    if (verified) asked += 1;
+  } else if (tail) {
     // One past the known text when the field ended there: nothing may have been added.
     asked = caret + tail->length + (tail->toEnd ? 1 : 0);
     written = impl_->text(object, start, asked);

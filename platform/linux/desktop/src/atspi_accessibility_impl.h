@@ -154,8 +154,10 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
       if (!available(object)) return 0;
       gint64 before = g_get_monotonic_time();
       int bits = hasInterface(object, "Text") ? 1 : 0;
-      if (g_get_monotonic_time() - before >= kSilentTimeoutUs) {
-        quarantine(object);  // no error is reported here either
+      // No error is reported here either: a slow answer without the interface is taken
+      // as no answer (a slow one with it is only a busy machine).
+      if (!bits && g_get_monotonic_time() - before >= kSilentTimeoutUs) {
+        quarantine(object);
         return 0;
       }
       bits |= hasInterface(object, "EditableText") ? 2 : 0;
@@ -207,6 +209,13 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
     return toNative(object, utf16);
   }
 
+  // Whether offsets written to the field are in the unit its reads answer in.
+  bool writesNativeUnits(AtspiAccessible* object) {
+    TextUnit unit = unitOf(object);
+    auto it = writesInUtf16.find(busName(object));
+    return unit == TextUnit::utf16 || it == writesInUtf16.end() || !it->second;
+  }
+
   std::optional<AtspiRole> role(AtspiAccessible* object) {
     if (!available(object)) return std::nullopt;
     Info& i = infoOf(object);
@@ -224,17 +233,23 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
     gint64 now = g_get_monotonic_time();
     if (!held || now - i.statesAt > kStatesValidUs) {
       GObjectPtr<AtspiStateSet> set(atspi_accessible_get_state_set(object));
-      // This call reports no error: a slow reply is taken as an application that
-      // stopped answering (see kSilentTimeoutUs).
-      if (g_get_monotonic_time() - now >= kSilentTimeoutUs) quarantine(object);
-      if (!set) return false;
+      bool slow = g_get_monotonic_time() - now >= kSilentTimeoutUs;
       std::uint64_t bits = 0;
-      if (g_autoptr(GArray) states = atspi_state_set_get_states(set.get())) {
-        for (guint k = 0; k < states->len; ++k) {
-          auto s = static_cast<int>(g_array_index(states, AtspiStateType, k));
-          if (s >= 0 && s < 64) bits |= std::uint64_t{1} << s;
+      if (set) {
+        if (g_autoptr(GArray) states = atspi_state_set_get_states(set.get())) {
+          for (guint k = 0; k < states->len; ++k) {
+            auto s = static_cast<int>(g_array_index(states, AtspiStateType, k));
+            if (s >= 0 && s < 64) bits |= std::uint64_t{1} << s;
+          }
         }
       }
+      // This call reports no error: a failed read answers no states or only "defunct".
+      // After a slow call that is taken as an application that stopped answering (see
+      // kSilentTimeoutUs); a slow answer with states is only a busy machine.
+      constexpr std::uint64_t kDefunct = std::uint64_t{1} << ATSPI_STATE_DEFUNCT;
+      bool failed = (bits & ~kDefunct) == 0;
+      if (failed && slow) quarantine(object);
+      if (!set) return false;
       i.states = bits;
       i.statesAt = now;
     }

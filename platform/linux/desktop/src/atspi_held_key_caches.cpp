@@ -110,6 +110,12 @@ std::optional<std::u16string> HeldKeyCaches::fromWindow(AtspiAccessible* object,
   return utf::utf32ToUtf16(window.points.substr(from, count));
 }
 
+void HeldKeyCaches::windowEndsAt(AtspiAccessible* object, int position) {
+  if (held && window.valid && window.key == keyOf(object) && window.end == position) {
+    window.toEnd = true;
+  }
+}
+
 void HeldKeyCaches::forgetText(AtspiAccessible* object) {
   auto it = info.find(keyOf(object));
   if (it != info.end()) it->second.prefixLength = -1;

@@ -20,9 +20,12 @@ std::string busName(AtspiAccessible* object);
 // key being held that decides how long it is kept.
 struct HeldKeyCaches {
   // A held key waits on every round trip to the application, so what cannot change
-  // (role, interfaces) is asked once per element, and what rarely changes (states,
-  // the text before a position) is kept for a few milliseconds: one correction's worth.
-  static constexpr gint64 kStatesValidUs = 20'000;
+  // (role, interfaces) is asked once per element, and what rarely changes is kept: the
+  // text before a position for one correction's worth of milliseconds, the states
+  // (editable, enabled, multi-line) from a read in the last half second, which the
+  // focused field's refresh keeps current between keys. A field that turned read-only
+  // since only refuses the edit, which the read-back catches.
+  static constexpr gint64 kStatesValidUs = 500'000;
   static constexpr gint64 kPrefixValidUs = 5'000;
 
   struct Info {
@@ -52,7 +55,7 @@ struct HeldKeyCaches {
     bool valid = false;
   };
   KnownSelection knownSelection;
-  static constexpr gint64 kSelectionValidUs = 5'000;
+  static constexpr gint64 kSelectionValidUs = 20'000;
 
   void forgetSelection() { knownSelection.valid = false; }
 
@@ -77,7 +80,7 @@ struct HeldKeyCaches {
     bool valid = false;
   };
   Window window;
-  static constexpr gint64 kWindowValidUs = 5'000;
+  static constexpr gint64 kWindowValidUs = 20'000;
 
   // `asked`: the end of the read; an answer that stops before it ends at the end of the
   // text.
@@ -104,6 +107,9 @@ struct HeldKeyCaches {
 
   // The text of [start, end) in native offsets from the window, when it holds it.
   std::optional<std::u16string> fromWindow(AtspiAccessible* object, int start, int end);
+
+  // The window's text is known to end at `position`, its end.
+  void windowEndsAt(AtspiAccessible* object, int position);
 
   void forgetText(AtspiAccessible* object);
 };

@@ -1,6 +1,7 @@
 // The Linux backend's plain functions: no desktop needed.
 #include <gtest/gtest.h>
 
+#include "../src/application_quarantine.h"
 #include "kavrin/linux/atspi_accessibility.h"
 #include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/xkb_input_sources.h"
@@ -31,6 +32,40 @@ TEST(XkbLayouts, RulesNamesBecomeOneSourcePerGroup) {
   EXPECT_TRUE(parseXkbLayouts("", "").empty());
   // XKB has four groups; a fifth name can never be active.
   EXPECT_EQ(parseXkbLayouts("us,ru,de,fr,es", "").size(), 4u);
+}
+
+// One slow answer on a loaded machine costs a short pause; an application that keeps
+// missing is left alone longer each time, and a long quiet spell starts over.
+TEST(ApplicationQuarantine, PausesGrowWhileMissesKeepComing) {
+  using Q = ApplicationQuarantine;
+  Q q;
+  const std::string app = ":1.7";
+  gint64 t = 1'000'000'000;
+  EXPECT_TRUE(q.available(app, t));
+  q.quarantine(app, t);
+  EXPECT_FALSE(q.available(app, t + Q::kFirstQuarantineUs - 1));
+  EXPECT_TRUE(q.available(":1.8", t)) << "only the application that missed";
+  t += Q::kFirstQuarantineUs;
+  EXPECT_TRUE(q.available(app, t));
+  // Missing again soon after: each pause twice the last, up to the longest.
+  gint64 expected = Q::kFirstQuarantineUs;
+  for (int miss = 0; miss < 6; ++miss) {
+    expected = std::min(expected * 2, Q::kQuarantineUs);
+    q.quarantine(app, t);
+    EXPECT_FALSE(q.available(app, t + expected - 1)) << miss;
+    t += expected;
+    EXPECT_TRUE(q.available(app, t)) << miss;
+  }
+  // A miss during a pause does not lengthen it.
+  q.quarantine(app, t);
+  q.quarantine(app, t + 10);
+  EXPECT_TRUE(q.available(app, t + Q::kQuarantineUs));
+  t += Q::kQuarantineUs;
+  // Long after the last pause: back to the short one.
+  t += Q::kForgetUs + 1;
+  EXPECT_TRUE(q.available(app, t));
+  q.quarantine(app, t);
+  EXPECT_TRUE(q.available(app, t + Q::kFirstQuarantineUs));
 }
 
 TEST(KeyCodes, PhysicalPositionsMapBothWays) {
