@@ -145,6 +145,19 @@ TEST(ViewInteraction, DashboardTabsAndSwitches) {
   EXPECT_TRUE(view.item("editor_de")->isVisible());
 }
 
+TEST(ViewInteraction, ATakenSearchShortcutIsSaidOnTheHomePage) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(420, 680));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(0))) << view.errors().toStdString();
+  ASSERT_TRUE(view.item("searchFunction"));
+  auto detail = [&] { return view.item("searchFunction")->property("detail").toString(); };
+  EXPECT_EQ(detail(), QStringLiteral("Нажмите Alt+Пробел в любом приложении"));
+  f.settings().updateSearchShortcutAvailable(false);
+  view.settle();
+  EXPECT_EQ(detail(), QStringLiteral("Alt+Пробел сейчас занято другой программой"));
+}
+
 TEST(ViewInteraction, ATakenSelectionShortcutIsSaidOnTheHotKeysCard) {
   ViewFixture f;
   f.store->makeReady();
