@@ -169,6 +169,8 @@ void KavrinDelegate::releaseWhenAllClosed() {
 
 void KavrinDelegate::releaseClosedViews() {
   if (anyWindowVisible() || (statusPopover_ && statusPopover_->isVisible())) return;
+  // Windows going away say they were hidden too: once all is let go, nothing to do.
+  if (!engine_) return;
   statusPopover_.reset();
   dashboardWindow_.reset();
   onboardingWindow_.reset();
