@@ -4,15 +4,17 @@
 // doubled or reordered (words neither as typed nor as corrected), corrections missed,
 // and how long the boundary keys were held (p50, p95, max).
 //
-//   kavrin-soak [WORDS] [PAUSE_MS] [FIELD]   (default 10000 words, 10 ms, area)
+//   kavrin-soak [WORDS] [PAUSE_MS] [FIELD] [TOOLKIT]   (default 10000 words, 10 ms, area, both)
 //
-// FIELD is entry (single-line) or area (multi-line); PAUSE_MS 0 types at full speed.
+// FIELD is entry (single-line) or area (multi-line); PAUSE_MS 0 types at full speed;
+// TOOLKIT is gtk, qt or both.
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kavrin/linux/hunspell_spell_checker.h"
 #include "kavrin/linux/linux_desktop.h"
@@ -29,10 +31,15 @@ int main(int argc, char** argv) {
   int words = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
   double pauseMs = argc > 2 ? std::atof(argv[2]) : 10.0;
   std::string field = argc > 3 ? argv[3] : "area";
-  if (field != "entry" && field != "area") {
-    std::fprintf(stderr, "usage: kavrin-soak [WORDS] [PAUSE_MS] [entry|area]\n");
+  std::string which = argc > 4 ? argv[4] : "both";
+  if ((field != "entry" && field != "area") ||
+      (which != "gtk" && which != "qt" && which != "both")) {
+    std::fprintf(stderr, "usage: kavrin-soak [WORDS] [PAUSE_MS] [entry|area] [gtk|qt|both]\n");
     return 2;
   }
+  std::vector<Toolkit> toolkits;
+  if (which != "qt") toolkits.push_back(Toolkit::gtk);
+  if (which != "gtk") toolkits.push_back(Toolkit::qt);
   return bench::withLiveMonitor("kavrin-soak", [&](linux_desktop::LinuxDesktop& desktop,
                                                    EventMonitor& monitor) {
     int status = 0;
@@ -40,7 +47,7 @@ int main(int argc, char** argv) {
                 field == "entry" ? "single-line" : "multi-line");
     std::printf("%-6s %7s %7s %9s %7s %8s %7s %8s %8s %8s\n", "field", "words", "wrong",
                 "corrected", "missed", "damaged", "layout", "p50 ms", "p95 ms", "max ms");
-    for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+    for (Toolkit toolkit : toolkits) {
       FieldApp app(toolkit);
       if (!app.ready()) {
         std::fprintf(stderr, "the %s window did not start\n", toolkitName(toolkit));

@@ -228,8 +228,15 @@ SoakResult runSoak(linux_desktop::LinuxDesktop& desktop, EventMonitor& monitor, 
       } else {
         ++result.damagedWords;
         if (result.examples.size() < 8) {
+          // With the words around it as the field shows them: a lost word and a word
+          // that landed elsewhere look alike on their own.
+          std::string around;
+          for (std::size_t k = i >= 2 ? i - 2 : 0; k < std::min(shown.size(), i + 3); ++k) {
+            around += (k == i ? "[" + shown[k] + "]" : shown[k]) + " ";
+          }
           result.examples.push_back(typed + " -> " + actual +
-                                    (corrects ? " (or " + d.written + ")" : ""));
+                                    (corrects ? " (or " + d.written + ")" : "") +
+                                    "  in: " + around);
         }
       }
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "atspi_accessibility_impl.h"
+#include "atspi_batch.h"
 #include "kavrin/base/utf.h"
 #include "kavrin/linux/x_key_tap.h"
 
@@ -260,18 +261,31 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     // needs the text before it converted, and this one read serves that too.
     int start =
         unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
-    // Qt's multi-line fields answer nothing at all for a range that runs past the end of
-    // the text (its single-line fields and GTK answer what there is): there only the text
-    // up to the caret is read, and whether anything follows it stays unknown.
+    // Some fields (Qt's multi-line ones, GTK's text views) answer nothing at all for a
+    // range that runs past the end of the text (single-line fields answer what there
+    // is): there the text up to the caret and the character after it are asked
+    // together, and an empty answer for the latter means the text ends at the caret.
     Impl::Info& info = impl_->infoOf(object);
-    int asked = info.emptyPastEnd ? caret : caret + kAfter;
-    auto t = impl_->text(object, start, asked);
-    if (!t) return WordShown::unknown;
-    if (caret > start && t->empty() && asked > caret) {
-      info.emptyPastEnd = true;
-      asked = caret;
+    std::optional<std::string> t;
+    int asked = caret + kAfter;
+    if (!info.emptyPastEnd) {
       t = impl_->text(object, start, asked);
       if (!t) return WordShown::unknown;
+    }
+    if (info.emptyPastEnd || (caret > start && t->empty())) {
+      info.emptyPastEnd = true;
+      if (!impl_->available(object)) return WordShown::unknown;
+      AtspiBatch batch(object);
+      int before = batch.getText(start, caret);
+      int after = batch.getText(caret, caret + 1);
+      if (!impl_->batchRan(object, batch)) return WordShown::unknown;
+      t = batch.text(before);
+      auto next = batch.text(after);
+      if (!t || !next) return WordShown::unknown;
+      // A whole character or nothing: the window then ends one past the caret, or at
+      // the end of the text.
+      *t += *next;
+      asked = caret + 1;
     }
     impl_->keepWindow(object, start, *t, unit, asked);
     auto& window = impl_->window;
@@ -466,34 +480,45 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
     if (!impl_->ok(object, error) || !deleted) return false;
   }
   impl_->forgetText(object);
+  // The caret and the checks in one round trip: the application carries them out in
+  // order, so the reads see the caret placed.
   int caret = start + static_cast<int>(nativeLength);
-  bool placed = atspi_text_set_caret_offset(ATSPI_TEXT(object), caret, &error);
-  if (!impl_->ok(object, error) || !placed) return false;
+  if (!impl_->available(object)) return false;
+  AtspiBatch batch(object);
+  int placedAt = batch.setCaretOffset(caret);
   bool verified = false;
   std::optional<std::string> written;
   int asked = caret;
+  auto matches = [&](const std::optional<std::string>& read, const std::string& after) {
+    return read && read->size() == utf8.size() + after.size() &&
+           read->compare(0, utf8.size(), utf8) == 0 &&
+           read->compare(utf8.size(), std::string::npos, after) == 0;
+  };
   if (tail && tail->toEnd && impl_->infoOf(object).emptyPastEnd) {
     // A read past the end answers nothing here: the text up to the end, then the range
     // just past it, which must be empty.
     asked = caret + tail->length;
-    written = impl_->text(object, start, asked);
-    auto past = written ? impl_->text(object, asked, asked + 1) : std::nullopt;
-    verified = written && past && past->empty() &&
-               written->size() == utf8.size() + tail->utf8.size() &&
-               written->compare(0, utf8.size(), utf8) == 0 &&
-               written->compare(utf8.size(), std::string::npos, tail->utf8) == 0;
+    int read = batch.getText(start, asked);
+    int past = batch.getText(asked, asked + 1);
+    if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
+    written = batch.text(read);
+    auto beyond = batch.text(past);
+    verified = matches(written, tail->utf8) && beyond && beyond->empty();
     // The window kept below ends at the end of the text.
     if (verified) asked += 1;
   } else if (tail) {
     // One past the known text when the field ended there: nothing may have been added.
     asked = caret + tail->length + (tail->toEnd ? 1 : 0);
-    written = impl_->text(object, start, asked);
-    verified = written && written->size() == utf8.size() + tail->utf8.size() &&
-               written->compare(0, utf8.size(), utf8) == 0 &&
-               written->compare(utf8.size(), std::string::npos, tail->utf8) == 0;
+    int read = batch.getText(start, asked);
+    if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
+    written = batch.text(read);
+    verified = matches(written, tail->utf8);
   } else {
-    written = impl_->text(object, start, caret);
-    auto after = impl_->characterCount(object);
+    int read = batch.getText(start, caret);
+    int count = batch.characterCount();
+    if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
+    written = batch.text(read);
+    auto after = batch.integer(count);
     verified = written && *written == utf8 && after &&
                *after == *countBefore - (end - start) + static_cast<int>(nativeLength);
   }

@@ -14,6 +14,7 @@
 
 #include "accessibility_bus_switch.h"
 #include "application_quarantine.h"
+#include "atspi_batch.h"
 #include "atspi_held_key_caches.h"
 #include "kavrin/linux/atspi_accessibility.h"
 
@@ -291,21 +292,29 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
 
   std::optional<std::pair<int, int>> readSelection(AtspiAccessible* object) {
     if (!available(object)) return std::nullopt;
-    GError* error = nullptr;
-    AtspiText* t = ATSPI_TEXT(object);
-    // The first selection straight away (toolkits answer an empty one when there is
-    // none); only an empty answer needs the caret as well.
-    g_autofree AtspiRange* range = atspi_text_get_selection(t, 0, &error);
-    if (error) {
-      if (!ok(object, error) && !available(object)) return std::nullopt;
-    } else if (range) {
-      std::pair<int, int> result{std::min(range->start_offset, range->end_offset),
-                                 std::max(range->start_offset, range->end_offset)};
+    // The first selection and the caret asked together (toolkits answer an empty
+    // selection when there is none, and then the caret is the answer): one round trip.
+    AtspiBatch batch(object);
+    int selection = batch.getSelection(0);
+    int caretAt = batch.caretOffset();
+    if (!batchRan(object, batch)) return std::nullopt;
+    if (auto range = batch.range(selection)) {
+      std::pair<int, int> result{std::min(range->first, range->second),
+                                 std::max(range->first, range->second)};
       if (result.first >= 0 && result.second > result.first) return result;
     }
-    int caret = atspi_text_get_caret_offset(t, &error);
-    if (!ok(object, error) || caret < 0) return std::nullopt;
-    return std::pair<int, int>{caret, caret};
+    auto caret = batch.integer(caretAt);
+    if (!caret || *caret < 0) return std::nullopt;
+    return std::pair<int, int>{*caret, *caret};
+  }
+
+  // Runs a batch with the bus-wide timeout; a call left unanswered quarantines the
+  // application, like a timeout of a single call.
+  bool batchRan(AtspiAccessible* object, AtspiBatch& batch) {
+    bool sent = batch.run(kTimeoutMs);
+    quarantined.startCall();
+    if (batch.timedOut()) quarantine(object);
+    return sent && !batch.timedOut();
   }
 
   // UTF-16 offset of a native offset: code-point toolkits need the text before it.
