@@ -1,6 +1,7 @@
 // The tray application measured on a live private desktop with a tray host:
 //   start     process start to the tray item registered with the host
-//   panel     tray activation to the panel's first frame on screen (first = cold, then warm)
+//   panel     tray activation to the panel's first frame on screen (first = cold, then warm,
+//             then after the closed views were let go)
 //   memory    resident size with every window closed
 //   idle      wake-ups (context switches of every thread) over an idle period
 // A measurement, not a test: run it by hand,
@@ -100,8 +101,8 @@ int main(int argc, char** argv) {
   }
   auto ownWindows = std::make_unique<kd::Windows>();
   kd::Windows& windows = *ownWindows;
-  std::vector<double> startMs, coldMs, warmMs;
-  double rssMb = 0;
+  std::vector<double> startMs, coldMs, warmMs, releasedMs;
+  double rssMb = 0, anonMb = 0, fileMb = 0, idleRssMb = 0;
   std::map<std::string, long> idleSwitches;
   for (int run = 0; run < runs; ++run) {
     std::string log = (home / ("kavrin-" + std::to_string(run) + ".log")).string();
@@ -123,14 +124,19 @@ int main(int argc, char** argv) {
     kd::eventually([&] { return windows.find("Kavrin") != 0; });
     windows.close(windows.find("Kavrin"));
     kd::eventually([&] { return windows.find("Kavrin") == 0; });
-    for (int click = 0; click < 10; ++click) {
+    // Ten clicks 0.4 s apart (warm), then three each after the views were let go
+    // (Kavrin releases them once every window has been closed for a second).
+    for (int click = 0; click < 13; ++click) {
+      if (click >= 10) std::this_thread::sleep_for(1600ms);
       std::size_t before = panelFrames(log).size();
       std::string ok = host.command("activate-timed");
       long long activated = std::atoll(ok.c_str() + 3);
       kd::eventually([&] { return panelFrames(log).size() > before; }, 3s);
       auto frames = panelFrames(log);
-      if (frames.size() > before)
-        (click == 0 ? coldMs : warmMs).push_back((frames.back() - activated) / 1000.0);
+      if (frames.size() > before) {
+        double ms = (frames.back() - activated) / 1000.0;
+        (click == 0 ? coldMs : click < 10 ? warmMs : releasedMs).push_back(ms);
+      }
       std::this_thread::sleep_for(200ms);
       host.command("activate");  // closes it
       kd::eventually([&] { return windows.find("Kavrin") == 0; });
@@ -141,10 +147,17 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(3s);
       std::string status = "/proc/" + std::to_string(app.pid()) + "/status";
       rssMb = std::atol(field(status, "VmRSS:").c_str()) / 1024.0;
+      anonMb = std::atol(field(status, "RssAnon:").c_str()) / 1024.0;
+      fileMb = std::atol(field(status, "RssFile:").c_str()) / 1024.0;
+      // The whole map, for a closer look: KAVRIN_TRAY_BENCH_SMAPS=FILE.
+      if (const char* copy = std::getenv("KAVRIN_TRAY_BENCH_SMAPS"))
+        std::ofstream(copy)
+            << std::ifstream("/proc/" + std::to_string(app.pid()) + "/smaps").rdbuf();
       auto before = switches(app.pid());
       std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
       auto after = switches(app.pid());
       for (auto& [name, count] : after) idleSwitches[name] = count - before[name];
+      idleRssMb = std::atol(field(status, "VmRSS:").c_str()) / 1024.0;
     }
     app.stop();
   }
@@ -177,8 +190,16 @@ int main(int argc, char** argv) {
       "first of each run median %.1f ms\n",
       median(warmMs), warmMs.empty() ? 0 : *std::max_element(warmMs.begin(), warmMs.end()),
       warmMs.size(), median(coldMs));
-  std::printf("resident memory with every window closed: %.1f MB correcting, %.1f MB paused\n",
-              rssMb, pausedRssMb);
+  std::printf(
+      "tray activation to the panel's first frame after the views were let go: median %.1f ms "
+      "(max %.1f, %zu clicks)\n",
+      median(releasedMs),
+      releasedMs.empty() ? 0 : *std::max_element(releasedMs.begin(), releasedMs.end()),
+      releasedMs.size());
+  std::printf(
+      "resident memory with every window closed: %.1f MB correcting (%.1f MB anonymous, %.1f MB "
+      "mapped files), %.1f MB after the idle stretch, %.1f MB paused\n",
+      rssMb, anonMb, fileMb, idleRssMb, pausedRssMb);
   auto print = [&](const char* what, const std::map<std::string, long>& counts) {
     long total = 0;
     std::printf("wake-ups over %d s idle, %s (the 2-second refresh alone: %d):", idleSeconds, what,

@@ -534,6 +534,11 @@ void AppSettings::updateSearchShortcutAvailable(bool available) {
   assignStatus(searchShortcutAvailable_, available, &AppSettings::searchShortcutAvailableChanged);
 }
 
+void AppSettings::updateSelectionShortcutAvailable(bool available) {
+  assignStatus(selectionShortcutAvailable_, available,
+               &AppSettings::selectionShortcutAvailableChanged);
+}
+
 // --- counters -------------------------------------------------------------------------
 
 void AppSettings::assignCorrectionsToday(std::int64_t value) {

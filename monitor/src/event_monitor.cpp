@@ -90,6 +90,10 @@ namespace kavrin {
 namespace {
 
 constexpr double kFocusTimerInterval = 0.18;
+// Where the backend reports focus changes, the focus timer rests once this long has
+// passed without a key, a focus change or a change in the observed field, and a tick
+// found nothing new: an idle desktop then costs no wake-ups.
+constexpr double kFocusTimerRestAfter = 2.0;
 constexpr platform::EventFlags kModifierMask =
     platform::kEventFlagMaskShift | platform::kEventFlagMaskControl |
     platform::kEventFlagMaskAlternate | platform::kEventFlagMaskCommand;
@@ -127,11 +131,44 @@ bool EventMonitor::start() {
   tapService.addSourceToMainRunLoop(source);
   tapService.tapEnable(tap, true);
 
+  lastActivity_ = platform_.queue.now();
+  startFocusTimer();
   Weak weak = weakSelf();
-  focusTimer_ = platform_.queue.scheduledRepeatingTimer(kFocusTimerInterval, [weak] {
-    if (EventMonitor* self = lock(weak)) self->refreshObservedField();
+  focusEvents_ = platform_.ax.setFocusChangeHandler([weak] {
+    if (EventMonitor* self = lock(weak)) self->noteActivity();
   });
   return true;
+}
+
+void EventMonitor::startFocusTimer() {
+  Weak weak = weakSelf();
+  focusTimer_ = platform_.queue.scheduledRepeatingTimer(kFocusTimerInterval, [weak] {
+    if (EventMonitor* self = lock(weak)) self->focusTimerFired();
+  });
+}
+
+void EventMonitor::focusTimerFired() {
+  const platform::AXElement field = observedField_;
+  const std::optional<std::int64_t> caret = previousCaret_;
+  refreshObservedField();
+  if (!focusEvents_ || pendingFieldCheck_ || !(observedField_ == field) ||
+      previousCaret_ != caret || platform_.queue.now() - lastActivity_ < kFocusTimerRestAfter)
+    return;
+  platform_.queue.invalidate(focusTimer_);
+  focusTimer_ = {};
+}
+
+void EventMonitor::noteActivity() {
+  lastActivity_ = platform_.queue.now();
+  // Running already, or the monitor is stopped.
+  if (focusTimer_ || !tap_) return;
+  startFocusTimer();
+  // What changed is looked at now, not a tick later; outside the caller, which may be
+  // the key handler holding a key.
+  Weak weak = weakSelf();
+  platform_.queue.async([weak] {
+    if (EventMonitor* self = lock(weak)) self->refreshObservedField();
+  });
 }
 
 void EventMonitor::stop() {
@@ -145,6 +182,8 @@ void EventMonitor::stop() {
     platform_.queue.invalidate(focusTimer_);
     focusTimer_ = {};
   }
+  if (focusEvents_) platform_.ax.setFocusChangeHandler({});
+  focusEvents_ = false;
   stopObservingField();
   if (runLoopSource_) platform_.tap.removeSourceFromMainRunLoop(runLoopSource_);
   if (tap_) platform_.tap.machPortInvalidate(tap_);
@@ -166,6 +205,7 @@ Event* EventMonitor::handle(EventType type, Event* event) {
   if (type != EventType::keyDown || !event) return event;
   if (event->integerValueField(platform::EventField::eventSourceUserData) == kOwnEventTag)
     return event;
+  noteActivity();
 
   // Typing on means the browser check would race with the user: drop it.
   if (pendingBrowserCorrection_) {

@@ -63,6 +63,7 @@ void EventMonitor::fieldChangeCallback(const platform::AXObserver&, const AXElem
 
 void EventMonitor::fieldDidChange(const AXElement& element) {
   if (!observedField_ || !(element == observedField_)) return;
+  noteActivity();
   // A burst of changes leads to one check, shortly after the last of them.
   if (pendingFieldCheck_) pendingFieldCheck_->cancel();
   Weak weak = weakSelf();

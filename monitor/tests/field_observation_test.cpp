@@ -144,6 +144,45 @@ TEST_F(FieldObservation, TheTimerLeavesTheCaretToAPendingCheck) {
   EXPECT_EQ(text(field), "привет ");
 }
 
+TEST_F(FieldObservation, TheFocusTimerRestsWhileNothingHappensWhereFocusChangesAreReported) {
+  monitor->stop();
+  desktop->setReportsFocusChanges(true);
+  ASSERT_TRUE(monitor->start());
+  desktop->setCurrentInputSource(kUS);
+  sim::Element& field = focusedField(u"ghbdtn");
+  tick();
+  ASSERT_TRUE(monitor->observedField() == desktop->handle(field));
+  desktop->advance(2.5);
+  EXPECT_FALSE(monitor->focusTimerRunning());
+  // Observation goes on while the timer rests: a separator typed in still corrects.
+  change(field, u"ghbdtn ");
+  desktop->advance(0.05);
+  EXPECT_EQ(text(field), "привет ");
+  EXPECT_TRUE(monitor->focusTimerRunning());
+  // A new focus is followed at once, without waiting for a tick.
+  desktop->advance(2.5);
+  ASSERT_FALSE(monitor->focusTimerRunning());
+  sim::Element& other = focusedField(u"abc");
+  desktop->advance(0.01);
+  EXPECT_TRUE(monitor->observedField() == desktop->handle(other));
+  EXPECT_EQ(monitor->previousCaret(), 3);
+  // So is a key.
+  desktop->advance(2.5);
+  ASSERT_FALSE(monitor->focusTimerRunning());
+  desktop->typeKey(platform::keycode::kTab);
+  EXPECT_TRUE(monitor->focusTimerRunning());
+  // Stopped, the monitor takes no more focus changes.
+  monitor->stop();
+  focusedField(u"xyz");
+  EXPECT_FALSE(monitor->focusTimerRunning());
+}
+
+TEST_F(FieldObservation, WhereFocusCanOnlyBePolledTheTimerNeverRests) {
+  focusedField(u"abc");
+  desktop->advance(5);
+  EXPECT_TRUE(monitor->focusTimerRunning());
+}
+
 TEST_F(FieldObservation, StopEndsObservation) {
   focusedField(u"ghbdtn");
   tick();

@@ -145,6 +145,37 @@ TEST(ViewInteraction, DashboardTabsAndSwitches) {
   EXPECT_TRUE(view.item("editor_de")->isVisible());
 }
 
+TEST(ViewInteraction, ATakenSearchShortcutIsSaidOnTheHomePage) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(420, 680));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(0))) << view.errors().toStdString();
+  ASSERT_TRUE(view.item("searchFunction"));
+  auto detail = [&] { return view.item("searchFunction")->property("detail").toString(); };
+  EXPECT_EQ(detail(), QStringLiteral("Нажмите Alt+Пробел в любом приложении"));
+  f.settings().updateSearchShortcutAvailable(false);
+  view.settle();
+  EXPECT_EQ(detail(), QStringLiteral("Alt+Пробел сейчас занято другой программой"));
+}
+
+TEST(ViewInteraction, ATakenSelectionShortcutIsSaidOnTheHotKeysCard) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(420, 680));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(1))) << view.errors().toStdString();
+  auto text = [&] { return view.item("shortcutText_1")->property("text").toString(); };
+  ASSERT_TRUE(view.item("shortcutText_1"));
+  const QString plain = text();
+  EXPECT_FALSE(plain.contains(QStringLiteral("занято")));
+  f.settings().updateSelectionShortcutAvailable(false);
+  view.settle();
+  EXPECT_TRUE(text().startsWith(plain));
+  EXPECT_TRUE(text().contains(QStringLiteral("kavrin --convert-selection")));
+  f.settings().updateSelectionShortcutAvailable(true);
+  view.settle();
+  EXPECT_EQ(text(), plain);
+}
+
 TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
   ViewFixture f;
   OffscreenView view(QSize(420, 680));

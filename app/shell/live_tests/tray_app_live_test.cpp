@@ -148,6 +148,28 @@ TEST_F(TrayApp, ActivatingTheTrayItemTogglesThePanel) {
   EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
 }
 
+TEST_F(TrayApp, ATrayHostStartedLaterStillGetsTheItem) {
+  host.reset();  // no tray host when Kavrin starts
+  writeSettings(kOnboardedPaused);
+  kavrin = std::make_unique<Child>(std::vector<std::string>{kavrinPath()}, false, log);
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  windows.close(windows.find("Kavrin"));
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  host = std::make_unique<Child>(
+      std::vector<std::string>{"/usr/bin/python3",
+                               std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/tray_host.py"},
+      true);
+  ASSERT_EQ(host->readLine(10s), "ready");
+  ASSERT_TRUE(eventually([&] { return host->command("items") != "items []"; }, 10s))
+      << "no tray item";
+  EXPECT_TRUE(toolTipBecomes("Kavrin · на паузе")) << toolTip();
+  EXPECT_EQ(host->command("activate"), "ok");
+  EXPECT_TRUE(eventually([&] {
+    Window w = windows.find("Kavrin");
+    return w && windows.size(w) == std::make_pair(360, 560);
+  }));
+}
+
 TEST_F(TrayApp, ASecondLaunchReopensTheDashboardAndExitsZero) {
   writeSettings(kOnboardedPaused);
   launch();
@@ -172,6 +194,8 @@ TEST_F(TrayApp, ClosingEveryWindowLeavesCorrectionWorking) {
   ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
   windows.close(windows.find("Kavrin"));
   ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  // Past the moment the closed views are let go (a second after the last window).
+  std::this_thread::sleep_for(1500ms);
   app.focus("entry");
   Keyboard keyboard;
   keyboard.lockGroup(0);

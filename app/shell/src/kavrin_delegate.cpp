@@ -7,6 +7,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <QFont>
 #include <QPixmapCache>
 #include <QPointer>
@@ -32,7 +35,9 @@
 #include "kavrin/shell/application_chooser.h"
 #include "kavrin/shell/desktop_services.h"
 #include "kavrin/shell/kavrin_bus.h"
+#include "kavrin/shell/resident_trim.h"
 #include "kavrin/shell/status_bar_icon.h"
+#include "kavrin/shell/status_notifier_item.h"
 #include "style_assets.h"
 #include "view_actions.h"
 
@@ -61,6 +66,8 @@ constexpr double kModifierWait = 1.0;
 // A click on the tray item that closed the open panel by taking its focus must not
 // open it again at once.
 constexpr double kReopenGuard = 0.3;
+// How long every window stays closed before the views are let go.
+constexpr double kReleaseDelay = 1.0;
 
 double monotonicSeconds() {
   return static_cast<double>(g_get_monotonic_time()) / 1e6;
@@ -71,13 +78,7 @@ double monotonicSeconds() {
 KavrinDelegate::KavrinDelegate(linux_desktop::LinuxDesktop& desktop, QObject* parent)
     : QObject(parent),
       desktop_(desktop),
-      controller_(AppController::forLinuxDesktop(desktop, AppController::Options{})),
-      engine_(std::make_unique<QQmlEngine>()) {
-  // The panel is made empty here; its view is installed with the tray item.
-  statusPopover_ = makeWindow(ViewWindow::Kind::panel, QStringLiteral("Kavrin"), kPanelSize);
-  connect(statusPopover_.get(), &ViewWindow::dismissed, this,
-          [this] { popoverDismissedAt_ = monotonicSeconds(); });
-}
+      controller_(AppController::forLinuxDesktop(desktop, AppController::Options{})) {}
 
 KavrinDelegate::~KavrinDelegate() {
   applicationWillTerminate();
@@ -102,10 +103,7 @@ void KavrinDelegate::applicationDidFinishLaunching() {
                                                  key == EditKey::copy ? kKeyC : kKeyV);
           },
           desktop_.queue(), [](const QString& message) { showShortNotification(message); }});
-  std::string why;
-  hotkey_ = linux_desktop::XHotkey::grab(
-      kKeyPause, kShiftMask, [this] { convertSelection(); }, &why);
-  if (!hotkey_) std::fprintf(stderr, "kavrin: Shift+Pause is not available (%s)\n", why.c_str());
+  claimSelectionShortcut(true);
   // 3.–6. The monitor's callbacks, the enabled subscription, one refresh, the timer.
   controller_->showSearch = [this] { showQuickSearch(); };
   connect(controller_.get(), &AppController::statusChanged, this, [this] { updateToolTip(); });
@@ -131,31 +129,62 @@ void KavrinDelegate::applicationDidFinishLaunching() {
   }
 }
 
+QQmlEngine* KavrinDelegate::engine() {
+  if (!engine_) engine_ = std::make_unique<QQmlEngine>();
+  return engine_.get();
+}
+
 std::unique_ptr<ViewWindow> KavrinDelegate::makeWindow(ViewWindow::Kind kind, const QString& title,
                                                        QSize size) {
-  auto window = std::make_unique<ViewWindow>(engine_.get(), kind, title, size);
+  auto window = std::make_unique<ViewWindow>(engine(), kind, title, size);
   connect(window.get(), &ViewWindow::hidden, this, &KavrinDelegate::releaseWhenAllClosed);
   return window;
 }
 
+ViewWindow& KavrinDelegate::statusPopover() {
+  if (!statusPopover_) {
+    statusPopover_ = makeWindow(ViewWindow::Kind::panel, QStringLiteral("Kavrin"), kPanelSize);
+    connect(statusPopover_.get(), &ViewWindow::dismissed, this,
+            [this] { popoverDismissedAt_ = monotonicSeconds(); });
+    statusPopover_->load(QStringLiteral("MenuBarPanelView"),
+                         viewProperties(statusPopover_.get(),
+                                        {"settings", "requestAccess", "openSearch", "openDashboard",
+                                         "openOnboarding", "quit", "openTextAssistant"}));
+  }
+  return *statusPopover_;
+}
+
 void KavrinDelegate::releaseWhenAllClosed() {
-  // Once nothing is on screen, what the views used for drawing is given back: the scene
-  // graph's caches, unreferenced QML components and pictures, and the allocator's free
-  // pages. Correction keeps running; a window drawn again rebuilds what it needs.
-  desktop_.queue().asyncAfter(0.5, [guard = QPointer<KavrinDelegate>(this)] {
-    if (!guard || guard->anyWindowVisible() ||
-        (guard->statusPopover_ && guard->statusPopover_->isVisible()))
-      return;
-    for (ViewWindow* window : {guard->statusPopover_.get(), guard->dashboardWindow_.get(),
-                               guard->onboardingWindow_.get(), guard->searchWindow_.get(),
-                               guard->textAssistantWindow_.get()}) {
-      if (window) window->releaseResources();
-    }
-    guard->engine_->collectGarbage();
-    guard->engine_->trimComponentCache();
-    QPixmapCache::clear();
-    malloc_trim(0);
+  // Once nothing is on screen, the views go: a hidden view keeps its whole scene (with a
+  // painted copy of every shape) and the QML engine its compiled components, together
+  // tens of megabytes for a process that mostly waits. A window asked for later is made
+  // again, which costs a few milliseconds. The text assistant is kept with its engine,
+  // so the text typed there survives closing.
+  // Only the last closure counts: a panel opened and closed again meanwhile starts over.
+  unsigned closure = ++closures_;
+  desktop_.queue().asyncAfter(kReleaseDelay, [guard = QPointer<KavrinDelegate>(this), closure] {
+    if (guard && guard->closures_ == closure) guard->releaseClosedViews();
   });
+}
+
+void KavrinDelegate::releaseClosedViews() {
+  if (anyWindowVisible() || (statusPopover_ && statusPopover_->isVisible())) return;
+  // Windows going away say they were hidden too: once all is let go, nothing to do.
+  if (!engine_) return;
+  statusPopover_.reset();
+  dashboardWindow_.reset();
+  onboardingWindow_.reset();
+  searchWindow_.reset();
+  if (textAssistantWindow_) {
+    textAssistantWindow_->releaseResources();
+    engine_->collectGarbage();
+    engine_->trimComponentCache();
+  } else {
+    engine_.reset();
+  }
+  QPixmapCache::clear();
+  malloc_trim(0);
+  ResidentTrim::interfaceLibraries();
 }
 
 void KavrinDelegate::applicationWillTerminate() {
@@ -193,6 +222,15 @@ LayoutServiceProvider& KavrinDelegate::serviceProvider() {
 }
 
 void KavrinDelegate::configureStatusItem() {
+  // Qt looks for a tray host once, when the icon is made: with none there it settles for
+  // XEmbed (or nothing) for good, so a host that comes later gets Kavrin's own item.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+  if (bus.isConnected() && !bus.interface()->isServiceRegistered(watcher)) {
+    auto* late =
+        new QDBusServiceWatcher(watcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(late, &QDBusServiceWatcher::serviceRegistered, this, [this] { showOnLateTrayHost(); });
+  }
   statusItem_ = new QSystemTrayIcon(this);
   statusItem_->setIcon(StatusBarIcon::icon(StatusBarIcon::desktopPrefersDark()));
   statusItem_->setToolTip(statusToolTip());
@@ -202,14 +240,24 @@ void KavrinDelegate::configureStatusItem() {
               toggleStatusPopover();
           });
   statusItem_->show();
-  statusPopover_->load(QStringLiteral("MenuBarPanelView"),
-                       viewProperties(statusPopover_.get(),
-                                      {"settings", "requestAccess", "openSearch", "openDashboard",
-                                       "openOnboarding", "quit", "openTextAssistant"}));
+}
+
+void KavrinDelegate::showOnLateTrayHost() {
+  if (terminated_) return;
+  if (!ownStatusItem_) {
+    ownStatusItem_ = new StatusNotifierItem(
+        StatusBarIcon::icon(StatusBarIcon::desktopPrefersDark()), statusToolTip(),
+        [this] { toggleStatusPopover(); }, this);
+    // One item: the XEmbed one, if any, goes.
+    if (statusItem_) statusItem_->hide();
+  }
+  // Again each time the host's watcher starts.
+  ownStatusItem_->registerWithWatcher();
 }
 
 void KavrinDelegate::updateToolTip() {
   if (statusItem_) statusItem_->setToolTip(statusToolTip());
+  if (ownStatusItem_) ownStatusItem_->setToolTip(statusToolTip());
 }
 
 QString KavrinDelegate::statusToolTip() const {
@@ -229,30 +277,46 @@ QString KavrinDelegate::toolTipFor(const AppSettings& s) {
 
 void KavrinDelegate::syncStatus() {
   controller_->syncStatus();
+  claimSelectionShortcut(false);
   updateToolTip();
+}
+
+void KavrinDelegate::claimSelectionShortcut(bool report) {
+  // Another program may own Shift+Pause; the views say so, and it is asked for again
+  // whenever Kavrin comes to the front or the dashboard opens.
+  if (!hotkey_ && selection_) {
+    std::string why;
+    hotkey_ = linux_desktop::XHotkey::grab(
+        kKeyPause, kShiftMask, [this] { convertSelection(); }, &why);
+    if (!hotkey_ && report)
+      std::fprintf(stderr, "kavrin: Shift+Pause is not available (%s)\n", why.c_str());
+  }
+  settings().updateSelectionShortcutAvailable(hotkey_ != nullptr);
 }
 
 void KavrinDelegate::toggleStatusPopover() {
   if (!statusItem_) return;
-  if (statusPopover_->isVisible()) {
+  if (statusPopover_ && statusPopover_->isVisible()) {
     closeStatusPopover();
     return;
   }
   if (popoverDismissedAt_ >= 0 && monotonicSeconds() - popoverDismissedAt_ < kReopenGuard) return;
+  ViewWindow& panel = statusPopover();
   placePanel();
   if (qEnvironmentVariableIsSet("KAVRIN_TRACE_PANEL")) {
     // For the benchmark: when the panel's first frame after this click is on screen.
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(statusPopover_.get(), &QQuickWindow::frameSwapped, this, [once] {
+    *once = connect(&panel, &QQuickWindow::frameSwapped, this, [once] {
       std::fprintf(stderr, "panel-frame %lld\n", static_cast<long long>(g_get_monotonic_time()));
       std::fflush(stderr);
       QObject::disconnect(*once);
     });
   }
-  statusPopover_->present();
+  panel.present();
 }
 
 void KavrinDelegate::placePanel() {
+  if (!statusPopover_) return;
   QSize size = statusPopover_->size();
   QRect icon = statusItem_ ? statusItem_->geometry() : QRect();
   QScreen* screen = icon.isValid() ? QGuiApplication::screenAt(icon.center())
@@ -348,6 +412,7 @@ QVariantMap KavrinDelegate::viewProperties(QObject* owner,
 }
 
 void KavrinDelegate::showDashboard() {
+  claimSelectionShortcut(false);
   if (!dashboardWindow_) {
     dashboardWindow_ =
         makeWindow(ViewWindow::Kind::standard, QStringLiteral("Kavrin"), kDashboardSize);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "kavrin/linux/desktop_entries.h"
 #include "kavrin/shell/desktop_services.h"
 #include "kavrin/shell/kavrin_delegate.h"
+#include "kavrin/shell/resident_trim.h"
 #include "kavrin/shell/status_bar_icon.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/sim/memory_preferences.h"
@@ -157,6 +160,59 @@ TEST_F(DesktopEntriesTest, WindowClassesMapToTheIdsTheChooserReturns) {
   EXPECT_EQ(index.idForWindowClass("hidden"), "hidden");  // an excluded app may hide itself
   EXPECT_EQ(index.idForWindowClass("Unknown"), std::nullopt);
   EXPECT_EQ(index.entry("org.example.Editor")->name, "Редактор");
+}
+
+}  // namespace
+}  // namespace kavrin
+
+namespace kavrin {
+namespace {
+
+TEST(ResidentTrim, OnlyTheInterfacesLibrariesAndFonts) {
+  struct Case {
+    const char* path;
+    bool interface;
+  };
+  const Case cases[] = {
+      {"/usr/lib/x86_64-linux-gnu/libQt6Quick.so.6.4.2", true},
+      {"/usr/lib/x86_64-linux-gnu/libQt6QuickTemplates2.so.6.4.2", true},
+      {"/usr/lib/x86_64-linux-gnu/libQt6Qml.so.6.4.2", true},
+      {"/usr/lib/x86_64-linux-gnu/libQt6Gui.so.6.4.2", true},
+      {"/usr/lib/x86_64-linux-gnu/qt6/qml/QtQuick/Controls/Basic/"
+       "libqtquickcontrols2basicstyleplugin.so",
+       true},
+      {"/usr/share/fonts/opentype/inter/Inter-Regular.otf", true},
+      {"/usr/lib/x86_64-linux-gnu/libharfbuzz.so.0.60000.0", true},
+      // The typing path's: kept resident.
+      {"/usr/lib/x86_64-linux-gnu/libQt6Core.so.6.4.2", false},
+      {"/usr/lib/x86_64-linux-gnu/libhunspell-1.7.so.0.0.1", false},
+      {"/usr/lib/x86_64-linux-gnu/libicuuc.so.72.1", false},
+      {"/usr/lib/x86_64-linux-gnu/libatspi.so.0.0.1", false},
+      {"/usr/lib/x86_64-linux-gnu/libX11.so.6.4.0", false},
+      {"/usr/lib/x86_64-linux-gnu/libc.so.6", false},
+      {"/usr/share/hunspell/ru_RU.dic", false},
+      {"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResidentTrim::isInterfacePath(c.path), c.interface) << c.path;
+}
+
+// What was given back comes back unchanged: the same drawing before and after.
+TEST(ResidentTrim, DroppedPagesComeBackAsTheyWere) {
+  auto draw = [] {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(46, 102, 245));
+    painter.drawEllipse(QRectF(4.5, 6.25, 50, 41));
+    painter.end();
+    return image;
+  };
+  QImage before = draw();
+  EXPECT_GT(ResidentTrim::interfaceLibraries(), 0u);  // Qt Gui's drawing code at least
+  EXPECT_EQ(draw(), before);
+  EXPECT_EQ(draw(), before);
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ Element& App::addPasswordField(Element* parent) {
 
 void App::focus(Element& element) {
   focused_ = &element;
+  if (desktop_) desktop_->noteFocusChanged();
 }
 
 // --- Desktop: construction ----------------------------------------------------------
@@ -191,6 +192,7 @@ void Desktop::setFrontmost(App* app) {
 void Desktop::focus(Element& element) {
   frontmost_ = element.app_;
   if (element.app_) element.app_->focused_ = &element;
+  noteFocusChanged();
 }
 
 // --- time ---------------------------------------------------------------------------

@@ -266,6 +266,11 @@ class SimAccessibility : public platform::Accessibility {
       d_.setObserverAttached(static_cast<int>(*o), false);
     }
   }
+  bool setFocusChangeHandler(std::function<void()> handler) override {
+    if (!d_.reportsFocusChanges()) return false;
+    d_.setFocusChangeHandler(std::move(handler));
+    return true;
+  }
 
   const Translator& translator() const { return t_; }
 

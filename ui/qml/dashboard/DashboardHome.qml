@@ -83,7 +83,10 @@ ColumnLayout {
                       detail: qsTr("Замена только при уверенном совпадении") }
         Divider {}
         FunctionRow { icon: "magnifyingglass"; title: qsTr("Открывает быстрый поиск")
-                      detail: qsTr("Нажмите Alt+Пробел в любом приложении") }
+                      objectName: "searchFunction"
+                      detail: home.settings.searchShortcutAvailable
+                              ? qsTr("Нажмите Alt+Пробел в любом приложении")
+                              : qsTr("Alt+Пробел сейчас занято другой программой") }
     }
 
     LPCard {

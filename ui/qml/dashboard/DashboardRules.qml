@@ -136,7 +136,9 @@ ColumnLayout {
                 { key: "Pause",
                   text: qsTr("Отменяет последнее исправление и запоминает слово. Если отменять нечего — переводит слово перед курсором в другую раскладку.") },
                 { key: "Shift+Pause",
-                  text: qsTr("Переводит выделенный текст в другую раскладку.") }
+                  text: qsTr("Переводит выделенный текст в другую раскладку.")
+                        + (rules.settings.selectionShortcutAvailable ? ""
+                           : "\n" + qsTr("Сейчас Shift+Pause занято другой программой: назначьте свою комбинацию на команду kavrin --convert-selection в настройках клавиатуры.")) }
             ]
             RowLayout {
                 Layout.fillWidth: true
@@ -147,7 +149,8 @@ ColumnLayout {
                     ContinuousShape { anchors.fill: parent; radius: 7; color: LPStyle.paper; strokeColor: LPStyle.ink; strokeWidth: 1.25 }
                     LPText { id: keyName; anchors.centerIn: parent; text: modelData.key; size: 9; weight: Font.Bold; mono: true }
                 }
-                LPText { text: modelData.text; size: 10; weight: Font.Medium; color: LPStyle.muted; wrapMode: Text.Wrap
+                LPText { objectName: "shortcutText_" + index
+                         text: modelData.text; size: 10; weight: Font.Medium; color: LPStyle.muted; wrapMode: Text.Wrap
                          Layout.fillWidth: true; topPadding: 4 }
             }
         }

@@ -71,6 +71,9 @@ class AppSettings : public QObject {
   // False while another program owns the quick-search shortcut (correction runs without it).
   Q_PROPERTY(bool searchShortcutAvailable READ searchShortcutAvailable NOTIFY
                  searchShortcutAvailableChanged)
+  // False while another program owns the selection conversion's shortcut (Shift+Pause).
+  Q_PROPERTY(bool selectionShortcutAvailable READ selectionShortcutAvailable NOTIFY
+                 selectionShortcutAvailableChanged)
   // The undo key ("Pause"; empty: off) and whether taking a correction back with it adds
   // the typed word to the personal words.
   Q_PROPERTY(
@@ -165,6 +168,7 @@ class AppSettings : public QObject {
   const std::optional<QString>& monitorIssue() const { return monitorIssue_; }
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
   bool searchShortcutAvailable() const { return searchShortcutAvailable_; }
+  bool selectionShortcutAvailable() const { return selectionShortcutAvailable_; }
 
   // "EN · RU": the selected codes in the fixed language order.
   QString selectedLanguageSummary() const;
@@ -178,6 +182,7 @@ class AppSettings : public QObject {
   Q_INVOKABLE void refreshSystemStatus();
   void updateMonitorStatus(bool running, const std::optional<QString>& issue);
   void updateSearchShortcutAvailable(bool available);
+  void updateSelectionShortcutAvailable(bool available);
   Q_INVOKABLE void setLaunchAtLogin(bool enabled);
 
   // The languages used when nothing usable is stored.
@@ -210,6 +215,7 @@ class AppSettings : public QObject {
   void monitorRunningChanged();
   void monitorIssueChanged();
   void searchShortcutAvailableChanged();
+  void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
 
@@ -269,6 +275,7 @@ class AppSettings : public QObject {
   bool monitorRunning_ = false;
   std::optional<QString> monitorIssue_;
   bool searchShortcutAvailable_ = true;
+  bool selectionShortcutAvailable_ = true;
   QString undoShortcut_;
   bool learnFromUndo_ = true;
 };

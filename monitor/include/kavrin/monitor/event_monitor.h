@@ -128,6 +128,12 @@ class EventMonitor {
 
   // --- focused-field observation ---------------------------------------------------
   void refreshObservedField();
+  // The focus timer's tick: a refresh, after which the timer rests when the backend
+  // reports focus changes and nothing has happened for a while.
+  void focusTimerFired();
+  // A key, a focus change or a change in the observed field: a resting timer starts again.
+  void noteActivity();
+  bool focusTimerRunning() const { return static_cast<bool>(focusTimer_); }
   void stopObservingField();
   static void fieldChangeCallback(const platform::AXObserver& observer,
                                   const platform::AXElement& element, std::string_view notification,
@@ -160,6 +166,7 @@ class EventMonitor {
   // nor Kavrin itself, no secure input, and for the field observation no browser editor.
   bool mayAct(Trigger trigger, const std::optional<std::string>& bundleIdentifier);
 
+  void startFocusTimer();
   void log(const monitor_log::Line& line);
   Weak weakSelf() const { return alive_; }
   static EventMonitor* lock(const Weak& weak);
@@ -178,6 +185,9 @@ class EventMonitor {
   platform::EventTap tap_;
   platform::RunLoopSource runLoopSource_;
   platform::Timer focusTimer_;
+  // The backend reports focus changes, so the focus timer may rest while nothing happens.
+  bool focusEvents_ = false;
+  double lastActivity_ = 0;
   platform::AXElement observedField_;
   platform::AXObserver fieldObserver_;
   platform::WorkItemPtr pendingFieldCheck_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -131,6 +132,15 @@ class Accessibility {
   // is added, no callback is delivered.
   virtual void addObserverToMainRunLoop(const AXObserver& observer) = 0;
   virtual void removeObserverFromMainRunLoop(const AXObserver& observer) = 0;
+
+  // A backend told of focus changes as they happen calls `handler` (on the main run
+  // loop) after each one, and answers true: its caller need not poll the focus while
+  // nothing happens. False where the focus can only be polled. An empty handler stops
+  // the calls.
+  virtual bool setFocusChangeHandler(std::function<void()> handler) {
+    (void)handler;
+    return false;
+  }
 };
 
 }  // namespace kavrin::platform

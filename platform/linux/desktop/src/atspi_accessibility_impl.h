@@ -127,6 +127,7 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
   AtspiEventListener* focusListener = nullptr;
   AtspiEventListener* textListener = nullptr;
   AXElement focused;
+  std::function<void()> focusChanged;
   bool focusedSecure = false;
   std::optional<platform::ProcessID> focusedPid;
   std::vector<std::weak_ptr<Observer>> observers;

@@ -29,6 +29,7 @@ void AtspiAccessibility::Impl::onFocus(AtspiEvent* event, void* data) {
   // loss alone never clears what had focus, a gain anywhere replaces it.
   if (event->source && event->detail1 == 1) self->setFocus(event->source);
   g_boxed_free(ATSPI_TYPE_EVENT, event);
+  if (self->focusChanged) self->focusChanged();
 }
 
 void AtspiAccessibility::Impl::onText(AtspiEvent* event, void* data) {
@@ -136,6 +137,11 @@ void AtspiAccessibility::addObserverToMainRunLoop(const platform::AXObserver& ob
 
 void AtspiAccessibility::removeObserverFromMainRunLoop(const platform::AXObserver& observer) {
   if (auto* o = observerOf(observer)) o->delivering = false;
+}
+
+bool AtspiAccessibility::setFocusChangeHandler(std::function<void()> handler) {
+  impl_->focusChanged = std::move(handler);
+  return impl_->initialised;
 }
 
 }  // namespace kavrin::linux_desktop

@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -171,13 +172,26 @@ bool forEachGram(std::u32string_view word, bool lowerCase, Visit visit) {
 
 void TrigramIndex::add(std::u32string_view word) {
   forEachGram(word, true, [this](std::uint64_t k) {
-    trigrams_.insert(k);
+    if (!std::binary_search(sorted_.begin(), sorted_.end(), k)) adding_.insert(k);
     return true;
   });
 }
 
+void TrigramIndex::seal() {
+  if (adding_.empty()) return;
+  sorted_.reserve(sorted_.size() + adding_.size());
+  sorted_.insert(sorted_.end(), adding_.begin(), adding_.end());
+  std::unordered_set<std::uint64_t>().swap(adding_);
+  std::sort(sorted_.begin(), sorted_.end());
+  sorted_.shrink_to_fit();
+}
+
+bool TrigramIndex::contains(std::uint64_t gram) const {
+  return std::binary_search(sorted_.begin(), sorted_.end(), gram) || adding_.contains(gram);
+}
+
 bool TrigramIndex::mayContain(std::u32string_view word) const {
-  return forEachGram(word, false, [this](std::uint64_t k) { return trigrams_.contains(k); });
+  return forEachGram(word, false, [this](std::uint64_t k) { return contains(k); });
 }
 
 std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>> TrigramIndex::editWindow(
@@ -187,7 +201,7 @@ std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>> TrigramIndex::editWindo
   // unknown run.
   std::ptrdiff_t firstUnknown = -1, lastUnknown = -1, k = 0;
   forEachGram(word, false, [&](std::uint64_t gram) {
-    if (!trigrams_.contains(gram)) {
+    if (!contains(gram)) {
       if (firstUnknown < 0) firstUnknown = k;
       lastUnknown = k;
     }
@@ -311,6 +325,7 @@ std::optional<TrigramIndex> TrigramIndex::build(const std::filesystem::path& aff
       }
     }
   }
+  index.seal();
   return index;
 }
 

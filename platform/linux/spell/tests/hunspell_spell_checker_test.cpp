@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kavrin/core/spelling_repair.h"
+#include "kavrin/linux/trigram_index.h"
 
 namespace kavrin::linux_desktop {
 namespace {
@@ -18,6 +19,36 @@ namespace fs = std::filesystem;
 
 bool contains(const std::vector<std::string>& list, std::string_view item) {
   return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The index answers the same while words are added and once it is sealed in its compact
+// form, and takes more words after that.
+TEST(TrigramIndex, AnswersTheSameSealedOrNot) {
+  TrigramIndex index;
+  for (std::u32string_view word : {U"привет", U"world", U"word", U"a"}) index.add(word);
+  const std::vector<std::u32string_view> probes = {U"привет", U"привт", U"world", U"wordl",
+                                                   U"worl",   U"a",     U"b",     U"xyzzy"};
+  std::vector<bool> known;
+  std::vector<std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>>> windows;
+  for (auto word : probes) {
+    known.push_back(index.mayContain(word));
+    windows.push_back(index.editWindow(word));
+  }
+  EXPECT_TRUE(known[0]);
+  EXPECT_FALSE(known[1]);
+  std::size_t size = index.size();
+  index.seal();
+  EXPECT_EQ(index.size(), size);
+  for (std::size_t i = 0; i < probes.size(); ++i) {
+    EXPECT_EQ(index.mayContain(probes[i]), known[i]) << i;
+    EXPECT_EQ(index.editWindow(probes[i]), windows[i]) << i;
+  }
+  index.add(U"привт");
+  EXPECT_TRUE(index.mayContain(U"привт"));
+  index.add(U"привет");  // nothing new
+  index.seal();
+  EXPECT_TRUE(index.mayContain(U"привт"));
+  EXPECT_TRUE(index.mayContain(U"привет"));
 }
 
 // The real dictionaries of the hunspell-en-us and hunspell-ru packages.

@@ -25,6 +25,7 @@ class LayoutServiceProvider;
 class SelectionConversion;
 class QtConversionClipboard;
 class KavrinBusService;
+class StatusNotifierItem;
 
 // The tray application: hosts the one AppController (settings store, typing monitor,
 // status refresh), shows the tray item with its panel, opens the windows, and offers the
@@ -75,13 +76,21 @@ class KavrinDelegate : public QObject {
 
  private:
   void updateToolTip();
+  // A tray host started after Kavrin: shows Kavrin's own item there.
+  void showOnLateTrayHost();
   // The store and the named closures a view takes, made for the window `owner`.
   QVariantMap viewProperties(QObject* owner, std::initializer_list<const char*> names);
   bool anyWindowVisible() const;
   std::unique_ptr<ViewWindow> makeWindow(ViewWindow::Kind kind, const QString& title, QSize size);
-  // Gives back drawing memory once no window is visible.
+  // The views' engine and the panel, made when first needed.
+  QQmlEngine* engine();
+  ViewWindow& statusPopover();
+  // Lets the views go once no window is visible (the text assistant's excepted).
   void releaseWhenAllClosed();
+  void releaseClosedViews();
   void placePanel();
+  // Grabs Shift+Pause unless held already; the store says whether it is Kavrin's.
+  void claimSelectionShortcut(bool report);
   void runConversionWhenKeysAreUp(double deadline);
 
   linux_desktop::LinuxDesktop& desktop_;
@@ -90,6 +99,7 @@ class KavrinDelegate : public QObject {
   std::unique_ptr<LayoutServiceProvider> serviceProvider_;
   std::unique_ptr<QQmlEngine> engine_;
   QSystemTrayIcon* statusItem_ = nullptr;
+  StatusNotifierItem* ownStatusItem_ = nullptr;  // for a host that came late
   std::unique_ptr<ViewWindow> statusPopover_;
   std::unique_ptr<ViewWindow> onboardingWindow_;
   std::unique_ptr<ViewWindow> dashboardWindow_;
@@ -100,6 +110,7 @@ class KavrinDelegate : public QObject {
   std::unique_ptr<SelectionConversion> selection_;
   std::unique_ptr<linux_desktop::XHotkey> hotkey_;
   double popoverDismissedAt_ = -1;
+  unsigned closures_ = 0;  // windows hidden so far
   bool launched_ = false;
   bool terminated_ = false;
 };

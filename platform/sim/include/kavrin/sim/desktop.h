@@ -285,6 +285,14 @@ class Desktop {
   void notePrompt() { ++prompts_; }
   void setPostEventAccess(bool allowed) { postAccess_ = allowed; }
   bool postEventAccess() const { return postAccess_; }
+  // Like a desktop that announces focus changes: the accessibility service then takes a
+  // focus-change handler and calls it on every focus() (off by default: polling only).
+  void setReportsFocusChanges(bool on) { reportsFocus_ = on; }
+  bool reportsFocusChanges() const { return reportsFocus_; }
+  void setFocusChangeHandler(std::function<void()> handler) { focusChanged_ = std::move(handler); }
+  void noteFocusChanged() {
+    if (reportsFocus_ && focusChanged_) focusChanged_();
+  }
   void openURL(std::string url) { openedURLs_.push_back(std::move(url)); }
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
@@ -466,6 +474,8 @@ class Desktop {
   bool trusted_ = true;
   int prompts_ = 0;
   bool postAccess_ = true;
+  bool reportsFocus_ = false;
+  std::function<void()> focusChanged_;
   std::vector<std::string> openedURLs_;
   int axCalls_ = 0;
 

@@ -76,6 +76,8 @@ class AtspiAccessibility final : public platform::Accessibility {
                           std::string_view notification) override;
   void addObserverToMainRunLoop(const platform::AXObserver& observer) override;
   void removeObserverFromMainRunLoop(const platform::AXObserver& observer) override;
+  // Called after every focus event.
+  bool setFocusChangeHandler(std::function<void()> handler) override;
 
   // The element that has keyboard focus as far as focus events tell (null when none).
   platform::AXElement focusedElement() const;

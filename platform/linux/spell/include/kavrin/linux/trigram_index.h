@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace kavrin::linux_desktop {
 
@@ -42,11 +43,17 @@ class TrigramIndex {
   std::optional<std::pair<std::ptrdiff_t, std::ptrdiff_t>> editWindow(
       std::u32string_view word) const;
 
-  std::size_t size() const { return trigrams_.size(); }
+  std::size_t size() const { return sorted_.size() + adding_.size(); }
   void add(std::u32string_view lowerWord);  // with start and end marks
+  // Moves what was added into the compact sorted form the index keeps for its life.
+  void seal();
 
  private:
-  std::unordered_set<std::uint64_t> trigrams_;
+  bool contains(std::uint64_t gram) const;
+  // A dictionary gives a few hundred thousand distinct runs: kept in a hash set they cost
+  // about 40 bytes each (node, allocation, bucket), sorted in a vector 8.
+  std::vector<std::uint64_t> sorted_;
+  std::unordered_set<std::uint64_t> adding_;
 };
 
 }  // namespace kavrin::linux_desktop
