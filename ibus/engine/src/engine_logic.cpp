@@ -116,7 +116,8 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   }
   std::optional<WordResolution> resolution;
   if (!word.empty() && !session_.isEmpty()) {
-    resolution = session_.commit(settings_.enabledLanguages(), personal, decision_.validator());
+    const LanguageSet languages = settings_.enabledLanguages();
+    resolution = session_.commit(languages, personal, decision_.validator(languages, before));
   }
   if (resolution) {
     std::set<std::u16string> protectedWords;
