@@ -50,26 +50,22 @@ int AtspiBatch::getSelection(int number) {
   return index;
 }
 
-int AtspiBatch::caretOffset() {
+int AtspiBatch::textProperty(const char* name) {
   int index = add(Kind::integerProperty, kProperties, "Get");
   if (DBusMessage* m = calls_[index].message) {
     const char* interface = kText;
-    const char* name = "CaretOffset";
     dbus_message_append_args(m, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name,
                              DBUS_TYPE_INVALID);
   }
   return index;
 }
 
+int AtspiBatch::caretOffset() {
+  return textProperty("CaretOffset");
+}
+
 int AtspiBatch::characterCount() {
-  int index = add(Kind::integerProperty, kProperties, "Get");
-  if (DBusMessage* m = calls_[index].message) {
-    const char* interface = kText;
-    const char* name = "CharacterCount";
-    dbus_message_append_args(m, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name,
-                             DBUS_TYPE_INVALID);
-  }
-  return index;
+  return textProperty("CharacterCount");
 }
 
 int AtspiBatch::getText(int start, int end) {

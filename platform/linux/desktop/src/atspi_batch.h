@@ -47,6 +47,7 @@ class AtspiBatch {
     DBusMessage* reply = nullptr;
   };
   int add(Kind kind, const char* interface, const char* member);
+  int textProperty(const char* name);  // a Text property with an integer value
   DBusMessage* answer(int index, Kind kind) const;
 
   DBusConnection* connection_ = nullptr;
