@@ -64,8 +64,11 @@ display=""
 for n in $(seq 90 190); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
   : >"$workdir/display"
-  Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" 3>"$workdir/display" \
-    >"$workdir/xvfb.log" 2>&1 &
+  # Keys typed through XTest never repeat by themselves: a boundary key held for long
+  # (the first spelling correction in a sanitizer build, before the spelling index is
+  # ready, can take over a second) must not become a run of spaces the test never typed.
+  Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 "$size" -ardelay 60000 \
+    3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 250); do
     [ -s "$workdir/display" ] && break
