@@ -63,6 +63,7 @@ constexpr QSize kQuickSearchSize(420, 190);
 // The shortcut's modifiers may still be down when it fires; the clipboard's keys wait
 // for them (at most this long), so the application sees a plain Ctrl+C / Ctrl+V.
 constexpr double kModifierWait = 1.0;
+constexpr double kFocusSettle = 0.08;
 // A click on the tray item that closed the open panel by taking its focus must not
 // open it again at once.
 constexpr double kReopenGuard = 0.3;
@@ -518,7 +519,11 @@ void KavrinDelegate::runConversionWhenKeysAreUp(double deadline) {
     desktop_.queue().asyncAfter(0.01, [this, deadline] { runConversionWhenKeysAreUp(deadline); });
     return;
   }
-  if (selection_) selection_->run();
+  // One more short turn of the loop first: an accessibility event of the focus that moved
+  // just before the keys (already on its way, not yet handled) must decide the field.
+  desktop_.queue().asyncAfter(kFocusSettle, [this] {
+    if (selection_) selection_->run();
+  });
 }
 
 // ---------------------------------------------------------------------------------
