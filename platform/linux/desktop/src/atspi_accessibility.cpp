@@ -486,41 +486,56 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   if (!impl_->available(object)) return false;
   AtspiBatch batch(object);
   int placedAt = batch.setCaretOffset(caret);
-  bool verified = false;
-  std::optional<std::string> written;
+  // Which check fits what is known after the edited range: the reads go in the batch.
+  enum class Check { toEndOfText, knownTail, characterCount };
+  const Check check = !tail                                               ? Check::characterCount
+                      : tail->toEnd && impl_->infoOf(object).emptyPastEnd ? Check::toEndOfText
+                                                                          : Check::knownTail;
   int asked = caret;
-  auto matches = [&](const std::optional<std::string>& read, const std::string& after) {
-    return read && read->size() == utf8.size() + after.size() &&
-           read->compare(0, utf8.size(), utf8) == 0 &&
-           read->compare(utf8.size(), std::string::npos, after) == 0;
+  int read = -1, extra = -1;
+  switch (check) {
+    case Check::toEndOfText:
+      // A read past the end answers nothing here: the text up to the end, then the range
+      // just past it, which must be empty.
+      asked = caret + tail->length;
+      read = batch.getText(start, asked);
+      extra = batch.getText(asked, asked + 1);
+      break;
+    case Check::knownTail:
+      // One past the known text when the field ended there: nothing may have been added.
+      asked = caret + tail->length + (tail->toEnd ? 1 : 0);
+      read = batch.getText(start, asked);
+      break;
+    case Check::characterCount:
+      read = batch.getText(start, caret);
+      extra = batch.characterCount();
+      break;
+  }
+  if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
+  std::optional<std::string> written = batch.text(read);
+  auto matches = [&](const std::string& after) {
+    return written && written->size() == utf8.size() + after.size() &&
+           written->compare(0, utf8.size(), utf8) == 0 &&
+           written->compare(utf8.size(), std::string::npos, after) == 0;
   };
-  if (tail && tail->toEnd && impl_->infoOf(object).emptyPastEnd) {
-    // A read past the end answers nothing here: the text up to the end, then the range
-    // just past it, which must be empty.
-    asked = caret + tail->length;
-    int read = batch.getText(start, asked);
-    int past = batch.getText(asked, asked + 1);
-    if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
-    written = batch.text(read);
-    auto beyond = batch.text(past);
-    verified = matches(written, tail->utf8) && beyond && beyond->empty();
-    // The window kept below ends at the end of the text.
-    if (verified) asked += 1;
-  } else if (tail) {
-    // One past the known text when the field ended there: nothing may have been added.
-    asked = caret + tail->length + (tail->toEnd ? 1 : 0);
-    int read = batch.getText(start, asked);
-    if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
-    written = batch.text(read);
-    verified = matches(written, tail->utf8);
-  } else {
-    int read = batch.getText(start, caret);
-    int count = batch.characterCount();
-    if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
-    written = batch.text(read);
-    auto after = batch.integer(count);
-    verified = written && *written == utf8 && after &&
-               *after == *countBefore - (end - start) + static_cast<int>(nativeLength);
+  bool verified = false;
+  switch (check) {
+    case Check::toEndOfText: {
+      auto beyond = batch.text(extra);
+      verified = matches(tail->utf8) && beyond && beyond->empty();
+      // The window kept below ends at the end of the text.
+      if (verified) asked += 1;
+      break;
+    }
+    case Check::knownTail:
+      verified = matches(tail->utf8);
+      break;
+    case Check::characterCount: {
+      auto after = batch.integer(extra);
+      verified = matches("") && after &&
+                 *after == *countBefore - (end - start) + static_cast<int>(nativeLength);
+      break;
+    }
   }
   if (verified) {
     // What was just read back is what the caller reads next (the text and the caret):
