@@ -30,7 +30,7 @@ constexpr const char* kStandardInputFailure =
 constexpr const char* kStandardOutputFailure =
     QT_TRANSLATE_NOOP("KavrinMain", "Не удалось записать стандартный вывод.");
 
-std::string tr(const char* source) {
+std::string translated(const char* source) {
   return i18n::utf8(kContext, source);
 }
 
@@ -144,7 +144,7 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
   try {
     std::optional<std::string> bytes = readInput(in);
     if (!bytes) {
-      err << tr(kStandardInputFailure) << '\n';
+      err << translated(kStandardInputFailure) << '\n';
       err.flush();
       return 1;
     }
@@ -158,7 +158,7 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
     QString answer = LocalTextAssistant::generate(text, *action);
     out << answer.toStdString() << '\n';
     if (!flushed(out)) {
-      err << tr(kStandardOutputFailure) << '\n';
+      err << translated(kStandardOutputFailure) << '\n';
       err.flush();
       return 1;
     }
@@ -299,7 +299,7 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
                           mode == "--convert-selection" || mode == "--convert" ||
                           mode == "--fix-layout";
   if (std::optional<std::string> stray = ownOptions ? std::nullopt : strayArgument(args, mode)) {
-    err << *stray << '\n' << tr(kHelp);
+    err << *stray << '\n' << translated(kHelp);
     err.flush();
     return 2;
   }
@@ -307,12 +307,12 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   const bool help = contains(args, "--help") || contains(args, "-h");
   if (help || contains(args, "--version")) {
     if (help)
-      out << tr(kHelp);
+      out << translated(kHelp);
     else
       out << i18n::text(kContext, kVersion).arg(QStringLiteral(KAVRIN_VERSION)).toStdString()
           << '\n';
     if (flushed(out)) return 0;
-    err << tr(kStandardOutputFailure) << '\n';
+    err << translated(kStandardOutputFailure) << '\n';
     err.flush();
     return 1;
   }
@@ -321,13 +321,14 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   if (mode == "--proofread") {
     const bool exact = args.size() == 3 && args[1] == "--proofread" &&
                        LocalTextAssistant::actionFromRaw(args[2]).has_value();
-    if (!exact) return usage(err, tr(kProofreadUsage));
+    if (!exact) return usage(err, translated(kProofreadUsage));
   } else if (mode == "--headless") {
     for (std::size_t i = 1; i < args.size(); ++i) {
-      if (args[i] != "--headless" && args[i] != "--enable") return usage(err, tr(kHeadlessUsage));
+      if (args[i] != "--headless" && args[i] != "--enable")
+        return usage(err, translated(kHeadlessUsage));
     }
   } else if (mode == "--convert-selection") {
-    if (args.size() != 2) return usage(err, tr(kConvertSelectionUsage));
+    if (args.size() != 2) return usage(err, translated(kConvertSelectionUsage));
   } else if (mode == "--convert" || mode == "--fix-layout") {
     // The text modes read their own options, which follow the mode.
     if (args[1] != mode) return usage(err, textModeMessage(textmodes::kUsage));
@@ -364,14 +365,16 @@ std::optional<int> KavrinMain::runRenderPreview(const std::vector<std::string>& 
   auto option = std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--render-preview");
   if (option == args.end()) return std::nullopt;
   const std::string folder = option + 1 != args.end() ? *(option + 1) : "design-previews";
-  std::string error = tr(QT_TRANSLATE_NOOP("KavrinMain", "в этой сборке нет рендера превью"));
+  std::string error =
+      translated(QT_TRANSLATE_NOOP("KavrinMain", "в этой сборке нет рендера превью"));
   if (previewRenderer && previewRenderer(folder, error)) {
-    out << withArgument(tr(QT_TRANSLATE_NOOP("KavrinMain", "Превью сохранены: %1")), folder)
+    out << withArgument(translated(QT_TRANSLATE_NOOP("KavrinMain", "Превью сохранены: %1")), folder)
         << '\n';
     if (flushed(out)) return 0;
-    error = tr(kStandardOutputFailure);
+    error = translated(kStandardOutputFailure);
   }
-  err << withArgument(tr(QT_TRANSLATE_NOOP("KavrinMain", "Ошибка рендера: %1")), error) << '\n';
+  err << withArgument(translated(QT_TRANSLATE_NOOP("KavrinMain", "Ошибка рендера: %1")), error)
+      << '\n';
   err.flush();
   return 1;
 }
