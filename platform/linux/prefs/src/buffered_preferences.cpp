@@ -16,7 +16,9 @@ using platform::PreferenceValue;
 
 namespace {
 
-std::string reasonFor(int error) { return std::system_category().message(error); }
+std::string reasonFor(int error) {
+  return std::system_category().message(error);
+}
 
 void sayOnStandardError(const std::optional<platform::PreferencesDomain::WriteProblem>& problem,
                         const fs::path& file) {
@@ -67,8 +69,8 @@ BufferedPreferencesDomain::~BufferedPreferencesDomain() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-PreferenceMap BufferedPreferencesDomain::applied(
-    PreferenceMap base, const std::vector<Change>& changes) {
+PreferenceMap BufferedPreferencesDomain::applied(PreferenceMap base,
+                                                 const std::vector<Change>& changes) {
   for (const Change& change : changes) change(base);
   return base;
 }
@@ -149,7 +151,9 @@ std::size_t BufferedPreferencesDomain::waitingChanges() {
   return waiting_.size();
 }
 
-bool BufferedPreferencesDomain::flush() { return writeNow(); }
+bool BufferedPreferencesDomain::flush() {
+  return writeNow();
+}
 
 bool BufferedPreferencesDomain::writeNow() {
   std::lock_guard writing(writeMutex_);
@@ -297,8 +301,8 @@ void BufferedPreferencesDomain::run() {
         if (*due_ <= now) {
           writeDue = true;
         } else {
-          timeout = static_cast<int>(
-              std::chrono::ceil<std::chrono::milliseconds>(*due_ - now).count());
+          timeout =
+              static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due_ - now).count());
         }
       }
     }
@@ -356,7 +360,9 @@ BufferedPreferencesFactory::BufferedPreferencesFactory(std::optional<fs::path> d
       options_(options),
       report_(std::move(report)) {}
 
-BufferedPreferencesFactory::~BufferedPreferencesFactory() { flush(); }
+BufferedPreferencesFactory::~BufferedPreferencesFactory() {
+  flush();
+}
 
 std::shared_ptr<platform::PreferencesDomain> BufferedPreferencesFactory::open(
     std::string_view name) {
@@ -366,9 +372,8 @@ std::shared_ptr<platform::PreferencesDomain> BufferedPreferencesFactory::open(
   if (it == domains_.end()) {
     auto file = std::make_shared<JsonPreferencesDomain>(std::string(name), *directory_);
     it = domains_
-             .emplace(std::string(name),
-                      std::make_shared<BufferedPreferencesDomain>(std::move(file), options_,
-                                                                  report_))
+             .emplace(std::string(name), std::make_shared<BufferedPreferencesDomain>(
+                                             std::move(file), options_, report_))
              .first;
   }
   return it->second;

@@ -118,9 +118,9 @@ class BufferedPreferencesDomain final : public platform::PreferencesDomain {
 // Opens buffered JSON domains in one directory; one object per name.
 class BufferedPreferencesFactory final : public platform::PreferencesDomainFactory {
  public:
-  explicit BufferedPreferencesFactory(
-      std::optional<std::filesystem::path> directory = std::nullopt,
-      BufferedPreferencesOptions options = {}, PreferencesProblemReport report = {});
+  explicit BufferedPreferencesFactory(std::optional<std::filesystem::path> directory = std::nullopt,
+                                      BufferedPreferencesOptions options = {},
+                                      PreferencesProblemReport report = {});
   // Writes what every domain has waiting.
   ~BufferedPreferencesFactory() override;
 
