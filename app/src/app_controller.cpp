@@ -5,8 +5,8 @@
 
 #include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
+#include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/json_preferences.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/platform/platform.h"
 #include "kavrin/platform/preferences_domain.h"
@@ -52,7 +52,8 @@ std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::Lin
                                                               Options options) {
   Parts parts;
   parts.spell = std::make_unique<linux_desktop::HunspellSpellChecker>();
-  parts.preferences = std::make_unique<linux_desktop::JsonPreferencesFactory>();
+  // Answered from memory and written behind, off the thread that holds keys.
+  parts.preferences = std::make_unique<linux_desktop::BufferedPreferencesFactory>();
   parts.autostart = std::make_unique<XdgAutostart>();
   parts.sounds = std::make_unique<SystemSoundPlayer>();
   Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.tap(),

@@ -113,6 +113,8 @@ void KavrinDelegate::startUp() {
   connect(&settings(), &AppSettings::selectedLanguagesChanged, this, [this] { updateToolTip(); });
   connect(&settings(), &AppSettings::monitorIssueChanged, this, [this] { updateToolTip(); });
   connect(&settings(), &AppSettings::onboardingCompleteChanged, this, [this] { updateToolTip(); });
+  connect(&settings(), &AppSettings::settingsIssueChanged, this, [this] { updateToolTip(); });
+  connect(&settings(), &AppSettings::enabledChanged, this, [this] { updateToolTip(); });
   controller_->start();
   updateToolTip();
   // Coming to the front refreshes too.
@@ -266,6 +268,14 @@ QString KavrinDelegate::statusToolTip() const {
 }
 
 QString KavrinDelegate::toolTipFor(const AppSettings& s) {
+  QString status = statusLineFor(s);
+  // Said under the status while nothing can be saved: choices and learned words are
+  // kept, but only until the program quits unless writing works again.
+  if (s.settingsIssue()) status += QLatin1Char('\n') + *s.settingsIssue();
+  return status;
+}
+
+QString KavrinDelegate::statusLineFor(const AppSettings& s) {
   if (!s.onboardingComplete()) return QStringLiteral("Kavrin · завершите настройку");
   if (!s.enabled()) return QStringLiteral("Kavrin · на паузе");
   if (!s.accessibilityGranted()) return QStringLiteral("Kavrin · нужен универсальный доступ");

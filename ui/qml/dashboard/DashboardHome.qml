@@ -42,6 +42,23 @@ ColumnLayout {
     }
 
     LPCard {
+        objectName: "settingsIssueCard"
+        visible: home.settings.settingsIssue !== ""
+        color: LPStyle.pink
+        spacing: 10
+        RowLayout {
+            spacing: 6
+            Symbol { name: "exclamationmark.triangle.fill"; size: 14 }
+            LPText { text: qsTr("Настройки не сохраняются"); size: 14; weight: Font.Bold }
+        }
+        LPText {
+            objectName: "settingsIssueText"
+            text: home.settings.settingsIssue; size: 10; weight: Font.Medium
+            wrapMode: Text.Wrap; Layout.fillWidth: true
+        }
+    }
+
+    LPCard {
         objectName: "statusCard"
         color: home.settings.enabled ? LPStyle.yellow : LPStyle.white
         RowLayout {

@@ -80,6 +80,9 @@ class AppSettings : public QObject {
       QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
   Q_PROPERTY(
       bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
+  // Empty while the settings reach the disk; otherwise what the user is told: that the
+  // settings cannot be saved, where and why (they are kept and written once it works).
+  Q_PROPERTY(QString settingsIssue READ settingsIssueText NOTIFY settingsIssueChanged)
 
  public:
   // What the store reads and writes. Everything must outlive the store.
@@ -169,6 +172,8 @@ class AppSettings : public QObject {
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
   bool searchShortcutAvailable() const { return searchShortcutAvailable_; }
   bool selectionShortcutAvailable() const { return selectionShortcutAvailable_; }
+  const std::optional<QString>& settingsIssue() const { return settingsIssue_; }
+  QString settingsIssueText() const { return settingsIssue_.value_or(QString()); }
 
   // "EN · RU": the selected codes in the fixed language order.
   QString selectedLanguageSummary() const;
@@ -180,6 +185,11 @@ class AppSettings : public QObject {
   void setActiveInputLanguage(KeyboardLanguage language);
   Q_INVOKABLE void setActiveInputLanguage(const QString& code);
   Q_INVOKABLE void refreshSystemStatus();
+  // Reads the choices and counters again from the stored domain (after a change made
+  // from outside) and announces what differs; nothing is written.
+  void reloadStoredValues();
+  // Writes whatever the store keeps waiting (at exit); false when something stays unsaved.
+  bool flushStore();
   void updateMonitorStatus(bool running, const std::optional<QString>& issue);
   void updateSearchShortcutAvailable(bool available);
   void updateSelectionShortcutAvailable(bool available);
@@ -218,6 +228,7 @@ class AppSettings : public QObject {
   void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
+  void settingsIssueChanged();
 
  private:
   QDateTime now() const;
@@ -233,6 +244,7 @@ class AppSettings : public QObject {
   void assignTotalCorrections(std::int64_t value);
   void assignLaunchAtLogin(bool value);
   void assignAutostartError(const std::optional<QString>& value);
+  void refreshSettingsIssue();
 
   // A choice the user makes: stored and written on every assignment (the write runs
   // once the member holds the new value), announced only when it differs.
@@ -278,6 +290,8 @@ class AppSettings : public QObject {
   bool selectionShortcutAvailable_ = true;
   QString undoShortcut_;
   bool learnFromUndo_ = true;
+  std::optional<QString> settingsIssue_;
+  int outsideChangesObserver_ = 0;
 };
 
 }  // namespace kavrin

@@ -68,6 +68,7 @@ class KavrinDelegate : public QObject {
   QString statusToolTip() const;
   // The tool tip for a store's state: the first matching row of the status table.
   static QString toolTipFor(const AppSettings& settings);
+  static QString statusLineFor(const AppSettings& settings);
   void configureTrayItem();
 
   AppController& controller() { return *controller_; }
