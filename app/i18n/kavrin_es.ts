@@ -16,7 +16,7 @@
         </message>
     </context>
     <context>
-        <name>AppStoreDashboardView</name>
+        <name>StoreDashboardView</name>
         <message>
             <source>Мой Kavrin</source>
             <translation type="unfinished" />
@@ -79,7 +79,7 @@
         </message>
     </context>
     <context>
-        <name>AppStoreMenuBarPanelView</name>
+        <name>StoreTrayPanelView</name>
         <message>
             <source>Готов</source>
             <translation type="unfinished" />
@@ -122,7 +122,7 @@
         </message>
     </context>
     <context>
-        <name>AppStoreOnboardingView</name>
+        <name>OnboardingView</name>
         <message>
             <source>ПИСЬМО</source>
             <translation type="unfinished" />
@@ -161,7 +161,7 @@
         </message>
     </context>
     <context>
-        <name>AutostartLoginItem</name>
+        <name>XdgAutostart</name>
         <message>
             <source>папка автозапуска недоступна (%1)</source>
             <translation type="unfinished" />
@@ -613,7 +613,7 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
         </message>
     </context>
     <context>
-        <name>MenuBarPanelView</name>
+        <name>TrayPanelView</name>
         <message>
             <source>Kavrin</source>
             <translation type="unfinished" />

@@ -23,7 +23,7 @@ class PreferencesDomain;
 class PreferencesDomainFactory;
 }  // namespace platform
 
-class LoginItemService;
+class AutostartService;
 
 // The single store of what the user chooses and of the status the user sees. Choices
 // persist in the application's preferences domain; every value is a Qt property with a
@@ -65,7 +65,7 @@ class AppSettings : public QObject {
   Q_PROPERTY(qint64 daysActive READ daysActive NOTIFY daysActiveChanged)
   Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
   // Empty text when there is no error / no issue.
-  Q_PROPERTY(QString loginItemError READ loginItemErrorText NOTIFY loginItemErrorChanged)
+  Q_PROPERTY(QString autostartError READ autostartErrorText NOTIFY autostartErrorChanged)
   Q_PROPERTY(bool monitorRunning READ monitorRunning NOTIFY monitorRunningChanged)
   Q_PROPERTY(QString monitorIssue READ monitorIssueText NOTIFY monitorIssueChanged)
   // False while another program owns the quick-search shortcut (correction runs without it).
@@ -92,7 +92,7 @@ class AppSettings : public QObject {
     platform::PreferencesDomainFactory& preferences;
     platform::Accessibility& accessibility;
     platform::InputSourceService& inputSources;
-    LoginItemService& loginItem;
+    AutostartService& autostart;
     // The current moment in the user's time zone; days are counted in that zone's
     // calendar. Empty means the system clock in local time.
     std::function<QDateTime()> now = {};
@@ -165,8 +165,8 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections() const { return totalCorrections_; }
   std::int64_t daysActive() const { return daysActive_; }
   bool launchAtLogin() const { return launchAtLogin_; }
-  const std::optional<QString>& loginItemError() const { return loginItemError_; }
-  QString loginItemErrorText() const { return loginItemError_.value_or(QString()); }
+  const std::optional<QString>& autostartError() const { return autostartError_; }
+  QString autostartErrorText() const { return autostartError_.value_or(QString()); }
   bool monitorRunning() const { return monitorRunning_; }
   const std::optional<QString>& monitorIssue() const { return monitorIssue_; }
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
@@ -221,7 +221,7 @@ class AppSettings : public QObject {
   void totalCorrectionsChanged();
   void daysActiveChanged();
   void launchAtLoginChanged();
-  void loginItemErrorChanged();
+  void autostartErrorChanged();
   void monitorRunningChanged();
   void monitorIssueChanged();
   void searchShortcutAvailableChanged();
@@ -243,7 +243,7 @@ class AppSettings : public QObject {
   void assignCorrectionsToday(std::int64_t value);
   void assignTotalCorrections(std::int64_t value);
   void assignLaunchAtLogin(bool value);
-  void assignLoginItemError(const std::optional<QString>& value);
+  void assignAutostartError(const std::optional<QString>& value);
   void refreshSettingsIssue();
 
   // A choice the user makes: stored and written on every assignment (the write runs
@@ -283,7 +283,7 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections_ = 0;
   std::int64_t daysActive_ = 1;
   bool launchAtLogin_ = false;
-  std::optional<QString> loginItemError_;
+  std::optional<QString> autostartError_;
   bool monitorRunning_ = false;
   std::optional<QString> monitorIssue_;
   bool searchShortcutAvailable_ = true;
