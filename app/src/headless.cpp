@@ -17,6 +17,7 @@
 
 #include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
+#include "kavrin/app/translations.h"
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/input_sources.h"
@@ -184,6 +185,7 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
+  i18n::install();
   QCoreApplication::setApplicationName("kavrin");
   QuitOnSignals quitOnSignals;
   int status = 0;

@@ -1,5 +1,6 @@
 #include "kavrin/shell/kavrin_bus.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -37,7 +38,7 @@ bool KavrinBusService::claim() {
 bool KavrinBusService::callRunning(const QString& method, QString* error) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    if (error) *error = QStringLiteral("нет сеансовой шины D-Bus");
+    if (error) *error = QCoreApplication::translate("KavrinBusService", "нет сеансовой шины D-Bus");
     return false;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName),

@@ -28,6 +28,7 @@
 #include "kavrin/app/layout_service_provider.h"
 #include "kavrin/app/selection_conversion.h"
 #include "kavrin/app/sound_player.h"
+#include "kavrin/app/translations.h"
 #include "kavrin/linux/desktop_entries.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/linux/x_hotkey.h"
@@ -276,14 +277,14 @@ QString KavrinDelegate::toolTipFor(const AppSettings& s) {
 }
 
 QString KavrinDelegate::statusLineFor(const AppSettings& s) {
-  if (!s.onboardingComplete()) return QStringLiteral("Kavrin · завершите настройку");
-  if (!s.enabled()) return QStringLiteral("Kavrin · на паузе");
-  if (!s.accessibilityGranted()) return QStringLiteral("Kavrin · нужен универсальный доступ");
-  if (!s.layoutsReady()) return QStringLiteral("Kavrin · добавьте ") + s.selectedLanguageSummary();
-  if (s.monitorIssue()) return QStringLiteral("Kavrin · нужно перезапустить доступ");
+  if (!s.onboardingComplete()) return tr("Kavrin · завершите настройку");
+  if (!s.enabled()) return tr("Kavrin · на паузе");
+  if (!s.accessibilityGranted()) return tr("Kavrin · нужен универсальный доступ");
+  if (!s.layoutsReady()) return tr("Kavrin · добавьте %1").arg(s.selectedLanguageSummary());
+  if (s.monitorIssue()) return tr("Kavrin · нужно перезапустить доступ");
   if (s.monitorRunning())
-    return QStringLiteral("Kavrin · работает · ") + s.activeInputLanguageCode().toUpper();
-  return QStringLiteral("Kavrin · запускается");
+    return tr("Kavrin · работает · %1").arg(s.activeInputLanguageCode().toUpper());
+  return tr("Kavrin · запускается");
 }
 
 void KavrinDelegate::syncStatus() {
@@ -444,7 +445,7 @@ void KavrinDelegate::showOnboarding() {
     onboardingWindow_.release()->deleteLater();
   }
   onboardingWindow_ =
-      makeWindow(ViewWindow::Kind::standard, QStringLiteral("Настройка Kavrin"), kOnboardingSize);
+      makeWindow(ViewWindow::Kind::standard, tr("Настройка Kavrin"), kOnboardingSize);
   QVariantMap properties = viewProperties(onboardingWindow_.get(), {"settings", "finish"});
   properties.insert(QStringLiteral("automaticPresentation"), true);
   onboardingWindow_->load(QStringLiteral("OnboardingView"), properties);
@@ -460,9 +461,8 @@ void KavrinDelegate::finishOnboarding() {
 
 void KavrinDelegate::showTextAssistant() {
   if (!textAssistantWindow_) {
-    textAssistantWindow_ =
-        makeWindow(ViewWindow::Kind::standard, QStringLiteral("Проверка и перевод · Kavrin"),
-                   kTextAssistantSize);
+    textAssistantWindow_ = makeWindow(ViewWindow::Kind::standard, tr("Проверка и перевод · Kavrin"),
+                                      kTextAssistantSize);
     textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
   }
   textAssistantWindow_->present();
@@ -470,8 +470,7 @@ void KavrinDelegate::showTextAssistant() {
 
 void KavrinDelegate::showQuickSearch() {
   if (!searchWindow_) {
-    searchWindow_ =
-        makeWindow(ViewWindow::Kind::floating, QStringLiteral("Быстрый поиск"), kQuickSearchSize);
+    searchWindow_ = makeWindow(ViewWindow::Kind::floating, tr("Быстрый поиск"), kQuickSearchSize);
   }
   // A new view every time: the field is empty and has the focus.
   // The closures of the view before are no longer referenced once the new one is in.
@@ -498,7 +497,7 @@ void KavrinDelegate::submitSearch(const QString& query) {
 }
 
 std::optional<QString> KavrinDelegate::selectApplicationId() {
-  return ApplicationChooser::choose(QStringLiteral("Выберите приложение без автоисправления"));
+  return ApplicationChooser::choose(tr("Выберите приложение без автоисправления"));
 }
 
 QString KavrinDelegate::selectApplication() {
@@ -565,9 +564,13 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
+  i18n::install();
   QString error;
   if (!KavrinBusService::callRunning(QStringLiteral("ConvertSelection"), &error)) {
-    std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
+    std::cerr << QCoreApplication::translate("TrayApplication", "kavrin: Kavrin не запущен (%1)")
+                     .arg(error)
+                     .toStdString()
+              << '\n';
     return 1;
   }
   return 0;
@@ -588,6 +591,7 @@ int TrayApplication::run(int argc, char** argv) {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
   QApplication::setDesktopFileName(QStringLiteral("app.kavrin.Kavrin"));
   QApplication application(argc, argv);
+  i18n::install();
   application.setQuitOnLastWindowClosed(false);
   QFont font(ui::StyleAssets::uiFamily());
   font.setPixelSize(13);

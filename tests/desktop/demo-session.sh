@@ -129,3 +129,28 @@ import -window root "$KAVRIN_DEMO_DIR/kavrin-panel.png" && echo "screenshot: $KA
 echo "final text:"
 final="$(field_text)"
 printf '%s\n' "${final%|}" | sed 's/^/  | /'
+
+# The interface in the user's language: Kavrin again with an English and a German
+# locale, the dashboard it opens on launch and its panel.
+for locale in en_US.UTF-8 de_DE.UTF-8; do
+  short="${locale%%_*}"
+  kill -INT "$kavrin_pid" 2>/dev/null && wait "$kavrin_pid" 2>/dev/null
+  kavrin_pid=""
+  for _ in $(seq 50); do [ "$(host items)" = "items []" ] && break; sleep 0.1; done
+  LANGUAGE="" LC_ALL="" LC_MESSAGES="" LANG="$locale" "$KAVRIN_BIN" >>"$work/kavrin.out" 2>>"$work/kavrin.err" &
+  kavrin_pid=$!
+  for _ in $(seq 100); do
+    [ "$(host items)" != "items []" ] && break
+    sleep 0.1
+  done
+  # A second launch asks the running one to reopen: the dashboard.
+  LANG="$locale" "$KAVRIN_BIN" >/dev/null 2>&1
+  sleep 1.2
+  import -window root "$KAVRIN_DEMO_DIR/kavrin-dashboard-$short.png" &&
+    echo "screenshot ($locale): $KAVRIN_DEMO_DIR/kavrin-dashboard-$short.png"
+  host activate >/dev/null
+  sleep 0.8
+  import -window root "$KAVRIN_DEMO_DIR/kavrin-panel-$short.png" &&
+    echo "screenshot ($locale): $KAVRIN_DEMO_DIR/kavrin-panel-$short.png"
+  echo "kavrin ($locale): $(host tooltip | cut -d' ' -f2-)"
+done
