@@ -344,53 +344,6 @@
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
-        <message>
-            <source>Kavrin · завершите настройку</source>
-            <translation>Kavrin · Einrichtung abschließen</translation>
-        </message>
-        <message>
-            <source>Kavrin · на паузе</source>
-            <translation>Kavrin · pausiert</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужен универсальный доступ</source>
-            <translation>Kavrin · Barrierefreiheit nötig</translation>
-        </message>
-        <message>
-            <source>Kavrin · добавьте %1</source>
-            <translation>Kavrin · %1 hinzufügen</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужно перезапустить доступ</source>
-            <translation>Kavrin · Barrierefreiheit muss neu gestartet werden</translation>
-        </message>
-        <message>
-            <source>Kavrin · работает · %1</source>
-            <translation>Kavrin · aktiv · %1</translation>
-        </message>
-        <message>
-            <source>Kavrin · запускается</source>
-            <translation>Kavrin · startet</translation>
-        </message>
-        <message>
-            <source>Настройка Kavrin</source>
-            <translation>Kavrin einrichten</translation>
-        </message>
-        <message>
-            <source>Проверка и перевод · Kavrin</source>
-            <translation>Prüfen und übersetzen · Kavrin</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Schnellsuche</translation>
-        </message>
-        <message>
-            <source>Выберите приложение без автоисправления</source>
-            <translation>Anwendung ohne Autokorrektur auswählen</translation>
-        </message>
-    </context>
-    <context>
         <name>KavrinMain</name>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
@@ -948,6 +901,50 @@ nicht vom Layout unterbrechen.</translation>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin läuft nicht (%1)</translation>
+        </message>
+        <message>
+            <source>Kavrin · завершите настройку</source>
+            <translation>Kavrin · Einrichtung abschließen</translation>
+        </message>
+        <message>
+            <source>Kavrin · на паузе</source>
+            <translation>Kavrin · pausiert</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужен универсальный доступ</source>
+            <translation>Kavrin · Barrierefreiheit nötig</translation>
+        </message>
+        <message>
+            <source>Kavrin · добавьте %1</source>
+            <translation>Kavrin · %1 hinzufügen</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужно перезапустить доступ</source>
+            <translation>Kavrin · Barrierefreiheit muss neu gestartet werden</translation>
+        </message>
+        <message>
+            <source>Kavrin · работает · %1</source>
+            <translation>Kavrin · aktiv · %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · запускается</source>
+            <translation>Kavrin · startet</translation>
+        </message>
+        <message>
+            <source>Настройка Kavrin</source>
+            <translation>Kavrin einrichten</translation>
+        </message>
+        <message>
+            <source>Проверка и перевод · Kavrin</source>
+            <translation>Prüfen und übersetzen · Kavrin</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Schnellsuche</translation>
+        </message>
+        <message>
+            <source>Выберите приложение без автоисправления</source>
+            <translation>Anwendung ohne Autokorrektur auswählen</translation>
         </message>
     </context>
     <context>

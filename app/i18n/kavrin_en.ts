@@ -344,53 +344,6 @@
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
-        <message>
-            <source>Kavrin · завершите настройку</source>
-            <translation>Kavrin · finish the setup</translation>
-        </message>
-        <message>
-            <source>Kavrin · на паузе</source>
-            <translation>Kavrin · paused</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужен универсальный доступ</source>
-            <translation>Kavrin · accessibility needed</translation>
-        </message>
-        <message>
-            <source>Kavrin · добавьте %1</source>
-            <translation>Kavrin · add %1</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужно перезапустить доступ</source>
-            <translation>Kavrin · accessibility needs a restart</translation>
-        </message>
-        <message>
-            <source>Kavrin · работает · %1</source>
-            <translation>Kavrin · running · %1</translation>
-        </message>
-        <message>
-            <source>Kavrin · запускается</source>
-            <translation>Kavrin · starting</translation>
-        </message>
-        <message>
-            <source>Настройка Kavrin</source>
-            <translation>Kavrin setup</translation>
-        </message>
-        <message>
-            <source>Проверка и перевод · Kavrin</source>
-            <translation>Check and translate · Kavrin</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Quick search</translation>
-        </message>
-        <message>
-            <source>Выберите приложение без автоисправления</source>
-            <translation>Choose an application without autocorrection</translation>
-        </message>
-    </context>
-    <context>
         <name>KavrinMain</name>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
@@ -948,6 +901,50 @@ interrupt your day.</translation>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin is not running (%1)</translation>
+        </message>
+        <message>
+            <source>Kavrin · завершите настройку</source>
+            <translation>Kavrin · finish the setup</translation>
+        </message>
+        <message>
+            <source>Kavrin · на паузе</source>
+            <translation>Kavrin · paused</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужен универсальный доступ</source>
+            <translation>Kavrin · accessibility needed</translation>
+        </message>
+        <message>
+            <source>Kavrin · добавьте %1</source>
+            <translation>Kavrin · add %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужно перезапустить доступ</source>
+            <translation>Kavrin · accessibility needs a restart</translation>
+        </message>
+        <message>
+            <source>Kavrin · работает · %1</source>
+            <translation>Kavrin · running · %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · запускается</source>
+            <translation>Kavrin · starting</translation>
+        </message>
+        <message>
+            <source>Настройка Kavrin</source>
+            <translation>Kavrin setup</translation>
+        </message>
+        <message>
+            <source>Проверка и перевод · Kavrin</source>
+            <translation>Check and translate · Kavrin</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Quick search</translation>
+        </message>
+        <message>
+            <source>Выберите приложение без автоисправления</source>
+            <translation>Choose an application without autocorrection</translation>
         </message>
     </context>
     <context>

@@ -344,53 +344,6 @@
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
-        <message>
-            <source>Kavrin · завершите настройку</source>
-            <translation>Kavrin · termine la configuración</translation>
-        </message>
-        <message>
-            <source>Kavrin · на паузе</source>
-            <translation>Kavrin · en pausa</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужен универсальный доступ</source>
-            <translation>Kavrin · se necesita la accesibilidad</translation>
-        </message>
-        <message>
-            <source>Kavrin · добавьте %1</source>
-            <translation>Kavrin · añada %1</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужно перезапустить доступ</source>
-            <translation>Kavrin · hay que reiniciar la accesibilidad</translation>
-        </message>
-        <message>
-            <source>Kavrin · работает · %1</source>
-            <translation>Kavrin · en marcha · %1</translation>
-        </message>
-        <message>
-            <source>Kavrin · запускается</source>
-            <translation>Kavrin · iniciando</translation>
-        </message>
-        <message>
-            <source>Настройка Kavrin</source>
-            <translation>Configuración de Kavrin</translation>
-        </message>
-        <message>
-            <source>Проверка и перевод · Kavrin</source>
-            <translation>Revisar y traducir · Kavrin</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Búsqueda rápida</translation>
-        </message>
-        <message>
-            <source>Выберите приложение без автоисправления</source>
-            <translation>Elija una aplicación sin autocorrección</translation>
-        </message>
-    </context>
-    <context>
         <name>KavrinMain</name>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
@@ -948,6 +901,50 @@ no interrumpa su día.</translation>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin no está en marcha (%1)</translation>
+        </message>
+        <message>
+            <source>Kavrin · завершите настройку</source>
+            <translation>Kavrin · termine la configuración</translation>
+        </message>
+        <message>
+            <source>Kavrin · на паузе</source>
+            <translation>Kavrin · en pausa</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужен универсальный доступ</source>
+            <translation>Kavrin · se necesita la accesibilidad</translation>
+        </message>
+        <message>
+            <source>Kavrin · добавьте %1</source>
+            <translation>Kavrin · añada %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужно перезапустить доступ</source>
+            <translation>Kavrin · hay que reiniciar la accesibilidad</translation>
+        </message>
+        <message>
+            <source>Kavrin · работает · %1</source>
+            <translation>Kavrin · en marcha · %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · запускается</source>
+            <translation>Kavrin · iniciando</translation>
+        </message>
+        <message>
+            <source>Настройка Kavrin</source>
+            <translation>Configuración de Kavrin</translation>
+        </message>
+        <message>
+            <source>Проверка и перевод · Kavrin</source>
+            <translation>Revisar y traducir · Kavrin</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Búsqueda rápida</translation>
+        </message>
+        <message>
+            <source>Выберите приложение без автоисправления</source>
+            <translation>Elija una aplicación sin autocorrección</translation>
         </message>
     </context>
     <context>

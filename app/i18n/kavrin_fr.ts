@@ -344,53 +344,6 @@
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
-        <message>
-            <source>Kavrin · завершите настройку</source>
-            <translation>Kavrin · terminez la configuration</translation>
-        </message>
-        <message>
-            <source>Kavrin · на паузе</source>
-            <translation>Kavrin · en pause</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужен универсальный доступ</source>
-            <translation>Kavrin · accessibilité requise</translation>
-        </message>
-        <message>
-            <source>Kavrin · добавьте %1</source>
-            <translation>Kavrin · ajoutez %1</translation>
-        </message>
-        <message>
-            <source>Kavrin · нужно перезапустить доступ</source>
-            <translation>Kavrin · l’accessibilité doit être relancée</translation>
-        </message>
-        <message>
-            <source>Kavrin · работает · %1</source>
-            <translation>Kavrin · actif · %1</translation>
-        </message>
-        <message>
-            <source>Kavrin · запускается</source>
-            <translation>Kavrin · démarrage</translation>
-        </message>
-        <message>
-            <source>Настройка Kavrin</source>
-            <translation>Configuration de Kavrin</translation>
-        </message>
-        <message>
-            <source>Проверка и перевод · Kavrin</source>
-            <translation>Vérifier et traduire · Kavrin</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Recherche rapide</translation>
-        </message>
-        <message>
-            <source>Выберите приложение без автоисправления</source>
-            <translation>Choisissez une application sans correction automatique</translation>
-        </message>
-    </context>
-    <context>
         <name>KavrinMain</name>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
@@ -948,6 +901,50 @@ interrompre votre journée.</translation>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin : Kavrin n’est pas lancé (%1)</translation>
+        </message>
+        <message>
+            <source>Kavrin · завершите настройку</source>
+            <translation>Kavrin · terminez la configuration</translation>
+        </message>
+        <message>
+            <source>Kavrin · на паузе</source>
+            <translation>Kavrin · en pause</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужен универсальный доступ</source>
+            <translation>Kavrin · accessibilité requise</translation>
+        </message>
+        <message>
+            <source>Kavrin · добавьте %1</source>
+            <translation>Kavrin · ajoutez %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужно перезапустить доступ</source>
+            <translation>Kavrin · l’accessibilité doit être relancée</translation>
+        </message>
+        <message>
+            <source>Kavrin · работает · %1</source>
+            <translation>Kavrin · actif · %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · запускается</source>
+            <translation>Kavrin · démarrage</translation>
+        </message>
+        <message>
+            <source>Настройка Kavrin</source>
+            <translation>Configuration de Kavrin</translation>
+        </message>
+        <message>
+            <source>Проверка и перевод · Kavrin</source>
+            <translation>Vérifier et traduire · Kavrin</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Recherche rapide</translation>
+        </message>
+        <message>
+            <source>Выберите приложение без автоисправления</source>
+            <translation>Choisissez une application sans correction automatique</translation>
         </message>
     </context>
     <context>

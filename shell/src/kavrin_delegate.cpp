@@ -277,14 +277,20 @@ QString KavrinDelegate::toolTipFor(const AppSettings& s) {
 }
 
 QString KavrinDelegate::statusLineFor(const AppSettings& s) {
-  if (!s.onboardingComplete()) return tr("Kavrin · завершите настройку");
-  if (!s.enabled()) return tr("Kavrin · на паузе");
-  if (!s.accessibilityGranted()) return tr("Kavrin · нужен универсальный доступ");
-  if (!s.layoutsReady()) return tr("Kavrin · добавьте %1").arg(s.selectedLanguageSummary());
-  if (s.monitorIssue()) return tr("Kavrin · нужно перезапустить доступ");
+  if (!s.onboardingComplete())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · завершите настройку");
+  if (!s.enabled()) return QCoreApplication::translate("TrayApplication", "Kavrin · на паузе");
+  if (!s.accessibilityGranted())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · нужен универсальный доступ");
+  if (!s.layoutsReady())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · добавьте %1")
+        .arg(s.selectedLanguageSummary());
+  if (s.monitorIssue())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · нужно перезапустить доступ");
   if (s.monitorRunning())
-    return tr("Kavrin · работает · %1").arg(s.activeInputLanguageCode().toUpper());
-  return tr("Kavrin · запускается");
+    return QCoreApplication::translate("TrayApplication", "Kavrin · работает · %1")
+        .arg(s.activeInputLanguageCode().toUpper());
+  return QCoreApplication::translate("TrayApplication", "Kavrin · запускается");
 }
 
 void KavrinDelegate::syncStatus() {
@@ -444,8 +450,9 @@ void KavrinDelegate::showOnboarding() {
     onboardingWindow_->close();
     onboardingWindow_.release()->deleteLater();
   }
-  onboardingWindow_ =
-      makeWindow(ViewWindow::Kind::standard, tr("Настройка Kavrin"), kOnboardingSize);
+  onboardingWindow_ = makeWindow(ViewWindow::Kind::standard,
+                                 QCoreApplication::translate("TrayApplication", "Настройка Kavrin"),
+                                 kOnboardingSize);
   QVariantMap properties = viewProperties(onboardingWindow_.get(), {"settings", "finish"});
   properties.insert(QStringLiteral("automaticPresentation"), true);
   onboardingWindow_->load(QStringLiteral("OnboardingView"), properties);
@@ -461,8 +468,10 @@ void KavrinDelegate::finishOnboarding() {
 
 void KavrinDelegate::showTextAssistant() {
   if (!textAssistantWindow_) {
-    textAssistantWindow_ = makeWindow(ViewWindow::Kind::standard, tr("Проверка и перевод · Kavrin"),
-                                      kTextAssistantSize);
+    textAssistantWindow_ =
+        makeWindow(ViewWindow::Kind::standard,
+                   QCoreApplication::translate("TrayApplication", "Проверка и перевод · Kavrin"),
+                   kTextAssistantSize);
     textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
   }
   textAssistantWindow_->present();
@@ -470,7 +479,9 @@ void KavrinDelegate::showTextAssistant() {
 
 void KavrinDelegate::showQuickSearch() {
   if (!searchWindow_) {
-    searchWindow_ = makeWindow(ViewWindow::Kind::floating, tr("Быстрый поиск"), kQuickSearchSize);
+    searchWindow_ = makeWindow(ViewWindow::Kind::floating,
+                               QCoreApplication::translate("TrayApplication", "Быстрый поиск"),
+                               kQuickSearchSize);
   }
   // A new view every time: the field is empty and has the focus.
   // The closures of the view before are no longer referenced once the new one is in.
@@ -497,7 +508,8 @@ void KavrinDelegate::submitSearch(const QString& query) {
 }
 
 std::optional<QString> KavrinDelegate::selectApplicationId() {
-  return ApplicationChooser::choose(tr("Выберите приложение без автоисправления"));
+  return ApplicationChooser::choose(
+      QCoreApplication::translate("TrayApplication", "Выберите приложение без автоисправления"));
 }
 
 QString KavrinDelegate::selectApplication() {

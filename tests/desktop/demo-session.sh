@@ -69,11 +69,11 @@ sleep 0.8
 read -r screen_w _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 xdotool mousemove $((screen_w - 8 - 360 + 298)) $((8 + 96)) click 1
 for _ in $(seq 50); do
-  host tooltip | grep -q "работает" && break
+  host tooltip | grep -qE "работает|running|aktiv|en marcha|actif" && break
   sleep 0.1
 done
 echo "kavrin: $(host tooltip | cut -d' ' -f2-)"
-host tooltip | grep -q "работает" || { cat "$work/kavrin.err" >&2; exit 1; }
+host tooltip | grep -qE "работает|running|aktiv|en marcha|actif" || { cat "$work/kavrin.err" >&2; exit 1; }
 
 xdotool windowfocus --sync "$wid"
 echo "focus area" >&7

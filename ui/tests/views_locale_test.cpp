@@ -46,7 +46,8 @@ std::vector<Problem> problemsOf(QQuickItem* root) {
     const std::string where = text.toStdString();
     for (auto match = cyrillic.globalMatch(text); match.hasNext();) {
       const QString word = match.next().captured();
-      if (!kRussianWords.contains(word)) problems.push_back({where, "Russian: " + word.toStdString()});
+      if (!kRussianWords.contains(word))
+        problems.push_back({where, "Russian: " + word.toStdString()});
     }
     if (item->property("truncated").toBool()) problems.push_back({where, "cut off"});
     // A line that does not wrap must fit the width it was given.
@@ -79,7 +80,8 @@ class ViewsInEachLanguage : public ::testing::TestWithParam<const char*> {
   void expectClean(QQuickItem* root, const std::string& view) {
     ASSERT_NE(root, nullptr) << view;
     for (const Problem& problem : problemsOf(root))
-      ADD_FAILURE() << GetParam() << " " << view << ": \"" << problem.where << "\" " << problem.what;
+      ADD_FAILURE() << GetParam() << " " << view << ": \"" << problem.where << "\" "
+                    << problem.what;
   }
 };
 
@@ -104,7 +106,8 @@ TEST_P(ViewsInEachLanguage, EveryDashboardPageSpeaksItAndNothingIsCut) {
   f.settings().setLanguage(KeyboardLanguage::french, true);
   for (int tab = 0; tab < 3; ++tab) {
     OffscreenView view(QSize(420, 680));
-    ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(tab))) << view.errors().toStdString();
+    ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(tab)))
+        << view.errors().toStdString();
     view.settle();
     expectClean(view.root(), "dashboard tab " + std::to_string(tab));
   }
