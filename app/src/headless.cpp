@@ -148,30 +148,6 @@ std::string Headless::quickSearchURL() {
   return base + "?q=";
 }
 
-std::optional<int> Headless::runDiagnose(const std::vector<std::string>& args, std::ostream& out) {
-  if (!hasArgument(args, "--diagnose")) return std::nullopt;
-  auto desktop = linux_desktop::LinuxDesktop::open();
-  // The program's own input method is the IBus engine.
-  const ibus::IbusState engine = ibus::readIbusState();
-  if (!desktop) {
-    NoInputSources none;
-    ibus::IbusInputSources sources(none, engine);
-    out << InputSources(sources).diagnostic() << '\n'
-        << "accessibilityGranted=false\n"
-        << "frontmost=unknown\n";
-    return 0;
-  }
-  ibus::IbusInputSources sources(desktop->inputSources(), engine);
-  out << InputSources(sources).diagnostic() << '\n';
-  out << "accessibilityGranted=" << (desktop->accessibility().isProcessTrusted() ? "true" : "false")
-      << '\n';
-  auto front = desktop->workspace().frontmostApplication();
-  out << "frontmost="
-      << (front && front->bundleIdentifier ? *front->bundleIdentifier : std::string("unknown"))
-      << '\n';
-  return 0;
-}
-
 std::optional<int> Headless::run(const std::vector<std::string>& args) {
   if (!hasArgument(args, "--headless")) return std::nullopt;
   std::string error;

@@ -10,6 +10,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 id=app.kavrin.Kavrin
 [[ -x "$prefix/bin/kavrin" ]] || fail "bin/kavrin"
+# The command answers its text modes itself and finds its parts in libexec/kavrin.
+for part in kavrin-app kavrin-diagnose; do
+  [[ -x "$prefix/libexec/kavrin/$part" ]] || fail "libexec/kavrin/$part"
+done
+[[ "$(printf ghbdtn | "$prefix/bin/kavrin" --convert)" == "привет" ]] || fail "kavrin --convert"
+"$prefix/bin/kavrin" --diagnose | grep -q '^accessibilityGranted=' || fail "kavrin --diagnose"
+render="$(mktemp -d)"
+"$prefix/bin/kavrin" --render-preview "$render/pictures" | grep -q 'Превью сохранены' ||
+  fail "kavrin --render-preview through the application's part"
+rm -rf "$render"
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [[ -f "$desktop" ]] || fail "share/applications/$id.desktop"

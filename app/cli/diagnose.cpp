@@ -1,0 +1,37 @@
+// --diagnose: the input sources, the accessibility state and the frontmost application.
+#include <algorithm>
+#include <ostream>
+
+#include "kavrin/cli/command_line.h"
+#include "kavrin/ibus/ibus_state.h"
+#include "kavrin/linux/linux_desktop.h"
+#include "kavrin/monitor/input_sources.h"
+#include "no_input_sources.h"
+
+namespace kavrin::cli {
+
+std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostream& out) {
+  if (std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--diagnose") == args.end()) return std::nullopt;
+  auto desktop = linux_desktop::LinuxDesktop::open();
+  // The program's own input method is the IBus engine.
+  const ibus::IbusState engine = ibus::readIbusState();
+  if (!desktop) {
+    NoInputSources none;
+    ibus::IbusInputSources sources(none, engine);
+    out << InputSources(sources).diagnostic() << '\n'
+        << "accessibilityGranted=false\n"
+        << "frontmost=unknown\n";
+    return 0;
+  }
+  ibus::IbusInputSources sources(desktop->inputSources(), engine);
+  out << InputSources(sources).diagnostic() << '\n';
+  out << "accessibilityGranted=" << (desktop->accessibility().isProcessTrusted() ? "true" : "false")
+      << '\n';
+  auto front = desktop->workspace().frontmostApplication();
+  out << "frontmost="
+      << (front && front->bundleIdentifier ? *front->bundleIdentifier : std::string("unknown"))
+      << '\n';
+  return 0;
+}
+
+}  // namespace kavrin::cli
