@@ -1,8 +1,13 @@
 #include "kavrin/app/ibus_mode.h"
 
+#include <gio/gio.h>
+
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -66,32 +71,53 @@ class NoAccessibility final : public platform::Accessibility {
 };
 
 // The settings store as the engine process sees it. The dashboard and the headless
-// application change the files while the engine runs, so the store is read again
-// whenever one of its files changed since.
+// application change the files while the engine runs, so the folder is watched and the
+// store read again, on the main loop between keys, when one of its files changed: a key
+// never looks at the disk.
 class EngineSettingsStore {
  public:
+  EngineSettingsStore() {
+    if (preferences_.directory()) {
+      g_autoptr(GFile) folder = g_file_new_for_path(preferences_.directory()->c_str());
+      monitor_ = g_file_monitor_directory(folder, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+      if (monitor_) g_signal_connect(monitor_, "changed", G_CALLBACK(&onChanged), this);
+    }
+  }
+  ~EngineSettingsStore() {
+    if (monitor_) {
+      g_signal_handlers_disconnect_by_data(monitor_, this);
+      g_object_unref(monitor_);
+    }
+  }
+  EngineSettingsStore(const EngineSettingsStore&) = delete;
+  EngineSettingsStore& operator=(const EngineSettingsStore&) = delete;
+
   AppSettings& settings() {
-    const auto stamp = filesStamp();
-    if (!settings_ || stamp != stamp_) {
-      settings_.reset();
+    if (!settings_) {
       settings_ = std::make_unique<AppSettings>(
           AppSettings::Services{preferences_, accessibility_, inputSources_, loginItem_});
-      stamp_ = filesStamp();
     }
     return *settings_;
   }
   platform::PreferencesDomainFactory& preferences() { return preferences_; }
 
  private:
-  std::vector<std::filesystem::file_time_type> filesStamp() const {
-    std::vector<std::filesystem::file_time_type> stamp;
-    if (!preferences_.directory()) return stamp;
+  static bool isSettingsFile(GFile* file) {
+    if (!file) return false;
+    g_autofree char* name = g_file_get_basename(file);
     const std::string prefix(platform::kReverseDNSPrefix);
-    for (const std::string& name : {prefix + ".json", prefix + ".shared.json"}) {
-      std::error_code error;
-      stamp.push_back(std::filesystem::last_write_time(*preferences_.directory() / name, error));
+    return name && (name == prefix + ".json" || name == prefix + ".shared.json");
+  }
+  static void onChanged(GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent event,
+                        gpointer data) {
+    if (event == G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED) return;
+    if (!isSettingsFile(file) && !isSettingsFile(other)) return;
+    auto* self = static_cast<EngineSettingsStore*>(data);
+    // Read again now, off the key path (the store reads its files when it is made).
+    if (self->settings_) {
+      self->settings_.reset();
+      self->settings();
     }
-    return stamp;
   }
 
   linux_desktop::JsonPreferencesFactory preferences_;
@@ -99,7 +125,79 @@ class EngineSettingsStore {
   NoInputSources inputSources_;
   AutostartLoginItem loginItem_;
   std::unique_ptr<AppSettings> settings_;
-  std::vector<std::filesystem::file_time_type> stamp_;
+  GFileMonitor* monitor_ = nullptr;
+};
+
+// Counted corrections and the active language reach the files after the key that made
+// them, never while it waits: the counts together once every few seconds (and at the
+// end), the language as soon as the main loop is idle.
+class DeferredWrites {
+ public:
+  explicit DeferredWrites(EngineSettingsStore& store) : store_(store) {}
+  ~DeferredWrites() { flush(); }
+  DeferredWrites(const DeferredWrites&) = delete;
+  DeferredWrites& operator=(const DeferredWrites&) = delete;
+
+  static constexpr guint kCountsEverySeconds = 2;
+
+  void countCorrection() {
+    ++corrections_;
+    if (!countsSource_) countsSource_ = g_timeout_add_seconds(kCountsEverySeconds, &writeCounts, this);
+  }
+  void setLanguage(KeyboardLanguage language) {
+    language_ = language;
+    if (!languageSource_) languageSource_ = g_idle_add(&writeLanguage, this);
+  }
+  void playSound(std::function<void()> play) {
+    sound_ = std::move(play);
+    if (!soundSource_) soundSource_ = g_idle_add(&playNow, this);
+  }
+  void flush() {
+    for (guint* source : {&countsSource_, &languageSource_, &soundSource_}) {
+      if (*source) g_source_remove(*source);
+      *source = 0;
+    }
+    saveCounts();
+    saveLanguage();
+  }
+
+ private:
+  void saveCounts() {
+    if (corrections_ == 0) return;
+    AppSettings& settings = store_.settings();
+    for (; corrections_ > 0; --corrections_) settings.recordCorrection();
+  }
+  void saveLanguage() {
+    if (!language_) return;
+    SharedInputPreferences::setActiveLanguage(store_.preferences(), *language_);
+    language_.reset();
+  }
+  static gboolean writeCounts(gpointer data) {
+    auto* self = static_cast<DeferredWrites*>(data);
+    self->countsSource_ = 0;
+    self->saveCounts();
+    return G_SOURCE_REMOVE;
+  }
+  static gboolean writeLanguage(gpointer data) {
+    auto* self = static_cast<DeferredWrites*>(data);
+    self->languageSource_ = 0;
+    self->saveLanguage();
+    return G_SOURCE_REMOVE;
+  }
+  static gboolean playNow(gpointer data) {
+    auto* self = static_cast<DeferredWrites*>(data);
+    self->soundSource_ = 0;
+    if (self->sound_) std::exchange(self->sound_, nullptr)();
+    return G_SOURCE_REMOVE;
+  }
+
+  EngineSettingsStore& store_;
+  int corrections_ = 0;
+  std::optional<KeyboardLanguage> language_;
+  std::function<void()> sound_;
+  guint countsSource_ = 0;
+  guint languageSource_ = 0;
+  guint soundSource_ = 0;
 };
 
 // The client's program name against the excluded identifiers: equal, or equal to the
@@ -131,10 +229,13 @@ std::optional<int> IbusMode::run(const std::vector<std::string>& args) {
   settings.isExcluded = [&store](const std::string& application) {
     return isExcludedApplication(store.settings().excludedAppIDs(), application);
   };
-  settings.didCorrect = [&store, &sounds](bool) {
+  DeferredWrites writes(store);
+  settings.didCorrect = [&store, &sounds, &writes](bool) {
+    writes.countCorrection();
     AppSettings& current = store.settings();
-    current.recordCorrection();
-    if (current.soundEnabled()) sounds.play(current.soundName());
+    if (current.soundEnabled()) {
+      writes.playSound([&sounds, name = current.soundName()] { sounds.play(name); });
+    }
   };
 
   ibus::EngineServices services{decision, std::move(settings)};
@@ -142,14 +243,16 @@ std::optional<int> IbusMode::run(const std::vector<std::string>& args) {
     const LanguageSet& selected = store.settings().selectedLanguages();
     return selected.empty() ? KeyboardLanguage::english : *selected.begin();
   };
-  services.languageChanged = [&store](KeyboardLanguage language) {
+  services.languageChanged = [&writes](KeyboardLanguage language) {
     // Other processes read the active language from the shared suite (English and
     // Russian only).
     if (language == KeyboardLanguage::english || language == KeyboardLanguage::russian) {
-      SharedInputPreferences::setActiveLanguage(store.preferences(), language);
+      writes.setLanguage(language);
     }
   };
-  return ibus::runEngine(std::move(services), std::cerr);
+  const int status = ibus::runEngine(std::move(services), std::cerr);
+  writes.flush();
+  return status;
 }
 
 }  // namespace kavrin
