@@ -86,7 +86,8 @@ std::string document(const std::string& language, std::size_t bytes, bool oneLin
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Types `words` corrected words at the end of the field and times each held Space.
@@ -110,7 +111,8 @@ Figures typeWords(linux_desktop::LinuxDesktop& desktop, int words, Tail tail) {
       ++landed;
     } else {
       if (std::getenv("KAVRIN_BENCH_VERBOSE")) {
-        std::fprintf(stderr, "not landed; the field ends with: %s\n", tail(typed.size() + 16).c_str());
+        std::fprintf(stderr, "not landed; the field ends with: %s\n",
+                     tail(typed.size() + 16).c_str());
       }
       // What the field shows now is the start for the next word.
       typed.clear();
@@ -286,9 +288,9 @@ int main(int argc, char** argv) {
             for (std::size_t size : sizes) {
               const bool oneLine = field == "gtk-entry";
               std::string text = document(language, size, oneLine);
-              if (oneLine && static_cast<long>(utf::utf8ToUtf32(text).size()) +
-                                     static_cast<long>(words) * 7 >
-                                 static_cast<long>(kGtkEntryLimit)) {
+              if (oneLine &&
+                  static_cast<long>(utf::utf8ToUtf32(text).size()) + static_cast<long>(words) * 7 >
+                      static_cast<long>(kGtkEntryLimit)) {
                 std::printf("%-14s %-8s %-8s   (GTK's entry holds at most 65,535 characters)\n",
                             field.c_str(), language, sizeName(size).c_str());
                 continue;

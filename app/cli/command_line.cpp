@@ -92,8 +92,8 @@ bool flushed(std::ostream& out) {
   return static_cast<bool>(out);
 }
 
-std::optional<int> argumentCheck(const std::vector<std::string>& args,
-                                                std::ostream& out, std::ostream& err) {
+std::optional<int> argumentCheck(const std::vector<std::string>& args, std::ostream& out,
+                                 std::ostream& err) {
   std::vector<std::string_view> modes;
   for (std::string_view mode : kModeOptions) {
     if (contains(args, mode)) modes.push_back(mode);
@@ -122,8 +122,7 @@ std::optional<int> argumentCheck(const std::vector<std::string>& args,
 
   const std::string_view mode = modes.front();
   if (mode == "--proofread") {
-    const bool exact = args.size() == 3 && args[1] == "--proofread" &&
-                       isProofreadAction(args[2]);
+    const bool exact = args.size() == 3 && args[1] == "--proofread" && isProofreadAction(args[2]);
     if (!exact) return usage(err, kProofreadUsage);
   } else if (mode == "--headless") {
     for (std::size_t i = 1; i < args.size(); ++i) {

@@ -11,7 +11,8 @@
 namespace kavrin::cli {
 
 std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostream& out) {
-  if (std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--diagnose") == args.end()) return std::nullopt;
+  if (std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--diagnose") == args.end())
+    return std::nullopt;
   auto desktop = linux_desktop::LinuxDesktop::open();
   // The program's own input method is the IBus engine.
   const ibus::IbusState engine = ibus::readIbusState();

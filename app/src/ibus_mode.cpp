@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <optional>
-#include <utility>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "kavrin/app/app_settings.h"
 #include "kavrin/app/login_item.h"
@@ -142,7 +142,8 @@ class DeferredWrites {
 
   void countCorrection() {
     ++corrections_;
-    if (!countsSource_) countsSource_ = g_timeout_add_seconds(kCountsEverySeconds, &writeCounts, this);
+    if (!countsSource_)
+      countsSource_ = g_timeout_add_seconds(kCountsEverySeconds, &writeCounts, this);
   }
   void setLanguage(KeyboardLanguage language) {
     language_ = language;
