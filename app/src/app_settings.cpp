@@ -522,7 +522,30 @@ void AppSettings::refreshSystemStatus() {
   bool layouts = InputSources(services_.inputSources).hasKeyboardLayouts(selectedLanguages_);
   assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
   assignStatus(layoutsReady_, layouts, &AppSettings::layoutsReadyChanged);
+  refreshDesktopIntegration();
   refreshUsageDays();
+}
+
+void AppSettings::refreshDesktopIntegration() {
+  if (!services_.desktop.read) return;
+  assignStatus(desktop_, services_.desktop.read(), &AppSettings::desktopIntegrationChanged);
+}
+
+void AppSettings::setDesktopActions(DesktopActions actions) {
+  services_.desktop = std::move(actions);
+  refreshDesktopIntegration();
+}
+
+bool AppSettings::enableLayoutExtension() {
+  const bool done = services_.desktop.enableLayoutExtension && services_.desktop.enableLayoutExtension();
+  refreshDesktopIntegration();
+  return done;
+}
+
+bool AppSettings::addInputSource() {
+  const bool done = services_.desktop.addInputSource && services_.desktop.addInputSource();
+  refreshDesktopIntegration();
+  return done;
 }
 
 void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>& issue) {

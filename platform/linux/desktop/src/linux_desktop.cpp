@@ -1,5 +1,7 @@
 #include "kavrin/linux/linux_desktop.h"
 
+#include "kavrin/linux/layout_switchers.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <syslog.h>
@@ -62,6 +64,8 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
   std::unique_ptr<LinuxDesktop> desktop(new LinuxDesktop);
   desktop->display_ = display;
   desktop->inputSources_ = std::make_unique<XkbInputSources>(display);
+  // GNOME Shell and KDE own the layout: a lock of the XKB group alone does not last there.
+  desktop->inputSources_->setSwitcher(chooseLayoutSwitcher(display));
   desktop->tap_ = std::make_unique<XKeyTap>(display);
   desktop->accessibility_ = std::make_unique<AtspiAccessibility>();
   desktop->workspace_ = std::make_unique<XWorkspace>(display, desktop->accessibility_.get());
