@@ -5,9 +5,9 @@
 
 #include "kavrin/app/login_item.h"
 #include "kavrin/app/sound_player.h"
+#include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
 #include "kavrin/linux/json_preferences.h"
-#include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/platform/platform.h"
@@ -20,8 +20,9 @@ namespace {
 
 AppSettings::Services storeServices(const AppController::Desktop& desktop,
                                     const AppController::Parts& parts) {
-  return AppSettings::Services{*parts.preferences, desktop.accessibility, desktop.inputSources,
-                               *parts.loginItem, parts.now, parts.desktop};
+  return AppSettings::Services{
+      *parts.preferences, desktop.accessibility, desktop.inputSources, *parts.loginItem,
+      parts.now,          parts.desktop};
 }
 
 platform::Platform monitorPlatform(const AppController::Desktop& desktop,
@@ -38,15 +39,18 @@ AppSettings::DesktopActions linuxDesktopActions(linux_desktop::LinuxDesktop& des
     AppSettings::DesktopIntegration state;
     ld::LayoutSwitchKind kind = desktop.inputSources().switchKind();
     ld::GnomeExtensionState extension;
-    if (kind == ld::LayoutSwitchKind::gnomeExtension || kind == ld::LayoutSwitchKind::gnomeShortcut) {
+    if (kind == ld::LayoutSwitchKind::gnomeExtension ||
+        kind == ld::LayoutSwitchKind::gnomeShortcut) {
       extension = ld::gnomeExtensionState();
       kind = extension.answering ? ld::LayoutSwitchKind::gnomeExtension
                                  : ld::LayoutSwitchKind::gnomeShortcut;
     }
-    state.layoutSwitch = QString::fromUtf8(ld::layoutSwitchName(kind).data(),
-                                           static_cast<qsizetype>(ld::layoutSwitchName(kind).size()));
+    state.layoutSwitch =
+        QString::fromUtf8(ld::layoutSwitchName(kind).data(),
+                          static_cast<qsizetype>(ld::layoutSwitchName(kind).size()));
     state.waylandSession = ld::isWaylandSession();
-    state.layoutExtensionOffered = extension.shellRunning && extension.installed && !extension.answering;
+    state.layoutExtensionOffered =
+        extension.shellRunning && extension.installed && !extension.answering;
     const ld::GnomeInputSourcesState sources = ld::gnomeInputSourcesState();
     state.inputSourceOffered = sources.available && extension.shellRunning;
     state.inputSourceAdded = sources.hasKavrin;

@@ -537,7 +537,8 @@ void AppSettings::setDesktopActions(DesktopActions actions) {
 }
 
 bool AppSettings::enableLayoutExtension() {
-  const bool done = services_.desktop.enableLayoutExtension && services_.desktop.enableLayoutExtension();
+  const bool done =
+      services_.desktop.enableLayoutExtension && services_.desktop.enableLayoutExtension();
   refreshDesktopIntegration();
   return done;
 }

@@ -159,8 +159,9 @@ QString DashboardModel::layoutSwitchText() const {
   if (kind == QStringLiteral("gnome-extension"))
     return tr("Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.");
   if (kind == QStringLiteral("gnome-shortcut"))
-    return tr("Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). "
-              "Надёжнее включить расширение Kavrin для GNOME Shell.");
+    return tr(
+        "Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). "
+        "Надёжнее включить расширение Kavrin для GNOME Shell.");
   if (kind == QStringLiteral("kde"))
     return tr("Раскладку после исправления выбирает служба раскладок KDE.");
   return tr("Раскладку после исправления выбирает Kavrin сам (XKB).");
@@ -169,8 +170,9 @@ QString DashboardModel::layoutSwitchText() const {
 QString DashboardModel::inputMethodText() const {
   const AppSettings* s = settings();
   if (!s || !s->waylandSession()) return {};
-  QString text = tr("Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах "
-                    "Wayland слова исправляет метод ввода Kavrin (IBus).");
+  QString text =
+      tr("Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах "
+         "Wayland слова исправляет метод ввода Kavrin (IBus).");
   if (s->inputSourceSelected()) return text + u' ' + tr("Метод ввода Kavrin сейчас выбран.");
   if (s->inputSourceAdded())
     return text + u' ' + tr("Kavrin есть в источниках ввода: выберите его (Super+Пробел).");

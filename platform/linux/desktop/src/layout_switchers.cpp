@@ -25,8 +25,8 @@ GDBusConnection* sessionBus() {
 
 // The reply of a method call, or none when it failed (no such name, object or method,
 // no answer in time).
-GVariant* call(const char* destination, const char* path, const char* interface,
-               const char* method, GVariant* parameters, const char* replyType) {
+GVariant* call(const char* destination, const char* path, const char* interface, const char* method,
+               GVariant* parameters, const char* replyType) {
   GDBusConnection* bus = sessionBus();
   if (!bus) {
     if (parameters) g_variant_unref(g_variant_ref_sink(parameters));
@@ -130,14 +130,43 @@ class GnomeShellSwitcher final : public LayoutSwitcher {
     std::optional<Accelerator> accelerator;
     if (GSettings* settings = settingsIfInstalled("org.gnome.desktop.wm.keybindings")) {
       gchar** bindings = g_settings_get_strv(settings, "switch-input-source");
-      for (gchar** it = bindings; it && *it && !accelerator; ++it) accelerator = parseAccelerator(*it);
+      for (gchar** it = bindings; it && *it && !accelerator; ++it)
+        accelerator = parseAccelerator(*it);
       g_strfreev(bindings);
       g_object_unref(settings);
     }
     if (!accelerator) return false;
-    // The keys reach the Shell after the boundary key this program holds now, so the
-    // switch cannot be seen here yet: sent is all that can be said.
-    return pressAccelerator(display_->get(), *accelerator);
+    // The boundary key that ended the word is held now, and while it is down its grab
+    // takes every key, the shortcut included: it is pressed once the key is up. The
+    // switch cannot be seen from here before then, so sent is all that can be said.
+    auto pending = new PendingShortcut{display_, *accelerator, 0};
+    g_timeout_add(kShortcutPollMs, &GnomeShellSwitcher::pressWhenReleased, pending);
+    return true;
+  }
+
+  static constexpr guint kShortcutPollMs = 5;
+  static constexpr int kShortcutPolls = 400;  // two seconds of a held key at most
+
+  struct PendingShortcut {
+    std::shared_ptr<XDisplay> display;
+    Accelerator accelerator;
+    int polls;
+  };
+
+  static gboolean pressWhenReleased(gpointer data) {
+    auto* pending = static_cast<PendingShortcut*>(data);
+    Display* display = pending->display->get();
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    bool held = false;
+    for (KeySym boundary : {XK_space, XK_Return, XK_KP_Enter}) {
+      const KeyCode code = XKeysymToKeycode(display, boundary);
+      held = held || (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0);
+    }
+    if (held && ++pending->polls < kShortcutPolls) return G_SOURCE_CONTINUE;
+    if (!held) pressAccelerator(display, pending->accelerator);
+    delete pending;
+    return G_SOURCE_REMOVE;
   }
 
   std::shared_ptr<XDisplay> display_;
@@ -214,11 +243,16 @@ std::optional<Accelerator> parseAccelerator(std::string_view text) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     text.remove_prefix(close + 1);
     unsigned long keysym = 0;
-    if (modifier == "super") keysym = XK_Super_L;
-    else if (modifier == "shift") keysym = XK_Shift_L;
-    else if (modifier == "control" || modifier == "ctrl" || modifier == "primary") keysym = XK_Control_L;
-    else if (modifier == "alt" || modifier == "mod1") keysym = XK_Alt_L;
-    else return std::nullopt;
+    if (modifier == "super")
+      keysym = XK_Super_L;
+    else if (modifier == "shift")
+      keysym = XK_Shift_L;
+    else if (modifier == "control" || modifier == "ctrl" || modifier == "primary")
+      keysym = XK_Control_L;
+    else if (modifier == "alt" || modifier == "mod1")
+      keysym = XK_Alt_L;
+    else
+      return std::nullopt;
     if (std::find(result.modifiers.begin(), result.modifiers.end(), keysym) ==
         result.modifiers.end())
       result.modifiers.push_back(keysym);
@@ -241,13 +275,14 @@ GnomeExtensionState gnomeExtensionState() {
   GnomeExtensionState state;
   state.shellRunning = nameHasOwner(kShellName);
   std::vector<std::filesystem::path> folders{g_get_user_data_dir()};
-  for (const gchar* const* dir = g_get_system_data_dirs(); dir && *dir; ++dir) folders.emplace_back(*dir);
+  for (const gchar* const* dir = g_get_system_data_dirs(); dir && *dir; ++dir)
+    folders.emplace_back(*dir);
   std::error_code error;
   for (const auto& folder : folders) {
-    state.installed = state.installed ||
-                      std::filesystem::exists(folder / "gnome-shell" / "extensions" /
-                                                  kGnomeExtensionUuid / "metadata.json",
-                                              error);
+    state.installed =
+        state.installed ||
+        std::filesystem::exists(
+            folder / "gnome-shell" / "extensions" / kGnomeExtensionUuid / "metadata.json", error);
   }
   if (GSettings* settings = settingsIfInstalled("org.gnome.shell")) {
     gchar** enabled = g_settings_get_strv(settings, "enabled-extensions");

@@ -1,7 +1,5 @@
 #include "kavrin/linux/linux_desktop.h"
 
-#include "kavrin/linux/layout_switchers.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <syslog.h>
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "kavrin/linux/layout_switchers.h"
 
 namespace kavrin::linux_desktop {
 

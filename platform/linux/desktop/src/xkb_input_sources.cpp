@@ -1,12 +1,12 @@
 #include "kavrin/linux/xkb_input_sources.h"
 
-#include "kavrin/linux/layout_switchers.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XKBrules.h>
 
 #include <cstdlib>
+
+#include "kavrin/linux/layout_switchers.h"
 
 namespace kavrin::linux_desktop {
 namespace {
@@ -170,7 +170,8 @@ bool XkbInputSources::selectInputSource(const InputSource& source) {
         present || (current.group == layout->group && current.identifier == layout->identifier);
   }
   if (!present) return false;
-  const bool selected = switcher_ ? switcher_->select(*layout, layouts()) : lockGroup(layout->group);
+  const bool selected =
+      switcher_ ? switcher_->select(*layout, layouts()) : lockGroup(layout->group);
   if (!selected) return false;
   if (heldGroup) heldGroup = layout->group;
   return true;

@@ -44,7 +44,8 @@ class LayoutSwitcher {
 
 // The XKB groups as the desktop's input sources: the keymap's layouts, in group order,
 // all enabled; the current group is the current keyboard source; selecting a source
-// locks its group, or goes through the desktop's switcher when it has one. The list is cached and read again when the keymap changes.
+// locks its group, or goes through the desktop's switcher when it has one. The list is cached and
+// read again when the keymap changes.
 class XkbInputSources final : public platform::InputSourceService {
  public:
   explicit XkbInputSources(std::shared_ptr<XDisplay> display);
