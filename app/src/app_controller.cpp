@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <utility>
 
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
 #include "kavrin/ibus/ibus_state.h"
+#include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/json_preferences.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/platform/platform.h"
@@ -21,7 +21,7 @@ namespace {
 AppSettings::Services storeServices(const AppController::Desktop& desktop,
                                     const AppController::Parts& parts) {
   return AppSettings::Services{
-      *parts.preferences, desktop.accessibility, desktop.inputSources, *parts.loginItem,
+      *parts.preferences, desktop.accessibility, desktop.inputSources, *parts.autostart,
       parts.now,          parts.desktop};
 }
 
@@ -86,8 +86,9 @@ std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::Lin
                                                               Options options) {
   Parts parts;
   parts.spell = std::make_unique<linux_desktop::HunspellSpellChecker>();
-  parts.preferences = std::make_unique<linux_desktop::JsonPreferencesFactory>();
-  parts.loginItem = std::make_unique<AutostartLoginItem>();
+  // Answered from memory and written behind, off the thread that holds keys.
+  parts.preferences = std::make_unique<linux_desktop::BufferedPreferencesFactory>();
+  parts.autostart = std::make_unique<XdgAutostart>();
   parts.sounds = std::make_unique<SystemSoundPlayer>();
   parts.desktop = linuxDesktopActions(desktop);
   Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.tap(),

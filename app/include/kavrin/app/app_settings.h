@@ -23,7 +23,7 @@ class PreferencesDomain;
 class PreferencesDomainFactory;
 }  // namespace platform
 
-class LoginItemService;
+class AutostartService;
 
 // The single store of what the user chooses and of the status the user sees. Choices
 // persist in the application's preferences domain; every value is a Qt property with a
@@ -65,7 +65,7 @@ class AppSettings : public QObject {
   Q_PROPERTY(qint64 daysActive READ daysActive NOTIFY daysActiveChanged)
   Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
   // Empty text when there is no error / no issue.
-  Q_PROPERTY(QString loginItemError READ loginItemErrorText NOTIFY loginItemErrorChanged)
+  Q_PROPERTY(QString autostartError READ autostartErrorText NOTIFY autostartErrorChanged)
   Q_PROPERTY(bool monitorRunning READ monitorRunning NOTIFY monitorRunningChanged)
   Q_PROPERTY(QString monitorIssue READ monitorIssueText NOTIFY monitorIssueChanged)
   // False while another program owns the quick-search shortcut (correction runs without it).
@@ -87,6 +87,9 @@ class AppSettings : public QObject {
   Q_PROPERTY(bool inputSourceOffered READ inputSourceOffered NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool inputSourceAdded READ inputSourceAdded NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool inputSourceSelected READ inputSourceSelected NOTIFY desktopIntegrationChanged)
+  // Empty while the settings reach the disk; otherwise what the user is told: that the
+  // settings cannot be saved, where and why (they are kept and written once it works).
+  Q_PROPERTY(QString settingsIssue READ settingsIssueText NOTIFY settingsIssueChanged)
 
  public:
   // The desktop around the application, as the dashboard shows it.
@@ -119,7 +122,7 @@ class AppSettings : public QObject {
     platform::PreferencesDomainFactory& preferences;
     platform::Accessibility& accessibility;
     platform::InputSourceService& inputSources;
-    LoginItemService& loginItem;
+    AutostartService& autostart;
     // The current moment in the user's time zone; days are counted in that zone's
     // calendar. Empty means the system clock in local time.
     std::function<QDateTime()> now = {};
@@ -193,8 +196,8 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections() const { return totalCorrections_; }
   std::int64_t daysActive() const { return daysActive_; }
   bool launchAtLogin() const { return launchAtLogin_; }
-  const std::optional<QString>& loginItemError() const { return loginItemError_; }
-  QString loginItemErrorText() const { return loginItemError_.value_or(QString()); }
+  const std::optional<QString>& autostartError() const { return autostartError_; }
+  QString autostartErrorText() const { return autostartError_.value_or(QString()); }
   bool monitorRunning() const { return monitorRunning_; }
   const std::optional<QString>& monitorIssue() const { return monitorIssue_; }
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
@@ -207,6 +210,8 @@ class AppSettings : public QObject {
   bool inputSourceOffered() const { return desktop_.inputSourceOffered; }
   bool inputSourceAdded() const { return desktop_.inputSourceAdded; }
   bool inputSourceSelected() const { return desktop_.inputSourceSelected; }
+  const std::optional<QString>& settingsIssue() const { return settingsIssue_; }
+  QString settingsIssueText() const { return settingsIssue_.value_or(QString()); }
 
   // "EN · RU": the selected codes in the fixed language order.
   QString selectedLanguageSummary() const;
@@ -218,6 +223,11 @@ class AppSettings : public QObject {
   void setActiveInputLanguage(KeyboardLanguage language);
   Q_INVOKABLE void setActiveInputLanguage(const QString& code);
   Q_INVOKABLE void refreshSystemStatus();
+  // Reads the choices and counters again from the stored domain (after a change made
+  // from outside) and announces what differs; nothing is written.
+  void reloadStoredValues();
+  // Writes whatever the store keeps waiting (at exit); false when something stays unsaved.
+  bool flushStore();
   void updateMonitorStatus(bool running, const std::optional<QString>& issue);
   void updateSearchShortcutAvailable(bool available);
   void updateSelectionShortcutAvailable(bool available);
@@ -256,7 +266,7 @@ class AppSettings : public QObject {
   void totalCorrectionsChanged();
   void daysActiveChanged();
   void launchAtLoginChanged();
-  void loginItemErrorChanged();
+  void autostartErrorChanged();
   void monitorRunningChanged();
   void monitorIssueChanged();
   void searchShortcutAvailableChanged();
@@ -264,6 +274,7 @@ class AppSettings : public QObject {
   void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
+  void settingsIssueChanged();
 
  private:
   QDateTime now() const;
@@ -278,7 +289,8 @@ class AppSettings : public QObject {
   void assignCorrectionsToday(std::int64_t value);
   void assignTotalCorrections(std::int64_t value);
   void assignLaunchAtLogin(bool value);
-  void assignLoginItemError(const std::optional<QString>& value);
+  void assignAutostartError(const std::optional<QString>& value);
+  void refreshSettingsIssue();
 
   // A choice the user makes: stored and written on every assignment (the write runs
   // once the member holds the new value), announced only when it differs.
@@ -317,7 +329,7 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections_ = 0;
   std::int64_t daysActive_ = 1;
   bool launchAtLogin_ = false;
-  std::optional<QString> loginItemError_;
+  std::optional<QString> autostartError_;
   bool monitorRunning_ = false;
   std::optional<QString> monitorIssue_;
   bool searchShortcutAvailable_ = true;
@@ -325,6 +337,8 @@ class AppSettings : public QObject {
   QString undoShortcut_;
   bool learnFromUndo_ = true;
   DesktopIntegration desktop_;
+  std::optional<QString> settingsIssue_;
+  int outsideChangesObserver_ = 0;
 };
 
 }  // namespace kavrin
