@@ -1,4 +1,4 @@
-#include "kavrin/cli/command_line.h"
+#include "kavrin/cli/front.h"
 
 int main(int argc, char** argv) {
   return kavrin::cli::runFront(argc, argv);

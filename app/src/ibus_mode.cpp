@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "kavrin/app/app_settings.h"
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
 #include "kavrin/ibus/ibus_engine.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
@@ -95,7 +95,7 @@ class EngineSettingsStore {
   AppSettings& settings() {
     if (!settings_) {
       settings_ = std::make_unique<AppSettings>(
-          AppSettings::Services{preferences_, accessibility_, inputSources_, loginItem_});
+          AppSettings::Services{preferences_, accessibility_, inputSources_, autostart_});
     }
     return *settings_;
   }
@@ -123,7 +123,7 @@ class EngineSettingsStore {
   linux_desktop::JsonPreferencesFactory preferences_;
   NoAccessibility accessibility_;
   NoInputSources inputSources_;
-  AutostartLoginItem loginItem_;
+  XdgAutostart autostart_;
   std::unique_ptr<AppSettings> settings_;
   GFileMonitor* monitor_ = nullptr;
 };

@@ -19,6 +19,10 @@ struct Headless {
   // Answers nothing unless an argument is "--headless".
   static std::optional<int> run(const std::vector<std::string>& args);
 
+  // "--diagnose" anywhere: the input-source diagnostic, the accessibility state and the
+  // frontmost application, from the real desktop (neutral answers without a display).
+  static std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostream& out);
+
   // The search page opened by Option-Space, with an empty query: the base address is
   // KAVRIN_SEARCH_URL when set (an http or https address), otherwise the default engine.
   static std::string quickSearchURL();
