@@ -18,11 +18,11 @@ TEST(BoundaryKeys, EveryBoundaryKeysymAndKeyIsKnown) {
     std::uint32_t keysym;
     std::optional<Boundary> boundary;
   };
-  for (const Case& c : {Case{0x0020, Boundary::space}, Case{0xff80, Boundary::space},
-                        Case{0xff0d, Boundary::returnKey}, Case{0xfe34, Boundary::returnKey},
-                        Case{0xff8d, Boundary::keypadEnter}, Case{0x00a0, std::nullopt},
-                        Case{0xff09, std::nullopt} /* Tab */, Case{'a', std::nullopt},
-                        Case{0, std::nullopt}}) {
+  for (const Case& c :
+       {Case{0x0020, Boundary::space}, Case{0xff80, Boundary::space},
+        Case{0xff0d, Boundary::returnKey}, Case{0xfe34, Boundary::returnKey},
+        Case{0xff8d, Boundary::keypadEnter}, Case{0x00a0, std::nullopt},
+        Case{0xff09, std::nullopt} /* Tab */, Case{'a', std::nullopt}, Case{0, std::nullopt}}) {
     EXPECT_EQ(boundaryOfKeysym(c.keysym), c.boundary) << std::hex << c.keysym;
   }
   EXPECT_EQ(boundaryOfKey(key::kSpace), Boundary::space);

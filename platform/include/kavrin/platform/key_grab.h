@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-
 #include "kavrin/platform/identity.h"
 #include "kavrin/platform/keys.h"
 

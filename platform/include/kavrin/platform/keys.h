@@ -15,20 +15,20 @@ namespace kavrin::platform {
 
 // Physical keys, evdev codes (KEY_* of linux/input-event-codes.h).
 namespace key {
-inline constexpr std::uint32_t kEscape = 1;      // KEY_ESC
-inline constexpr std::uint32_t kBackspace = 14;  // KEY_BACKSPACE
-inline constexpr std::uint32_t kTab = 15;        // KEY_TAB
-inline constexpr std::uint32_t kEnter = 28;      // KEY_ENTER: Return
-inline constexpr std::uint32_t kSpace = 57;      // KEY_SPACE
+inline constexpr std::uint32_t kEscape = 1;        // KEY_ESC
+inline constexpr std::uint32_t kBackspace = 14;    // KEY_BACKSPACE
+inline constexpr std::uint32_t kTab = 15;          // KEY_TAB
+inline constexpr std::uint32_t kEnter = 28;        // KEY_ENTER: Return
+inline constexpr std::uint32_t kSpace = 57;        // KEY_SPACE
 inline constexpr std::uint32_t kKeypadEnter = 96;  // KEY_KPENTER
-inline constexpr std::uint32_t kHome = 102;      // KEY_HOME
-inline constexpr std::uint32_t kUp = 103;        // KEY_UP
-inline constexpr std::uint32_t kLeft = 105;      // KEY_LEFT
-inline constexpr std::uint32_t kRight = 106;     // KEY_RIGHT
-inline constexpr std::uint32_t kEnd = 107;       // KEY_END
-inline constexpr std::uint32_t kDown = 108;      // KEY_DOWN
-inline constexpr std::uint32_t kDelete = 111;    // KEY_DELETE
-inline constexpr std::uint32_t kPause = 119;     // KEY_PAUSE: the undo key
+inline constexpr std::uint32_t kHome = 102;        // KEY_HOME
+inline constexpr std::uint32_t kUp = 103;          // KEY_UP
+inline constexpr std::uint32_t kLeft = 105;        // KEY_LEFT
+inline constexpr std::uint32_t kRight = 106;       // KEY_RIGHT
+inline constexpr std::uint32_t kEnd = 107;         // KEY_END
+inline constexpr std::uint32_t kDown = 108;        // KEY_DOWN
+inline constexpr std::uint32_t kDelete = 111;      // KEY_DELETE
+inline constexpr std::uint32_t kPause = 119;       // KEY_PAUSE: the undo key
 }  // namespace key
 
 // X11 numbers keys by evdev code + 8.
@@ -43,10 +43,10 @@ constexpr std::optional<std::uint32_t> evdevCode(std::uint32_t x11Keycode) {
 
 // Keysyms (XKB_KEY_* of xkbcommon-keysyms.h) the word boundaries type.
 namespace keysym {
-inline constexpr std::uint32_t kSpace = 0x0020;     // XKB_KEY_space
+inline constexpr std::uint32_t kSpace = 0x0020;        // XKB_KEY_space
 inline constexpr std::uint32_t kKeypadSpace = 0xff80;  // XKB_KEY_KP_Space
-inline constexpr std::uint32_t kReturn = 0xff0d;    // XKB_KEY_Return
-inline constexpr std::uint32_t kIsoEnter = 0xfe34;  // XKB_KEY_ISO_Enter
+inline constexpr std::uint32_t kReturn = 0xff0d;       // XKB_KEY_Return
+inline constexpr std::uint32_t kIsoEnter = 0xfe34;     // XKB_KEY_ISO_Enter
 inline constexpr std::uint32_t kKeypadEnter = 0xff8d;  // XKB_KEY_KP_Enter
 }  // namespace keysym
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kavrin/linux/layout_switchers.h"
+
 namespace kavrin::linux_desktop {
 
 SystemLog::SystemLog() {
@@ -62,6 +64,8 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
   std::unique_ptr<LinuxDesktop> desktop(new LinuxDesktop);
   desktop->display_ = display;
   desktop->inputSources_ = std::make_unique<XkbInputSources>(display);
+  // GNOME Shell and KDE own the layout: a lock of the XKB group alone does not last there.
+  desktop->inputSources_->setSwitcher(chooseLayoutSwitcher(display));
   desktop->keys_ = std::make_unique<XKeyGrab>(display);
   desktop->accessibility_ = std::make_unique<AtspiAccessibility>();
   desktop->workspace_ = std::make_unique<XWorkspace>(display, desktop->accessibility_.get());

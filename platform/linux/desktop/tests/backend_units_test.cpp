@@ -3,6 +3,7 @@
 
 #include "../src/application_quarantine.h"
 #include "kavrin/linux/atspi_accessibility.h"
+#include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/xkb_input_sources.h"
 #include "kavrin/platform/key_positions.h"
 #include "kavrin/platform/keys.h"
@@ -19,6 +20,33 @@ TEST(XkbLayouts, LayoutNamesGiveLanguages) {
                         Case{"de", {"de"}}, Case{"es", {"es"}}, Case{"latam", {"es"}},
                         Case{"fr", {"fr"}}, Case{"ua", {}}, Case{"ch", {}}, Case{"", {}}}) {
     EXPECT_EQ(languagesOfLayout(c.layout), c.languages) << c.layout;
+  }
+}
+
+TEST(LayoutSwitchers, GnomeSourceNamesMapToGroups) {
+  // The Shell keeps a fallback us group after the sources ("us,ru,us").
+  auto layouts = parseXkbLayouts("us,ru,de,us", ",,nodeadkeys,");
+  EXPECT_EQ(gnomeSourceName(layouts[0]), "xkb:us");
+  EXPECT_EQ(gnomeSourceName(layouts[2]), "xkb:de+nodeadkeys");
+  EXPECT_EQ(groupOfGnomeSource("xkb:ru", layouts), 1);
+  EXPECT_EQ(groupOfGnomeSource("xkb:us", layouts), 0);  // the first of two
+  EXPECT_EQ(groupOfGnomeSource("xkb:de+nodeadkeys", layouts), 2);
+  EXPECT_EQ(groupOfGnomeSource("xkb:de", layouts), std::nullopt);
+  EXPECT_EQ(groupOfGnomeSource("ibus:kavrin", layouts), std::nullopt);
+  EXPECT_EQ(groupOfGnomeSource("", layouts), std::nullopt);
+}
+
+TEST(LayoutSwitchers, AcceleratorsAsGnomeStoresThem) {
+  auto super = parseAccelerator("<Super>space");
+  ASSERT_TRUE(super);
+  EXPECT_EQ(super->modifiers, std::vector<unsigned long>{0xffeb});  // Super_L
+  EXPECT_EQ(super->key, 0x20u);
+  auto three = parseAccelerator("<Shift><Primary><Alt>x");
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->modifiers.size(), 3u);
+  EXPECT_EQ(three->key, 0x78u);
+  for (const char* bad : {"", "<Super>", "<Super", "<Hyper>space", "<Super>nosuchkey"}) {
+    EXPECT_FALSE(parseAccelerator(bad)) << bad;
   }
 }
 
