@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
+#include "kavrin/platform/keys.h"
 #include "support/live_desktop.h"
 
 namespace kavrin::desktop_test {
@@ -109,7 +109,7 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(seen, "привет ");
 
   // Pause right after it takes the correction back.
-  keyboard.tap(linux_desktop::kXKeycodePause);
+  keyboard.tap(platform::x11Keycode(platform::key::kPause));
   for (int i = 0; i < 300 && seen != "ghbdtn "; ++i) {
     seen = app.text("entry");
     std::this_thread::sleep_for(10ms);
@@ -136,12 +136,9 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   // The keys are free again: another program can take them.
   auto desktop = linux_desktop::LinuxDesktop::open();
   ASSERT_TRUE(desktop);
-  auto tap = desktop->tap().tapCreate(
-      platform::TapLocation::session, platform::TapPlacement::headInsert,
-      platform::TapOptions::defaultTap, 0,
-      [](platform::EventType, platform::Event* e, void*) { return e; }, nullptr);
-  EXPECT_TRUE(tap);
-  desktop->tap().machPortInvalidate(tap);
+  EXPECT_TRUE(desktop->keys().start(
+      [](const platform::PressedKey&) { return platform::KeyVerdict::pass; }));
+  desktop->keys().stop();
 }
 
 // Reads lines from a child's output until `count` lines came or the time is up.
@@ -166,11 +163,8 @@ std::string readLines(int fd, int count, std::chrono::seconds timeout) {
 TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
   auto holder = linux_desktop::LinuxDesktop::open();
   ASSERT_TRUE(holder);
-  auto held = holder->tap().tapCreate(
-      platform::TapLocation::session, platform::TapPlacement::headInsert,
-      platform::TapOptions::defaultTap, 0,
-      [](platform::EventType, platform::Event* e, void*) { return e; }, nullptr);
-  ASSERT_TRUE(held);
+  ASSERT_TRUE(
+      holder->keys().start([](const platform::PressedKey&) { return platform::KeyVerdict::pass; }));
 
   int out[2];
   ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -185,7 +179,7 @@ TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
   // The state, not its wording.
   EXPECT_EQ(first.rfind("Kavrin cannot start correcting", 0), 0u) << first;
 
-  holder->tap().machPortInvalidate(held);
+  holder->keys().stop();
   std::string second = readLines(out[0], 1, 5s);
   EXPECT_EQ(second.rfind("Kavrin is correcting typing", 0), 0u) << second;
 
