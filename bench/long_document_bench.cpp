@@ -102,10 +102,10 @@ Figures typeWords(linux_desktop::LinuxDesktop& desktop, int words, Tail tail) {
     keyboard.lockGroup(0);
     pumpFor(5ms);
     keyboard.type("ghbdtn", 8ms);
-    double before = desktop.tap().lastReleased;
+    double before = desktop.keys().lastReleased;
     keyboard.space();
-    if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
-    held.push_back((desktop.tap().lastReleased - desktop.tap().lastPressSeen) * 1000.0);
+    if (!pumpUntil([&] { return desktop.keys().lastReleased > before; }, 2000ms)) continue;
+    held.push_back((desktop.keys().lastReleased - desktop.keys().lastPressSeen) * 1000.0);
     typed += "привет ";
     if (pumpUntil([&] { return endsWith(tail(typed.size()), typed); }, 1500ms)) {
       ++landed;
