@@ -84,6 +84,28 @@ def summary(values):
     return "p50 %6.3f ms  p95 %6.3f ms  max %6.3f ms  (%d)" % (at(0.5), at(0.95), values[-1], len(values))
 
 
+def engine_resident_kb(home):
+    """The resident memory of this session's Kavrin engine (the process started with --ibus)."""
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                argv = f.read().split(b"\0")
+            if b"--ibus" not in argv:
+                continue
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if ("HOME=" + home).encode() not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/status" % pid) as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        return int(line.split()[1])
+        except OSError:
+            continue
+    return None
+
+
 def main():
     home = tempfile.mkdtemp(prefix="kavrin-ibus-bench-")
     components = os.path.join(home, "components")
@@ -149,6 +171,9 @@ def main():
         print("IBus Space -> committed text in a GTK 3 entry (same run, alternated)")
         for engine in ("kavrin", "xkb:us::eng"):
             print("%-12s %s" % (engine, summary(samples[engine])))
+        resident = engine_resident_kb(home)
+        if resident:
+            print("Kavrin engine resident after %d words: %.1f MB" % (len(samples["kavrin"]), resident / 1024.0))
     finally:
         if client:
             try:
