@@ -438,6 +438,54 @@ TEST_F(TrayApp, ConversionFailuresAreShownAndTheBusMethodConverts) {
       << failure;
 }
 
+// Any process of the user may flood the bus method: typing is still corrected at once,
+// every conversion is counted (in a few coalesced writes), and a text too large for the
+// method gets a clear error instead of a conversion.
+TEST_F(TrayApp, AFloodOfBusCallsNeitherStallsTypingNorLosesCounts) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  FieldApp gtk(Toolkit::gtk);
+  ASSERT_TRUE(gtk.ready());
+  gtk.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+
+  constexpr int kCalls = 3000;
+  const std::string flood = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/bus_flood.py";
+  Child flooding({"/usr/bin/python3", flood, std::to_string(kCalls)}, true);
+  std::this_thread::sleep_for(150ms);  // the calls are on their way
+  keyboard.type("ghbdtn");
+  const auto typed = std::chrono::steady_clock::now();
+  keyboard.space();
+  // Before the bus calls left the main thread this took 3.9 s.
+  EXPECT_TRUE(eventually([&] { return gtk.text("entry") == "привет "; }, 1500ms))
+      << gtk.text("entry");
+  const auto corrected = std::chrono::steady_clock::now() - typed;
+  std::optional<std::string> done = flooding.readLine(60s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(done->rfind("done " + std::to_string(kCalls) + " 0 ", 0), 0u) << *done;
+  std::printf("corrected %lld ms after Space during the flood; flood: %s\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(corrected).count()),
+              done->c_str());
+
+  // Every call and the word typed are counted, within a few seconds.
+  auto total = [&] {
+    std::ifstream in(config / "app.kavrin.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("\"integer\": " + std::to_string(kCalls + 1)) != std::string::npos;
+  };
+  EXPECT_TRUE(eventually(total, 8s));
+
+  std::string tooLarge = capture("/usr/bin/python3 " + flood + " error 1000001");
+  EXPECT_EQ(tooLarge.rfind("error app.kavrin.Kavrin.Error.TextTooLarge Текст слишком длинный", 0),
+            0u)
+      << tooLarge;
+  EXPECT_EQ(capture("/usr/bin/python3 " + flood + " error 1000000"), "ok 1000000\n");
+}
+
 TEST_F(TrayApp, AnExcludedApplicationIsLeftAlone) {
   // The chooser offers this entry; the workspace maps the GTK window's class to it.
   fs::path applications = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";

@@ -506,17 +506,18 @@ QString KavrinDelegate::selectApplication() {
 }
 
 QString KavrinDelegate::convertText(const QString& text, QString* error, QString* errorName) {
-  MemoryPasteboard board(text);
-  serviceProvider().convertLayout(board, QString(), error);
-  if (error && !error->isEmpty()) {
+  QString message;
+  std::optional<QString> converted = LayoutServiceProvider::convertedText(text, &message);
+  if (!converted) {
+    if (error) *error = message;
     if (errorName) {
-      *errorName = *error == QString::fromUtf8(LayoutServiceProvider::kNoTextMessage)
+      *errorName = message == QString::fromUtf8(LayoutServiceProvider::kNoTextMessage)
                        ? QStringLiteral("app.kavrin.Kavrin.Error.NoText")
                        : QStringLiteral("app.kavrin.Kavrin.Error.NothingToConvert");
     }
     return {};
   }
-  return board.string().value_or(QString());
+  return *converted;
 }
 
 void KavrinDelegate::convertSelection() {
@@ -596,8 +597,12 @@ int TrayApplication::run(int argc, char** argv) {
   // One instance: the bus name decides. A second launch asks the first to reopen.
   KavrinDelegate* delegate = nullptr;
   KavrinBusService bus(KavrinBusService::Handlers{
-      [&delegate](const QString& text, QString* error, QString* name) {
-        return delegate ? delegate->convertText(text, error, name) : QString();
+      // On the service's thread: the conversion alone.
+      [](const QString& text, QString* error, QString* name) {
+        return KavrinDelegate::convertText(text, error, name);
+      },
+      [&delegate](int count) {
+        if (delegate) delegate->serviceProvider().countConversions(count);
       },
       [&delegate] {
         if (delegate) delegate->convertSelection();

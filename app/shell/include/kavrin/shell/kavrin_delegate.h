@@ -61,8 +61,9 @@ class KavrinDelegate : public QObject {
   std::optional<QString> selectApplicationBundleID();
   // The selection of the focused field, converted where it is.
   void convertSelection();
-  // The converted text, or an empty text with the message in `error`.
-  QString convertText(const QString& text, QString* error, QString* errorName);
+  // The converted text, or an empty text with the message in `error`: the bus method's
+  // conversion, pure, safe on the bus service's thread.
+  static QString convertText(const QString& text, QString* error, QString* errorName);
 
   void syncStatus();
   QString statusToolTip() const;
