@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "kavrin/linux/key_codes.h"
 #include "support/live_desktop.h"
 #include "support/tray_session.h"
 
@@ -484,6 +485,47 @@ TEST_F(TrayApp, AFloodOfBusCallsNeitherStallsTypingNorLosesCounts) {
             0u)
       << tooLarge;
   EXPECT_EQ(capture("/usr/bin/python3 " + flood + " error 1000000"), "ok 1000000\n");
+}
+
+// Pause takes back the text and the layout in the tray application too.
+TEST_F(TrayApp, PauseTakesBackTheLayoutAsWellAsTheText) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  struct Case {
+    Toolkit toolkit;
+    const char* typed;
+    const char* corrected;
+  } cases[] = {{Toolkit::gtk, "ghbdtn ", "привет "}, {Toolkit::qt, "cjkywt ", "солнце "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toolkitName(c.toolkit));
+    FieldApp app(c.toolkit);
+    ASSERT_TRUE(app.ready());
+    app.focus("entry");
+    Keyboard keyboard;
+    keyboard.lockGroup(0);
+    std::this_thread::sleep_for(300ms);
+    std::string word = c.typed;
+    word.pop_back();
+    keyboard.type(word);
+    keyboard.space();
+    ASSERT_TRUE(eventually([&] { return app.text("entry") == c.corrected; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 1; }));
+    keyboard.tap(linux_desktop::kXKeycodePause);
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.typed; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 0; })) << "the layout stayed Russian";
+    EXPECT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(keyboard.group(), 0) << "the layout went back to Russian";
+    // The last word converted and back, the layout following.
+    keyboard.tap(linux_desktop::kXKeycodePause);
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.corrected; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 1; }));
+    keyboard.tap(linux_desktop::kXKeycodePause);
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.typed; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 0; }));
+  }
 }
 
 TEST_F(TrayApp, AnExcludedApplicationIsLeftAlone) {
