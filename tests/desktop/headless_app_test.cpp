@@ -393,5 +393,43 @@ TEST_F(HeadlessApp, PauseTakesBackTheLayoutAsWellAsTheText) {
   EXPECT_EQ(kavrin.stop(), 0);
 }
 
+// A session bus of its own, ended when the test wants.
+class PrivateSessionBus {
+ public:
+  PrivateSessionBus() {
+    std::string out = capture("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+    const auto newline = out.find('\n');
+    if (newline == std::string::npos) return;
+    address_ = out.substr(0, newline);
+    pid_ = std::atoi(out.c_str() + newline + 1);
+  }
+  ~PrivateSessionBus() { end(); }
+  void end() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+    pid_ = -1;
+  }
+  bool ready() const { return pid_ > 0 && !address_.empty(); }
+  const std::string& address() const { return address_; }
+
+ private:
+  std::string address_;
+  pid_t pid_ = -1;
+};
+
+// The session bus going away ends the program with a message and status 1, so a user
+// unit's Restart=on-failure brings it back.
+TEST_F(HeadlessApp, TheSessionBusGoingAwayEndsItWithAFailure) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.ready());
+  HeadlessRun kavrin({"--enable"}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+  std::string first = kavrin.lines(1, 15s);
+  ASSERT_EQ(first.rfind("Kavrin ", 0), 0u) << first;
+  EXPECT_EQ(kavrin.exitStatus(500ms), -2);  // runs
+  bus.end();
+  EXPECT_EQ(kavrin.exitStatus(5s), 1);
+  std::string said = kavrin.errors(2s);
+  EXPECT_NE(said.find("kavrin: the session bus has gone"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace kavrin::desktop_test

@@ -437,6 +437,33 @@ TEST_F(TrayApp, ConversionFailuresAreShownAndTheBusMethodConverts) {
   EXPECT_NE(failure.find("app.kavrin.Kavrin.Error.NothingToConvert"), std::string::npos) << failure;
   EXPECT_NE(failure.find("В выделении нет русских или английских букв."), std::string::npos)
       << failure;
+
+  // Asked from the command line, nothing selected: the same message, and a failure.
+  app.focus("entry");
+  EXPECT_EQ(capture(kavrinPath() + " --convert-selection 2>&1; echo status $?"),
+            "kavrin: Сначала выделите текст.\nstatus 1\n");
+  EXPECT_EQ(app.text("entry"), "ghbdtn");
+}
+
+// The session bus going away ends the tray application with a message and status 1.
+TEST_F(TrayApp, TheSessionBusGoingAwayEndsItWithAFailure) {
+  writeSettings(kOnboardedPaused);
+  std::string out = capture("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+  const auto newline = out.find('\n');
+  ASSERT_NE(newline, std::string::npos) << out;
+  const std::string address = out.substr(0, newline);
+  const pid_t daemon = std::atoi(out.c_str() + newline + 1);
+  const std::string before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  kavrin = std::make_unique<Child>(std::vector<std::string>{kavrinPath()}, false, log);
+  setenv("DBUS_SESSION_BUS_ADDRESS", before.c_str(), 1);
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }, 10s)) << "no dashboard";
+  EXPECT_EQ(kavrin->waitFor(300ms), -2);
+  kill(daemon, SIGTERM);
+  EXPECT_EQ(kavrin->waitFor(5s), 1);
+  std::ifstream in(log);
+  std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("kavrin: the session bus has gone"), std::string::npos) << said;
 }
 
 // Any process of the user may flood the bus method: typing is still corrected at once,

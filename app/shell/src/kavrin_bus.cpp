@@ -46,7 +46,8 @@ bool KavrinBusService::claim() {
   return registered_;
 }
 
-bool KavrinBusService::callRunning(const QString& method, QString* error) {
+bool KavrinBusService::callRunning(const QString& method, QString* error, QString* errorName,
+                                   int timeoutMs) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     if (error) *error = QStringLiteral("нет сеансовой шины D-Bus");
@@ -55,9 +56,10 @@ bool KavrinBusService::callRunning(const QString& method, QString* error) {
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName),
                                                      QString::fromLatin1(kObjectPath),
                                                      QString::fromLatin1(kInterface), method);
-  QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
+  QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
   if (reply.type() == QDBusMessage::ReplyMessage) return true;
   if (error) *error = reply.errorMessage();
+  if (errorName) *errorName = reply.errorName();
   return false;
 }
 
@@ -90,8 +92,18 @@ void KavrinBusService::countConversions() {
   if (count > 0 && handlers_.converted) handlers_.converted(count);
 }
 
-void KavrinBusService::convertSelection() {
-  if (handlers_.convertSelection) handlers_.convertSelection();
+void KavrinBusService::convertSelection(const QDBusMessage& call) {
+  // The caller waits for the outcome; the answer may be sent from any thread.
+  auto answer = [call](const std::optional<QString>& failure) {
+    QDBusConnection::sessionBus().send(
+        failure ? call.createErrorReply(QStringLiteral("app.kavrin.Kavrin.Error.NotConverted"),
+                                        *failure)
+                : call.createReply());
+  };
+  if (handlers_.convertSelection)
+    handlers_.convertSelection(answer);
+  else
+    answer(std::nullopt);
 }
 
 void KavrinBusService::reopen() {
@@ -110,10 +122,14 @@ QString KavrinBusObject::ConvertLayout(const QString& text) {
   return converted;
 }
 
-// Both answer at once and run from the main loop: a caller on the bus never waits for
-// the work, and the work never runs inside a bus call.
+// Both run from the main loop, never inside the bus call; ConvertSelection answers once
+// the conversion has ended, Reopen at once.
 void KavrinBusObject::ConvertSelection() {
-  service_.runOnMainThread(&KavrinBusService::convertSelection);
+  setDelayedReply(true);
+  QDBusMessage call = message();
+  KavrinBusService* service = &service_;
+  QMetaObject::invokeMethod(
+      service, [service, call] { service->convertSelection(call); }, Qt::QueuedConnection);
 }
 
 void KavrinBusObject::Reopen() {

@@ -27,6 +27,7 @@
 #include "kavrin/app/layout_service_provider.h"
 #include "kavrin/app/pasteboard.h"
 #include "kavrin/app/selection_conversion.h"
+#include "kavrin/app/session_bus_watch.h"
 #include "kavrin/app/sound_player.h"
 #include "kavrin/linux/desktop_entries.h"
 #include "kavrin/linux/linux_desktop.h"
@@ -520,20 +521,46 @@ QString KavrinDelegate::convertText(const QString& text, QString* error, QString
   return *converted;
 }
 
-void KavrinDelegate::convertSelection() {
-  if (!selection_) return;
-  runConversionWhenKeysAreUp(monotonicSeconds() + kModifierWait);
+void KavrinDelegate::convertSelection(
+    std::function<void(const std::optional<QString>& failure)> done) {
+  if (!selection_) {
+    if (done) done(SelectionConversion::couldNotConvertMessage());
+    return;
+  }
+  runConversionWhenKeysAreUp(monotonicSeconds() + kModifierWait, std::move(done));
 }
 
-void KavrinDelegate::runConversionWhenKeysAreUp(double deadline) {
+void KavrinDelegate::runConversionWhenKeysAreUp(
+    double deadline, std::function<void(const std::optional<QString>& failure)> done) {
   if (linux_desktop::modifiersDown(desktop_.display().get()) && monotonicSeconds() < deadline) {
-    desktop_.queue().asyncAfter(0.01, [this, deadline] { runConversionWhenKeysAreUp(deadline); });
+    desktop_.queue().asyncAfter(0.01, [this, deadline, done = std::move(done)]() mutable {
+      runConversionWhenKeysAreUp(deadline, std::move(done));
+    });
     return;
   }
   // One more short turn of the loop first: an accessibility event of the focus that moved
   // just before the keys (already on its way, not yet handled) must decide the field.
-  desktop_.queue().asyncAfter(kFocusSettle, [this] {
-    if (selection_) selection_->run();
+  desktop_.queue().asyncAfter(kFocusSettle, [this, done = std::move(done)] {
+    if (!selection_) {
+      if (done) done(SelectionConversion::couldNotConvertMessage());
+      return;
+    }
+    selection_->run([this, done](SelectionConversion::Outcome outcome) {
+      if (!done) return;
+      switch (outcome) {
+        case SelectionConversion::Outcome::inPlace:
+        case SelectionConversion::Outcome::throughClipboard:
+          done(std::nullopt);
+          break;
+        case SelectionConversion::Outcome::busy:
+          done(SelectionConversion::busyMessage());
+          break;
+        case SelectionConversion::Outcome::failed:
+          done(selection_ ? selection_->failureMessage()
+                          : SelectionConversion::couldNotConvertMessage());
+          break;
+      }
+    });
   });
 }
 
@@ -567,8 +594,16 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
   QString error;
-  if (!KavrinBusService::callRunning(QStringLiteral("ConvertSelection"), &error)) {
-    std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
+  QString errorName;
+  // The running application answers once the conversion has ended (the clipboard path
+  // waits about a second).
+  if (!KavrinBusService::callRunning(QStringLiteral("ConvertSelection"), &error, &errorName,
+                                     15000)) {
+    if (errorName.startsWith(QLatin1String(KavrinBusService::kInterface) +
+                             QLatin1String(".Error.")))
+      std::cerr << "kavrin: " << error.toStdString() << "\n";
+    else
+      std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
     return 1;
   }
   return 0;
@@ -604,8 +639,11 @@ int TrayApplication::run(int argc, char** argv) {
       [&delegate](int count) {
         if (delegate) delegate->serviceProvider().countConversions(count);
       },
-      [&delegate] {
-        if (delegate) delegate->convertSelection();
+      [&delegate](std::function<void(const std::optional<QString>&)> done) {
+        if (delegate)
+          delegate->convertSelection(std::move(done));
+        else
+          done(SelectionConversion::couldNotConvertMessage());
       },
       [&delegate] {
         if (delegate) delegate->applicationShouldHandleReopen();
@@ -632,6 +670,8 @@ int TrayApplication::run(int argc, char** argv) {
   guint sources[] = {g_unix_signal_add(SIGINT, quitOnSignal, nullptr),
                      g_unix_signal_add(SIGTERM, quitOnSignal, nullptr),
                      g_unix_signal_add(SIGHUP, quitOnSignal, nullptr)};
+  // The bus gone is a failure: the user unit starts the application again.
+  SessionBusWatch sessionBus(SessionBusWatch::quitApplication);
   int status = 0;
   {
     KavrinDelegate app(*desktop);

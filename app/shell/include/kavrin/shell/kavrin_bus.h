@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kavrin {
 
@@ -20,7 +22,9 @@ class KavrinBusObject;
 //                           counted as a correction; the failures are D-Bus errors
 //                           (app.kavrin.Kavrin.Error.NoText / .NothingToConvert /
 //                           .TextTooLarge) whose message is the text shown to the user
-//   ConvertSelection()      converts the selection of the focused field, as Shift+Pause
+//   ConvertSelection()      converts the selection of the focused field, as Shift+Pause,
+//                           and answers once it is done: nothing, or the error
+//                           app.kavrin.Kavrin.Error.NotConverted with the user's message
 //   Reopen()                what launching the application again does
 //
 // The object lives on a thread of its own: no call, however many or large, runs on the
@@ -43,7 +47,9 @@ class KavrinBusService : public QObject {
     std::function<QString(const QString& text, QString* error, QString* errorName)> convertLayout;
     // On the main thread: `count` conversions succeeded since the last call.
     std::function<void(int count)> converted;
-    std::function<void()> convertSelection;
+    // On the main thread; `done` gets none on success, else the message for the user.
+    std::function<void(std::function<void(const std::optional<QString>& failure)> done)>
+        convertSelection;
     std::function<void()> reopen;
   };
 
@@ -56,7 +62,8 @@ class KavrinBusService : public QObject {
 
   // Asks the running application to run `method` (no arguments); false, with the reason,
   // when none answers.
-  static bool callRunning(const QString& method, QString* error = nullptr);
+  static bool callRunning(const QString& method, QString* error = nullptr,
+                          QString* errorName = nullptr, int timeoutMs = 5000);
 
   // For the object on the service's thread.
   QString convertOnServiceThread(const QString& text, QString* error, QString* errorName);
@@ -64,7 +71,7 @@ class KavrinBusService : public QObject {
 
  private:
   friend class KavrinBusObject;
-  void convertSelection();
+  void convertSelection(const QDBusMessage& call);
   void reopen();
   void countConversions();
 
