@@ -9,7 +9,7 @@
 #include <mutex>
 #include <utility>
 
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/core/custom_vocabulary.h"
 #include "kavrin/monitor/input_sources.h"
 #include "kavrin/platform/accessibility.h"
@@ -261,7 +261,7 @@ AppSettings::AppSettings(Services services, QObject* parent)
   }
 
   // 8. Launch at login, as the desktop sees it.
-  launchAtLogin_ = services_.loginItem.isEnabled();
+  launchAtLogin_ = services_.autostart.isEnabled();
 
   // 9-10. The personal words; English and Russian are shared with other processes.
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
@@ -594,8 +594,32 @@ void AppSettings::refreshSystemStatus() {
   bool layouts = InputSources(services_.inputSources).hasKeyboardLayouts(selectedLanguages_);
   assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
   assignStatus(layoutsReady_, layouts, &AppSettings::layoutsReadyChanged);
+  refreshDesktopIntegration();
   refreshUsageDays();
   refreshSettingsIssue();
+}
+
+void AppSettings::refreshDesktopIntegration() {
+  if (!services_.desktop.read) return;
+  assignStatus(desktop_, services_.desktop.read(), &AppSettings::desktopIntegrationChanged);
+}
+
+void AppSettings::setDesktopActions(DesktopActions actions) {
+  services_.desktop = std::move(actions);
+  refreshDesktopIntegration();
+}
+
+bool AppSettings::enableLayoutExtension() {
+  const bool done =
+      services_.desktop.enableLayoutExtension && services_.desktop.enableLayoutExtension();
+  refreshDesktopIntegration();
+  return done;
+}
+
+bool AppSettings::addInputSource() {
+  const bool done = services_.desktop.addInputSource && services_.desktop.addInputSource();
+  refreshDesktopIntegration();
+  return done;
 }
 
 void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>& issue) {
@@ -691,20 +715,20 @@ void AppSettings::assignLaunchAtLogin(bool value) {
   assignStatus(launchAtLogin_, value, &AppSettings::launchAtLoginChanged);
 }
 
-void AppSettings::assignLoginItemError(const std::optional<QString>& value) {
-  assignStatus(loginItemError_, value, &AppSettings::loginItemErrorChanged);
+void AppSettings::assignAutostartError(const std::optional<QString>& value) {
+  assignStatus(autostartError_, value, &AppSettings::autostartErrorChanged);
 }
 
 void AppSettings::setLaunchAtLogin(bool enabled) {
   std::optional<QString> failure =
-      enabled ? services_.loginItem.registerItem() : services_.loginItem.unregisterItem();
+      enabled ? services_.autostart.registerItem() : services_.autostart.unregisterItem();
   if (!failure) {
     assignLaunchAtLogin(enabled);
-    assignLoginItemError(std::nullopt);
+    assignAutostartError(std::nullopt);
     return;
   }
-  assignLaunchAtLogin(services_.loginItem.isEnabled());
-  assignLoginItemError(tr("Не удалось изменить автозапуск: %1").arg(*failure));
+  assignLaunchAtLogin(services_.autostart.isEnabled());
+  assignAutostartError(tr("Не удалось изменить автозапуск: %1").arg(*failure));
 }
 
 }  // namespace kavrin

@@ -25,14 +25,14 @@ std::optional<QString> LayoutServiceProvider::convertedText(const QString& text,
   return QString::fromStdU16String(converted);
 }
 
-void LayoutServiceProvider::convertLayout(Pasteboard& pasteboard, const QString& userData,
+void LayoutServiceProvider::convertLayout(Clipboard& clipboard, const QString& userData,
                                           QString* error) {
   (void)userData;
-  std::optional<QString> text = pasteboard.string();
+  std::optional<QString> text = clipboard.string();
   std::optional<QString> converted = convertedText(text.value_or(QString()), error);
   if (!converted) return;
-  pasteboard.clearContents();
-  pasteboard.setString(*converted);
+  clipboard.clearContents();
+  clipboard.setString(*converted);
   countConversions(1);
 }
 

@@ -21,18 +21,10 @@ void onClosed(GDBusConnection*, gboolean, GError* error, gpointer data) {
 SessionBusWatch::SessionBusWatch(std::function<void(const std::string& reason)> gone)
     : gone_(std::move(gone)) {
   GError* error = nullptr;
-  // A connection of its own, so that closing it never touches anyone else's.
-  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (!address) {
-    g_clear_error(&error);
-    return;
-  }
-  connection_ = g_dbus_connection_new_for_address_sync(
-      address,
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &error);
-  g_free(address);
+  // GIO's shared connection, the one the backend's other users hold too: by default it
+  // raises SIGTERM when the bus closes, which would end the program as if asked to, with
+  // status 0. It is told not to, and its closing is the failure it is.
+  connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!connection_) {
     g_clear_error(&error);
     return;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kavrin/app/app_settings.h"
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/json_preferences.h"
 #include "kavrin/sim/desktop.h"
@@ -42,7 +42,7 @@ class AppSettingsFilesTest : public ::testing::Test {
   QTemporaryDir config;
   std::unique_ptr<kavrin::sim::Desktop> desktop = kavrin::sim::Desktop::standard();
   std::unique_ptr<JsonPreferencesFactory> prefs;
-  kavrin::AutostartLoginItem login{QString(), QStringLiteral("/usr/bin/kavrin")};
+  kavrin::XdgAutostart login{QString(), QStringLiteral("/usr/bin/kavrin")};
 };
 
 TEST_F(AppSettingsFilesTest, TestsNeverUseTheRealConfigurationFolder) {
@@ -53,9 +53,8 @@ TEST_F(AppSettingsFilesTest, TestsNeverUseTheRealConfigurationFolder) {
 }
 
 TEST_F(AppSettingsFilesTest, ChoicesSurviveARestart) {
-  login =
-      kavrin::AutostartLoginItem(config.filePath(QStringLiteral("autostart/app.kavrin.desktop")),
-                                 QStringLiteral("/usr/bin/kavrin"));
+  login = kavrin::XdgAutostart(config.filePath(QStringLiteral("autostart/app.kavrin.desktop")),
+                               QStringLiteral("/usr/bin/kavrin"));
   {
     auto settings = make();
     settings->setEnabled(true);
@@ -146,7 +145,7 @@ TEST_F(AppSettingsFilesTest, TwoWritersNeverLoseEachOthersCorrections) {
   auto writer = [this] {
     auto desktop = kavrin::sim::Desktop::standard();
     JsonPreferencesFactory files(directory().toStdString(), [](auto) {});
-    kavrin::AutostartLoginItem none{QString(), QStringLiteral("/usr/bin/kavrin")};
+    kavrin::XdgAutostart none{QString(), QStringLiteral("/usr/bin/kavrin")};
     AppSettings settings(AppSettings::Services{
         files, desktop->accessibility(), desktop->inputSourceService(), none, {}});
     for (int i = 0; i < kEach; ++i) settings.recordCorrection();

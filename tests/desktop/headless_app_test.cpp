@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
+#include "kavrin/platform/keys.h"
 #include "support/live_desktop.h"
 
 namespace kavrin::desktop_test {
@@ -195,7 +195,7 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   EXPECT_EQ(seen, "привет ");
 
   // Pause right after it takes the correction back.
-  keyboard.tap(linux_desktop::kXKeycodePause);
+  keyboard.tap(platform::x11Keycode(platform::key::kPause));
   for (int i = 0; i < 300 && seen != "ghbdtn "; ++i) {
     seen = app.text("entry");
     std::this_thread::sleep_for(10ms);
@@ -222,12 +222,9 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   // The keys are free again: another program can take them.
   auto desktop = linux_desktop::LinuxDesktop::open();
   ASSERT_TRUE(desktop);
-  auto tap = desktop->tap().tapCreate(
-      platform::TapLocation::session, platform::TapPlacement::headInsert,
-      platform::TapOptions::defaultTap, 0,
-      [](platform::EventType, platform::Event* e, void*) { return e; }, nullptr);
-  EXPECT_TRUE(tap);
-  desktop->tap().machPortInvalidate(tap);
+  EXPECT_TRUE(desktop->keys().start(
+      [](const platform::PressedKey&) { return platform::KeyVerdict::pass; }));
+  desktop->keys().stop();
 }
 
 // Another program holds the boundary keys: the monitor cannot start, which is said once;
@@ -235,11 +232,8 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
 TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
   auto holder = linux_desktop::LinuxDesktop::open();
   ASSERT_TRUE(holder);
-  auto held = holder->tap().tapCreate(
-      platform::TapLocation::session, platform::TapPlacement::headInsert,
-      platform::TapOptions::defaultTap, 0,
-      [](platform::EventType, platform::Event* e, void*) { return e; }, nullptr);
-  ASSERT_TRUE(held);
+  ASSERT_TRUE(
+      holder->keys().start([](const platform::PressedKey&) { return platform::KeyVerdict::pass; }));
 
   int out[2];
   ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -254,7 +248,7 @@ TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
   // The state, not its wording.
   EXPECT_EQ(first.rfind("Kavrin cannot start correcting", 0), 0u) << first;
 
-  holder->tap().machPortInvalidate(held);
+  holder->keys().stop();
   std::string second = readLines(out[0], 1, 5s);
   EXPECT_EQ(second.rfind("Kavrin is correcting typing", 0), 0u) << second;
 
@@ -356,18 +350,18 @@ TEST_F(HeadlessApp, PauseTakesBackTheLayoutAsWellAsTheText) {
     };
     ASSERT_EQ(shows(corrected), corrected);
     EXPECT_EQ(group(1), 1);
-    keyboard.tap(linux_desktop::kXKeycodePause);
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
     EXPECT_EQ(shows(typed), typed);
     EXPECT_EQ(group(0), 0) << "the layout stayed Russian after Pause";
     std::this_thread::sleep_for(2500ms);
     EXPECT_EQ(group(0), 0) << "the layout went back to Russian";
 
     // Converting the last word and back, with the layout following each time.
-    keyboard.tap(linux_desktop::kXKeycodePause);
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
     EXPECT_EQ(shows(corrected), corrected);
     EXPECT_EQ(group(1), 1);
     std::this_thread::sleep_for(500ms);
-    keyboard.tap(linux_desktop::kXKeycodePause);
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
     EXPECT_EQ(shows(typed), typed);
     EXPECT_EQ(group(0), 0);
     app.setText("entry", "");
@@ -381,7 +375,7 @@ TEST_F(HeadlessApp, PauseTakesBackTheLayoutAsWellAsTheText) {
       std::this_thread::sleep_for(200ms);
       keyboard.type(c.typed);
       keyboard.space();
-      keyboard.tap(linux_desktop::kXKeycodePause);
+      keyboard.tap(platform::x11Keycode(platform::key::kPause));
       std::this_thread::sleep_for(600ms);
       const std::string shown = app.text("entry");
       ASSERT_TRUE(shown == typed || shown == corrected) << shown;
