@@ -17,6 +17,7 @@
 
 #include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
+#include "kavrin/app/session_bus_watch.h"
 #include "kavrin/cli/front.h"
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/layout_switchers.h"
@@ -173,6 +174,7 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName("kavrin");
   QuitOnSignals quitOnSignals;
+  SessionBusWatch bus(SessionBusWatch::quitApplication);
   int status = 0;
   {
     AppController::Options options;

@@ -217,7 +217,9 @@ class AppSettings : public QObject {
   QString selectedLanguageSummary() const;
 
   // --- operations ----------------------------------------------------------------
-  Q_INVOKABLE void recordCorrection();
+  Q_INVOKABLE void recordCorrection() { recordCorrections(1); }
+  // Several corrections counted at once (a burst of conversions through the bus).
+  void recordCorrections(std::int64_t count);
   void refreshActiveInputLanguage();
   // Only English and Russian; selects the layout when it is not the current one.
   void setActiveInputLanguage(KeyboardLanguage language);
