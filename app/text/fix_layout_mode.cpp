@@ -211,13 +211,13 @@ class LayoutFixer {
                           bool atStart, KeyboardLanguage current) {
     const std::u16string_view untilWord = std::u16string_view(context).substr(
         0, context.size() - std::min(context.size(), resolution.original.size()));
-    auto earlier = decision_.earlierWords(untilWord, atStart, current, resolution,
-                                          options_.languages, {});
+    auto earlier =
+        decision_.earlierWords(untilWord, atStart, current, resolution, options_.languages, {});
     if (!earlier) return;
     const std::string was = unicode::toUtf8(earlier->original);
     const std::u16string_view recent(recent_);
-    if (pending_.size() < was.size() || pending_.compare(pending_.size() - was.size(), was.size(),
-                                                         was) != 0)
+    if (pending_.size() < was.size() ||
+        pending_.compare(pending_.size() - was.size(), was.size(), was) != 0)
       return;
     if (recent.size() < earlier->original.size() ||
         recent.substr(recent.size() - earlier->original.size()) != earlier->original)

@@ -33,8 +33,7 @@ std::size_t closingTailLength(std::u16string_view word) {
 // The word a taken-back correction teaches: lower case, without closing punctuation. When
 // the short words before it were changed with it, the word is the last of them.
 std::u16string learnable(std::u16string_view typed) {
-  if (const std::size_t space = typed.find_last_of(u" \u00A0");
-      space != std::u16string_view::npos)
+  if (const std::size_t space = typed.find_last_of(u" \u00A0"); space != std::u16string_view::npos)
     typed.remove_prefix(space + 1);
   return unicode::toLower(typed.substr(0, typed.size() - closingTailLength(typed)));
 }

@@ -41,63 +41,59 @@ constexpr double kEverydayUse = 100.0;
 const std::unordered_set<std::u16string>& everydayWords(KeyboardLanguage language) {
   static const std::unordered_set<std::u16string> none;
   static const std::unordered_set<std::u16string> english = {
-      u"i",       u"you",     u"he",        u"she",      u"it",       u"we",      u"they",
-      u"me",      u"him",     u"her",       u"us",       u"them",     u"my",      u"your",
-      u"his",     u"its",     u"our",       u"their",    u"a",        u"an",      u"the",
-      u"and",     u"but",     u"or",        u"so",       u"if",       u"then",    u"yes",
-      u"no",      u"not",     u"oh",        u"ok",       u"okay",     u"hi",      u"hey",
-      u"do",      u"did",     u"does",      u"be",       u"am",       u"is",      u"are",
-      u"was",     u"were",    u"been",      u"have",     u"has",      u"had",     u"will",
-      u"would",   u"can",     u"could",     u"should",   u"must",     u"may",     u"might",
-      u"go",      u"went",    u"come",      u"came",     u"get",      u"got",     u"say",
-      u"said",    u"tell",    u"told",      u"know",     u"knew",     u"think",   u"thought",
-      u"see",     u"saw",     u"look",      u"want",     u"like",     u"love",    u"need",
-      u"feel",    u"felt",    u"make",      u"made",     u"take",     u"took",    u"give",
-      u"gave",    u"let",     u"put",       u"keep",     u"call",     u"ask",     u"try",
-      u"mean",    u"leave",   u"left",      u"stay",     u"wait",     u"sorry",   u"please",
-      u"thanks",  u"here",    u"there",     u"now",      u"just",     u"really",  u"very",
-      u"too",     u"well",    u"back",      u"out",      u"up",       u"down",    u"over",
-      u"on",      u"in",      u"at",        u"to",       u"of",       u"for",     u"with",
-      u"from",    u"by",      u"about",     u"this",     u"that",     u"what",    u"who",
-      u"how",     u"why",     u"when",      u"where",    u"all",      u"some",    u"any",
-      u"one",     u"two",     u"day",       u"night",    u"time",     u"home",    u"house",
-      u"man",     u"woman",   u"kids",      u"mum",      u"mom",      u"dad",     u"friend",
-      u"people",  u"today",   u"tomorrow",  u"yesterday", u"tonight", u"morning", u"good",
-      u"bad",     u"nice",    u"great",     u"little",   u"big",      u"old",     u"new",
-      u"right",   u"sure",    u"hand",      u"eyes",     u"head",     u"door",    u"car",
-      u"dog",     u"cat",     u"food",      u"water",    u"money",    u"work",    u"school",
-      u"job",     u"life",    u"girl",      u"boy",      u"baby",     u"bed",     u"room",
-      u"way",     u"thing",   u"something", u"nothing",  u"never",    u"always",  u"again",
-      u"still",   u"maybe",   u"much",      u"many",     u"more",     u"lot",     u"off",
-      u"after",   u"before",  u"because",   u"than",     u"mother",   u"father",  u"sister",
-      u"brother", u"dinner",  u"lunch",     u"breakfast"};
+      u"i",       u"you",    u"he",        u"she",       u"it",      u"we",      u"they",
+      u"me",      u"him",    u"her",       u"us",        u"them",    u"my",      u"your",
+      u"his",     u"its",    u"our",       u"their",     u"a",       u"an",      u"the",
+      u"and",     u"but",    u"or",        u"so",        u"if",      u"then",    u"yes",
+      u"no",      u"not",    u"oh",        u"ok",        u"okay",    u"hi",      u"hey",
+      u"do",      u"did",    u"does",      u"be",        u"am",      u"is",      u"are",
+      u"was",     u"were",   u"been",      u"have",      u"has",     u"had",     u"will",
+      u"would",   u"can",    u"could",     u"should",    u"must",    u"may",     u"might",
+      u"go",      u"went",   u"come",      u"came",      u"get",     u"got",     u"say",
+      u"said",    u"tell",   u"told",      u"know",      u"knew",    u"think",   u"thought",
+      u"see",     u"saw",    u"look",      u"want",      u"like",    u"love",    u"need",
+      u"feel",    u"felt",   u"make",      u"made",      u"take",    u"took",    u"give",
+      u"gave",    u"let",    u"put",       u"keep",      u"call",    u"ask",     u"try",
+      u"mean",    u"leave",  u"left",      u"stay",      u"wait",    u"sorry",   u"please",
+      u"thanks",  u"here",   u"there",     u"now",       u"just",    u"really",  u"very",
+      u"too",     u"well",   u"back",      u"out",       u"up",      u"down",    u"over",
+      u"on",      u"in",     u"at",        u"to",        u"of",      u"for",     u"with",
+      u"from",    u"by",     u"about",     u"this",      u"that",    u"what",    u"who",
+      u"how",     u"why",    u"when",      u"where",     u"all",     u"some",    u"any",
+      u"one",     u"two",    u"day",       u"night",     u"time",    u"home",    u"house",
+      u"man",     u"woman",  u"kids",      u"mum",       u"mom",     u"dad",     u"friend",
+      u"people",  u"today",  u"tomorrow",  u"yesterday", u"tonight", u"morning", u"good",
+      u"bad",     u"nice",   u"great",     u"little",    u"big",     u"old",     u"new",
+      u"right",   u"sure",   u"hand",      u"eyes",      u"head",    u"door",    u"car",
+      u"dog",     u"cat",    u"food",      u"water",     u"money",   u"work",    u"school",
+      u"job",     u"life",   u"girl",      u"boy",       u"baby",    u"bed",     u"room",
+      u"way",     u"thing",  u"something", u"nothing",   u"never",   u"always",  u"again",
+      u"still",   u"maybe",  u"much",      u"many",      u"more",    u"lot",     u"off",
+      u"after",   u"before", u"because",   u"than",      u"mother",  u"father",  u"sister",
+      u"brother", u"dinner", u"lunch",     u"breakfast"};
   static const std::unordered_set<std::u16string> russian = {
-      u"я",        u"ты",      u"он",      u"она",      u"оно",     u"мы",      u"вы",
-      u"они",      u"меня",    u"тебя",    u"его",      u"её",      u"ее",      u"нас",
-      u"вас",      u"их",      u"мне",     u"тебе",     u"ему",     u"ей",      u"нам",
-      u"вам",      u"им",      u"мой",     u"моя",      u"моё",     u"мои",     u"твой",
-      u"твоя",     u"твои",    u"наш",     u"ваш",      u"свой",    u"себя",    u"себе",
-      u"и",        u"а",       u"но",      u"или",      u"да",      u"нет",     u"не",
-      u"ни",       u"же",      u"бы",      u"ли",       u"вот",     u"ну",      u"так",
-      u"как",      u"что",     u"кто",     u"где",      u"куда",    u"когда",   u"почему",
-      u"зачем",    u"тут",     u"там",     u"здесь",    u"сейчас",  u"потом",   u"уже",
-      u"ещё",      u"еще",     u"тоже",    u"очень",    u"только",  u"просто",  u"может",
-      u"можно",    u"нужно",   u"надо",    u"был",      u"была",    u"было",    u"были",
-      u"буду",     u"будет",   u"сказал",  u"сказала",  u"знаю",    u"думаю",   u"хочу",
-      u"хочешь",   u"могу",    u"давай",   u"спасибо",  u"привет",  u"пока",    u"хорошо",
-      u"ладно",    u"день",    u"дом",     u"домой",    u"дома",    u"время",   u"раз",
-      u"рука",     u"руку",    u"руки",    u"голова",   u"глаза",   u"мама",    u"папа",
-      u"друг",     u"люди",    u"сегодня", u"завтра",   u"вчера",   u"утром",   u"вечером",
-      u"ночью",    u"всё",     u"все",     u"весь",     u"вся",     u"это",     u"этот",
-      u"эта",      u"тот",     u"та",      u"то",       u"сам",     u"сама",    u"один",
-      u"два",      u"три",     u"в",       u"на",       u"с",       u"к",       u"у",
-      u"о",        u"по",      u"за",      u"из",       u"от",      u"до",      u"для",
-      u"про",      u"без",     u"под",     u"при",      u"через",   u"после",   u"чтобы",
-      u"если",     u"потому",  u"тогда",   u"вдруг",    u"снова",   u"опять",   u"всегда",
-      u"никогда",  u"ничего",  u"много",   u"человек",  u"жизнь",   u"работа",  u"деньги",
-      u"машина",   u"дверь",   u"окно",    u"вода",     u"шею",     u"ушёл",    u"пришёл",
-      u"две",      u"ночь",    u"брат",    u"сестра",   u"сын",     u"дочь",    u"муж",
-      u"жена"};
+      u"я",       u"ты",     u"он",      u"она",     u"оно",    u"мы",      u"вы",    u"они",
+      u"меня",    u"тебя",   u"его",     u"её",      u"ее",     u"нас",     u"вас",   u"их",
+      u"мне",     u"тебе",   u"ему",     u"ей",      u"нам",    u"вам",     u"им",    u"мой",
+      u"моя",     u"моё",    u"мои",     u"твой",    u"твоя",   u"твои",    u"наш",   u"ваш",
+      u"свой",    u"себя",   u"себе",    u"и",       u"а",      u"но",      u"или",   u"да",
+      u"нет",     u"не",     u"ни",      u"же",      u"бы",     u"ли",      u"вот",   u"ну",
+      u"так",     u"как",    u"что",     u"кто",     u"где",    u"куда",    u"когда", u"почему",
+      u"зачем",   u"тут",    u"там",     u"здесь",   u"сейчас", u"потом",   u"уже",   u"ещё",
+      u"еще",     u"тоже",   u"очень",   u"только",  u"просто", u"может",   u"можно", u"нужно",
+      u"надо",    u"был",    u"была",    u"было",    u"были",   u"буду",    u"будет", u"сказал",
+      u"сказала", u"знаю",   u"думаю",   u"хочу",    u"хочешь", u"могу",    u"давай", u"спасибо",
+      u"привет",  u"пока",   u"хорошо",  u"ладно",   u"день",   u"дом",     u"домой", u"дома",
+      u"время",   u"раз",    u"рука",    u"руку",    u"руки",   u"голова",  u"глаза", u"мама",
+      u"папа",    u"друг",   u"люди",    u"сегодня", u"завтра", u"вчера",   u"утром", u"вечером",
+      u"ночью",   u"всё",    u"все",     u"весь",    u"вся",    u"это",     u"этот",  u"эта",
+      u"тот",     u"та",     u"то",      u"сам",     u"сама",   u"один",    u"два",   u"три",
+      u"в",       u"на",     u"с",       u"к",       u"у",      u"о",       u"по",    u"за",
+      u"из",      u"от",     u"до",      u"для",     u"про",    u"без",     u"под",   u"при",
+      u"через",   u"после",  u"чтобы",   u"если",    u"потому", u"тогда",   u"вдруг", u"снова",
+      u"опять",   u"всегда", u"никогда", u"ничего",  u"много",  u"человек", u"жизнь", u"работа",
+      u"деньги",  u"машина", u"дверь",   u"окно",    u"вода",   u"шею",     u"ушёл",  u"пришёл",
+      u"две",     u"ночь",   u"брат",    u"сестра",  u"сын",    u"дочь",    u"муж",   u"жена"};
   if (language == KeyboardLanguage::english) return english;
   if (language == KeyboardLanguage::russian) return russian;
   return none;
@@ -327,6 +323,11 @@ bool WordDecision::isWordOf(std::u16string_view word, KeyboardLanguage language,
 bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                                    const LanguageSet& languages, bool quoted,
                                    std::optional<KeyboardLanguage> sentence) {
+  // An opening quotation mark typed before a word ("\"At"): the word is what counts.
+  if (!quoted && word.size() > 2 &&
+      (word[0] == u'"' || word[0] == u'\u201C' || word[0] == u'\u00AB' || word[0] == u'(') &&
+      lettersThenClosing(word.substr(1)))
+    return isPlausibleWord(word.substr(1), language, languages, quoted, sentence);
   const std::optional<double> own = frequency(word, language);
   const LanguageDetector keys;
   // The same keys read in another language, or none.
@@ -350,7 +351,8 @@ bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage la
       if (!core.empty() && letterCount(core) == core.size() &&
           (core.size() == reading->size() || letterCount(*reading) == reading->size() ||
            core.size() >= 2) &&
-          isWordOf(core, *sentence, {}))
+          (isWordOf(core, *sentence, {}) ||
+           (core.size() > kAbbreviation && isKnownWord(core, *sentence))))
         return false;
     }
   }
@@ -359,16 +361,15 @@ bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage la
     // word of letters only ("gm." is "пью", "ve;" is "муж"): the word wins unless what is
     // left of the reading is itself a word in common use ("it." is not "шею").
     const std::u16string_view core = withoutMarks(word);
-    const double coreUse =
-        core.empty() || letterCount(core) != core.size() ? 0.0
-                                                         : frequency(core, language).value_or(0.0);
+    const double coreUse = core.empty() || letterCount(core) != core.size()
+                               ? 0.0
+                               : frequency(core, language).value_or(0.0);
     for (KeyboardLanguage other : languages) {
       if (other == language) continue;
       auto reading = readingIn(other);
       if (!reading || reading->size() < 2 || letterCount(*reading) != reading->size()) continue;
       if (!isKnownWord(*reading, other) && !isWordOf(*reading, other, {})) continue;
-      if (coreUse < kCommonUse || coreUse < frequency(*reading, other).value_or(0.0))
-        return false;
+      if (coreUse < kCommonUse || coreUse < frequency(*reading, other).value_or(0.0)) return false;
     }
   }
   // Known to the dictionary, or seen often enough in real text of the language ("gtk",
@@ -432,8 +433,7 @@ WordValidator WordDecision::validator(const LanguageSet& languages, KeyboardLang
 
 WordValidator WordDecision::validator(const LanguageSet& languages, KeyboardLanguage current,
                                       std::optional<KeyboardLanguage> sentence) {
-  return [this, languages, current, sentence](std::u16string_view word,
-                                              KeyboardLanguage language) {
+  return [this, languages, current, sentence](std::u16string_view word, KeyboardLanguage language) {
     return isPlausibleWord(word, language, languages, language != current, sentence);
   };
 }
@@ -445,12 +445,9 @@ std::optional<WordResolution> WordDecision::resolve(std::u16string_view word,
   return resolveInSentence(word, current, languages, personal, std::nullopt);
 }
 
-std::optional<WordResolution> WordDecision::resolve(std::u16string_view word,
-                                                    KeyboardLanguage current,
-                                                    const LanguageSet& languages,
-                                                    const CustomWords& personal,
-                                                    std::u16string_view before,
-                                                    bool beforeStartsDocument) {
+std::optional<WordResolution> WordDecision::resolve(
+    std::u16string_view word, KeyboardLanguage current, const LanguageSet& languages,
+    const CustomWords& personal, std::u16string_view before, bool beforeStartsDocument) {
   return resolveInSentence(word, current, languages, personal,
                            sentenceLanguage(before, beforeStartsDocument, languages, personal));
 }
@@ -535,8 +532,8 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
     }
   }
   // A hyphenated word is one word: its parts are read together ("rnj-nj" is "кто-то").
-  if (core.find(u'-') != std::u16string_view::npos && core.front() != u'-' &&
-      core.back() != u'-' && letterCount(core) + 3 >= core.size()) {
+  if (core.find(u'-') != std::u16string_view::npos && core.front() != u'-' && core.back() != u'-' &&
+      letterCount(core) + 3 >= core.size()) {
     std::vector<std::u16string_view> parts;
     for (std::size_t from = 0;;) {
       const std::size_t dash = core.find(u'-', from);

@@ -140,10 +140,13 @@ TEST(FixLayout, DecidesEveryWordAndKeepsEverythingElse) {
 }
 
 TEST(FixLayout, OnlyWholeWordsTheMonitorWouldSee) {
-  // A piece longer than the context is never a word; nor is one of a single letter.
+  // A piece longer than the context is never a word; nor is one of a single letter on its
+  // own, but it changes with the word after it when it reads a word of that word's language.
   const std::string longRun(45, 'x');
   EXPECT_EQ(runWith({"--fix-layout"}, longRun + "ghbdtn ghbdtn").out, longRun + "ghbdtn привет");
-  EXPECT_EQ(runWith({"--fix-layout"}, "z ghbdtn").out, "z привет");
+  EXPECT_EQ(runWith({"--fix-layout"}, "z").out, "z");
+  EXPECT_EQ(runWith({"--fix-layout"}, "z ghbdtn").out, "я привет");
+  EXPECT_EQ(runWith({"--fix-layout"}, "x ghbdtn").out, "x привет");
   // Far from the start of the text, after other words, still decided.
   const std::string filler = "hello world this is some long text again ";
   EXPECT_EQ(runWith({"--fix-layout"}, filler + "ghbdtn").out, filler + "привет");
