@@ -142,7 +142,7 @@ class LayoutFixer {
     if (word) {
       const Decided& decided = decide(*word, current, context, wordEnd <= kContext);
       replacement = decided.replacement;
-      if (decided.resolution && decided.resolution->corrected && word->size() == run16_.size())
+      if (decided.resolution && word->size() == run16_.size())
         reviseEarlierWords(*decided.resolution, context, wordEnd <= kContext, current);
     }
     if (!replacement) {
@@ -195,18 +195,15 @@ class LayoutFixer {
       const std::size_t n = std::min(context.size(), resolution->original.size());
       std::u16string text = decision_.replacement(
           *resolution, {}, std::u16string_view(context).substr(0, context.size() - n), atStart);
-      if (text != resolution->original) {
-        decided.replacement = std::move(text);
-        decided.resolution = std::move(resolution);
-      }
+      if (text != resolution->original) decided.replacement = std::move(text);
+      decided.resolution = std::move(resolution);
     }
     if (decided_.size() >= kRemembered) decided_.clear();
     return decided_.emplace(std::move(key), std::move(decided)).first->second;
   }
 
-  // After a word changed layout, the short words right before it that read as words of its
-  // new language change too, as the monitor changes them in the same edit. They are still
-  // in the output held back.
+  // The short words right before a word that change with it (WordDecision::earlierWords),
+  // as the monitor changes them in the same edit. They are still in the output held back.
   void reviseEarlierWords(const WordResolution& resolution, const std::u16string& context,
                           bool atStart, KeyboardLanguage current) {
     const std::u16string_view untilWord = std::u16string_view(context).substr(

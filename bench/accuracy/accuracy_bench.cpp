@@ -422,8 +422,8 @@ void sentenceMeasures(kavrin::platform::SpellChecker& spell, const std::string& 
         for (std::size_t i = 0; i < meant.size(); ++i) {
           const std::u16string g = i < got.size() ? got[i] : u"";
           whole.add(g == meant[i],
-                    utf8(wrong[i]) + " -> " + utf8(g) + " (meant " + utf8(meant[i]) + ")   in: " +
-                        utf8(line),
+                    utf8(wrong[i]) + " -> " + utf8(g) + " (meant " + utf8(meant[i]) +
+                        ")   in: " + utf8(line),
                     examples);
         }
         // a sentence of the other language typed right, then this one switched after
@@ -432,15 +432,15 @@ void sentenceMeasures(kavrin::platform::SpellChecker& spell, const std::string& 
         const std::u16string& first = before[(s * 7 + 3) % before.size()];
         const std::size_t k = std::min<std::size_t>(1 + s % 3, meant.size());
         std::u16string mixed = first;
-        for (std::size_t i = 0; i < meant.size(); ++i) mixed += u" " + (i < k ? wrong[i] : meant[i]);
+        for (std::size_t i = 0; i < meant.size(); ++i)
+          mixed += u" " + (i < k ? wrong[i] : meant[i]);
         const std::vector<std::u16string> firstWords = tokens(first);
         const std::vector<std::u16string> gotMixed = tokens(fixLayout(spell, mixed));
         for (std::size_t i = 0; i < firstWords.size() + meant.size(); ++i) {
           const std::u16string g = i < gotMixed.size() ? gotMixed[i] : u"";
           const bool mine = i >= firstWords.size();
           const std::u16string& m = mine ? meant[i - firstWords.size()] : firstWords[i];
-          const std::string example =
-              utf8(m) + " -> " + utf8(g) + "   in: " + utf8(mixed);
+          const std::string example = utf8(m) + " -> " + utf8(g) + "   in: " + utf8(mixed);
           if (mine && i - firstWords.size() < k)
             switched.add(g == m, example, examples);
           else

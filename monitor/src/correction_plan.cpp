@@ -24,24 +24,22 @@ std::optional<CorrectionPlan> CorrectionPlan::make(EventMonitor& monitor, std::u
   if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
   std::u16string written =
       monitor.replacement(*resolution, protectedWords, context, contextStartsDocument);
-  if (written == resolution->original) return std::nullopt;
   std::u16string original = resolution->original;
   int earlier = 0;
-  if (resolution->corrected) {
-    const std::u16string_view untilWord =
-        context.substr(0, context.size() - std::min(context.size(), original.size()));
-    if (auto words = monitor.decision_.earlierWords(untilWord, beforeStartsDocument, current,
-                                                    *resolution, languages, personal)) {
-      bool inWord = false;
-      for (char16_t c : words->original) {
-        const bool space = c == u' ' || c == u'\u00A0';
-        if (!space && !inWord) ++earlier;
-        inWord = !space;
-      }
-      original = words->original + original;
-      written = words->replacement + written;
+  const std::u16string_view untilWord =
+      context.substr(0, context.size() - std::min(context.size(), original.size()));
+  if (auto words = monitor.decision_.earlierWords(untilWord, beforeStartsDocument, current,
+                                                  *resolution, languages, personal)) {
+    bool inWord = false;
+    for (char16_t c : words->original) {
+      const bool space = c == u' ' || c == u'\u00A0';
+      if (!space && !inWord) ++earlier;
+      inWord = !space;
     }
+    original = words->original + original;
+    written = words->replacement + written;
   }
+  if (written == original) return std::nullopt;
   return CorrectionPlan(std::move(*resolution), std::move(original), std::move(written), earlier);
 }
 

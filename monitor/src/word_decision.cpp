@@ -616,8 +616,27 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
 
 std::optional<WordDecision::EarlierWords> WordDecision::earlierWords(
     std::u16string_view before, bool beforeStartsDocument, KeyboardLanguage current,
-    const WordResolution& corrected, const LanguageSet& languages, const CustomWords& personal) {
-  if (!corrected.corrected || corrected.language == current) return std::nullopt;
+    const WordResolution& decided, const LanguageSet& languages, const CustomWords& personal) {
+  // The words before change into the language of the word: the one it was corrected to,
+  // typed with the same layout; or, for a word left alone, its own, when they were typed
+  // with another layout before it was switched ("Ш think" is "I think").
+  const KeyboardLanguage target = decided.corrected ? decided.language : current;
+  if (decided.corrected && decided.language == current) return std::nullopt;
+  const LanguageDetector keys;
+  if (!decided.corrected) {
+    const std::u16string_view core = withoutMarks(decided.original);
+    if (core.size() < 2 || letterCount(core) != core.size() ||
+        !isWordOf(unicode::toLower(core), current, personal))
+      return std::nullopt;
+  }
+  // The layout a word before was typed with.
+  const auto layoutOf = [&](std::u16string_view core) -> std::optional<KeyboardLanguage> {
+    if (decided.corrected) return current;
+    for (KeyboardLanguage language : languages) {
+      if (language != current && keys.physicalPresses(core, language)) return language;
+    }
+    return std::nullopt;
+  };
   constexpr int kMostWords = 2;
   std::size_t start = before.size();
   std::vector<std::pair<std::size_t, std::u16string>> changed;  // start of each, its text
@@ -634,8 +653,13 @@ std::optional<WordDecision::EarlierWords> WordDecision::earlierWords(
     if (endsSentence(token.back())) break;
     const std::u16string_view core = withoutMarks(token);
     if (core.empty() || letterCount(core) > kShort) break;
-    auto r = resolveInSentence(token, current, languages, personal, corrected.language);
-    if (!r || !r->corrected || r->language != corrected.language) break;
+    // Typed with the layout of the word when it was corrected; with another one (the
+    // layout was switched after them) when it was not.
+    if (!decided.corrected && keys.physicalPresses(core, current)) break;
+    const std::optional<KeyboardLanguage> layout = layoutOf(core);
+    if (!layout) break;
+    auto r = resolveInSentence(token, *layout, languages, personal, target);
+    if (!r || !r->corrected || r->language != target) break;
     changed.emplace_back(b, r->text);
     ends.push_back(end);
     start = b;

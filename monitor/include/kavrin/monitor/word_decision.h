@@ -59,20 +59,21 @@ class WordDecision {
                                                    const LanguageSet& languages,
                                                    const CustomWords& personal);
 
-  // The one or two short words right before a corrected word that were typed with the same
-  // layout and read, in the language the word was corrected to, as words of it ("z" before
-  // "ndjb" is "я"). `before` is the text in front of the corrected word, ending with what
-  // separates them; `current` the layout the word was typed with. The result covers
-  // before[start, before.size()): `original` is that text, `replacement` what it becomes
-  // (the separators kept). None when no word before is to change.
+  // The one or two short words right before a word that change with it: for a word
+  // corrected into another language, those typed with the same layout that read as words of
+  // that language ("z" before "ndjb" is "я"); for a word left alone, those typed with
+  // another layout just before it was switched that read as words of the word's language
+  // ("Ш" before "think" is "I"). `before` is the text in front of the word, ending with what
+  // separates them; `current` the layout the word was typed with; `decided` its resolution.
+  // The result covers before[start, before.size()): `original` is that text, `replacement`
+  // what it becomes (the separators kept). None when no word before is to change.
   struct EarlierWords {
     std::size_t start = 0;
     std::u16string original;
     std::u16string replacement;
   };
   std::optional<EarlierWords> earlierWords(std::u16string_view before, bool beforeStartsDocument,
-                                           KeyboardLanguage current,
-                                           const WordResolution& corrected,
+                                           KeyboardLanguage current, const WordResolution& decided,
                                            const LanguageSet& languages,
                                            const CustomWords& personal);
 
