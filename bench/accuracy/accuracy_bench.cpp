@@ -294,7 +294,9 @@ class Typist {
     if (!atStart) context.erase(0, context.size() - kLimit);
     auto word = kavrin::KeyboardWordEdit::precedingWord(context, atStart, current);
     if (!word) return typed;
-    auto resolution = decision_.resolve(*word, current, languages, {});
+    auto resolution = decision_.resolve(
+        *word, current, languages, {},
+        std::u16string_view(context).substr(0, context.size() - word->size()), atStart);
     if (!resolution) return typed;
     const std::u16string text = decision_.replacement(
         *resolution, {},

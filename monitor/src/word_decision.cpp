@@ -553,9 +553,8 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
       typed.push_back(unicode::toLower(p));
       typeable = typeable && !p.empty() && keys.physicalPresses(p, current).has_value();
     }
-    const std::u16string lowerCore = unicode::toLower(core);
-    if (typeable && !personalWord(core, current) && !isKnownWord(lowerCore, current) &&
-        !allWords(typed, current, false)) {
+    // A dictionary accepts a hyphenated word when it accepts its parts: the parts decide.
+    if (typeable && !personalWord(core, current) && !allWords(typed, current, false)) {
       for (KeyboardLanguage other : languages) {
         if (other == current) continue;
         std::u16string joined;
