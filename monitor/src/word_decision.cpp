@@ -515,9 +515,12 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
     const auto it = personal.find(language);
     return it != personal.end() && it->second.contains(unicode::toLower(w));
   };
+  auto resolution = WordResolver::resolve(word, current, languages, personal,
+                                          validator(languages, current, sentence));
+  const bool whole = resolution && resolution->corrected;
   // One letter, in a sentence of another language: its word of one letter ("z" is "я").
-  if (sentence && *sentence != current && languages.contains(*sentence) && core.size() == 1 &&
-      unicode::isAlphabetic(core[0]) && !personalWord(core, current)) {
+  if (!whole && sentence && *sentence != current && languages.contains(*sentence) &&
+      core.size() == 1 && unicode::isAlphabetic(core[0]) && !personalWord(core, current)) {
     if (auto presses = keys.physicalPresses(core, current)) {
       if (auto c = keys.character((*presses)[0].keyCode, *sentence);
           c && isOneLetterWord(*c, *sentence)) {
@@ -532,8 +535,8 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
     }
   }
   // A hyphenated word is one word: its parts are read together ("rnj-nj" is "кто-то").
-  if (core.find(u'-') != std::u16string_view::npos && core.front() != u'-' && core.back() != u'-' &&
-      letterCount(core) + 3 >= core.size()) {
+  if (!whole && core.find(u'-') != std::u16string_view::npos && core.front() != u'-' &&
+      core.back() != u'-' && letterCount(core) + 3 >= core.size()) {
     std::vector<std::u16string_view> parts;
     for (std::size_t from = 0;;) {
       const std::size_t dash = core.find(u'-', from);
@@ -584,8 +587,7 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
       }
     }
   }
-  auto resolution = WordResolver::resolve(word, current, languages, personal,
-                                          validator(languages, current, sentence));
+
   // "GBK", "FHS": a short word in capitals is an abbreviation, unless the other layout's
   // reading is itself seen in real text ("ПЗП" is "GPG") or is a word the user or the
   // built-in lists know.
