@@ -212,10 +212,11 @@ void BM_ResolveInSentenceWithHunspell(benchmark::State& state) {
   for (auto _ : state) {
     for (const auto& word : words) {
       const auto start = std::chrono::steady_clock::now();
-      auto resolution = decision.resolve(word.text, word.current, languages, {}, word.before, false);
+      auto resolution =
+          decision.resolve(word.text, word.current, languages, {}, word.before, false);
       if (resolution)
-        benchmark::DoNotOptimize(decision.earlierWords(word.before, false, word.current,
-                                                       *resolution, languages, {}));
+        benchmark::DoNotOptimize(
+            decision.earlierWords(word.before, false, word.current, *resolution, languages, {}));
       const auto end = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(resolution);
       samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
