@@ -83,8 +83,9 @@ bool UndoKey::takeBack(const AXElement& field, const Correction& c) {
   if (!replace(field, c.wordStart, c.written, c.typed, *caret)) return false;
   selectLayout(c.typedIn);
   if (monitor_.learnFromUndo()) {
+    // Only a word that was changed teaches: when just the short words before it were.
     const std::u16string word = learnable(c.typed);
-    if (!word.empty()) monitor_.learnWord(c.typedIn, word);
+    if (!word.empty() && word != learnable(c.written)) monitor_.learnWord(c.typedIn, word);
   }
   monitor_.log(monitor_log::kUndoApplied);
   return true;

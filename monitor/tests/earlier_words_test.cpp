@@ -96,6 +96,11 @@ TEST_F(EarlierWordsTest, WordsTypedBeforeTheLayoutWasSwitchedJoinTheWordAfterIt)
   EXPECT_EQ(corrections, 1);
   EXPECT_EQ(layout(), kUS);
   EXPECT_EQ(desktop->inputSourceSelections(), 0);  // the layout stays as the user chose
+  // Taken back, nothing is learned: the word itself was not changed.
+  desktop->typeKey(keys::pause);
+  desktop->advance(0.05);
+  EXPECT_EQ(text(field), "Ш hello ");
+  EXPECT_TRUE(learned.empty());
 }
 
 TEST_F(EarlierWordsTest, TheUndoKeyTakesAllOfItBack) {
