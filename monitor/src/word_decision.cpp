@@ -323,9 +323,11 @@ bool WordDecision::isWordOf(std::u16string_view word, KeyboardLanguage language,
 bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                                    const LanguageSet& languages, bool quoted,
                                    std::optional<KeyboardLanguage> sentence) {
-  // An opening quotation mark typed before a word ("\"At"): the word is what counts.
+  // An opening quotation mark typed before a word ("\"At", read from its key as "'at"): the
+  // word is what counts.
   if (!quoted && word.size() > 2 &&
-      (word[0] == u'"' || word[0] == u'\u201C' || word[0] == u'\u00AB' || word[0] == u'(') &&
+      (word[0] == u'"' || word[0] == u'\'' || word[0] == u'\u201C' || word[0] == u'\u00AB' ||
+       word[0] == u'(') &&
       lettersThenClosing(word.substr(1)))
     return isPlausibleWord(word.substr(1), language, languages, quoted, sentence);
   const std::optional<double> own = frequency(word, language);
