@@ -152,6 +152,42 @@ TEST(FixLayout, OnlyWholeWordsTheMonitorWouldSee) {
   EXPECT_EQ(runWith({"--fix-layout"}, filler + "ghbdtn").out, filler + "привет");
 }
 
+TEST(FixLayout, TheSentenceDecides) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // A dictionary word of its own sentence's language stays, however common its other
+      // reading ("руку" is "here", "шею." is "it./").
+      {"Он поднял руку и ушёл", "Он поднял руку и ушёл"},
+      {"Она повязала шарф на шею.", "Она повязала шарф на шею."},
+      {"I want it.", "I want it."},
+      {"\"At last,\" he said.", "\"At last,\" he said."},
+      // In a sentence of the other language the keys read in that language, short words
+      // and words of one letter included, and the short words before a corrected word
+      // change with it.
+      {"ns ult ,sk?", "ты где был,"},
+      {"B ns nj;t", "И ты тоже"},
+      {"Ш ыфц рук", "I saw her"},
+      {"Ctujlyz z gjikf d vfufpby/", "Сегодня я пошла в магазин."},
+      {"vs gjikb d rbyj", "мы пошли в кино"},
+      // Punctuation keys as letters, and hyphenated words as one word.
+      {"Я gm. xfq", "Я пью чай"},
+      {"Он ve; и она", "Он муж и она"},
+      {"Z levf.? yfv", "Я думаю, нам"},
+      {"rnj-yb,elm", "кто-нибудь"},
+      {"Bp-pf ghj,jr", "Из-за пробок"},
+      // Typed before the layout was switched: the short word joins the sentence after it.
+      {"Ш think so", "I think so"},
+      // A line is decided on its own.
+      {"Он ушёл.\nz", "Он ушёл.\nz"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runWith({"--fix-layout"}, c.input).out, c.expected) << c.input;
+  }
+}
+
 TEST(FixLayout, Options) {
   EXPECT_EQ(runWith({"--fix-layout", "--languages", "en,de"}, "ghbdtn").out, "ghbdtn");
   EXPECT_EQ(runWith({"--fix-layout", "--languages=ru,en"}, "ghbdtn").out, "привет");
