@@ -1,6 +1,8 @@
-#include "preview_renderer.h"
+#include "kavrin/preview/preview_renderer.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -10,15 +12,17 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 
-#include "offscreen_view.h"
-#include "view_actions.h"
-#include "view_store.h"
+#include "kavrin/ui/offscreen_view.h"
+#include "kavrin/ui/view_actions.h"
+#include "kavrin/ui/view_store.h"
 
 // The store-only views are a static QML module of their own.
 Q_IMPORT_QML_PLUGIN(Kavrin_PreviewPlugin)
@@ -36,6 +40,41 @@ QUrl storeView(const QString& name) {
   return QUrl(QStringLiteral("qrc:/qt/qml/Kavrin/Preview/%1.qml").arg(name));
 }
 
+// Replaces the file at `path` with `data` (a temporary file in the same folder, renamed
+// over it); the error says why, in the system's words (errno).
+void writeFileReplacing(const QString& path, const QByteArray& data) {
+  const QByteArray target = QFile::encodeName(path);
+  const QByteArray temp = target + ".tmp-" + QByteArray::number(::getpid()) + "-" +
+                          QByteArray::number(std::random_device{}());
+  int error = 0;
+  const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno;
+  } else {
+    const char* at = data.constData();
+    qsizetype left = data.size();
+    while (left > 0 && error == 0) {
+      const ssize_t n = ::write(fd, at, static_cast<std::size_t>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        break;
+      }
+      at += n;
+      left -= n;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.constData());
+  }
+  if (error != 0) {
+    throw RenderError(QStringLiteral("не удалось записать %1: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                          .toStdString());
+  }
+}
+
 // Encodes and writes one picture, replacing any file there. The PNG has no text chunks
 // and no time, so equal pictures give equal files.
 void writePng(const QImage& image, const QString& path) {
@@ -48,11 +87,7 @@ void writePng(const QImage& image, const QString& path) {
                           .arg(path)
                           .toStdString());
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    throw RenderError(
-        QStringLiteral("не удалось записать %1: %2").arg(path, file.errorString()).toStdString());
-  }
+  writeFileReplacing(path, data);
 }
 
 // The state every picture is drawn from.
@@ -150,7 +185,7 @@ const StoryShot kStory[] = {
      "Открывайте конвертер и настройки без лишних окон.",
      "",
      "",
-     "AppStoreMenuBarPanelView",
+     "StoreTrayPanelView",
      {360, 450},
      1.15},
     {"04-languages.png",
@@ -226,14 +261,14 @@ void renderAll(const QString& folder) {
   const QVariantMap storeOnly{{"settings", in.settings()}, {"action", in.noop()}};
 
   for (int step = 0; step < 5; ++step) {
-    render(folder, QStringLiteral("onboarding-%1.png").arg(step + 1),
-           ui::viewUrl("AppStoreOnboardingView"), window, onboarding(true), atStep(step));
+    render(folder, QStringLiteral("onboarding-%1.png").arg(step + 1), ui::viewUrl("OnboardingView"),
+           window, onboarding(true), atStep(step));
   }
   render(folder, "dashboard.png", ui::viewUrl("DashboardView"), window, dashboard(0));
   render(folder, "dashboard-rules.png", ui::viewUrl("DashboardView"), window, dashboard(1));
   render(folder, "dashboard-profile.png", ui::viewUrl("DashboardView"), window, dashboard(2));
   render(folder, "dashboard-full.png", ui::viewUrl("DashboardView"), window, dashboard(0));
-  render(folder, "menu-bar-panel.png", ui::viewUrl("MenuBarPanelView"), {360, 515},
+  render(folder, "menu-bar-panel.png", ui::viewUrl("TrayPanelView"), {360, 515},
          {{"settings", in.settings()},
           {"requestAccess", in.noop()},
           {"openSearch", in.noop()},
@@ -243,16 +278,16 @@ void renderAll(const QString& folder) {
   render(folder, "quick-search.png", ui::viewUrl("QuickSearchView"), {420, 190},
          {{"submit", QVariant::fromValue(&in.submit)}, {"close", in.noop()}});
   render(folder, "app-icon.png", storeView("AppIconView"), {1024, 1024}, {});
-  render(folder, "status-bar-icon.png", storeView("StatusBarIconPreview"), {180, 64}, {});
+  render(folder, "status-bar-icon.png", storeView("TrayIconPreview"), {180, 64}, {});
   for (int step = 0; step < 5; ++step) {
     render(folder, QStringLiteral("store-onboarding-%1.png").arg(step + 1),
-           ui::viewUrl("AppStoreOnboardingView"), window, onboarding(false), atStep(step));
+           ui::viewUrl("OnboardingView"), window, onboarding(false), atStep(step));
   }
-  render(folder, "store-dashboard.png", storeView("AppStoreDashboardView"), window, storeOnly);
+  render(folder, "store-dashboard.png", storeView("StoreDashboardView"), window, storeOnly);
   render(folder, "store-converter.png", storeView("LayoutConverterView"), {520, 430},
          {{"settings", in.settings()}, {"input", QStringLiteral("ghbdtn")}},
          [](OffscreenView& host) { QMetaObject::invokeMethod(host.root(), "convert"); });
-  render(folder, "store-menu-bar-panel.png", storeView("AppStoreMenuBarPanelView"), {360, 450},
+  render(folder, "store-menu-bar-panel.png", storeView("StoreTrayPanelView"), {360, 450},
          storeOnly);
 
   const QString series = QDir(folder).filePath(QStringLiteral("appstore-story-v4"));
@@ -333,10 +368,7 @@ void renderIcons(const QString& folder) {
     painter.setRenderHint(QPainter::Antialiasing);
     paintTree(host.root(), painter);
   }
-  QSaveFile file(QDir(dir).filePath(name + ".svg"));
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    throw RenderError(file.errorString().toStdString());
-  }
+  writeFileReplacing(QDir(dir).filePath(name + ".svg"), data);
 }
 
 bool renderPreviews(const std::string& folder, std::string& error) {

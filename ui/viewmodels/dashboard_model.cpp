@@ -1,4 +1,4 @@
-#include "dashboard_model.h"
+#include "kavrin/ui/dashboard_model.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,13 +51,13 @@ QVariantList DashboardModel::tabs() {
   return {
       QVariantMap{
           {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Главная"))},
-          {QStringLiteral("icon"), QStringLiteral("circle.fill")}},
+          {QStringLiteral("icon"), QStringLiteral("circle")}},
       QVariantMap{
           {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Правила"))},
-          {QStringLiteral("icon"), QStringLiteral("slider.horizontal.3")}},
+          {QStringLiteral("icon"), QStringLiteral("tune")}},
       QVariantMap{
           {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Профиль"))},
-          {QStringLiteral("icon"), QStringLiteral("person.crop.circle.fill")}},
+          {QStringLiteral("icon"), QStringLiteral("account_circle")}},
   };
 }
 
@@ -146,6 +146,60 @@ QString DashboardModel::applicationName(const QString& identifier) {
   if (path.isEmpty()) return identifier;
   QString name = desktopEntryName(path);
   return name.isEmpty() ? identifier : name;
+}
+
+bool DashboardModel::showsDesktopCard() const {
+  const AppSettings* s = settings();
+  return s && (s->waylandSession() || s->layoutSwitch() != QStringLiteral("xkb"));
+}
+
+QString DashboardModel::layoutSwitchText() const {
+  const AppSettings* s = settings();
+  const QString kind = s ? s->layoutSwitch() : QStringLiteral("xkb");
+  if (kind == QStringLiteral("gnome-extension"))
+    return tr("Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.");
+  if (kind == QStringLiteral("gnome-shortcut"))
+    return tr(
+        "Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). "
+        "Надёжнее включить расширение Kavrin для GNOME Shell.");
+  if (kind == QStringLiteral("kde"))
+    return tr("Раскладку после исправления выбирает служба раскладок KDE.");
+  return tr("Раскладку после исправления выбирает Kavrin сам (XKB).");
+}
+
+QString DashboardModel::inputMethodText() const {
+  const AppSettings* s = settings();
+  if (!s || !s->waylandSession()) return {};
+  QString text =
+      tr("Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах "
+         "Wayland слова исправляет метод ввода Kavrin (IBus).");
+  if (s->inputSourceSelected()) return text + u' ' + tr("Метод ввода Kavrin сейчас выбран.");
+  if (s->inputSourceAdded())
+    return text + u' ' + tr("Kavrin есть в источниках ввода: выберите его (Super+Пробел).");
+  if (s->inputSourceOffered()) return text + u' ' + tr("Добавьте Kavrin в источники ввода.");
+  if (s->layoutSwitch() == QStringLiteral("kde"))
+    return text + u' ' +
+           tr("KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, "
+              "затем добавьте Kavrin в ibus-setup → Методы ввода.");
+  return text + u' ' + tr("Выберите движок «Kavrin» в настройках IBus (ibus-setup).");
+}
+
+bool DashboardModel::canEnableLayoutExtension() const {
+  const AppSettings* s = settings();
+  return s && s->layoutExtensionOffered();
+}
+
+bool DashboardModel::canAddInputSource() const {
+  const AppSettings* s = settings();
+  return s && s->inputSourceOffered() && !s->inputSourceAdded();
+}
+
+bool DashboardModel::enableLayoutExtension() {
+  return settings() && settings()->enableLayoutExtension();
+}
+
+bool DashboardModel::addInputSource() {
+  return settings() && settings()->addInputSource();
 }
 
 }  // namespace kavrin::ui

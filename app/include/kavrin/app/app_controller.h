@@ -17,7 +17,7 @@ namespace kavrin {
 
 namespace platform {
 class Accessibility;
-class EventTapService;
+class KeyGrab;
 class InputSourceService;
 class Log;
 class PreferencesDomainFactory;
@@ -29,7 +29,7 @@ namespace linux_desktop {
 class LinuxDesktop;
 }
 
-class LoginItemService;
+class AutostartService;
 class SoundPlayer;
 
 // The one owner of the application's wiring: the settings store, the typing monitor and
@@ -62,7 +62,7 @@ class AppController : public QObject {
   struct Desktop {
     platform::Accessibility& accessibility;
     platform::InputSourceService& inputSources;
-    platform::EventTapService& tap;
+    platform::KeyGrab& keys;
     platform::Workspace& workspace;
     platform::MainQueue& queue;
     platform::Log& log;
@@ -72,10 +72,12 @@ class AppController : public QObject {
   struct Parts {
     std::unique_ptr<platform::SpellChecker> spell;
     std::unique_ptr<platform::PreferencesDomainFactory> preferences;
-    std::unique_ptr<LoginItemService> loginItem;
+    std::unique_ptr<AutostartService> autostart;
     std::unique_ptr<SoundPlayer> sounds;
     // The store's clock; empty means the system clock in local time.
     std::function<QDateTime()> now = {};
+    // The desktop's input sources and layout owner, for the dashboard.
+    AppSettings::DesktopActions desktop = {};
   };
 
   struct Options {
@@ -118,6 +120,8 @@ class AppController : public QObject {
 
   // The store's monitor issue while the monitor cannot start.
   static QString monitorStartFailureText();
+  // What the typing monitor can do on a Wayland session, and where the input method is.
+  static QString waylandSessionText();
 
   static constexpr double kStatusInterval = 2.0;
 

@@ -23,7 +23,7 @@ class PreferencesDomain;
 class PreferencesDomainFactory;
 }  // namespace platform
 
-class LoginItemService;
+class AutostartService;
 
 // The single store of what the user chooses and of the status the user sees. Choices
 // persist in the application's preferences domain; every value is a Qt property with a
@@ -65,7 +65,7 @@ class AppSettings : public QObject {
   Q_PROPERTY(qint64 daysActive READ daysActive NOTIFY daysActiveChanged)
   Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
   // Empty text when there is no error / no issue.
-  Q_PROPERTY(QString loginItemError READ loginItemErrorText NOTIFY loginItemErrorChanged)
+  Q_PROPERTY(QString autostartError READ autostartErrorText NOTIFY autostartErrorChanged)
   Q_PROPERTY(bool monitorRunning READ monitorRunning NOTIFY monitorRunningChanged)
   Q_PROPERTY(QString monitorIssue READ monitorIssueText NOTIFY monitorIssueChanged)
   // False while another program owns the quick-search shortcut (correction runs without it).
@@ -80,8 +80,41 @@ class AppSettings : public QObject {
       QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
   Q_PROPERTY(
       bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
+  Q_PROPERTY(QString layoutSwitch READ layoutSwitch NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool waylandSession READ waylandSession NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(
+      bool layoutExtensionOffered READ layoutExtensionOffered NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool inputSourceOffered READ inputSourceOffered NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool inputSourceAdded READ inputSourceAdded NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool inputSourceSelected READ inputSourceSelected NOTIFY desktopIntegrationChanged)
+  // Empty while the settings reach the disk; otherwise what the user is told: that the
+  // settings cannot be saved, where and why (they are kept and written once it works).
+  Q_PROPERTY(QString settingsIssue READ settingsIssueText NOTIFY settingsIssueChanged)
 
  public:
+  // The desktop around the application, as the dashboard shows it.
+  struct DesktopIntegration {
+    // How a layout is selected: "xkb", "kde", "gnome-extension", "gnome-shortcut".
+    QString layoutSwitch = QStringLiteral("xkb");
+    // A Wayland session: the typing monitor reaches only X11 windows there.
+    bool waylandSession = false;
+    // GNOME Shell with Kavrin's extension installed but not answering: it may be enabled.
+    bool layoutExtensionOffered = false;
+    // The desktop's input sources can take Kavrin's input method from here (GNOME).
+    bool inputSourceOffered = false;
+    bool inputSourceAdded = false;
+    // The input method is the one IBus types with now.
+    bool inputSourceSelected = false;
+    bool operator==(const DesktopIntegration&) const = default;
+  };
+  // What the desktop can do for the dashboard; every member may be left empty.
+  struct DesktopActions {
+    std::function<DesktopIntegration()> read;
+    // Each asks the desktop and answers whether it took.
+    std::function<bool()> enableLayoutExtension;
+    std::function<bool()> addInputSource;
+  };
+
   // What the store reads and writes. Everything must outlive the store.
   struct Services {
     // Opens the application's standard domain ("app.kavrin") once, at creation, and the
@@ -89,10 +122,11 @@ class AppSettings : public QObject {
     platform::PreferencesDomainFactory& preferences;
     platform::Accessibility& accessibility;
     platform::InputSourceService& inputSources;
-    LoginItemService& loginItem;
+    AutostartService& autostart;
     // The current moment in the user's time zone; days are counted in that zone's
     // calendar. Empty means the system clock in local time.
     std::function<QDateTime()> now = {};
+    DesktopActions desktop = {};
   };
 
   explicit AppSettings(Services services, QObject* parent = nullptr);
@@ -162,28 +196,51 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections() const { return totalCorrections_; }
   std::int64_t daysActive() const { return daysActive_; }
   bool launchAtLogin() const { return launchAtLogin_; }
-  const std::optional<QString>& loginItemError() const { return loginItemError_; }
-  QString loginItemErrorText() const { return loginItemError_.value_or(QString()); }
+  const std::optional<QString>& autostartError() const { return autostartError_; }
+  QString autostartErrorText() const { return autostartError_.value_or(QString()); }
   bool monitorRunning() const { return monitorRunning_; }
   const std::optional<QString>& monitorIssue() const { return monitorIssue_; }
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
   bool searchShortcutAvailable() const { return searchShortcutAvailable_; }
   bool selectionShortcutAvailable() const { return selectionShortcutAvailable_; }
+  const DesktopIntegration& desktopIntegration() const { return desktop_; }
+  QString layoutSwitch() const { return desktop_.layoutSwitch; }
+  bool waylandSession() const { return desktop_.waylandSession; }
+  bool layoutExtensionOffered() const { return desktop_.layoutExtensionOffered; }
+  bool inputSourceOffered() const { return desktop_.inputSourceOffered; }
+  bool inputSourceAdded() const { return desktop_.inputSourceAdded; }
+  bool inputSourceSelected() const { return desktop_.inputSourceSelected; }
+  const std::optional<QString>& settingsIssue() const { return settingsIssue_; }
+  QString settingsIssueText() const { return settingsIssue_.value_or(QString()); }
 
   // "EN · RU": the selected codes in the fixed language order.
   QString selectedLanguageSummary() const;
 
   // --- operations ----------------------------------------------------------------
-  Q_INVOKABLE void recordCorrection();
+  Q_INVOKABLE void recordCorrection() { recordCorrections(1); }
+  // Several corrections counted at once (a burst of conversions through the bus).
+  void recordCorrections(std::int64_t count);
   void refreshActiveInputLanguage();
   // Only English and Russian; selects the layout when it is not the current one.
   void setActiveInputLanguage(KeyboardLanguage language);
   Q_INVOKABLE void setActiveInputLanguage(const QString& code);
   Q_INVOKABLE void refreshSystemStatus();
+  // Reads the choices and counters again from the stored domain (after a change made
+  // from outside) and announces what differs; nothing is written.
+  void reloadStoredValues();
+  // Writes whatever the store keeps waiting (at exit); false when something stays unsaved.
+  bool flushStore();
   void updateMonitorStatus(bool running, const std::optional<QString>& issue);
   void updateSearchShortcutAvailable(bool available);
   void updateSelectionShortcutAvailable(bool available);
   Q_INVOKABLE void setLaunchAtLogin(bool enabled);
+  // The user agreed: enables Kavrin's GNOME Shell extension, which selects layouts there.
+  Q_INVOKABLE bool enableLayoutExtension();
+  // Adds Kavrin's input method to the desktop's input sources.
+  Q_INVOKABLE bool addInputSource();
+  void refreshDesktopIntegration();
+  // Replaces the desktop's answers (a test's desktop) and reads them at once.
+  void setDesktopActions(DesktopActions actions);
 
   // The languages used when nothing usable is stored.
   static LanguageSet defaultLanguages();
@@ -211,13 +268,15 @@ class AppSettings : public QObject {
   void totalCorrectionsChanged();
   void daysActiveChanged();
   void launchAtLoginChanged();
-  void loginItemErrorChanged();
+  void autostartErrorChanged();
   void monitorRunningChanged();
   void monitorIssueChanged();
   void searchShortcutAvailableChanged();
+  void desktopIntegrationChanged();
   void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
+  void settingsIssueChanged();
 
  private:
   QDateTime now() const;
@@ -232,7 +291,8 @@ class AppSettings : public QObject {
   void assignCorrectionsToday(std::int64_t value);
   void assignTotalCorrections(std::int64_t value);
   void assignLaunchAtLogin(bool value);
-  void assignLoginItemError(const std::optional<QString>& value);
+  void assignAutostartError(const std::optional<QString>& value);
+  void refreshSettingsIssue();
 
   // A choice the user makes: stored and written on every assignment (the write runs
   // once the member holds the new value), announced only when it differs.
@@ -271,13 +331,16 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections_ = 0;
   std::int64_t daysActive_ = 1;
   bool launchAtLogin_ = false;
-  std::optional<QString> loginItemError_;
+  std::optional<QString> autostartError_;
   bool monitorRunning_ = false;
   std::optional<QString> monitorIssue_;
   bool searchShortcutAvailable_ = true;
   bool selectionShortcutAvailable_ = true;
   QString undoShortcut_;
   bool learnFromUndo_ = true;
+  DesktopIntegration desktop_;
+  std::optional<QString> settingsIssue_;
+  int outsideChangesObserver_ = 0;
 };
 
 }  // namespace kavrin
