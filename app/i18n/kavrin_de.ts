@@ -7,6 +7,10 @@
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>Die Korrektur konnte nicht starten: Ein anderes Programm belegt die Leertaste oder die Eingabetaste.</translation>
         </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода.</source>
+            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter: Fügen Sie „Kavrin“ zu den Eingabequellen hinzu.</translation>
+        </message>
     </context>
     <context>
         <name>AppSettings</name>
@@ -107,6 +111,57 @@
         <message>
             <source>Настройки не сохраняются</source>
             <translation>Einstellungen werden nicht gespeichert</translation>
+        </message>
+        <message>
+            <source>Включить расширение для GNOME Shell</source>
+            <translation>Erweiterung für GNOME Shell einschalten</translation>
+        </message>
+        <message>
+            <source>Добавить Kavrin в источники ввода</source>
+            <translation>Kavrin zu den Eingabequellen hinzufügen</translation>
+        </message>
+    </context>
+    <context>
+        <name>DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt die Kavrin-Erweiterung für GNOME Shell das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt das GNOME-Tastenkürzel (Super+Leertaste) das Layout. Zuverlässiger ist die Kavrin-Erweiterung für GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Nach einer Korrektur wählt der Layout-Dienst von KDE das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Nach einer Korrektur wählt Kavrin das Layout selbst (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>Die Kavrin-Eingabemethode ist ausgewählt.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin ist in den Eingabequellen: Wählen Sie es aus (Super+Leertaste).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Fügen Sie Kavrin zu den Eingabequellen hinzu.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Systemeinstellungen → Eingabegeräte → Virtuelle Tastatur → IBus Wayland, dann Kavrin in ibus-setup → Eingabemethode hinzufügen.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Wählen Sie die Eingabemethode „Kavrin“ in den IBus-Einstellungen (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -341,6 +396,10 @@
         <message>
             <source>нет сеансовой шины D-Bus</source>
             <translation>kein D-Bus-Sitzungsbus</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: можно преобразовать не больше %1 знаков за раз.</source>
+            <translation>Der Text ist zu lang: Es lassen sich höchstens %1 Zeichen auf einmal umwandeln.</translation>
         </message>
     </context>
     <context>
@@ -691,6 +750,17 @@ nicht vom Layout unterbrechen.</translation>
         <message>
             <source>Enter — открыть запрос в Google</source>
             <translation>Eingabe – Suche in Google öffnen</translation>
+        </message>
+    </context>
+    <context>
+        <name>SelectionConversion</name>
+        <message>
+            <source>Не удалось преобразовать выделение.</source>
+            <translation>Die Auswahl konnte nicht umgewandelt werden.</translation>
+        </message>
+        <message>
+            <source>Выделение уже преобразуется.</source>
+            <translation>Die Auswahl wird bereits umgewandelt.</translation>
         </message>
     </context>
     <context>

@@ -7,6 +7,10 @@
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>Correction could not start: another program is holding Space or Enter.</translation>
         </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода.</source>
+            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words: add “Kavrin” to your input sources.</translation>
+        </message>
     </context>
     <context>
         <name>AppSettings</name>
@@ -107,6 +111,57 @@
         <message>
             <source>Настройки не сохраняются</source>
             <translation>Settings are not being saved</translation>
+        </message>
+        <message>
+            <source>Включить расширение для GNOME Shell</source>
+            <translation>Turn on the GNOME Shell extension</translation>
+        </message>
+        <message>
+            <source>Добавить Kavrin в источники ввода</source>
+            <translation>Add Kavrin to the input sources</translation>
+        </message>
+    </context>
+    <context>
+        <name>DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>After a correction KDE’s layout service selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>The Kavrin input method is selected.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Add Kavrin to the input sources.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -341,6 +396,10 @@
         <message>
             <source>нет сеансовой шины D-Bus</source>
             <translation>no D-Bus session bus</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: можно преобразовать не больше %1 знаков за раз.</source>
+            <translation>The text is too long: at most %1 characters can be converted at a time.</translation>
         </message>
     </context>
     <context>
@@ -691,6 +750,17 @@ interrupt your day.</translation>
         <message>
             <source>Enter — открыть запрос в Google</source>
             <translation>Enter: open the search in Google</translation>
+        </message>
+    </context>
+    <context>
+        <name>SelectionConversion</name>
+        <message>
+            <source>Не удалось преобразовать выделение.</source>
+            <translation>The selection could not be converted.</translation>
+        </message>
+        <message>
+            <source>Выделение уже преобразуется.</source>
+            <translation>The selection is already being converted.</translation>
         </message>
     </context>
     <context>

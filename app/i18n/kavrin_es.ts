@@ -7,6 +7,10 @@
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>No se pudo iniciar la corrección: otro programa retiene Espacio o Intro.</translation>
         </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода.</source>
+            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus): añada «Kavrin» a las fuentes de entrada.</translation>
+        </message>
     </context>
     <context>
         <name>AppSettings</name>
@@ -107,6 +111,57 @@
         <message>
             <source>Настройки не сохраняются</source>
             <translation>La configuración no se está guardando</translation>
+        </message>
+        <message>
+            <source>Включить расширение для GNOME Shell</source>
+            <translation>Activar la extensión de GNOME Shell</translation>
+        </message>
+        <message>
+            <source>Добавить Kavrin в источники ввода</source>
+            <translation>Añadir Kavrin a las fuentes de entrada</translation>
+        </message>
+    </context>
+    <context>
+        <name>DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, la extensión de Kavrin para GNOME Shell elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, el atajo de GNOME (Super+Espacio) elige la distribución. Es más fiable activar la extensión de Kavrin para GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Tras una corrección, el servicio de distribuciones de KDE elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Tras una corrección, Kavrin elige la distribución por sí mismo (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus).</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>El método de entrada Kavrin está seleccionado.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin está en las fuentes de entrada: selecciónelo (Super+Espacio).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Añada Kavrin a las fuentes de entrada.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Preferencias del sistema → Dispositivos de entrada → Teclado virtual → IBus Wayland; después añada Kavrin en ibus-setup → Método de entrada.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Seleccione el motor «Kavrin» en la configuración de IBus (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -341,6 +396,10 @@
         <message>
             <source>нет сеансовой шины D-Bus</source>
             <translation>no hay bus de sesión de D-Bus</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: можно преобразовать не больше %1 знаков за раз.</source>
+            <translation>El texto es demasiado largo: se pueden convertir como máximo %1 caracteres a la vez.</translation>
         </message>
     </context>
     <context>
@@ -691,6 +750,17 @@ no interrumpa su día.</translation>
         <message>
             <source>Enter — открыть запрос в Google</source>
             <translation>Intro: abrir la búsqueda en Google</translation>
+        </message>
+    </context>
+    <context>
+        <name>SelectionConversion</name>
+        <message>
+            <source>Не удалось преобразовать выделение.</source>
+            <translation>No se pudo convertir la selección.</translation>
+        </message>
+        <message>
+            <source>Выделение уже преобразуется.</source>
+            <translation>La selección ya se está convirtiendo.</translation>
         </message>
     </context>
     <context>

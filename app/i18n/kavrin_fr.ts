@@ -7,6 +7,10 @@
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>La correction n’a pas pu démarrer : un autre programme retient Espace ou Entrée.</translation>
         </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода.</source>
+            <translation>Session Wayland : la surveillance de la frappe ne voit que les fenêtres X11 (Xwayland). Dans les fenêtres Wayland, c’est la méthode de saisie Kavrin (IBus) qui corrige les mots : ajoutez « Kavrin » aux sources de saisie.</translation>
+        </message>
     </context>
     <context>
         <name>AppSettings</name>
@@ -107,6 +111,57 @@
         <message>
             <source>Настройки не сохраняются</source>
             <translation>Les réglages ne sont pas enregistrés</translation>
+        </message>
+        <message>
+            <source>Включить расширение для GNOME Shell</source>
+            <translation>Activer l’extension GNOME Shell</translation>
+        </message>
+        <message>
+            <source>Добавить Kavrin в источники ввода</source>
+            <translation>Ajouter Kavrin aux sources de saisie</translation>
+        </message>
+    </context>
+    <context>
+        <name>DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Après une correction, l’extension Kavrin pour GNOME Shell choisit la disposition.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Après une correction, le raccourci de GNOME (Super+Espace) choisit la disposition. Il est plus sûr d’activer l’extension Kavrin pour GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Après une correction, le service de dispositions de KDE choisit la disposition.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Après une correction, Kavrin choisit lui-même la disposition (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Session Wayland : la surveillance de la frappe ne voit que les fenêtres X11 (Xwayland). Dans les fenêtres Wayland, c’est la méthode de saisie Kavrin (IBus) qui corrige les mots.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>La méthode de saisie Kavrin est sélectionnée.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin fait partie des sources de saisie : sélectionnez-le (Super+Espace).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Ajoutez Kavrin aux sources de saisie.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE : Configuration du système → Périphériques d’entrée → Clavier virtuel → IBus Wayland, puis ajoutez Kavrin dans ibus-setup → Méthode de saisie.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Sélectionnez le moteur « Kavrin » dans les réglages d’IBus (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -341,6 +396,10 @@
         <message>
             <source>нет сеансовой шины D-Bus</source>
             <translation>pas de bus de session D-Bus</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: можно преобразовать не больше %1 знаков за раз.</source>
+            <translation>Le texte est trop long : on ne peut convertir que %1 caractères à la fois.</translation>
         </message>
     </context>
     <context>
@@ -691,6 +750,17 @@ interrompre votre journée.</translation>
         <message>
             <source>Enter — открыть запрос в Google</source>
             <translation>Entrée : ouvrir la recherche dans Google</translation>
+        </message>
+    </context>
+    <context>
+        <name>SelectionConversion</name>
+        <message>
+            <source>Не удалось преобразовать выделение.</source>
+            <translation>Impossible de convertir la sélection.</translation>
+        </message>
+        <message>
+            <source>Выделение уже преобразуется.</source>
+            <translation>La sélection est déjà en cours de conversion.</translation>
         </message>
     </context>
     <context>

@@ -10,6 +10,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 id=app.kavrin.Kavrin
 [[ -x "$prefix/bin/kavrin" ]] || fail "bin/kavrin"
+# The command answers its text modes itself and finds its parts in libexec/kavrin.
+for part in kavrin-app kavrin-diagnose; do
+  [[ -x "$prefix/libexec/kavrin/$part" ]] || fail "libexec/kavrin/$part"
+done
+[[ "$(printf ghbdtn | "$prefix/bin/kavrin" --convert)" == "привет" ]] || fail "kavrin --convert"
+"$prefix/bin/kavrin" --diagnose | grep -q '^accessibilityGranted=' || fail "kavrin --diagnose"
+render="$(mktemp -d)"
+"$prefix/bin/kavrin" --render-preview "$render/pictures" | grep -q 'Превью сохранены' ||
+  fail "kavrin --render-preview through the application's part"
+rm -rf "$render"
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [[ -f "$desktop" ]] || fail "share/applications/$id.desktop"
@@ -52,11 +62,14 @@ bash -n "$prefix/share/bash-completion/completions/kavrin" || fail "bash complet
 # The installed program holds no path of the tree it was built in (its debug information
 # does, which packages strip).
 tree="$(cd "$(dirname "$0")/../.." && pwd)"
-objcopy --strip-debug "$prefix/bin/kavrin" "$prefix/kavrin.stripped"
-if grep -qF "$tree" "$prefix/kavrin.stripped"; then
-  fail "bin/kavrin holds a path of the source or build tree: $(strings "$prefix/kavrin.stripped" | grep -F "$tree" | head -3)"
-fi
-rm -f "$prefix/kavrin.stripped"
+for program in "$prefix/bin/kavrin" "$prefix"/libexec/kavrin/*; do
+  [[ -f "$program" ]] || continue
+  objcopy --strip-debug "$program" "$prefix/stripped"
+  if grep -qF "$tree" "$prefix/stripped"; then
+    fail "$program holds a path of the source or build tree: $(strings "$prefix/stripped" | grep -F "$tree" | head -3)"
+  fi
+  rm -f "$prefix/stripped"
+done
 
 desktop-file-validate "$desktop"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop file's Icon is not $id"
