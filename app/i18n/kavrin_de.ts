@@ -530,6 +530,36 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         </message>
     </context>
     <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Markieren Sie zuerst einen Text.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>Die Auswahl enthält keine russischen oder englischen Buchstaben.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>Das lokale Modell zur Textprüfung ist nicht installiert.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Geben Sie 1 bis 1.500 Zeichen ein.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>Die lokale Prüfung konnte nicht gestartet werden.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>Das Modell hat kein vollständiges Ergebnis geliefert. Versuchen Sie einen kürzeren Abschnitt.</translation>
+        </message>
+    </context>
+    <context>
         <name>MarketingLanguageView</name>
         <message>
             <source>Выберите языки</source>

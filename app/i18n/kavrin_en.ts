@@ -530,6 +530,36 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         </message>
     </context>
     <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Select some text first.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>The selection has no Russian or English letters.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>The local model for checking text is not installed.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Enter between 1 and 1,500 characters.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>The local check could not be started.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>The model did not return a complete result. Try a shorter passage.</translation>
+        </message>
+    </context>
+    <context>
         <name>MarketingLanguageView</name>
         <message>
             <source>Выберите языки</source>

@@ -530,6 +530,36 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
         </message>
     </context>
     <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Primero seleccione un texto.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>La selección no contiene letras rusas ni inglesas.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>El modelo local para revisar textos no está instalado.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Escriba entre 1 y 1500 caracteres.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>No se pudo iniciar la revisión local.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>El modelo no devolvió un resultado completo. Pruebe con un fragmento más corto.</translation>
+        </message>
+    </context>
+    <context>
         <name>MarketingLanguageView</name>
         <message>
             <source>Выберите языки</source>

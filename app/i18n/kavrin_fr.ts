@@ -530,6 +530,36 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
         </message>
     </context>
     <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Sélectionnez d’abord du texte.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>La sélection ne contient aucune lettre russe ou anglaise.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>Le modèle local de vérification du texte n’est pas installé.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Saisissez entre 1 et 1 500 caractères.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>Impossible de lancer la vérification locale.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>Le modèle n’a pas renvoyé de résultat complet. Essayez un passage plus court.</translation>
+        </message>
+    </context>
+    <context>
         <name>MarketingLanguageView</name>
         <message>
             <source>Выберите языки</source>

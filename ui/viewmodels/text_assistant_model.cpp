@@ -78,7 +78,7 @@ void TextAssistantModel::run() {
   try {
     future = replier_(text_, action_);  // the text as typed, not trimmed
   } catch (const std::exception& failure) {
-    error_ = QString::fromUtf8(failure.what());
+    error_ = QCoreApplication::translate("LocalTextAssistant", failure.what());
     busy_ = false;
     emit stateChanged();
     return;
@@ -93,7 +93,7 @@ void TextAssistantModel::finish(QFuture<QString> future) {
   try {
     result_ = future.result();
   } catch (const std::exception& failure) {
-    error_ = QString::fromUtf8(failure.what());
+    error_ = QCoreApplication::translate("LocalTextAssistant", failure.what());
   } catch (...) {
     error_ = translated(QT_TRANSLATE_NOOP("TextAssistantView", "Не удалось получить ответ."));
   }
