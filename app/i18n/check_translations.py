@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a text of the program has no finished translation.
 
 lupdate collects the texts of the sources into copies of the committed .ts files; each

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A GTK 3 window with the three kinds of text field the desktop suite types into.
 
 The test drives it over stdin/stdout, one command per line, so it can read the

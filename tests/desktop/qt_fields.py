@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A Qt 5 window with the three kinds of text field the desktop suite types into.
 
 Same stdin/stdout protocol as gtk_fields.py:
