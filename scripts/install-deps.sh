@@ -27,7 +27,7 @@ packages=(
   # the views: their UI and monospaced families (both with Cyrillic) and the symbol font
   fonts-inter fonts-jetbrains-mono fonts-material-design-icons-iconfont
   # the install tree's checks: the desktop entry and the software-centre metadata
-  desktop-file-utils appstream
+  desktop-file-utils appstream libxml2-utils
   # private desktop for the live tests and the demo
   xvfb xdotool x11-xkb-utils x11-utils at-spi2-core dbus dbus-x11 gir1.2-gtk-3.0
   python3-gi python3-pyqt5 gir1.2-atspi-2.0 imagemagick x11-apps

@@ -83,6 +83,21 @@ KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   return key;
 }
 
+KeyEvent KeycodeRoute::decode(unsigned keyval, unsigned keycode, unsigned state,
+                              XkbLanguageKeymaps& keymaps) {
+  KeyEvent key = keyEventFrom(keyval, keycode, state);
+  if (key.kind == KeyKind::character && !key.release) {
+    const bool asEvdev = keymaps.typesKeysym(keycode + 8, keyval, key);
+    const bool asX = keycode >= 8 && keymaps.typesKeysym(keycode, keyval, key);
+    if (asEvdev != asX) offset_ = asEvdev ? 8 : 0;
+  }
+  if (offset_ != 8) {
+    key.keycode = keycode + offset_;
+    key.virtualKeyCode = linux_desktop::virtualKeyCode(key.keycode);
+  }
+  return key;
+}
+
 namespace {
 
 constexpr const char* kLanguageProperty = "kavrin.language";
@@ -127,6 +142,9 @@ class Glue final : public EngineContext {
                gServices->initialLanguage()) {}
 
   EngineLogic& logic() { return logic_; }
+  bool processKey(guint keyval, guint keycode, guint state) {
+    return logic_.processKey(route_.decode(keyval, keycode, state, keymaps_));
+  }
 
   void commitText(const std::u16string& text) override {
     const std::string utf8 = utf::utf16ToUtf8(text);
@@ -208,6 +226,7 @@ class Glue final : public EngineContext {
 
   IBusEngine* engine_;
   XkbLanguageKeymaps keymaps_;
+  KeycodeRoute route_;
   EngineLogic logic_;
   std::optional<std::string> client_;
 };
@@ -233,7 +252,7 @@ using kavrin::ibus::glueOf;
 
 static gboolean kavrinProcessKeyEvent(IBusEngine* engine, guint keyval, guint keycode,
                                       guint state) {
-  return glueOf(engine)->logic().processKey(kavrin::ibus::keyEventFrom(keyval, keycode, state));
+  return glueOf(engine)->processKey(keyval, keycode, state);
 }
 static void kavrinFocusIn(IBusEngine* engine) {
   glueOf(engine)->focusIn(std::nullopt);

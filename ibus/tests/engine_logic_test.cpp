@@ -337,6 +337,48 @@ TEST(KeyEventFrom, ClassifiesKeys) {
   EXPECT_TRUE(g.release);
 }
 
+TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
+  // The IM modules hand evdev codes, KWin's ibus-wayland route X key codes (evdev + 8):
+  // "ghbdtn" must be the same keys either way, from the first key on, with the desktop
+  // in English or in Russian (then the keysyms are Cyrillic).
+  XkbLanguageKeymaps keymaps;
+  const std::string word = "ghbdtnGHBDTN,.;'[]`zxcvqwerty";
+  for (unsigned added : {0u, 8u}) {
+    KeycodeRoute route;
+    for (char c : word) {
+      UsKey key = usKey(c);
+      unsigned state = key.shift ? IBUS_SHIFT_MASK : 0;
+      KeyEvent decoded = route.decode(usKeyval(c), key.scan + added, state, keymaps);
+      EXPECT_EQ(decoded.keycode, key.scan + 8) << c << " with " << added << " added";
+      EXPECT_EQ(decoded.virtualKeyCode, keyEventFrom(usKeyval(c), key.scan, state).virtualKeyCode);
+    }
+  }
+  // Russian keysyms on the ibus-wayland route: п р и в е т.
+  KeycodeRoute route;
+  const std::vector<std::pair<unsigned, unsigned>> russian = {
+      {IBUS_KEY_Cyrillic_pe, 34}, {IBUS_KEY_Cyrillic_er, 35}, {IBUS_KEY_Cyrillic_i, 48},
+      {IBUS_KEY_Cyrillic_ve, 32}, {IBUS_KEY_Cyrillic_ie, 20}, {IBUS_KEY_Cyrillic_te, 49}};
+  for (auto [keyval, scan] : russian) {
+    EXPECT_EQ(route.decode(keyval, scan + 8, 0, keymaps).keycode, scan + 8);
+  }
+  EXPECT_EQ(route.offset(), 0u);
+  // Keys no layout here explains (Space, arrows) keep the route's reading.
+  EXPECT_EQ(route.decode(IBUS_KEY_space, 65, 0, keymaps).kind, KeyKind::space);
+  EXPECT_EQ(route.decode(IBUS_KEY_space, 65, 0, keymaps).keycode, 65u);
+  EXPECT_EQ(route.offset(), 0u);
+}
+
+TEST_F(EngineLogicTest, TheIbusWaylandRouteTypesTheWordsOfTheImModules) {
+  // "g\\b't " is what reading X key codes as evdev codes made of "ghbdtn ".
+  XkbLanguageKeymaps keymaps;
+  KeycodeRoute route;
+  for (char c : std::string("ghbdtn ")) {
+    UsKey key = usKey(c);
+    engine().processKey(route.decode(usKeyval(c), key.scan + 8, 0, keymaps));
+  }
+  EXPECT_EQ(context_.committed, "привет ");
+}
+
 TEST(XkbLanguageKeymaps, TypesEachLanguage) {
   XkbLanguageKeymaps keymaps;
   KeyEvent key = keyEventFrom('q', 16, 0);
