@@ -164,6 +164,16 @@ class Glue final : public EngineContext {
                                               IBUS_ENGINE_PREEDIT_COMMIT);
   }
 
+  void deleteBeforeCaret(unsigned characters) override {
+    if (characters == 0) return;
+    ibus_engine_delete_surrounding_text(engine_, -static_cast<gint>(characters), characters);
+  }
+
+  // Clients that can delete text before the caret get the word typed in place.
+  void capabilitiesChanged() {
+    logic_.setTypesInPlace((engine_->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0);
+  }
+
   void showLanguage(KeyboardLanguage language) override {
     updateProperties();
     gServices->languageChanged(language);
@@ -187,6 +197,7 @@ class Glue final : public EngineContext {
   void focusIn(const std::optional<std::string>& client) {
     if (client) client_ = client;
     logic_.focusIn(client_);
+    capabilitiesChanged();
     registerProperties();
     // Asks the client to report the text around the caret from now on.
     ibus_engine_get_surrounding_text(engine_, nullptr, nullptr, nullptr);
@@ -284,6 +295,9 @@ static void kavrinSetSurroundingText(IBusEngine* engine, IBusText* text, guint c
   glueOf(engine)->logic().surroundingTextChanged(kavrin::utf::utf8ToUtf32(utf8 ? utf8 : ""), cursor,
                                                  anchor);
 }
+static void kavrinSetCapabilities(IBusEngine* engine, guint) {
+  glueOf(engine)->capabilitiesChanged();
+}
 static void kavrinPropertyActivate(IBusEngine* engine, const gchar* name, guint state) {
   glueOf(engine)->activate(name, state);
 }
@@ -308,6 +322,7 @@ static void kavrin_ibus_engine_class_init(KavrinIBusEngineClass* klass) {
   engine->set_content_type = kavrinSetContentType;
   engine->set_surrounding_text = kavrinSetSurroundingText;
   engine->property_activate = kavrinPropertyActivate;
+  engine->set_capabilities = kavrinSetCapabilities;
   IBUS_OBJECT_CLASS(klass)->destroy = kavrinDestroy;
 }
 

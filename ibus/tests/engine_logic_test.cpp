@@ -26,6 +26,13 @@ class FakeContext final : public EngineContext {
   void commitText(const std::u16string& text) override { committed += utf16ToUtf8(text); }
   void showPreedit(const std::u16string& text) override { preedit = utf16ToUtf8(text); }
   void showLanguage(KeyboardLanguage language) override { shown.push_back(language); }
+  void deleteBeforeCaret(unsigned characters) override {
+    std::u32string text = utf::utf8ToUtf32(committed);
+    text.resize(text.size() - std::min<std::size_t>(characters, text.size()));
+    committed = utf::utf16ToUtf8(utf::utf32ToUtf16(text));
+    deleted += characters;
+  }
+  unsigned deleted = 0;
   std::string committed;
   std::string preedit;
   std::vector<KeyboardLanguage> shown;
@@ -335,6 +342,67 @@ TEST(KeyEventFrom, ClassifiesKeys) {
   EXPECT_EQ(g.virtualKeyCode, 5);
   EXPECT_TRUE(g.shift);
   EXPECT_TRUE(g.release);
+}
+
+TEST_F(EngineLogicTest, TypedInPlaceEachKeyIsInTheFieldAndTheWordIsReplacedThere) {
+  engine().setTypesInPlace(true);
+  // The application types a key the engine passes on: the fake adds it to the field.
+  EXPECT_EQ(type("ghbdtn"), std::vector<bool>(6, true));
+  EXPECT_EQ(context_.committed, "ghbdtn");
+  EXPECT_EQ(context_.preedit, "");
+  EXPECT_TRUE(type(" ")[0]);
+  EXPECT_EQ(context_.committed, "привет ");
+  EXPECT_EQ(context_.deleted, 6u);
+  EXPECT_EQ(corrections_, std::vector<bool>{true});
+  // A word left alone is not touched: the application types the space itself.
+  EXPECT_EQ(type("vbh"), std::vector<bool>(3, true));
+  EXPECT_EQ(context_.committed, "привет мир");
+  type(" ");
+  EXPECT_EQ(context_.committed, "привет мир ");
+  EXPECT_EQ(context_.deleted, 6u);
+}
+
+TEST_F(EngineLogicTest, ReportsSeveralKeysLateStillShowTheEnginesOwnText) {
+  // GTK 4 through GNOME Shell reports the field a few keys behind the commits.
+  engine().setTypesInPlace(true);
+  type("gh");
+  engine().surroundingTextChanged(U"g", 1, 1);
+  type("bdtn");
+  for (const std::u32string& shown : {U"gh", U"ghb", U"ghbd", U"ghbdt", U"ghbdtn"}) {
+    engine().surroundingTextChanged(shown, static_cast<unsigned>(shown.size()),
+                                    static_cast<unsigned>(shown.size()));
+  }
+  EXPECT_TRUE(engine().composing());
+  type(" ");
+  EXPECT_EQ(context_.committed, "привет ");
+  // The caret moved elsewhere: the word is left as typed.
+  type("ghb");
+  engine().surroundingTextChanged(U"x", 1, 1);
+  EXPECT_FALSE(engine().composing());
+}
+
+TEST_F(EngineLogicTest, TypedInPlaceAFocusChangeKeepsEveryKeyWhereItWasTyped) {
+  // "hel", another field, "wo", back, "lo ": nothing is held back to be lost or moved.
+  engine().setTypesInPlace(true);
+  type("hel");
+  std::string first = context_.committed;
+  engine().focusOut();
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  type("wo");
+  EXPECT_EQ(context_.committed, "wo");
+  engine().focusOut();
+  context_.committed = first;
+  engine().focusIn(std::nullopt);
+  type("lo ");
+  EXPECT_EQ(context_.committed, "hello ");
+  EXPECT_EQ(context_.deleted, 0u);
+  // Backspace inside a word: the application deletes, the engine's word follows.
+  type("ghbdtnn");
+  EXPECT_FALSE(backspace());
+  context_.committed.pop_back();
+  type(" ");
+  EXPECT_EQ(context_.committed, "hello привет ");
 }
 
 TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {

@@ -77,10 +77,11 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       if (session_.isEmpty() && !pieces_.empty()) {
         // Only punctuation is left: it is no word any more.
         endWordAsTyped();
-      } else {
+      } else if (!inPlace_) {
         show(typed());
       }
-      return true;
+      // Typed in place, the application deletes the character itself.
+      return !inPlace_;
     case KeyKind::other:
       endWordAsTyped();
       plainRun_ = false;
@@ -130,12 +131,50 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     text = replacement + tail;
     if (replacement != word) settings_.didCorrect(decided.corrected);
   }
+  if (inPlace_) {
+    // The word is in the field as typed: replaced there when it changed.
+    const std::u16string typedText = typed();
+    clearWord();
+    if (text == typedText) {
+      languageMayHaveChanged(before);
+      return false;  // the key itself goes on to the application
+    }
+    replaceBeforeCaret(typedText, space ? text + u' ' : text);
+    languageMayHaveChanged(before);
+    return space;
+  }
   clearWord();
   if (space) text += u' ';
   commit(text);
   languageMayHaveChanged(before);
   // Return and keypad Enter reach the application after the word.
   return space;
+}
+
+void EngineLogic::replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text) {
+  const std::u32string typed32 = utf::utf16ToUtf32(typedText);
+  context_.deleteBeforeCaret(static_cast<unsigned>(typed32.size()));
+  // What the engine committed and now took back no longer explains the field's text.
+  if (committedSinceReport_.ends_with(typed32)) {
+    committedSinceReport_.resize(committedSinceReport_.size() - typed32.size());
+  } else {
+    committedSinceReport_.clear();
+  }
+  commit(text);
+}
+
+void EngineLogic::setTypesInPlace(bool inPlace) {
+  if (inPlace == inPlace_) return;
+  endWordAsTyped();
+  inPlace_ = inPlace;
+}
+
+void EngineLogic::showWord(const std::u16string& newPiece) {
+  if (inPlace_) {
+    commit(newPiece);
+  } else {
+    show(typed());
+  }
 }
 
 std::optional<PhysicalKeyPress> EngineLogic::wordPress(const KeyEvent& key,
@@ -173,7 +212,7 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
     if (std::optional<PhysicalKeyPress> press = wordPress(key, *text)) {
       if (session_.append(*press)) {
         pieces_.push_back({*text, true});
-        show(typed());
+        showWord(*text);
         return true;
       }
       // Longer than any word the engine decides: the rest of it is typed as it is.
@@ -186,7 +225,7 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
   if (composing() && isClosingPunctuation(*text)) {
     // Punctuation after a word stays with it until the boundary.
     pieces_.push_back({*text, false});
-    show(typed());
+    showWord(*text);
     return true;
   }
   const bool opening = !composing() && !plainRun_ && isOpeningMark(*text);
@@ -229,7 +268,7 @@ void EngineLogic::endWordAsTyped() {
   if (!composing()) return;
   std::u16string text = typed();
   clearWord();
-  commit(text);
+  if (!inPlace_) commit(text);
 }
 
 void EngineLogic::dropWord() {
@@ -279,17 +318,24 @@ void EngineLogic::surroundingTextChanged(const std::u32string& text, unsigned cu
                                          unsigned anchor) {
   const bool changed = !surroundingText_ || *surroundingText_ != text ||
                        surroundingCursor_ != cursor || surroundingAnchor_ != anchor;
+  const std::u32string before = text.substr(0, std::min<std::size_t>(cursor, text.size()));
+  // The client reports late, and may be several keys behind: the field shows a first
+  // part of what the engine committed since the last report (all of it, once it caught up).
+  std::size_t shownPart = 0;
+  const std::u32string_view committed(committedSinceReport_);
+  for (std::size_t length = committed.size(); length > 0; --length) {
+    if (before.ends_with(committed.substr(0, length))) {
+      shownPart = length;
+      break;
+    }
+  }
   if (changed && surroundingText_ && composing()) {
-    // The client reports late: what the engine itself committed may only now show
-    // before the caret. Anything else means the text or the caret moved under the word.
-    const std::u32string before = text.substr(0, std::min<std::size_t>(cursor, text.size()));
-    const bool ownCommit = !committedSinceReport_.empty() && cursor == anchor &&
-                           before.ends_with(committedSinceReport_);
+    // Anything but the engine's own text means the text or the caret moved under the word.
+    const bool ownCommit = shownPart > 0 && cursor == anchor;
     if (!ownCommit) endWordAsTyped();
   }
-  // Once the field shows what was committed, it no longer explains a change.
-  const std::u32string shown = text.substr(0, std::min<std::size_t>(cursor, text.size()));
-  if (shown.ends_with(committedSinceReport_)) committedSinceReport_.clear();
+  // What the field shows no longer explains a change.
+  committedSinceReport_.erase(0, shownPart);
   surroundingText_ = text;
   surroundingCursor_ = cursor;
   surroundingAnchor_ = anchor;
