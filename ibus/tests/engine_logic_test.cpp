@@ -397,10 +397,9 @@ TEST_F(EngineLogicTest, TypedInPlaceAFocusChangeKeepsEveryKeyWhereItWasTyped) {
   type("lo ");
   EXPECT_EQ(context_.committed, "hello ");
   EXPECT_EQ(context_.deleted, 0u);
-  // Backspace inside a word: the application deletes, the engine's word follows.
+  // Backspace inside a word deletes in the field and in the engine's word.
   type("ghbdtnn");
-  EXPECT_FALSE(backspace());
-  context_.committed.pop_back();
+  EXPECT_TRUE(backspace());
   type(" ");
   EXPECT_EQ(context_.committed, "hello привет ");
 }

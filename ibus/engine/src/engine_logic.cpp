@@ -72,6 +72,7 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       }
       if (!pieces_.empty()) {
         if (pieces_.back().inSession) session_.deleteLast();
+        if (inPlace_) replaceBeforeCaret(pieces_.back().text, u"");
         pieces_.pop_back();
       }
       if (session_.isEmpty() && !pieces_.empty()) {
@@ -80,8 +81,7 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       } else if (!inPlace_) {
         show(typed());
       }
-      // Typed in place, the application deletes the character itself.
-      return !inPlace_;
+      return true;
     case KeyKind::other:
       endWordAsTyped();
       plainRun_ = false;
@@ -331,7 +331,10 @@ void EngineLogic::surroundingTextChanged(const std::u32string& text, unsigned cu
   }
   if (changed && surroundingText_ && composing()) {
     // Anything but the engine's own text means the text or the caret moved under the word.
-    const bool ownCommit = shownPart > 0 && cursor == anchor;
+    // Typed in place, the field also shows the word itself (after a Backspace the
+    // application handled, say).
+    const bool ownWord = inPlace_ && before.ends_with(utf::utf16ToUtf32(typed()));
+    const bool ownCommit = (shownPart > 0 || ownWord) && cursor == anchor;
     if (!ownCommit) endWordAsTyped();
   }
   // What the field shows no longer explains a change.

@@ -158,8 +158,8 @@ class EngineLive(unittest.TestCase):
         # The field's own focus-in reaches the engine before the first key.
         time.sleep(0.3)
         keys(*word("ghbdtn"))
-        # The word is only shown while it is composed: nothing is in the field yet.
-        self.assertEqual(fields.text("entry"), "")
+        # The fields can delete before the caret: the keys are typed in place at once.
+        fields.wait_text("entry", "ghbdtn")
         keys("space")
         fields.wait_text("entry", "привет ")
         # The engine types Russian now: the same keys give Russian letters.
