@@ -143,7 +143,9 @@ class Glue final : public EngineContext {
 
   EngineLogic& logic() { return logic_; }
   bool processKey(guint keyval, guint keycode, guint state) {
-    return logic_.processKey(route_.decode(keyval, keycode, state, keymaps_));
+    const KeyEvent key = route_.decode(keyval, keycode, state, keymaps_);
+    capabilitiesChanged();  // the route may just have been recognised
+    return logic_.processKey(key);
   }
 
   void commitText(const std::u16string& text) override {
@@ -169,9 +171,12 @@ class Glue final : public EngineContext {
     ibus_engine_delete_surrounding_text(engine_, -static_cast<gint>(characters), characters);
   }
 
-  // Clients that can delete text before the caret get the word typed in place.
+  // Clients that can delete text before the caret get the word typed in place. KWin's
+  // input-method route (X key codes) drops deletions for some clients: it keeps the
+  // preedit.
   void capabilitiesChanged() {
-    logic_.setTypesInPlace((engine_->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0);
+    logic_.setTypesInPlace((engine_->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0 &&
+                           route_.offset() == 8);
   }
 
   void showLanguage(KeyboardLanguage language) override {

@@ -149,6 +149,12 @@ class Session:
         with open(os.path.join(applications, "kavrin-fake-input.desktop"), "w") as out:
             out.write("[Desktop Entry]\nType=Application\nName=Kavrin fake input\nExec=%s\n"
                       "NoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n" % tool)
+        # The daemon first, on a socket of its own: KWin's ibus-wayland connects at start.
+        self.env["IBUS_ADDRESS"] = "unix:path=" + os.path.join(self.home, "ibus.socket")
+        self.processes.start(["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
+                              "--config=disable", "--cache=none", "--address=" + self.env["IBUS_ADDRESS"]],
+                             self.env, os.path.join(self.home, "daemon.log"))
+        wait_for(lambda: self.ibus("list-engine").returncode == 0, "the IBus daemon")
         command = [copy, "--virtual", "--socket", self.env["WAYLAND_DISPLAY"], "--width", "1024",
                    "--height", "768"]
         if self.route == "ibus-wayland":
@@ -165,10 +171,6 @@ class Session:
             raise Skip("kwin_wayland --virtual did not start: " + read(self.log)[-400:])
         if self.compositor.poll() is not None:
             raise Skip("kwin_wayland --virtual exited: " + read(self.log)[-400:])
-        if self.route != "ibus-wayland":
-            self.processes.start(["ibus-daemon", "--panel=disable", "--emoji-extension=disable",
-                                  "--config=disable", "--cache=none"], self.env,
-                                 os.path.join(self.home, "daemon.log"))
         wait_for(lambda: self.ibus("list-engine").returncode == 0, "the IBus daemon")
         self.ibus("engine", "kavrin")
         wait_for(lambda: self.ibus("engine").stdout.strip() == "kavrin", "the engine to be selected")
@@ -350,6 +352,12 @@ class KWinModules(EngineOnTheCompositor):
 
     def test_qt5_ibus_module(self):
         self.check_correction("qt")
+
+    def test_gtk3_focus_change_mid_word(self):
+        self.check_focus_change("gtk3")
+
+    def test_qt5_focus_change_mid_word(self):
+        self.check_focus_change("qt")
 
 
 class KWinIbusWayland(EngineOnTheCompositor):
