@@ -1,6 +1,7 @@
 #include "kavrin/linux/atspi_accessibility.h"
 
 #include <atspi/atspi.h>
+#include <dbus/dbus.h>
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -15,6 +16,18 @@ namespace kavrin::linux_desktop {
 AtspiAccessibility::AtspiAccessibility() : impl_(std::make_unique<Impl>()) {
   impl_->initialised = atspi_init() >= 0;
   if (!impl_->initialised) return;
+  connectBus();
+}
+
+// The connection libatspi opened (to the bus the root window's AT_SPI_BUS property or the
+// session's org.a11y.Bus names), the listeners on it, and the focus as it stands.
+void AtspiAccessibility::connectBus() {
+  DBusConnection* bus = atspi_get_a11y_bus();
+  if (!bus || !dbus_connection_get_is_connected(bus)) {
+    impl_->initialised = false;
+    return;
+  }
+  impl_->connection = dbus_connection_ref(bus);
   // No start-up grace: a freshly started application that stops answering must not
   // hold a key for longer than any other.
   atspi_set_timeout(Impl::kTimeoutMs, -1);
@@ -25,15 +38,69 @@ AtspiAccessibility::AtspiAccessibility() : impl_(std::make_unique<Impl>()) {
   findFocus();
 }
 
-AtspiAccessibility::~AtspiAccessibility() {
+void AtspiAccessibility::releaseBus() {
   if (impl_->focusListener) {
     atspi_event_listener_deregister(impl_->focusListener, "object:state-changed:focused", nullptr);
     g_object_unref(impl_->focusListener);
+    impl_->focusListener = nullptr;
   }
   if (impl_->textListener) {
     atspi_event_listener_deregister(impl_->textListener, "object:text-changed", nullptr);
     g_object_unref(impl_->textListener);
+    impl_->textListener = nullptr;
   }
+  if (impl_->connection) {
+    dbus_connection_unref(impl_->connection);
+    impl_->connection = nullptr;
+  }
+}
+
+bool AtspiAccessibility::busAlive() const {
+  return impl_->initialised && impl_->connection &&
+         dbus_connection_get_is_connected(impl_->connection);
+}
+
+// The accessibility bus is the session's bus launcher's: when it restarts, libatspi's
+// connection is closed for good and nothing would ever be read again. The bus gone,
+// everything known of it is dropped and libatspi is started again on the bus the desktop
+// now names, as soon as there is one. Never on the key path: asked by the status refresh.
+bool AtspiAccessibility::reconnectIfGone() {
+  if (busAlive()) return true;
+  const gint64 now = g_get_monotonic_time();
+  if (impl_->lastReconnectAt != 0 && now - impl_->lastReconnectAt < 500 * 1000) return false;
+  impl_->lastReconnectAt = now;
+  const bool wasInitialised = impl_->initialised;
+  // Nothing may reach libatspi while it has no bus: its calls would end the process.
+  impl_->initialised = false;
+  impl_->focused = {};
+  impl_->focusedPid.reset();
+  impl_->focusedSecure = false;
+  impl_->units.clear();
+  impl_->writesInUtf16.clear();
+  impl_->info.clear();
+  impl_->window.valid = false;
+  impl_->knownSelection.valid = false;
+  if (wasInitialised || impl_->connection) {
+    releaseBus();
+    atspi_exit();
+  }
+  if (atspi_init() < 0) {
+    atspi_exit();
+    return false;
+  }
+  impl_->initialised = true;
+  connectBus();
+  if (!impl_->initialised) {
+    // No bus yet (the launcher is not back): tried again at the next refresh.
+    atspi_exit();
+    return false;
+  }
+  if (impl_->focusChanged) impl_->focusChanged();
+  return true;
+}
+
+AtspiAccessibility::~AtspiAccessibility() {
+  if (impl_->initialised) releaseBus();
 }
 
 bool AtspiAccessibility::connected() const {
@@ -52,17 +119,20 @@ void AtspiAccessibility::setKeyHeld(bool held) {
 }
 
 bool AtspiAccessibility::accessibilityBusEnabled() {
-  return impl_->initialised && impl_->busSwitch.enabled();
+  // A bus that went away is not working, whatever its switch said last.
+  return busAlive() && impl_->busSwitch.enabled();
 }
 
 // On this desktop the trust asked for is the accessibility bus's switch: it is on, and
-// toolkits register on the bus.
+// toolkits register on the bus (which must still be there: it is followed when it
+// restarts).
 bool AtspiAccessibility::isProcessTrusted() {
+  reconnectIfGone();
   return accessibilityBusEnabled();
 }
 
 bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
-  if (!impl_->initialised) return false;
+  if (!reconnectIfGone()) return false;
   bool enabled = impl_->busSwitch.readNow();
   // The desktop's equivalent of granting access: switching its accessibility on.
   if (!enabled && prompt) enabled = impl_->busSwitch.switchOn();
