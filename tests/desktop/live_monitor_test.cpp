@@ -136,6 +136,8 @@ TEST_P(LiveWords, WordsAreCorrectedAtEachBoundary) {
     pumpFor(30ms);
     EXPECT_EQ(keyboard.group(), c.groupAfter);
   }
+  // Every read stayed inside the text: Qt warns for each position asked past its end.
+  if (app->toolkit() == Toolkit::qt) EXPECT_EQ(app->warnings(), 0);
 }
 
 // The layout changes only together with an edit of the word that was verified in the

@@ -3,7 +3,8 @@
 
 Same stdin/stdout protocol as gtk_fields.py:
   get NAME / set NAME <json> / focus NAME / caret NAME / place NAME N /
-  insert NAME <json> / quit
+  insert NAME <json> / quit, and "warnings" -> "warnings <N>": how many of Qt's own
+  warnings (QTextCursor::setPosition out of range and the like) it printed so far.
 NAME is entry, area or password; caret offsets are UTF-16 units here.
 On start it prints "ready <window id>".
 """
@@ -82,7 +83,19 @@ class FieldsWindow(QtWidgets.QWidget):
         return self.widget(name).cursorPosition()
 
 
+WARNINGS = [0]
+
+
+def on_message(kind, context, message):
+    # Printed as Qt would, and counted: a reader that asks past the end of the text makes
+    # QTextCursor warn.
+    if kind != QtCore.QtDebugMsg:
+        WARNINGS[0] += 1
+    sys.stderr.write(message + "\n")
+
+
 def main():
+    QtCore.qInstallMessageHandler(on_message)
     app = QtWidgets.QApplication(sys.argv[:1])
     title = sys.argv[1] if len(sys.argv) > 1 else "Kavrin Qt fields"
     first = sys.argv[2] if len(sys.argv) > 2 else "entry"
@@ -121,6 +134,8 @@ def main():
             elif cmd == "place":
                 win.place(parts[1], int(parts[2]))
                 reply("ok")
+            elif cmd == "warnings":
+                reply("warnings %d" % WARNINGS[0])
             elif cmd == "quit":
                 app.quit()
             else:

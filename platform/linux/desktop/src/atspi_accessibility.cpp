@@ -336,6 +336,9 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     // is): there the text up to the caret and the character after it are asked
     // together, and an empty answer for the latter means the text ends at the caret.
     Impl::Info& info = impl_->infoOf(object);
+    // Qt's fields are never asked past the end of their text (its multi-line ones warn
+    // for every such read): they are read like the fields that answer nothing there.
+    if (unit == TextUnit::utf16) info.emptyPastEnd = true;
     std::optional<std::string> t;
     int asked = caret + kAfter;
     if (!info.emptyPastEnd) {
@@ -345,16 +348,23 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     if (info.emptyPastEnd || (caret > start && t->empty())) {
       info.emptyPastEnd = true;
       if (!impl_->available(object)) return WordShown::unknown;
+      // The text up to the caret and the length of the whole: the character after the
+      // caret is asked only when there is one (typing at the end, as a rule, there is
+      // none), so no range past the end is ever asked.
       AtspiBatch batch(object);
       int before = batch.getText(start, caret);
-      int after = batch.getText(caret, caret + 1);
+      int count = batch.characterCount();
       if (!impl_->batchRan(object, batch)) return WordShown::unknown;
       t = batch.text(before);
-      auto next = batch.text(after);
-      if (!t || !next) return WordShown::unknown;
+      std::optional<int> length = batch.integer(count);
+      if (!t || !length) return WordShown::unknown;
+      if (caret < *length) {
+        auto next = impl_->text(object, caret, caret + 1);
+        if (!next) return WordShown::unknown;
+        *t += *next;
+      }
       // A whole character or nothing: the window then ends one past the caret, or at
       // the end of the text.
-      *t += *next;
       asked = caret + 1;
     }
     impl_->keepWindow(object, start, *t, unit, asked);
@@ -402,6 +412,16 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
   if (auto cached = impl_->fromWindow(object, *start, *end)) {
     result = std::move(*cached);
   } else {
+    // A field that answers nothing past the end (and Qt's, which warn there) is asked
+    // for its length first: a range that runs past it is not read at all.
+    if (impl_->infoOf(object).emptyPastEnd || impl_->unitOf(object) == TextUnit::utf16) {
+      std::optional<int> count = impl_->characterCount(object);
+      if (!count) return std::nullopt;
+      if (*end > *count) {
+        if (*start == *count) impl_->windowEndsAt(object, *start);
+        return std::nullopt;
+      }
+    }
     auto t = impl_->text(object, *start, *end);
     if (!t) return std::nullopt;
     result = utf::utf8ToUtf16(*t);
@@ -523,6 +543,8 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   // before and after, shows it.
   AtspiEditableText* editable = ATSPI_EDITABLE_TEXT(object);
   TextUnit unit = impl_->unitOf(object);
+  // Qt's fields are never asked past the end of their text (see typedWordShown).
+  if (unit == TextUnit::utf16) impl_->infoOf(object).emptyPastEnd = true;
   std::string utf8 = utf::utf16ToUtf8(replacement);
   long nativeLength = unit == TextUnit::utf16 ? static_cast<long>(replacement.size())
                                               : static_cast<long>(utf::utf8ToUtf32(utf8).size());
@@ -565,11 +587,11 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   int read = -1, extra = -1;
   switch (check) {
     case Check::toEndOfText:
-      // A read past the end answers nothing here: the text up to the end, then the range
-      // just past it, which must be empty.
+      // A read past the end answers nothing here: the text up to the end, and the length
+      // of the whole, which must end there (never a range past the end).
       asked = caret + tail->length;
       read = batch.getText(start, asked);
-      extra = batch.getText(asked, asked + 1);
+      extra = batch.characterCount();
       break;
     case Check::knownTail:
       // One past the known text when the field ended there: nothing may have been added.
@@ -591,8 +613,8 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   bool verified = false;
   switch (check) {
     case Check::toEndOfText: {
-      auto beyond = batch.text(extra);
-      verified = matches(tail->utf8) && beyond && beyond->empty();
+      auto length = batch.integer(extra);
+      verified = matches(tail->utf8) && length && *length == asked;
       // The window kept below ends at the end of the text.
       if (verified) asked += 1;
       break;
