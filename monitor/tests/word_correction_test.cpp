@@ -171,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                                  "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{"OwnApplication",
                                            [](MonitorFixture& t, sim::Element&) {
-                                             t.desktop->setOwnBundleIdentifier(
-                                                 "com.example.editor");
+                                             t.desktop->setOwnApplicationId("com.example.editor");
                                            },
                                            "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{

@@ -105,9 +105,9 @@ void correctsInChromium(const std::string& initialText, const std::u16string& be
   AXElement field = focusChromiumField(*desktop, chromium);
   ASSERT_TRUE(field) << "Chromium's page field never had focus";
   auto front = desktop->workspace().frontmostApplication();
-  ASSERT_TRUE(front && front->bundleIdentifier);
-  EXPECT_TRUE(EventMonitor::browserEditors().contains(*front->bundleIdentifier))
-      << *front->bundleIdentifier;
+  ASSERT_TRUE(front && front->applicationId);
+  EXPECT_TRUE(EventMonitor::browserEditors().contains(*front->applicationId))
+      << *front->applicationId;
 
   keyboard.type("ghbdtn", 20ms);
   // A loaded machine (or a sanitizer build) may still be drawing the letters: the word

@@ -207,8 +207,8 @@ TEST_P(LiveMonitor, ExcludedApplicationIsNeverTouched) {
   auto front = desktop->workspace().frontmostApplication();
   focus();
   front = desktop->workspace().frontmostApplication();
-  ASSERT_TRUE(front && front->bundleIdentifier);
-  std::string excluded = *front->bundleIdentifier;
+  ASSERT_TRUE(front && front->applicationId);
+  std::string excluded = *front->applicationId;
   monitor->shouldIgnoreApplication = [excluded](const std::optional<std::string>& id) {
     return id && *id == excluded;
   };

@@ -162,11 +162,11 @@ void Desktop::removeElement(Element& element) {
   }
 }
 
-App& Desktop::addApplication(std::optional<std::string> bundleIdentifier, std::string name) {
+App& Desktop::addApplication(std::optional<std::string> applicationId, std::string name) {
   auto app = std::make_unique<App>();
   app->desktop_ = this;
   app->pid_ = nextPid_++;
-  app->bundleId_ = std::move(bundleIdentifier);
+  app->applicationId_ = std::move(applicationId);
   app->name_ = std::move(name);
   Element& e = newElement(app.get());
   e.isApplication_ = true;

@@ -516,12 +516,12 @@ TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
 
 TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
   auto& ws = desktop->workspace();
-  desktop->setOwnBundleIdentifier("app.kavrin.Kavrin");
+  desktop->setOwnApplicationId("app.kavrin.Kavrin");
   desktop->setSecureInput(true);
   ASSERT_TRUE(ws.frontmostApplication());
   EXPECT_EQ(ws.frontmostApplication()->processIdentifier, app.pid());
-  EXPECT_EQ(ws.mainBundleIdentifier(), std::optional<std::string>("app.kavrin.Kavrin"));
-  EXPECT_TRUE(ws.isSecureEventInputEnabled());
+  EXPECT_EQ(ws.ownApplicationId(), std::optional<std::string>("app.kavrin.Kavrin"));
+  EXPECT_TRUE(ws.secureInputActive());
   desktop->setFrontmost(nullptr);
   EXPECT_FALSE(ws.frontmostApplication());
 
