@@ -36,24 +36,13 @@ class CountingSounds : public SoundPlayer {
   std::vector<QString>& played_;
 };
 
-class RecordingSpellChecker : public sim::SimSpellChecker {
- public:
-  explicit RecordingSpellChecker(std::vector<std::vector<std::string>>& prepared)
-      : prepared_(prepared) {}
-  void prepare(const std::vector<std::string>& languages) override {
-    prepared_.push_back(languages);
-  }
-
- private:
-  std::vector<std::vector<std::string>>& prepared_;
-};
-
 class AppControllerTest : public ::testing::Test {
  protected:
   std::unique_ptr<AppController> make(AppController::Options options = {}) {
     AppController::Parts parts;
-    auto spell = std::make_unique<RecordingSpellChecker>(prepared);
-    spell->setLanguages({"en_US", "ru_RU"});
+    auto spell = std::make_unique<sim::SimSpellChecker>();
+    spell->languages = {"en_US", "ru_RU"};
+    spellChecker = spell.get();
     parts.spell = std::move(spell);
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
     parts.autostart = std::make_unique<NoAutostart>();
@@ -81,7 +70,7 @@ class AppControllerTest : public ::testing::Test {
   std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
   sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
   std::vector<QString> played;
-  std::vector<std::vector<std::string>> prepared;
+  sim::SimSpellChecker* spellChecker = nullptr;  // the last controller's
 };
 
 TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
@@ -239,6 +228,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
 TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns) {
   auto controller = readyController();
+  const auto& prepared = spellChecker->prepared;
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_EQ(prepared[0], (std::vector<std::string>{"en_US", "ru_RU"}));
   controller->start();

@@ -553,7 +553,9 @@ TEST(SimSpellChecker, KnowsItsWordsAndOffersItsCorrections) {
   EXPECT_FALSE(checker.isCorrectlySpelled(u"hello", "ru"));
   EXPECT_EQ(checker.correction(u"helo", "en"), std::optional<std::u16string>(u"hello"));
   EXPECT_FALSE(checker.correction(u"helo", "ru"));
-  EXPECT_EQ(spell.checks(), 4);
+  EXPECT_EQ(spell.checks, 4);
+  EXPECT_EQ(spell.correctionQueries, 2);
+  EXPECT_FALSE(checker.correction(u"Hello", "en")) << "a known word has no correction";
 }
 
 }  // namespace
