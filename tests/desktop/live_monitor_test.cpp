@@ -13,6 +13,7 @@
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+#include "support/live_monitor_fixture.h"
 
 namespace kavrin::desktop_test {
 namespace {
@@ -20,59 +21,28 @@ namespace {
 using namespace std::chrono_literals;
 using linux_desktop::LinuxDesktop;
 
-class LiveMonitor : public ::testing::TestWithParam<Toolkit> {
+class LiveMonitor : public LiveMonitorFixture {
  protected:
   void SetUp() override {
-    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
-    std::string error;
-    desktop = LinuxDesktop::open(&error);
-    ASSERT_TRUE(desktop) << error;
-    monitor = std::make_unique<EventMonitor>(desktop->platform(spell));
-    monitor->didCorrect = [this] { ++corrections; };
-    monitor->showSearch = [this] { ++searches; };
+    LiveMonitorFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(monitor->start());
     app = std::make_unique<FieldApp>(GetParam());
     ASSERT_TRUE(app->ready());
     keyboard.lockGroup(0);
   }
 
-  void TearDown() override {
-    if (monitor) monitor->stop();
-  }
-
   // Focuses `field` and waits until the backend has seen the focus move there.
-  void focus(const std::string& field = "entry") {
-    app->focus(field);
-    ASSERT_TRUE(pumpUntil([&] {
-      auto focused = desktop->accessibility().focusedElement();
-      return focused && desktop->accessibility().focusedProcess() == app->pid();
-    }));
-    pumpFor(20ms);
-  }
+  void focus(const std::string& field = "entry") { ASSERT_TRUE(session.focus(*app, field)); }
 
   // Waits until the field shows `expected` (and the monitor has had its turn).
   ::testing::AssertionResult fieldBecomes(const std::string& expected,
                                           const std::string& field = "entry",
                                           std::chrono::milliseconds timeout = 3000ms) {
-    std::string seen;
-    bool ok = pumpUntil(
-        [&] {
-          seen = app->text(field);
-          return seen == expected;
-        },
-        timeout);
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
+    return LiveMonitorFixture::fieldBecomes(*app, expected, field, timeout);
   }
 
-  linux_desktop::HunspellSpellChecker spell;
-  std::unique_ptr<LinuxDesktop> desktop;
-  std::unique_ptr<EventMonitor> monitor;
   std::unique_ptr<FieldApp> app;
-  Keyboard keyboard;
-  int corrections = 0;
-  int searches = 0;
 };
 
 TEST_P(LiveMonitor, WrongLayoutWordIsCorrectedAndTheLayoutSwitched) {

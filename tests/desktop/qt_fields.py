@@ -1,14 +1,9 @@
 #!/usr/bin/python3
 """A Qt 5 window with the three kinds of text field the desktop suite types into.
 
-Same stdin/stdout protocol as gtk_fields.py:
-  get NAME / set NAME <json> / focus NAME / caret NAME / place NAME N /
-  insert NAME <json> / quit
-NAME is entry, area or password; caret offsets are UTF-16 units here.
-On start it prints "ready <window id>".
+Driven over stdin/stdout by the commands of field_commands.py (caret offsets in UTF-16
+units here).
 """
-import json
-import time
 import os
 import sys
 
@@ -19,10 +14,8 @@ os.environ.setdefault("QT_ACCESSIBILITY", "1")
 
 from PyQt5 import QtCore, QtWidgets  # noqa: E402
 
-
-def reply(line):
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
+import field_commands  # noqa: E402
+from field_commands import reply  # noqa: E402
 
 
 class FieldsWindow(QtWidgets.QWidget):
@@ -81,6 +74,10 @@ class FieldsWindow(QtWidgets.QWidget):
             return self.area.textCursor().position()
         return self.widget(name).cursorPosition()
 
+    def focus_field(self, name):
+        self.activateWindow()
+        self.widget(name).setFocus()
+
 
 def main():
     app = QtWidgets.QApplication(sys.argv[:1])
@@ -97,36 +94,7 @@ def main():
         if not line:
             app.quit()
             return
-        parts = line.rstrip("\n").split(" ", 2)
-        cmd = parts[0]
-        try:
-            if cmd == "get":
-                reply("text %s %s" % (parts[1], json.dumps(win.text(parts[1]))))
-            elif cmd == "set":
-                win.set_text(parts[1], json.loads(parts[2]) if len(parts) > 2 else "")
-                reply("ok")
-            elif cmd == "focus":
-                win.activateWindow()
-                win.widget(parts[1]).setFocus()
-                reply("ok")
-            elif cmd == "caret":
-                reply("caret %s %d" % (parts[1], win.caret(parts[1])))
-            elif cmd == "hang":
-                # Busy and deaf, as a hung application is: nothing is answered meanwhile.
-                time.sleep(float(parts[1]))
-                reply("ok")
-            elif cmd == "insert":
-                win.insert(parts[1], json.loads(parts[2]))
-                reply("ok")
-            elif cmd == "place":
-                win.place(parts[1], int(parts[2]))
-                reply("ok")
-            elif cmd == "quit":
-                app.quit()
-            else:
-                reply("error unknown command")
-        except Exception as error:
-            reply("error %s" % type(error).__name__)
+        field_commands.handle(win, line, app.quit)
 
     notifier.activated.connect(on_command)
     QtCore.QTimer.singleShot(0, lambda: reply("ready %d" % int(win.winId())))
