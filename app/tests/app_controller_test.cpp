@@ -174,7 +174,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 
   // An excluded application is left alone.
   settings.addExcludedApp(QStringLiteral("com.example.editor"));
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& other = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   EXPECT_EQ(other.textUtf8(), "ghbdtn ");
@@ -208,7 +208,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Learning off: taken back, nothing added.
   settings.setLearnFromUndo(false);
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& second = focusedField(u"hf,jnf");
   desktop->typeKey(keys::space);
   ASSERT_EQ(second.textUtf8(), "работа ");
@@ -219,7 +219,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Switched off: the key reaches the field's application untouched.
   settings.setUndoShortcut(QString());
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& third = focusedField(u"ghbdtn");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);

@@ -333,7 +333,7 @@ TEST_F(AppSettingsTest, ActiveLanguageFollowsTheLayout) {
   EXPECT_EQ(settings->activeInputLanguage(), ru);
   EXPECT_EQ(shared().text("activeLanguage"), "ru");
 
-  desktop->inputSource("com.apple.keylayout.US")->selectable = false;
+  desktop->inputSource("xkb:us")->selectable = false;
   settings->setActiveInputLanguage(en);
   EXPECT_EQ(settings->activeInputLanguage(), ru);
   EXPECT_EQ(shared().text("activeLanguage"), "ru");

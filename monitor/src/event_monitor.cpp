@@ -12,12 +12,11 @@ using platform::KeyVerdict;
 using platform::PressedKey;
 
 const std::set<std::string>& EventMonitor::browserEditors() {
-  // Then Chrome's and Chromium's identifiers on an X11 desktop: their desktop-file ids,
-  // which the workspace maps their window class to, and the bare window class where no
-  // desktop entry is installed.
-  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex",
-                                                "google-chrome",     "chromium",
-                                                "Google-chrome",     "Chromium"};
+  // Chrome's and Chromium's application ids: their desktop-file ids, which the workspace
+  // maps their window class to, and the bare window class where no desktop entry is
+  // installed.
+  static const std::set<std::string> editors = {"google-chrome", "chromium", "Google-chrome",
+                                                "Chromium"};
   return editors;
 }
 

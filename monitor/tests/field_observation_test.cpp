@@ -102,7 +102,7 @@ TEST_F(FieldObservation, NothingIsObservedWhereCorrectionMayNotHappen) {
       {"noFrontmost", [](FieldObservation& t) { t.desktop->setFrontmost(nullptr); }},
       {"browser",
        [](FieldObservation& t) {
-         sim::App& chrome = t.desktop->addApplication("com.google.Chrome", "Chrome");
+         sim::App& chrome = t.desktop->addApplication("google-chrome", "Chrome");
          t.desktop->focus(chrome.addWebField(u"ghbdtn"));
        }},
   };

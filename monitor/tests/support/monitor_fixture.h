@@ -15,8 +15,8 @@
 
 namespace kavrin::testing {
 
-inline constexpr const char* kUS = "com.apple.keylayout.US";
-inline constexpr const char* kRussian = "com.apple.keylayout.Russian";
+inline constexpr const char* kUS = "xkb:us";
+inline constexpr const char* kRussian = "xkb:ru";
 
 // A simulated desktop with English and Russian layouts, one ordinary editor and a
 // running monitor whose callbacks are counted.

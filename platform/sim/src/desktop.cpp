@@ -134,9 +134,9 @@ void App::focus(Element& element) {
 
 std::unique_ptr<Desktop> Desktop::standard() {
   auto d = std::make_unique<Desktop>();
-  d->addKeyboardLayout("com.apple.keylayout.US", {"en"});
-  d->addKeyboardLayout("com.apple.keylayout.Russian", {"ru"});
-  d->setCurrentInputSource("com.apple.keylayout.US");
+  d->addKeyboardLayout("xkb:us", {"en"});
+  d->addKeyboardLayout("xkb:ru", {"ru"});
+  d->setCurrentInputSource("xkb:us");
   return d;
 }
 

@@ -113,7 +113,7 @@ TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
   Element& field = focusedField();
   EXPECT_TRUE(desktop->typeText(u"Hi, you? "));
   EXPECT_EQ(field.text(), u"Hi, you? ");
-  desktop->setCurrentInputSource("com.apple.keylayout.Russian");
+  desktop->setCurrentInputSource("xkb:ru");
   EXPECT_TRUE(desktop->typeText(u"Ёж"));
   EXPECT_EQ(field.text(), u"Hi, you? Ёж");
   EXPECT_TRUE(desktop->typeKeysOf(u" ghbdtn", KeyboardLanguage::english));
@@ -482,7 +482,7 @@ TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
 TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
   auto& tis = desktop->inputSourceService();
   InputSourceEntry phonetic;
-  phonetic.id = "com.apple.keylayout.RussianWin";
+  phonetic.id = "xkb:ru(winkeys)";
   phonetic.languages = {{"ru"}};
   phonetic.selectable = false;
   desktop->addInputSource(phonetic);
