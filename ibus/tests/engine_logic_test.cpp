@@ -27,6 +27,15 @@ class FakeContext final : public EngineContext {
   void commitText(const std::u16string& text) override { committed += utf16ToUtf8(text); }
   void showPreedit(const std::u16string& text) override { preedit = utf16ToUtf8(text); }
   void showLanguage(KeyboardLanguage language) override { shown.push_back(language); }
+  bool deleteBeforeCaret(std::size_t characters) override {
+    if (!deletes) return false;
+    std::u32string text = utf::utf8ToUtf32(committed);
+    text.resize(text.size() - std::min(characters, text.size()));
+    committed.clear();
+    for (char32_t c : text) utf::appendUtf8(committed, c);
+    return true;
+  }
+  bool deletes = true;
   std::string committed;
   std::string preedit;
   std::vector<KeyboardLanguage> shown;
@@ -338,6 +347,33 @@ TEST_F(EngineLogicTest, TheSentenceWeighsTheReadings) {
   type("z ");
   EXPECT_EQ(context_.committed, "я ");
   EXPECT_EQ(engine().language(), ru);
+}
+
+TEST_F(EngineLogicTest, ShortWordsBeforeChangeOnlyWhereTheClientShowsThem) {
+  // Reported by the client: "b z " are deleted and written again as "и я " with the word.
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "и я привет ");
+
+  // No report of the text before the caret: the committed words stay.
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  type("b z ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
+
+  // A client that cannot delete: the same.
+  context_.committed.clear();
+  context_.deletes = false;
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
 }
 
 TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
