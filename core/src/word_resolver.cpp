@@ -275,7 +275,10 @@ std::optional<std::u16string> mixedTail(std::u16string_view tail, KeyboardLangua
         for (const auto& [shifted, code] : LanguageDetector::shiftedEnglishKeys())
           if (code == press.keyCode) mark = shifted;
       }
-      if (mark == 0 || WordResolver::closingPunctuation().find(mark) == std::u16string::npos)
+      // A closing mark, or the quotation mark that may close a quotation ("цфн!Э" is
+      // "way!\"").
+      if (mark == 0 ||
+          (WordResolver::closingPunctuation().find(mark) == std::u16string::npos && mark != u'"'))
         return std::nullopt;
       out.push_back(mark);
       keyed = true;

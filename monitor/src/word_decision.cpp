@@ -508,6 +508,17 @@ std::optional<KeyboardLanguage> WordDecision::sentenceLanguage(std::u16string_vi
 std::optional<WordResolution> WordDecision::resolveInSentence(
     std::u16string_view word, KeyboardLanguage current, const LanguageSet& languages,
     const CustomWords& personal, std::optional<KeyboardLanguage> sentence) {
+  // The Russian layout's quotation mark is Shift+2, "@" on the US layout: a Russian word
+  // typed with the English layout opens its quotation with it ("@Ytn" is "\"Нет").
+  if (current == KeyboardLanguage::english && languages.contains(KeyboardLanguage::russian) &&
+      word.size() > 2 && word[0] == u'@' && word[1] != u'@') {
+    auto quoted = resolveInSentence(word.substr(1), current, languages, personal, sentence);
+    if (quoted && quoted->corrected && quoted->language == KeyboardLanguage::russian) {
+      quoted->text.insert(0, u"\"");
+      quoted->original = std::u16string(word);
+      return quoted;
+    }
+  }
   const LanguageDetector keys;
   std::size_t lead = 0;
   const std::u16string_view core = withoutMarks(word, &lead);
