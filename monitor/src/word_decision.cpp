@@ -530,6 +530,28 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
   };
   auto resolution = WordResolver::resolve(word, current, languages, personal,
                                           validator(languages, current, sentence));
+  // A built-in word of the layout's language outranks any dictionary word read from the
+  // same keys: inside a sentence of another language, the word of that language the keys
+  // read is weighed as the user's own ("here" in a Russian sentence is "руку").
+  if (!(resolution && resolution->corrected) && sentence && *sentence != current &&
+      languages.contains(*sentence) && core.size() > kAbbreviation &&
+      letterCount(core) == core.size() && !isShortCapitals(core) && !personalWord(core, current) &&
+      LanguageDetector::words(current).contains(unicode::toLower(core))) {
+    if (auto presses = keys.physicalPresses(core, current)) {
+      std::vector<std::uint16_t> codes;
+      for (const PhysicalKeyPress& p : *presses) codes.push_back(p.keyCode);
+      if (auto reading = keys.word(codes, *sentence); reading &&
+                                                      letterCount(*reading) == reading->size() &&
+                                                      isWordOf(*reading, *sentence, personal)) {
+        CustomWords weighed = personal;
+        weighed[*sentence].insert(*reading);
+        if (auto r = WordResolver::resolve(word, current, languages, weighed,
+                                           validator(languages, current, sentence));
+            r && r->corrected && r->language == *sentence)
+          resolution = std::move(r);
+      }
+    }
+  }
   const bool whole = resolution && resolution->corrected;
   // One letter, in a sentence of another language: its word of one letter ("z" is "я").
   if (!whole && sentence && *sentence != current && languages.contains(*sentence) &&
