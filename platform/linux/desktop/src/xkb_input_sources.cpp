@@ -1,5 +1,7 @@
 #include "kavrin/linux/xkb_input_sources.h"
 
+#include "kavrin/core/language_table.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XKBrules.h>
@@ -45,11 +47,7 @@ std::vector<std::string_view> splitCommas(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> languagesOfLayout(std::string_view layout) {
-  if (layout == "us" || layout == "gb") return {"en"};
-  if (layout == "ru") return {"ru"};
-  if (layout == "de") return {"de"};
-  if (layout == "es" || layout == "latam") return {"es"};
-  if (layout == "fr") return {"fr"};
+  if (const LanguageInfo* row = languageInfoForXkbLayout(layout)) return {std::string(row->code)};
   return {};
 }
 

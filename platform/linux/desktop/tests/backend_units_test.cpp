@@ -16,7 +16,8 @@ TEST(XkbLayouts, LayoutNamesGiveLanguages) {
   };
   for (const Case& c : {Case{"us", {"en"}}, Case{"gb", {"en"}}, Case{"ru", {"ru"}},
                         Case{"de", {"de"}}, Case{"es", {"es"}}, Case{"latam", {"es"}},
-                        Case{"fr", {"fr"}}, Case{"ua", {}}, Case{"ch", {}}, Case{"", {}}}) {
+                        Case{"fr", {"fr"}}, Case{"ua", {"uk"}}, Case{"pl", {}}, Case{"ch", {}},
+                        Case{"", {}}}) {
     EXPECT_EQ(languagesOfLayout(c.layout), c.languages) << c.layout;
   }
 }
