@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kavrin::LanguageInfo& info = kavrin::languageInfo(language);
     for (char32_t c : kavrin::unicode::codePoints(word)) {
       const bool cyrillic = c >= 0x0400 && c <= 0x052F;
-      const bool own = c <= 0xFFFF && info.alphabet.find(static_cast<char16_t>(c)) !=
-                                          std::u16string_view::npos;
+      const bool own =
+          c <= 0xFFFF && info.alphabet.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
       if (info.script == kavrin::Script::cyrillic ? !own : cyrillic) std::abort();
     }
   }

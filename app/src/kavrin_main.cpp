@@ -131,7 +131,7 @@ constexpr const char* kHelp =
     "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
     "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
-    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n";
+    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk\n";
 constexpr const char* kProofreadUsage =
     "Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish";
 constexpr const char* kHeadlessUsage = "Использование: kavrin --headless [--enable]";

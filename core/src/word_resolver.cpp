@@ -24,7 +24,8 @@ const std::array<std::set<std::u16string>, kKeyboardLanguageCount>& acronymTable
         const std::size_t comma = list.find(',');
         std::string_view item = list.substr(0, comma);
         while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-        if (!item.empty()) t[static_cast<std::size_t>(row.language)].insert(unicode::fromUtf8(item));
+        if (!item.empty())
+          t[static_cast<std::size_t>(row.language)].insert(unicode::fromUtf8(item));
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
       }

@@ -15,8 +15,8 @@ struct xkb_state;
 namespace kavrin::ibus {
 
 // The keyboard layouts the engine types with, one XKB keymap per language compiled by
-// libxkbcommon from the system's XKB data (the language table's layouts: us, ru, ...), whatever layout the
-// desktop itself has. Keymaps are compiled on first use.
+// libxkbcommon from the system's XKB data (the language table's layouts: us, ru, ...), whatever
+// layout the desktop itself has. Keymaps are compiled on first use.
 class XkbLanguageKeymaps final : public LayoutKeymaps {
  public:
   XkbLanguageKeymaps();

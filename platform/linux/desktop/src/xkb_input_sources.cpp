@@ -1,12 +1,12 @@
 #include "kavrin/linux/xkb_input_sources.h"
 
-#include "kavrin/core/language_table.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XKBrules.h>
 
 #include <cstdlib>
+
+#include "kavrin/core/language_table.h"
 
 namespace kavrin::linux_desktop {
 namespace {

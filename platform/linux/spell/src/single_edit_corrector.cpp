@@ -1,7 +1,5 @@
 #include "kavrin/linux/single_edit_corrector.h"
 
-#include "kavrin/core/language_table.h"
-
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <cstdint>
 #include <tuple>
 #include <unordered_set>
+
+#include "kavrin/core/language_table.h"
 
 namespace kavrin::linux_desktop {
 
