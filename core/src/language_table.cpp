@@ -8,11 +8,11 @@ namespace kavrin {
 namespace {
 
 constexpr LanguageKey kEnglishKeys[] = {
-    {0, u'a'},  {1, u's'},  {2, u'd'},  {3, u'f'},   {4, u'h'},  {5, u'g'},   {6, u'z'},
-    {7, u'x'},  {8, u'c'},  {9, u'v'},  {11, u'b'},  {12, u'q'}, {13, u'w'},  {14, u'e'},
-    {15, u'r'}, {16, u'y'}, {17, u't'}, {30, u']'},  {31, u'o'}, {32, u'u'},  {33, u'['},
-    {34, u'i'}, {35, u'p'}, {37, u'l'}, {38, u'j'},  {39, u'\''}, {40, u'k'}, {41, u';'},
-    {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'}, {47, u'.'}, {50, u'`'}};
+    {0, u'a'},   {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},   {5, u'g'},  {6, u'z'},
+    {7, u'x'},   {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'q'},  {13, u'w'}, {14, u'e'},
+    {15, u'r'},  {16, u'y'}, {17, u't'}, {30, u']'}, {31, u'o'},  {32, u'u'}, {33, u'['},
+    {34, u'i'},  {35, u'p'}, {37, u'l'}, {38, u'j'}, {39, u'\''}, {40, u'k'}, {41, u';'},
+    {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'},  {47, u'.'}, {50, u'`'}};
 
 constexpr LanguageKey kRussianKeys[] = {
     {0, u'ф'},  {1, u'ы'},  {2, u'в'},  {3, u'а'},  {4, u'р'},  {5, u'п'},  {6, u'я'},
@@ -23,19 +23,19 @@ constexpr LanguageKey kRussianKeys[] = {
 
 // The US keys with y and z exchanged and the umlauts on [ ; '.
 constexpr LanguageKey kGermanKeys[] = {
-    {0, u'a'},  {1, u's'},  {2, u'd'},  {3, u'f'},   {4, u'h'},  {5, u'g'},   {6, u'y'},
-    {7, u'x'},  {8, u'c'},  {9, u'v'},  {11, u'b'},  {12, u'q'}, {13, u'w'},  {14, u'e'},
-    {15, u'r'}, {16, u'z'}, {17, u't'}, {30, u']'},  {31, u'o'}, {32, u'u'},  {33, u'ü'},
-    {34, u'i'}, {35, u'p'}, {37, u'l'}, {38, u'j'},  {39, u'ä'}, {40, u'k'},  {41, u'ö'},
+    {0, u'a'},   {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},  {5, u'g'},  {6, u'y'},
+    {7, u'x'},   {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'q'}, {13, u'w'}, {14, u'e'},
+    {15, u'r'},  {16, u'z'}, {17, u't'}, {30, u']'}, {31, u'o'}, {32, u'u'}, {33, u'ü'},
+    {34, u'i'},  {35, u'p'}, {37, u'l'}, {38, u'j'}, {39, u'ä'}, {40, u'k'}, {41, u'ö'},
     {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'}, {47, u'.'}, {50, u'`'}};
 
 // The US keys with ñ on ;.
 constexpr LanguageKey kSpanishKeys[] = {
-    {0, u'a'},  {1, u's'},  {2, u'd'},  {3, u'f'},   {4, u'h'},  {5, u'g'},   {6, u'z'},
-    {7, u'x'},  {8, u'c'},  {9, u'v'},  {11, u'b'},  {12, u'q'}, {13, u'w'},  {14, u'e'},
-    {15, u'r'}, {16, u'y'}, {17, u't'}, {30, u']'},  {31, u'o'}, {32, u'u'},  {33, u'['},
-    {34, u'i'}, {35, u'p'}, {37, u'l'}, {38, u'j'},  {39, u'\''}, {40, u'k'}, {41, u'ñ'},
-    {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'}, {47, u'.'}, {50, u'`'}};
+    {0, u'a'},   {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},   {5, u'g'},  {6, u'z'},
+    {7, u'x'},   {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'q'},  {13, u'w'}, {14, u'e'},
+    {15, u'r'},  {16, u'y'}, {17, u't'}, {30, u']'}, {31, u'o'},  {32, u'u'}, {33, u'['},
+    {34, u'i'},  {35, u'p'}, {37, u'l'}, {38, u'j'}, {39, u'\''}, {40, u'k'}, {41, u'ñ'},
+    {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'},  {47, u'.'}, {50, u'`'}};
 
 // AZERTY letters only.
 constexpr LanguageKey kFrenchKeys[] = {
@@ -112,29 +112,129 @@ constexpr std::string_view kRussianAcronyms = "РФ, СНГ, США, ЕС, ОО�
 constexpr std::string_view kUkrainianAcronyms = "ЄС, США, ООН, ПДВ, ФОП, ТОВ";
 
 constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
-    {KeyboardLanguage::english, "en", "English", "EN", "English", "us", "gb", kEnglishKeys,
-     kEnglishRows, u"abcdefghijklmnopqrstuvwxyz", {}, Script::latin, "en", PunctuationKeys::us, true,
-     false, kEnglishWords, kEnglishAcronyms, "en", "en"},
-    {KeyboardLanguage::russian, "ru", "Russian", "RU", "Русский", "ru", "", kRussianKeys,
-     kRussianRows, u"абвгдежзийклмнопрстуфхцчшщъыьэюяё", kRussianConfusable, Script::cyrillic,
-     "ru", PunctuationKeys::russian, true, true, kRussianWords, kRussianAcronyms, "ru", "ru"},
-    {KeyboardLanguage::german, "de", "German", "DE", "Deutsch", "de", "", kGermanKeys, kGermanRows,
-     u"abcdefghijklmnopqrstuvwxyzäöüß", {}, Script::latin, "de", PunctuationKeys::own, true, false,
-     kGermanWords, "", "de", "de"},
+    {KeyboardLanguage::english,
+     "en",
+     "English",
+     "EN",
+     "English",
+     "us",
+     "gb",
+     kEnglishKeys,
+     kEnglishRows,
+     u"abcdefghijklmnopqrstuvwxyz",
+     {},
+     Script::latin,
+     "en",
+     PunctuationKeys::us,
+     true,
+     false,
+     kEnglishWords,
+     kEnglishAcronyms,
+     "en",
+     "en"},
+    {KeyboardLanguage::russian,
+     "ru",
+     "Russian",
+     "RU",
+     "Русский",
+     "ru",
+     "",
+     kRussianKeys,
+     kRussianRows,
+     u"абвгдежзийклмнопрстуфхцчшщъыьэюяё",
+     kRussianConfusable,
+     Script::cyrillic,
+     "ru",
+     PunctuationKeys::russian,
+     true,
+     true,
+     kRussianWords,
+     kRussianAcronyms,
+     "ru",
+     "ru"},
+    {KeyboardLanguage::german,
+     "de",
+     "German",
+     "DE",
+     "Deutsch",
+     "de",
+     "",
+     kGermanKeys,
+     kGermanRows,
+     u"abcdefghijklmnopqrstuvwxyzäöüß",
+     {},
+     Script::latin,
+     "de",
+     PunctuationKeys::own,
+     true,
+     false,
+     kGermanWords,
+     "",
+     "de",
+     "de"},
     // Spelling repair stays off: on running Spanish text it changed too many words that
     // stood as they had been typed.
-    {KeyboardLanguage::spanish, "es", "Spanish", "ES", "Español", "es", "latam", kSpanishKeys,
-     kSpanishRows, u"abcdefghijklmnopqrstuvwxyzñáéíóúü", {}, Script::latin, "es",
+    {KeyboardLanguage::spanish,
+     "es",
+     "Spanish",
+     "ES",
+     "Español",
+     "es",
+     "latam",
+     kSpanishKeys,
+     kSpanishRows,
+     u"abcdefghijklmnopqrstuvwxyzñáéíóúü",
+     {},
+     Script::latin,
+     "es",
      PunctuationKeys::own,
-     false, false, kSpanishWords, "", "es", "es"},
-    {KeyboardLanguage::french, "fr", "French", "FR", "Français", "fr", "", kFrenchKeys, kFrenchRows,
-     u"abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ", {}, Script::latin, "fr",
-     PunctuationKeys::own, true,
-     false, kFrenchWords, "", "fr", "fr"},
+     false,
+     false,
+     kSpanishWords,
+     "",
+     "es",
+     "es"},
+    {KeyboardLanguage::french,
+     "fr",
+     "French",
+     "FR",
+     "Français",
+     "fr",
+     "",
+     kFrenchKeys,
+     kFrenchRows,
+     u"abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ",
+     {},
+     Script::latin,
+     "fr",
+     PunctuationKeys::own,
+     true,
+     false,
+     kFrenchWords,
+     "",
+     "fr",
+     "fr"},
     // Spelling repair is off until it is measured on held-out Ukrainian text.
-    {KeyboardLanguage::ukrainian, "uk", "Ukrainian", "UK", "Українська", "ua", "", kUkrainianKeys,
-     kUkrainianRows, u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", {}, Script::cyrillic, "ru",
-     PunctuationKeys::russian, false, true, kUkrainianWords, kUkrainianAcronyms, "uk", "uk"},
+    {KeyboardLanguage::ukrainian,
+     "uk",
+     "Ukrainian",
+     "UK",
+     "Українська",
+     "ua",
+     "",
+     kUkrainianKeys,
+     kUkrainianRows,
+     u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя",
+     {},
+     Script::cyrillic,
+     "ru",
+     PunctuationKeys::russian,
+     false,
+     true,
+     kUkrainianWords,
+     kUkrainianAcronyms,
+     "uk",
+     "uk"},
 }};
 
 constexpr bool inDeclarationOrder() {
@@ -195,8 +295,7 @@ const LanguageInfo* languageInfoForDictionary(std::string_view identifier) {
   const std::string_view prefix = identifier.substr(0, identifier.find_first_of("_-"));
   if (prefix.empty()) return nullptr;
   for (const LanguageInfo& row : kTable)
-    if (sameLowerAscii(row.dictionary, prefix) || sameLowerAscii(row.wordData, prefix))
-      return &row;
+    if (sameLowerAscii(row.dictionary, prefix) || sameLowerAscii(row.wordData, prefix)) return &row;
   return nullptr;
 }
 

@@ -43,7 +43,8 @@ TEST(LanguageTableTest, EveryRowIsComplete) {
         EXPECT_NE(row.alphabet.find(key.character), std::u16string_view::npos) << key.keyCode;
     }
     for (std::u32string_view line : row.rows)
-      for (char32_t c : line) EXPECT_NE(row.alphabet.find(static_cast<char16_t>(c)), std::u16string_view::npos);
+      for (char32_t c : line)
+        EXPECT_NE(row.alphabet.find(static_cast<char16_t>(c)), std::u16string_view::npos);
     for (const std::u16string& word : LanguageDetector::words(row.language))
       EXPECT_EQ(CustomVocabulary::words(word, row.language).size(), 1u) << unicode::toUtf8(word);
   }
@@ -142,9 +143,10 @@ TEST(LanguageTableTest, UkrainianPersonalWordsAndRepair) {
   };
   EXPECT_FALSE(SpellingRepair::corrected(u"пивіт", L::ukrainian, {}, suggest));
   EXPECT_FALSE(asked);
-  EXPECT_EQ(SpellingRepair::corrected(u"првиет", L::russian, {},
-                                      [](std::u16string_view) { return std::u16string(u"привет"); }),
-            u"привет");
+  EXPECT_EQ(
+      SpellingRepair::corrected(u"првиет", L::russian, {},
+                                [](std::u16string_view) { return std::u16string(u"привет"); }),
+      u"привет");
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ struct LanguageInfo {
   std::string_view xkbLayout;    // "us": the layout typed with, by its XKB name
   // Further XKB layouts that type the language ("gb" for English); comma-separated.
   std::string_view otherXkbLayouts;
-  std::span<const LanguageKey> keys;         // the key map, letters lower case
+  std::span<const LanguageKey> keys;          // the key map, letters lower case
   std::span<const std::u32string_view> rows;  // letter rows: which keys are neighbours
-  std::u16string_view alphabet;              // lower-case letters of the writing
+  std::u16string_view alphabet;               // lower-case letters of the writing
   // Groups of letters that writers confuse by rule, not by key ("оа": unstressed vowels).
   std::span<const std::u32string_view> confusableLetters;
   Script script;
