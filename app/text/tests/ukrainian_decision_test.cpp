@@ -60,55 +60,57 @@ TEST_F(UkrainianDecision, TheDictionaryIsFound) {
 }
 
 TEST_F(UkrainianDecision, EnglishAndUkrainian) {
-  check({
-            {u"ghbdsn", L::english, u"привіт", L::ukrainian},
-            {u"Ghbdsn", L::english, u"Привіт", L::ukrainian},
-            {u"ghbdsn/", L::english, u"привіт.", L::ukrainian},
-            {u"lzre.", L::english, u"дякую", L::ukrainian},
-            {u"rkfdsfnehf", L::english, u"клавіатура", L::ukrainian},  // built-in
-            {u"vscnj", L::english, u"місто", L::ukrainian},            // dictionary
-            {u"Rb]d", L::english, u"Київ", L::ukrainian},              // a proper name
-            {u"руддщ", L::ukrainian, u"hello", L::english},
-            {u"цщкдв", L::ukrainian, u"world", L::english},
-            // Typed right, they stay.
-            {u"привіт", L::ukrainian, u"привіт", L::ukrainian},
-            {u"hello", L::english, u"hello", L::english},
-            {u"the", L::english, u"the", L::english},
-            {u"місто", L::ukrainian, u"місто", L::ukrainian},
-        },
-        kEnUk);
+  check(
+      {
+          {u"ghbdsn", L::english, u"привіт", L::ukrainian},
+          {u"Ghbdsn", L::english, u"Привіт", L::ukrainian},
+          {u"ghbdsn/", L::english, u"привіт.", L::ukrainian},
+          {u"lzre.", L::english, u"дякую", L::ukrainian},
+          {u"rkfdsfnehf", L::english, u"клавіатура", L::ukrainian},  // built-in
+          {u"vscnj", L::english, u"місто", L::ukrainian},            // dictionary
+          {u"Rb]d", L::english, u"Київ", L::ukrainian},              // a proper name
+          {u"руддщ", L::ukrainian, u"hello", L::english},
+          {u"цщкдв", L::ukrainian, u"world", L::english},
+          // Typed right, they stay.
+          {u"привіт", L::ukrainian, u"привіт", L::ukrainian},
+          {u"hello", L::english, u"hello", L::english},
+          {u"the", L::english, u"the", L::english},
+          {u"місто", L::ukrainian, u"місто", L::ukrainian},
+      },
+      kEnUk);
 }
 
 TEST_F(UkrainianDecision, RussianAndUkrainianTogether) {
-  check({
-            // The same keys read a Russian and a Ukrainian word: each goes to its own.
-            {u"ghbdsn", L::english, u"привіт", L::ukrainian},
-            {u"ghbdtn", L::english, u"привет", L::russian},
-            {u"lzre.", L::english, u"дякую", L::ukrainian},
-            {u"cgfcb,j", L::english, u"спасибо", L::russian},
-            // Typed with the sibling layout, the word is put in its own.
-            {u"привыт", L::russian, u"привіт", L::ukrainian},
-            {u"ghbdsn", L::russian, u"ghbdsn", L::russian},
-            // Words typed right stay, in both Cyrillic layouts, short ones too.
-            {u"ты", L::russian, u"ты", L::russian},
-            {u"мы", L::russian, u"мы", L::russian},
-            {u"вы", L::russian, u"вы", L::russian},
-            {u"это", L::russian, u"это", L::russian},
-            {u"сыр", L::russian, u"сыр", L::russian},
-            {u"привет", L::russian, u"привет", L::russian},
-            {u"ти", L::ukrainian, u"ти", L::ukrainian},
-            {u"ми", L::ukrainian, u"ми", L::ukrainian},
-            {u"це", L::ukrainian, u"це", L::ukrainian},
-            {u"він", L::ukrainian, u"він", L::ukrainian},
-            {u"місто", L::ukrainian, u"місто", L::ukrainian},
-            {u"текст", L::ukrainian, u"текст", L::ukrainian},
-            {u"текст", L::russian, u"текст", L::russian},
-            // English stays English.
-            {u"hello", L::english, u"hello", L::english},
-            {u"the", L::english, u"the", L::english},
-            {u"is", L::english, u"is", L::english},
-        },
-        kEnRuUk);
+  check(
+      {
+          // The same keys read a Russian and a Ukrainian word: each goes to its own.
+          {u"ghbdsn", L::english, u"привіт", L::ukrainian},
+          {u"ghbdtn", L::english, u"привет", L::russian},
+          {u"lzre.", L::english, u"дякую", L::ukrainian},
+          {u"cgfcb,j", L::english, u"спасибо", L::russian},
+          // Typed with the sibling layout, the word is put in its own.
+          {u"привыт", L::russian, u"привіт", L::ukrainian},
+          {u"ghbdsn", L::russian, u"ghbdsn", L::russian},
+          // Words typed right stay, in both Cyrillic layouts, short ones too.
+          {u"ты", L::russian, u"ты", L::russian},
+          {u"мы", L::russian, u"мы", L::russian},
+          {u"вы", L::russian, u"вы", L::russian},
+          {u"это", L::russian, u"это", L::russian},
+          {u"сыр", L::russian, u"сыр", L::russian},
+          {u"привет", L::russian, u"привет", L::russian},
+          {u"ти", L::ukrainian, u"ти", L::ukrainian},
+          {u"ми", L::ukrainian, u"ми", L::ukrainian},
+          {u"це", L::ukrainian, u"це", L::ukrainian},
+          {u"він", L::ukrainian, u"він", L::ukrainian},
+          {u"місто", L::ukrainian, u"місто", L::ukrainian},
+          {u"текст", L::ukrainian, u"текст", L::ukrainian},
+          {u"текст", L::russian, u"текст", L::russian},
+          // English stays English.
+          {u"hello", L::english, u"hello", L::english},
+          {u"the", L::english, u"the", L::english},
+          {u"is", L::english, u"is", L::english},
+      },
+      kEnRuUk);
   // A word both Cyrillic layouts type alike is corrected, not left as a tie.
   const auto [text, language] = decide(u"ntrcn", L::english, kEnRuUk);
   EXPECT_EQ(text, u"текст");
