@@ -39,8 +39,9 @@ TEST(LanguageTableTest, EveryRowIsComplete) {
     std::set<char16_t> seen;
     for (const LanguageKey& key : row.keys) {
       EXPECT_TRUE(seen.insert(key.character).second) << "twice: " << key.keyCode;
-      if (unicode::isAlphabetic(key.character))
+      if (unicode::isAlphabetic(key.character)) {
         EXPECT_NE(row.alphabet.find(key.character), std::u16string_view::npos) << key.keyCode;
+      }
     }
     for (std::u32string_view line : row.rows)
       for (char32_t c : line)

@@ -41,7 +41,7 @@ struct LanguageInfo {
   std::span<const std::u32string_view> rows;  // letter rows: which keys are neighbours
   std::u16string_view alphabet;               // lower-case letters of the writing
   // Groups of letters that writers confuse by rule, not by key ("оа": unstressed vowels).
-  std::span<const std::u32string_view> confusableLetters;
+  std::span<const std::u32string_view> confusableLetters = {};
   Script script;
   // Layouts of one family type most keys alike (the Ukrainian layout is the Russian one
   // but for four keys): where two of them read the same word, they agree, not compete.
@@ -52,6 +52,9 @@ struct LanguageInfo {
   // The dictionary knows proper names only capitalised ("Москва"): a reading is also
   // checked with a capital.
   bool namesCapitalised;
+  // The writing gives every noun a capital (German): a capitalised word inside a sentence
+  // may be a noun mistyped, not only a name.
+  bool nounsCapitalised;
   std::string_view builtInWords;  // the commonest everyday words, comma-separated, UTF-8
   std::string_view acronyms;      // kept as typed in capitals, comma-separated, UTF-8
   std::string_view dictionary;    // "en": Hunspell dictionaries named so or "en_*"
