@@ -40,8 +40,9 @@ function(kavrin_add_tests)
     # gtest_discover_tests drops list-valued ENVIRONMENT properties, so the sandbox is
     # set by running every test (and its discovery) through env(1).
     set(_home "${_sandbox}/${_name}")
+    # The messages are the source texts (Russian) whatever the developer's locale.
     set_property(TARGET ${_name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
-      "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/config" "XDG_DATA_HOME=${_home}/data"
+      -u LANGUAGE -u LC_ALL -u LC_MESSAGES "LANG=C.UTF-8" "HOME=${_home}" "XDG_CONFIG_HOME=${_home}/config" "XDG_DATA_HOME=${_home}/data"
       "XDG_CACHE_HOME=${_home}/cache" "XDG_STATE_HOME=${_home}/state"
       "XDG_RUNTIME_DIR=${_home}/runtime")
     file(MAKE_DIRECTORY "${_home}/runtime")

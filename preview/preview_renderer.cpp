@@ -1,4 +1,4 @@
-#include "preview_renderer.h"
+#include "kavrin/preview/preview_renderer.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "offscreen_view.h"
-#include "view_actions.h"
-#include "view_store.h"
+#include "kavrin/ui/offscreen_view.h"
+#include "kavrin/ui/view_actions.h"
+#include "kavrin/ui/view_store.h"
 
 // The store-only views are a static QML module of their own.
 Q_IMPORT_QML_PLUGIN(Kavrin_PreviewPlugin)
@@ -150,7 +150,7 @@ const StoryShot kStory[] = {
      "Открывайте конвертер и настройки без лишних окон.",
      "",
      "",
-     "AppStoreMenuBarPanelView",
+     "StoreTrayPanelView",
      {360, 450},
      1.15},
     {"04-languages.png",
@@ -226,14 +226,14 @@ void renderAll(const QString& folder) {
   const QVariantMap storeOnly{{"settings", in.settings()}, {"action", in.noop()}};
 
   for (int step = 0; step < 5; ++step) {
-    render(folder, QStringLiteral("onboarding-%1.png").arg(step + 1),
-           ui::viewUrl("AppStoreOnboardingView"), window, onboarding(true), atStep(step));
+    render(folder, QStringLiteral("onboarding-%1.png").arg(step + 1), ui::viewUrl("OnboardingView"),
+           window, onboarding(true), atStep(step));
   }
   render(folder, "dashboard.png", ui::viewUrl("DashboardView"), window, dashboard(0));
   render(folder, "dashboard-rules.png", ui::viewUrl("DashboardView"), window, dashboard(1));
   render(folder, "dashboard-profile.png", ui::viewUrl("DashboardView"), window, dashboard(2));
   render(folder, "dashboard-full.png", ui::viewUrl("DashboardView"), window, dashboard(0));
-  render(folder, "menu-bar-panel.png", ui::viewUrl("MenuBarPanelView"), {360, 515},
+  render(folder, "menu-bar-panel.png", ui::viewUrl("TrayPanelView"), {360, 515},
          {{"settings", in.settings()},
           {"requestAccess", in.noop()},
           {"openSearch", in.noop()},
@@ -243,16 +243,16 @@ void renderAll(const QString& folder) {
   render(folder, "quick-search.png", ui::viewUrl("QuickSearchView"), {420, 190},
          {{"submit", QVariant::fromValue(&in.submit)}, {"close", in.noop()}});
   render(folder, "app-icon.png", storeView("AppIconView"), {1024, 1024}, {});
-  render(folder, "status-bar-icon.png", storeView("StatusBarIconPreview"), {180, 64}, {});
+  render(folder, "status-bar-icon.png", storeView("TrayIconPreview"), {180, 64}, {});
   for (int step = 0; step < 5; ++step) {
     render(folder, QStringLiteral("store-onboarding-%1.png").arg(step + 1),
-           ui::viewUrl("AppStoreOnboardingView"), window, onboarding(false), atStep(step));
+           ui::viewUrl("OnboardingView"), window, onboarding(false), atStep(step));
   }
-  render(folder, "store-dashboard.png", storeView("AppStoreDashboardView"), window, storeOnly);
+  render(folder, "store-dashboard.png", storeView("StoreDashboardView"), window, storeOnly);
   render(folder, "store-converter.png", storeView("LayoutConverterView"), {520, 430},
          {{"settings", in.settings()}, {"input", QStringLiteral("ghbdtn")}},
          [](OffscreenView& host) { QMetaObject::invokeMethod(host.root(), "convert"); });
-  render(folder, "store-menu-bar-panel.png", storeView("AppStoreMenuBarPanelView"), {360, 450},
+  render(folder, "store-menu-bar-panel.png", storeView("StoreTrayPanelView"), {360, 450},
          storeOnly);
 
   const QString series = QDir(folder).filePath(QStringLiteral("appstore-story-v4"));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kavrin/core/layout_converter.h"
-#include "kavrin/shell/status_bar_icon.h"
+#include "kavrin/ui/tray_icon.h"
 
 namespace kavrin::preview {
 
@@ -46,7 +46,7 @@ void StatusIconSample::setColor(const QColor& color) {
 
 void StatusIconSample::paint(QPainter* painter) {
   // The tray's own picture, at the item's scale.
-  painter->drawImage(QRectF(0, 0, width(), height()), StatusBarIcon::make(color_, width() / 18.0));
+  painter->drawImage(QRectF(0, 0, width(), height()), TrayIcon::make(color_, width() / 18.0));
 }
 
 }  // namespace kavrin::preview

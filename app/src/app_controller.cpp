@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <utility>
 
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
+#include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/json_preferences.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/platform/platform.h"
 #include "kavrin/platform/preferences_domain.h"
@@ -19,7 +19,7 @@ namespace {
 AppSettings::Services storeServices(const AppController::Desktop& desktop,
                                     const AppController::Parts& parts) {
   return AppSettings::Services{*parts.preferences, desktop.accessibility, desktop.inputSources,
-                               *parts.loginItem, parts.now};
+                               *parts.autostart, parts.now};
 }
 
 platform::Platform monitorPlatform(const AppController::Desktop& desktop,
@@ -52,8 +52,9 @@ std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::Lin
                                                               Options options) {
   Parts parts;
   parts.spell = std::make_unique<linux_desktop::HunspellSpellChecker>();
-  parts.preferences = std::make_unique<linux_desktop::JsonPreferencesFactory>();
-  parts.loginItem = std::make_unique<AutostartLoginItem>();
+  // Answered from memory and written behind, off the thread that holds keys.
+  parts.preferences = std::make_unique<linux_desktop::BufferedPreferencesFactory>();
+  parts.autostart = std::make_unique<XdgAutostart>();
   parts.sounds = std::make_unique<SystemSoundPlayer>();
   Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.tap(),
                    desktop.workspace(),     desktop.queue(),        desktop.log()};

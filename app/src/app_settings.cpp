@@ -1,6 +1,7 @@
 #include "kavrin/app/app_settings.h"
 
 #include <QDate>
+#include <QMetaObject>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 #include <mutex>
 #include <utility>
 
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/core/custom_vocabulary.h"
 #include "kavrin/core/language_table.h"
 #include "kavrin/monitor/input_sources.h"
@@ -258,7 +259,7 @@ AppSettings::AppSettings(Services services, QObject* parent)
   }
 
   // 8. Launch at login, as the desktop sees it.
-  launchAtLogin_ = services_.loginItem.isEnabled();
+  launchAtLogin_ = services_.autostart.isEnabled();
 
   // 9-10. The personal words; English and Russian are shared with other processes.
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
@@ -272,9 +273,80 @@ AppSettings::AppSettings(Services services, QObject* parent)
   refreshSystemStatus();
   resetDailyCountIfNeeded();
   refreshUsageDays();
+
+  // 12. A change written into the file from outside (another instance, an edit by hand)
+  // is taken in on the main thread; the store tells from its own thread.
+  outsideChangesObserver_ = defaults_->observeOutsideChanges([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { reloadStoredValues(); }, Qt::QueuedConnection);
+  });
 }
 
-AppSettings::~AppSettings() = default;
+AppSettings::~AppSettings() {
+  // After this returns the store calls nothing of ours; queued calls die with the object.
+  if (outsideChangesObserver_) defaults_->stopObserving(outsideChangesObserver_);
+}
+
+void AppSettings::reloadStoredValues() {
+  platform::PreferencesDomain& defaults = *defaults_;
+  // A key that has gone keeps what is known here: the store writes the whole state back.
+  auto boolean = [&](std::string_view key, bool& member, void (AppSettings::*changed)()) {
+    assignStatus(member, readBoolean(defaults, key).value_or(member), changed);
+  };
+  if (std::optional<QStringList> codes = readTextArray(defaults, kSelectedLanguages))
+    assignStatus(selectedLanguages_, sanitizedLanguages(*codes),
+                 &AppSettings::selectedLanguagesChanged);
+  boolean(kEnabled, enabled_, &AppSettings::enabledChanged);
+  boolean(kSoundEnabled, soundEnabled_, &AppSettings::soundEnabledChanged);
+  boolean(kSearchEnabled, searchEnabled_, &AppSettings::searchEnabledChanged);
+  boolean(kLearnFromUndo, learnFromUndo_, &AppSettings::learnFromUndoChanged);
+  boolean(kOnboardingComplete, onboardingComplete_, &AppSettings::onboardingCompleteChanged);
+  assignStatus(soundName_, readText(defaults, kSoundName).value_or(soundName_),
+               &AppSettings::soundNameChanged);
+  assignStatus(undoShortcut_, readText(defaults, kUndoShortcut).value_or(undoShortcut_),
+               &AppSettings::undoShortcutChanged);
+  assignStatus(excludedAppIDs_, readTextArray(defaults, kExcludedAppIDs).value_or(excludedAppIDs_),
+               &AppSettings::excludedAppIDsChanged);
+  static constexpr void (AppSettings::*kChanged[5])() = {
+      &AppSettings::customEnglishTextChanged, &AppSettings::customRussianTextChanged,
+      &AppSettings::customGermanTextChanged, &AppSettings::customSpanishTextChanged,
+      &AppSettings::customFrenchTextChanged};
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    const std::size_t index = indexOf(language);
+    std::optional<QString> text = readText(defaults, kCustomTextKeys[index]);
+    if (!text || *text == customTexts_[index]) continue;
+    customWords_[index] = CustomVocabulary::words(text->toStdU16String(), language);
+    assignStatus(customTexts_[index], *text, kChanged[index]);
+  }
+  if (std::optional<std::int64_t> daily = readInteger(defaults, kCorrectionsToday))
+    assignCorrectionsToday(*daily);
+  if (std::optional<std::int64_t> total = readInteger(defaults, kTotalCorrections))
+    assignTotalCorrections(*total);
+}
+
+bool AppSettings::flushStore() {
+  bool stored = defaults_->flush();
+  if (auto shared = services_.preferences.open(platform::kSharedPreferencesDomain))
+    stored = shared->flush() && stored;
+  refreshSettingsIssue();
+  return stored;
+}
+
+void AppSettings::refreshSettingsIssue() {
+  std::optional<platform::PreferencesDomain::WriteProblem> problem = defaults_->writeProblem();
+  if (!problem) {
+    if (auto shared = services_.preferences.open(platform::kSharedPreferencesDomain))
+      problem = shared->writeProblem();
+  }
+  std::optional<QString> issue;
+  if (problem) {
+    issue =
+        tr("Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, "
+           "когда запись снова станет возможна.")
+            .arg(QString::fromStdString(problem->path), QString::fromStdString(problem->reason));
+  }
+  assignStatus(settingsIssue_, issue, &AppSettings::settingsIssueChanged);
+}
 
 LanguageSet AppSettings::defaultLanguages() {
   return {KeyboardLanguage::english, KeyboardLanguage::russian};
@@ -546,6 +618,7 @@ void AppSettings::refreshSystemStatus() {
   assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
   assignStatus(layoutsReady_, layouts, &AppSettings::layoutsReadyChanged);
   refreshUsageDays();
+  refreshSettingsIssue();
 }
 
 void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>& issue) {
@@ -577,19 +650,25 @@ void AppSettings::assignTotalCorrections(std::int64_t value) {
 // increment of a value remembered here would undo its corrections.
 void AppSettings::recordCorrection() {
   const double today = startOfTodaySeconds();
-  std::optional<std::int64_t> daily, total;
-  defaults_->update([&](platform::PreferenceValues& values) {
+  // The change may run again later, on the values then in the file (a store that writes
+  // behind): it keeps nothing but copies.
+  const std::int64_t knownTotal = totalCorrections_;
+  const bool stored = defaults_->update([today, knownTotal](platform::PreferenceValues& values) {
     startDayIn(values, today);
     std::int64_t storedDaily = readInteger(valueIn(values, kCorrectionsToday)).value_or(0);
     // A total older than its key starts from the daily count, as at creation.
-    std::int64_t storedTotal =
-        readInteger(valueIn(values, kTotalCorrections)).value_or(totalCorrections_);
-    daily = storedDaily + 1;
-    total = storedTotal + 1;
-    values.insert_or_assign(std::string(kCorrectionsToday), platform::PreferenceValue(*daily));
-    values.insert_or_assign(std::string(kTotalCorrections), platform::PreferenceValue(*total));
+    std::int64_t storedTotal = readInteger(valueIn(values, kTotalCorrections)).value_or(knownTotal);
+    values.insert_or_assign(std::string(kCorrectionsToday),
+                            platform::PreferenceValue(storedDaily + 1));
+    values.insert_or_assign(std::string(kTotalCorrections),
+                            platform::PreferenceValue(storedTotal + 1));
   });
-  if (!daily) {
+  std::optional<std::int64_t> daily, total;
+  if (stored) {
+    daily = readInteger(*defaults_, kCorrectionsToday);
+    total = readInteger(*defaults_, kTotalCorrections);
+  }
+  if (!daily || !total) {
     // The stored values could not even be read: the correction still counts here.
     if (readFloatingPoint(defaults_->value(kCorrectionDay)) != today) assignCorrectionsToday(0);
     daily = correctionsToday_ + 1;
@@ -632,20 +711,20 @@ void AppSettings::assignLaunchAtLogin(bool value) {
   assignStatus(launchAtLogin_, value, &AppSettings::launchAtLoginChanged);
 }
 
-void AppSettings::assignLoginItemError(const std::optional<QString>& value) {
-  assignStatus(loginItemError_, value, &AppSettings::loginItemErrorChanged);
+void AppSettings::assignAutostartError(const std::optional<QString>& value) {
+  assignStatus(autostartError_, value, &AppSettings::autostartErrorChanged);
 }
 
 void AppSettings::setLaunchAtLogin(bool enabled) {
   std::optional<QString> failure =
-      enabled ? services_.loginItem.registerItem() : services_.loginItem.unregisterItem();
+      enabled ? services_.autostart.registerItem() : services_.autostart.unregisterItem();
   if (!failure) {
     assignLaunchAtLogin(enabled);
-    assignLoginItemError(std::nullopt);
+    assignAutostartError(std::nullopt);
     return;
   }
-  assignLaunchAtLogin(services_.loginItem.isEnabled());
-  assignLoginItemError(tr("Не удалось изменить автозапуск: %1").arg(*failure));
+  assignLaunchAtLogin(services_.autostart.isEnabled());
+  assignAutostartError(tr("Не удалось изменить автозапуск: %1").arg(*failure));
 }
 
 }  // namespace kavrin

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "kavrin/app/app_settings.h"
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
 #include "kavrin/ibus/ibus_engine.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
@@ -75,7 +75,7 @@ class EngineSettingsStore {
     if (!settings_ || stamp != stamp_) {
       settings_.reset();
       settings_ = std::make_unique<AppSettings>(
-          AppSettings::Services{preferences_, accessibility_, inputSources_, loginItem_});
+          AppSettings::Services{preferences_, accessibility_, inputSources_, autostart_});
       stamp_ = filesStamp();
     }
     return *settings_;
@@ -97,7 +97,7 @@ class EngineSettingsStore {
   linux_desktop::JsonPreferencesFactory preferences_;
   NoAccessibility accessibility_;
   NoInputSources inputSources_;
-  AutostartLoginItem loginItem_;
+  XdgAutostart autostart_;
   std::unique_ptr<AppSettings> settings_;
   std::vector<std::filesystem::file_time_type> stamp_;
 };

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <streambuf>
 #include <string_view>
 
 #include "kavrin/app/headless.h"
 #include "kavrin/app/ibus_mode.h"
 #include "kavrin/app/local_text_assistant.h"
+#include "kavrin/app/translations.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/textmodes/modes.h"
 #include "kavrin/textmodes/text_modes.h"
@@ -22,8 +24,69 @@ namespace kavrin {
 
 namespace {
 
-constexpr const char* kStandardInputFailure = "Не удалось прочитать стандартный ввод.";
-constexpr const char* kStandardOutputFailure = "Не удалось записать стандартный вывод.";
+constexpr const char* kContext = "KavrinMain";
+constexpr const char* kStandardInputFailure =
+    QT_TRANSLATE_NOOP("KavrinMain", "Не удалось прочитать стандартный ввод.");
+constexpr const char* kStandardOutputFailure =
+    QT_TRANSLATE_NOOP("KavrinMain", "Не удалось записать стандартный вывод.");
+
+std::string translated(const char* source) {
+  return i18n::utf8(kContext, source);
+}
+
+// The text modes' messages (their library has no Qt), the same texts for the translators.
+constexpr const char* kTextModeMessages[] = {
+    QT_TRANSLATE_NOOP("TextModes", "Сначала выделите текст."),
+    QT_TRANSLATE_NOOP("TextModes", "В выделении нет русских или английских букв."),
+    QT_TRANSLATE_NOOP("TextModes", "Не удалось прочитать стандартный ввод."),
+    QT_TRANSLATE_NOOP("TextModes", "Не удалось записать стандартный вывод."),
+    QT_TRANSLATE_NOOP("TextModes", "Недостаточно памяти."),
+    QT_TRANSLATE_NOOP("TextModes",
+                      "Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] "
+                      "[--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)"),
+};
+static_assert(textmodes::kEmptyInput == kTextModeMessages[0]);
+static_assert(textmodes::kNothingToConvert == kTextModeMessages[1]);
+static_assert(textmodes::kUnreadableInput == kTextModeMessages[2]);
+static_assert(textmodes::kUnwritableOutput == kTextModeMessages[3]);
+static_assert(textmodes::kOutOfMemory == kTextModeMessages[4]);
+static_assert(textmodes::kUsage == kTextModeMessages[5]);
+
+std::string textModeMessage(std::string_view line) {
+  for (const char* message : kTextModeMessages) {
+    if (line == message) return i18n::utf8("TextModes", message);
+  }
+  return std::string(line);
+}
+
+// Writes each whole line of the text modes' messages in the user's language.
+class TranslatingBuffer : public std::streambuf {
+ public:
+  explicit TranslatingBuffer(std::ostream& target) : target_(target) {}
+  ~TranslatingBuffer() override { sync(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (c == '\n') {
+      target_ << textModeMessage(line_) << '\n';
+      line_.clear();
+    } else {
+      line_.push_back(static_cast<char>(c));
+    }
+    return target_ ? c : traits_type::eof();
+  }
+  int sync() override {
+    if (!line_.empty()) target_ << line_;
+    line_.clear();
+    target_.flush();
+    return target_ ? 0 : -1;
+  }
+
+ private:
+  std::ostream& target_;
+  std::string line_;
+};
 
 // A standard stream the caller closed is given a /dev/null opened the wrong way round:
 // every read of standard input and every write of standard output then fails, so the
@@ -81,7 +144,7 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
   try {
     std::optional<std::string> bytes = readInput(in);
     if (!bytes) {
-      err << kStandardInputFailure << '\n';
+      err << translated(kStandardInputFailure) << '\n';
       err.flush();
       return 1;
     }
@@ -95,7 +158,7 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
     QString answer = LocalTextAssistant::generate(text, *action);
     out << answer.toStdString() << '\n';
     if (!flushed(out)) {
-      err << kStandardOutputFailure << '\n';
+      err << translated(kStandardOutputFailure) << '\n';
       err.flush();
       return 1;
     }
@@ -118,7 +181,8 @@ constexpr std::string_view kModeOptions[] = {
     "--proofread", "--diagnose",   "--render-preview",    "--headless",
     "--convert",   "--fix-layout", "--convert-selection", "--ibus"};
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = QT_TRANSLATE_NOOP(
+    "KavrinMain",
     "Использование:\n"
     "  kavrin                          приложение на панели\n"
     "  kavrin --headless [--enable]    исправление без окон\n"
@@ -131,20 +195,82 @@ constexpr const char* kHelp =
     "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
     "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
-    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk\n";
-constexpr const char* kProofreadUsage =
-    "Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish";
-constexpr const char* kHeadlessUsage = "Использование: kavrin --headless [--enable]";
-constexpr const char* kConvertSelectionUsage = "Использование: kavrin --convert-selection";
+    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk\n");
+constexpr const char* kProofreadUsage = QT_TRANSLATE_NOOP(
+    "KavrinMain",
+    "Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish");
+constexpr const char* kHeadlessUsage =
+    QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --headless [--enable]");
+constexpr const char* kConvertSelectionUsage =
+    QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --convert-selection");
+constexpr const char* kTwoModes = QT_TRANSLATE_NOOP(
+    "KavrinMain", "Режимы %1 и %2 нельзя использовать вместе. Справка: kavrin --help");
+constexpr const char* kUnknownOption =
+    QT_TRANSLATE_NOOP("KavrinMain", "kavrin: неизвестный параметр «%1»");
+constexpr const char* kUnexpectedArgument =
+    QT_TRANSLATE_NOOP("KavrinMain", "kavrin: лишний аргумент «%1»");
+constexpr const char* kVersion = QT_TRANSLATE_NOOP("KavrinMain", "kavrin %1");
+
+// The options that take the next argument as their value, in the mode they belong to.
+struct ValueOption {
+  std::string_view option;
+  std::string_view mode;
+};
+constexpr ValueOption kValueOptions[] = {{"--layout", "--fix-layout"},
+                                         {"--languages", "--fix-layout"},
+                                         {"--proofread", "--proofread"},
+                                         {"--render-preview", "--render-preview"}};
+// The options a mode takes besides itself.
+constexpr ValueOption kModeFlags[] = {{"--enable", "--headless"}};
 
 bool contains(const std::vector<std::string>& args, std::string_view wanted) {
   return std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), wanted) != args.end();
 }
 
-int usage(std::ostream& err, const char* line) {
+bool isModeOption(std::string_view arg) {
+  return std::find(std::begin(kModeOptions), std::end(kModeOptions), arg) != std::end(kModeOptions);
+}
+
+int usage(std::ostream& err, const std::string& line) {
   err << line << '\n';
   err.flush();
   return 2;
+}
+
+// An option no mode knows, or an argument no option takes: the message and the whole
+// usage. A value option's value is the next argument (or follows "=" for the text
+// modes' own options); the folder of --render-preview is optional.
+std::optional<std::string> strayArgument(const std::vector<std::string>& args,
+                                         std::string_view mode) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view name = arg.substr(0, arg.find('='));
+    if (isModeOption(arg) || arg == "--help" || arg == "-h" || arg == "--version") {
+      if (arg == "--render-preview" && i + 1 < args.size() && args[i + 1].rfind("-", 0) != 0) ++i;
+      if (arg == "--proofread" && i + 1 < args.size()) ++i;
+      continue;
+    }
+    bool known = false;
+    for (const ValueOption& option : kValueOptions) {
+      if (option.mode != mode || option.mode == option.option) continue;
+      if (arg == option.option) {
+        known = true;
+        if (i + 1 < args.size()) ++i;
+      } else if (name == option.option) {
+        known = true;
+      }
+    }
+    for (const ValueOption& flag : kModeFlags) {
+      if (flag.mode == mode && arg == flag.option) known = true;
+    }
+    if (known) continue;
+    const bool option = arg.size() > 1 && arg[0] == '-';
+    return QString::fromStdString(
+               i18n::utf8(kContext, option ? kUnknownOption : kUnexpectedArgument))
+        .arg(QString::fromStdString(std::string(arg)))
+        .toStdString();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -158,8 +284,22 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   const bool diagnoseWithPreview =
       modes.size() == 2 && modes[0] == "--diagnose" && modes[1] == "--render-preview";
   if (modes.size() > 1 && !diagnoseWithPreview) {
-    err << "Режимы " << modes[0] << " и " << modes[1]
-        << " нельзя использовать вместе. Справка: kavrin --help\n";
+    err << i18n::text(kContext, kTwoModes)
+               .arg(QString::fromUtf8(modes[0].data(), static_cast<qsizetype>(modes[0].size())),
+                    QString::fromUtf8(modes[1].data(), static_cast<qsizetype>(modes[1].size())))
+               .toStdString()
+        << '\n';
+    err.flush();
+    return 2;
+  }
+
+  // The modes with options of their own check them below, with their own usage line.
+  const std::string_view mode = modes.empty() ? std::string_view() : modes.front();
+  const bool ownOptions = mode == "--proofread" || mode == "--headless" ||
+                          mode == "--convert-selection" || mode == "--convert" ||
+                          mode == "--fix-layout";
+  if (std::optional<std::string> stray = ownOptions ? std::nullopt : strayArgument(args, mode)) {
+    err << *stray << '\n' << translated(kHelp);
     err.flush();
     return 2;
   }
@@ -167,36 +307,53 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   const bool help = contains(args, "--help") || contains(args, "-h");
   if (help || contains(args, "--version")) {
     if (help)
-      out << kHelp;
+      out << translated(kHelp);
     else
-      out << "kavrin " << KAVRIN_VERSION << '\n';
+      out << i18n::text(kContext, kVersion).arg(QStringLiteral(KAVRIN_VERSION)).toStdString()
+          << '\n';
     if (flushed(out)) return 0;
-    err << kStandardOutputFailure << '\n';
+    err << translated(kStandardOutputFailure) << '\n';
     err.flush();
     return 1;
   }
   if (modes.empty()) return std::nullopt;
 
-  const std::string_view mode = modes.front();
   if (mode == "--proofread") {
     const bool exact = args.size() == 3 && args[1] == "--proofread" &&
                        LocalTextAssistant::actionFromRaw(args[2]).has_value();
-    if (!exact) return usage(err, kProofreadUsage);
+    if (!exact) return usage(err, translated(kProofreadUsage));
   } else if (mode == "--headless") {
     for (std::size_t i = 1; i < args.size(); ++i) {
-      if (args[i] != "--headless" && args[i] != "--enable") return usage(err, kHeadlessUsage);
+      if (args[i] != "--headless" && args[i] != "--enable")
+        return usage(err, translated(kHeadlessUsage));
     }
   } else if (mode == "--convert-selection") {
-    if (args.size() != 2) return usage(err, kConvertSelectionUsage);
+    if (args.size() != 2) return usage(err, translated(kConvertSelectionUsage));
   } else if (mode == "--convert" || mode == "--fix-layout") {
     // The text modes read their own options, which follow the mode.
-    if (args[1] != mode) return usage(err, std::string(textmodes::kUsage).c_str());
+    if (args[1] != mode) return usage(err, textModeMessage(textmodes::kUsage));
   }
   return std::nullopt;
 }
 
 namespace {
 KavrinMain::PreviewRenderer previewRenderer = nullptr;
+
+// The text with its "%1" replaced by `value` byte for byte (a folder need not be UTF-8).
+std::string withArgument(std::string text, const std::string& value) {
+  if (auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+// The command-line modes answer with their own lines only: Qt's warnings (a missing
+// XDG_RUNTIME_DIR, a font it cannot find) are not theirs to print.
+void dropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+}
+
+constexpr std::string_view kQuietModes[] = {"--proofread", "--diagnose",   "--render-preview",
+                                            "--convert",   "--fix-layout", "--convert-selection",
+                                            "--help",      "-h",           "--version"};
 }  // namespace
 
 void KavrinMain::setPreviewRenderer(PreviewRenderer renderer) {
@@ -208,13 +365,16 @@ std::optional<int> KavrinMain::runRenderPreview(const std::vector<std::string>& 
   auto option = std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--render-preview");
   if (option == args.end()) return std::nullopt;
   const std::string folder = option + 1 != args.end() ? *(option + 1) : "design-previews";
-  std::string error = "в этой сборке нет рендера превью";
+  std::string error =
+      translated(QT_TRANSLATE_NOOP("KavrinMain", "в этой сборке нет рендера превью"));
   if (previewRenderer && previewRenderer(folder, error)) {
-    out << "Превью сохранены: " << folder << '\n';
+    out << withArgument(translated(QT_TRANSLATE_NOOP("KavrinMain", "Превью сохранены: %1")), folder)
+        << '\n';
     if (flushed(out)) return 0;
-    error = kStandardOutputFailure;
+    error = translated(kStandardOutputFailure);
   }
-  err << "Ошибка рендера: " << error << '\n';
+  err << withArgument(translated(QT_TRANSLATE_NOOP("KavrinMain", "Ошибка рендера: %1")), error)
+      << '\n';
   err.flush();
   return 1;
 }
@@ -235,6 +395,10 @@ int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) 
   reserveStandardDescriptors();
   application_ = &application;
   std::vector<std::string> args(argv, argv + argc);
+  for (std::string_view quiet : kQuietModes) {
+    if (contains(args, quiet)) qInstallMessageHandler(dropQtMessages);
+  }
+  i18n::install();
   if (std::optional<int> status = runArgumentCheck(args, std::cout, std::cerr)) return *status;
   if (std::optional<int> status = runProofread(args, std::cin, std::cout, std::cerr))
     return *status;
@@ -245,8 +409,11 @@ int KavrinMain::main(int argc, char** argv, const ApplicationMode& application) 
   // The application without windows, on the real desktop.
   if (std::optional<int> status = Headless::run(args)) return *status;
 
-  if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, std::cerr))
-    return *status;
+  {
+    TranslatingBuffer buffer(std::cerr);
+    std::ostream err(&buffer);
+    if (std::optional<int> status = textmodes::run(args, std::cin, std::cout, err)) return *status;
+  }
   if (application.convertSelection) {
     if (std::optional<int> status = application.convertSelection(args)) return *status;
   }

@@ -11,10 +11,10 @@ LayoutServiceProvider::LayoutServiceProvider(AppSettings* settings,
                                              std::shared_ptr<SoundPlayer> sound, QObject* parent)
     : QObject(parent), settings_(settings), sound_(std::move(sound)) {}
 
-void LayoutServiceProvider::convertLayout(Pasteboard& pasteboard, const QString& userData,
+void LayoutServiceProvider::convertLayout(Clipboard& clipboard, const QString& userData,
                                           QString* error) {
   (void)userData;
-  std::optional<QString> text = pasteboard.string();
+  std::optional<QString> text = clipboard.string();
   if (!text || text->isEmpty()) {
     if (error) *error = QString::fromUtf8(kNoTextMessage);
     return;
@@ -25,8 +25,8 @@ void LayoutServiceProvider::convertLayout(Pasteboard& pasteboard, const QString&
     if (error) *error = QString::fromUtf8(kNothingToConvertMessage);
     return;
   }
-  pasteboard.clearContents();
-  pasteboard.setString(QString::fromStdU16String(converted));
+  clipboard.clearContents();
+  clipboard.setString(QString::fromStdU16String(converted));
 
   AppSettings* settings = settings_.data();
   if (!settings) return;

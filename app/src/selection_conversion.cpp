@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "kavrin/app/clipboard.h"
 #include "kavrin/app/layout_service_provider.h"
-#include "kavrin/app/pasteboard.h"
 
 namespace kavrin {
 
@@ -160,7 +160,7 @@ void SelectionConversion::pasteConverted(const QString& converted) {
 }
 
 std::optional<QString> SelectionConversion::convert(const std::optional<QString>& text) {
-  MemoryPasteboard board(text);
+  MemoryClipboard board(text);
   QString error;
   provider_.convertLayout(board, QString(), &error);
   if (!error.isEmpty()) {

@@ -35,9 +35,6 @@ QStringList SystemSoundPlayer::defaultSoundDirectories() {
        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
     result << QDir(data).filePath(QStringLiteral("kavrin/sounds"));
   }
-#ifdef KAVRIN_SOUNDS_SOURCE_DIR
-  result << QStringLiteral(KAVRIN_SOUNDS_SOURCE_DIR);
-#endif
   return result;
 }
 

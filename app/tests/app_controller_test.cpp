@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/sim/memory_preferences.h"
@@ -20,7 +20,7 @@ using Status = AppController::Status;
 namespace keys = sim::keys;
 namespace flags = sim::flags;
 
-class NoLoginItem : public LoginItemService {
+class NoAutostart : public AutostartService {
  public:
   bool isEnabled() const override { return false; }
   std::optional<QString> registerItem() override { return std::nullopt; }
@@ -56,7 +56,7 @@ class AppControllerTest : public ::testing::Test {
     spell->setLanguages({"en_US", "ru_RU"});
     parts.spell = std::move(spell);
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
-    parts.loginItem = std::make_unique<NoLoginItem>();
+    parts.autostart = std::make_unique<NoAutostart>();
     parts.sounds = std::make_unique<CountingSounds>(played);
     AppController::Desktop services{desktop->accessibility(),   desktop->inputSourceService(),
                                     desktop->eventTapService(), desktop->workspace(),

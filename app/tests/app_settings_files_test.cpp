@@ -2,20 +2,28 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "kavrin/app/app_settings.h"
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
+#include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/json_preferences.h"
 #include "kavrin/sim/desktop.h"
 
 using kavrin::AppSettings;
 using kavrin::KeyboardLanguage;
+using kavrin::linux_desktop::BufferedPreferencesFactory;
+using kavrin::linux_desktop::BufferedPreferencesOptions;
+using kavrin::linux_desktop::JsonPreferencesDomain;
 using kavrin::linux_desktop::JsonPreferencesFactory;
 
 namespace {
@@ -34,7 +42,7 @@ class AppSettingsFilesTest : public ::testing::Test {
   QTemporaryDir config;
   std::unique_ptr<kavrin::sim::Desktop> desktop = kavrin::sim::Desktop::standard();
   std::unique_ptr<JsonPreferencesFactory> prefs;
-  kavrin::AutostartLoginItem login{QString(), QStringLiteral("/usr/bin/kavrin")};
+  kavrin::XdgAutostart login{QString(), QStringLiteral("/usr/bin/kavrin")};
 };
 
 TEST_F(AppSettingsFilesTest, TestsNeverUseTheRealConfigurationFolder) {
@@ -45,9 +53,8 @@ TEST_F(AppSettingsFilesTest, TestsNeverUseTheRealConfigurationFolder) {
 }
 
 TEST_F(AppSettingsFilesTest, ChoicesSurviveARestart) {
-  login =
-      kavrin::AutostartLoginItem(config.filePath(QStringLiteral("autostart/app.kavrin.desktop")),
-                                 QStringLiteral("/usr/bin/kavrin"));
+  login = kavrin::XdgAutostart(config.filePath(QStringLiteral("autostart/app.kavrin.desktop")),
+                               QStringLiteral("/usr/bin/kavrin"));
   {
     auto settings = make();
     settings->setEnabled(true);
@@ -138,7 +145,7 @@ TEST_F(AppSettingsFilesTest, TwoWritersNeverLoseEachOthersCorrections) {
   auto writer = [this] {
     auto desktop = kavrin::sim::Desktop::standard();
     JsonPreferencesFactory files(directory().toStdString(), [](auto) {});
-    kavrin::AutostartLoginItem none{QString(), QStringLiteral("/usr/bin/kavrin")};
+    kavrin::XdgAutostart none{QString(), QStringLiteral("/usr/bin/kavrin")};
     AppSettings settings(AppSettings::Services{
         files, desktop->accessibility(), desktop->inputSourceService(), none, {}});
     for (int i = 0; i < kEach; ++i) settings.recordCorrection();
@@ -153,6 +160,115 @@ TEST_F(AppSettingsFilesTest, TwoWritersNeverLoseEachOthersCorrections) {
   // One more from this instance counts on top of both.
   settings->recordCorrection();
   EXPECT_EQ(settings->totalCorrections(), 2 * kEach + 1);
+}
+
+// The store as the application has it: answered from memory, written behind, watched.
+class BufferedSettingsFilesTest : public AppSettingsFilesTest {
+ protected:
+  std::unique_ptr<AppSettings> makeBuffered(std::string folder = {}) {
+    if (!QCoreApplication::instance()) {
+      static int argc = 1;
+      static char name[] = "app_settings_files_test";
+      static char* argv[] = {name, nullptr};
+      static QCoreApplication application(argc, argv);
+    }
+    BufferedPreferencesOptions options;
+    options.writeInterval = std::chrono::milliseconds(100);
+    options.firstRetry = std::chrono::milliseconds(50);
+    options.longestRetry = std::chrono::milliseconds(200);
+    buffered = std::make_unique<BufferedPreferencesFactory>(
+        folder.empty() ? directory().toStdString() : folder, options, [](const auto&) {});
+    return std::make_unique<AppSettings>(AppSettings::Services{
+        *buffered, desktop->accessibility(), desktop->inputSourceService(), login, {}});
+  }
+  // Runs the event loop until `done` or two seconds have passed.
+  template <typename Predicate>
+  bool within(Predicate done, int milliseconds = 2000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  std::string file() const { return QDir(directory()).filePath("app.kavrin.json").toStdString(); }
+
+  std::unique_ptr<BufferedPreferencesFactory> buffered;
+};
+
+// "enabled": false written from outside switches correction off within a moment.
+TEST_F(BufferedSettingsFilesTest, AChangeWrittenFromOutsideIsTakenIn) {
+  auto settings = makeBuffered();
+  settings->setEnabled(true);
+  settings->setOnboardingComplete(true);
+  ASSERT_TRUE(settings->flushStore());
+  QSignalSpy enabled(settings.get(), &AppSettings::enabledChanged);
+
+  JsonPreferencesDomain outside("app.kavrin", directory().toStdString(), [](auto) {});
+  ASSERT_TRUE(outside.setBoolean("enabled", false));
+  ASSERT_TRUE(outside.setText("customRussianText", "каврин"));
+  EXPECT_TRUE(within([&] { return !settings->enabled(); }, 1500));
+  EXPECT_EQ(enabled.count(), 1);
+  EXPECT_TRUE(within([&] {
+    return settings->customWords(KeyboardLanguage::russian) == std::set<std::u16string>{u"каврин"};
+  }));
+  EXPECT_TRUE(settings->onboardingComplete());
+}
+
+// Deleted while running: the next launch still finds every choice, correction on and the
+// onboarding done, and the counters.
+TEST_F(BufferedSettingsFilesTest, AFileDeletedWhileRunningComesBackWhole) {
+  {
+    auto settings = makeBuffered();
+    settings->setEnabled(true);
+    settings->setOnboardingComplete(true);
+    settings->setSoundName(QStringLiteral("Ping"));
+    ASSERT_TRUE(settings->flushStore());
+    ASSERT_TRUE(std::filesystem::remove(file()));
+    settings->recordCorrection();
+    EXPECT_TRUE(within([&] {
+      JsonPreferencesDomain disk("app.kavrin", directory().toStdString(), [](auto) {});
+      return disk.boolean("onboardingComplete") == true && disk.integer("totalCorrections") == 1;
+    }));
+  }
+  auto settings = makeBuffered();
+  EXPECT_TRUE(settings->enabled());
+  EXPECT_TRUE(settings->onboardingComplete());
+  EXPECT_EQ(settings->soundName(), QStringLiteral("Ping"));
+  EXPECT_EQ(settings->totalCorrections(), 1);
+}
+
+// A folder that cannot be written: the store says where and why, keeps the learned word,
+// and writes it as soon as the folder can be written.
+TEST_F(BufferedSettingsFilesTest, SettingsThatCannotBeSavedAreSaidAndKept) {
+  const std::string blocked = config.filePath(QStringLiteral("blocked")).toStdString();
+  { std::ofstream(blocked) << "a file where the folder should be"; }
+  const std::string folder = blocked + "/kavrin";
+  auto settings = makeBuffered(folder);
+  QSignalSpy issue(settings.get(), &AppSettings::settingsIssueChanged);
+  settings->setOnboardingComplete(true);
+  EXPECT_TRUE(settings->addCustomWord(KeyboardLanguage::english, u"zzyzx"));
+  settings->recordCorrection();
+  EXPECT_TRUE(within([&] {
+    settings->refreshSystemStatus();
+    return settings->settingsIssue().has_value();
+  }));
+  const QString text = settings->settingsIssueText();
+  EXPECT_TRUE(text.contains(QString::fromStdString(blocked))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Настройки не сохраняются"))) << text.toStdString();
+  EXPECT_EQ(settings->customWords(KeyboardLanguage::english), std::set<std::u16string>{u"zzyzx"});
+
+  ASSERT_TRUE(std::filesystem::remove(blocked));
+  EXPECT_TRUE(within([&] {
+    settings->refreshSystemStatus();
+    return !settings->settingsIssue().has_value();
+  }));
+  JsonPreferencesDomain disk("app.kavrin", folder, [](auto) {});
+  EXPECT_EQ(disk.text("customEnglishText"), "zzyzx");
+  EXPECT_EQ(disk.boolean("onboardingComplete"), true);
+  EXPECT_EQ(disk.integer("totalCorrections"), 1);
+  EXPECT_GE(issue.count(), 2);
 }
 
 }  // namespace

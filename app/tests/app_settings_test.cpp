@@ -6,7 +6,7 @@
 #include <QTimeZone>
 #include <memory>
 
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/shared_prefs/shared_input_preferences.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/sim/memory_preferences.h"
@@ -26,7 +26,7 @@ constexpr KeyboardLanguage es = KeyboardLanguage::spanish;
 constexpr KeyboardLanguage fr = KeyboardLanguage::french;
 
 // Launch at login in memory, with a switch to make the next change fail.
-class FakeLoginItem : public kavrin::LoginItemService {
+class FakeAutostart : public kavrin::AutostartService {
  public:
   bool isEnabled() const override { return enabled; }
   std::optional<QString> registerItem() override {
@@ -70,7 +70,7 @@ class AppSettingsTest : public ::testing::Test {
 
   kavrin::sim::MemoryPreferencesFactory prefs;
   std::unique_ptr<kavrin::sim::Desktop> desktop;
-  FakeLoginItem login;
+  FakeAutostart login;
   QTimeZone zone;
   QDateTime clock;
 };
@@ -475,22 +475,22 @@ TEST_F(AppSettingsTest, PersonalWordTextsAreOneMapKeyedByLanguage) {
 
 TEST_F(AppSettingsTest, LaunchAtLoginFailureIsKeptForTheUser) {
   auto settings = make();
-  QSignalSpy error(settings.get(), &AppSettings::loginItemErrorChanged);
+  QSignalSpy error(settings.get(), &AppSettings::autostartErrorChanged);
   settings->setLaunchAtLogin(true);
   EXPECT_TRUE(settings->launchAtLogin());
-  EXPECT_EQ(settings->loginItemError(), std::nullopt);
+  EXPECT_EQ(settings->autostartError(), std::nullopt);
 
   login.failure = QStringLiteral("disk full");
   settings->setLaunchAtLogin(false);
   EXPECT_TRUE(settings->launchAtLogin());  // what the desktop now reports
-  EXPECT_EQ(settings->loginItemError(),
+  EXPECT_EQ(settings->autostartError(),
             QStringLiteral("Не удалось изменить автозапуск: disk full"));
   EXPECT_EQ(error.count(), 1);
 
   login.failure.reset();
   settings->setLaunchAtLogin(false);
   EXPECT_FALSE(settings->launchAtLogin());
-  EXPECT_EQ(settings->loginItemError(), std::nullopt);
+  EXPECT_EQ(settings->autostartError(), std::nullopt);
   EXPECT_FALSE(login.enabled);
 }
 

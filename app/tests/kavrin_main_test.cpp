@@ -226,7 +226,20 @@ TEST(KavrinMainArgumentsTest, WhatTheArgumentsCannotMeanIsAnsweredFirst) {
       {{"--diagnose", "--render-preview"}, std::nullopt, "", ""},
       {{"--diagnose"}, std::nullopt, "", ""},
       {{}, std::nullopt, "", ""},
-      {{"--something-else"}, std::nullopt, "", ""},
+      // An option or an argument no mode takes: the usage, whether or not a display
+      // is there (the application never starts).
+      {{"--something-else"},
+       2,
+       "",
+       "kavrin: неизвестный параметр «--something-else»\nИспользование:\n"},
+      {{"file.txt"}, 2, "", "kavrin: лишний аргумент «file.txt»\nИспользование:\n"},
+      {{"--enable"}, 2, "", "kavrin: неизвестный параметр «--enable»"},
+      {{"--layout", "ru"}, 2, "", "kavrin: неизвестный параметр «--layout»"},
+      {{"--diagnose", "--verbose"}, 2, "", "kavrin: неизвестный параметр «--verbose»"},
+      {{"--ibus", "--x"}, 2, "", "kavrin: неизвестный параметр «--x»"},
+      {{"--render-preview", "out", "--x"}, 2, "", "kavrin: неизвестный параметр «--x»"},
+      {{"--render-preview", "out"}, std::nullopt, "", ""},
+      {{"--convert", "--x"}, std::nullopt, "", ""},  // the text mode's own usage
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"kavrin"};
@@ -258,6 +271,73 @@ TEST(KavrinMainArgumentsTest, TheExecutableAnswersHelpAndVersion) {
       runKavrin({QStringLiteral("--headless"), QStringLiteral("--diagnose")}, QByteArray());
   EXPECT_EQ(both.status, 2);
   EXPECT_EQ(both.out, QByteArray());
+}
+
+// With a display named (even one that is not there) an unknown option still gets the
+// usage and never the application.
+TEST(KavrinMainArgumentsTest, AnUnknownOptionNeverStartsTheApplication) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(KAVRIN_EXECUTABLE), {QStringLiteral("--bogus")});
+  ASSERT_TRUE(process.waitForFinished(20000));
+  EXPECT_EQ(process.exitCode(), 2);
+  EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
+  EXPECT_TRUE(process.readAllStandardError().contains("Использование:\n  kavrin "));
+}
+
+// The command-line modes answer with their own lines only, never Qt's warnings (here the
+// one about a missing runtime folder).
+TEST(KavrinMainArgumentsTest, CommandLineModesPrintNoQtDiagnostics) {
+  const QStringList calls[] = {{QStringLiteral("--diagnose")},
+                               {QStringLiteral("--version")},
+                               {QStringLiteral("--convert-selection")},
+                               {QStringLiteral("--proofread"), QStringLiteral("proofread")}};
+  for (const QStringList& call : calls) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/bus"));
+    environment.insert(QStringLiteral("KAVRIN_AI_DIRECTORY"), QStringLiteral("/nonexistent"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KAVRIN_EXECUTABLE), call);
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_FALSE(err.contains("QStandardPaths"))
+        << call.join(' ').toStdString() << err.toStdString();
+    EXPECT_FALSE(err.contains("XDG_RUNTIME_DIR"))
+        << call.join(' ').toStdString() << err.toStdString();
+  }
+}
+
+// --help and --version speak the user's language; Russian when the locale names none of
+// the translated languages.
+TEST(KavrinMainArgumentsTest, HelpFollowsTheUsersLanguage) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* start;
+  } cases[] = {
+      {"LANG", "en_US.UTF-8", "Usage:\n"},         {"LANG", "de_DE.UTF-8", "Aufruf:\n"},
+      {"LC_MESSAGES", "es_ES.UTF-8", "Uso:\n"},    {"LANGUAGE", "fr:de", "Utilisation :\n"},
+      {"LANG", "ja_JP.UTF-8", "Использование:\n"}, {"LANG", "C.UTF-8", "Использование:\n"}};
+  for (const Case& c : cases) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+      environment.remove(QString::fromLatin1(name));
+    environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KAVRIN_EXECUTABLE), {QStringLiteral("--help")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    const QByteArray out = process.readAllStandardOutput();
+    EXPECT_TRUE(out.startsWith(c.start)) << c.variable << "=" << c.value << "\n"
+                                         << out.toStdString();
+  }
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "kavrin/app/login_item.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/sim/memory_preferences.h"
 
 using kavrin::AppSettings;
 using kavrin::LayoutServiceProvider;
-using kavrin::MemoryPasteboard;
+using kavrin::MemoryClipboard;
 
 namespace {
 
@@ -21,7 +21,7 @@ class RecordingSound : public kavrin::SoundPlayer {
   QStringList played;
 };
 
-class NoLoginItem : public kavrin::LoginItemService {
+class NoAutostart : public kavrin::AutostartService {
  public:
   bool isEnabled() const override { return false; }
   std::optional<QString> registerItem() override { return std::nullopt; }
@@ -38,7 +38,7 @@ class LayoutServiceProviderTest : public ::testing::Test {
         provider(settings.get(), sound) {}
 
   // Runs the service on `text`; answers the error message, empty on success.
-  QString convert(MemoryPasteboard& board) {
+  QString convert(MemoryClipboard& board) {
     QString error;
     provider.convertLayout(board, QString(), &error);
     return error;
@@ -46,14 +46,14 @@ class LayoutServiceProviderTest : public ::testing::Test {
 
   kavrin::sim::MemoryPreferencesFactory prefs;
   std::unique_ptr<kavrin::sim::Desktop> desktop;
-  NoLoginItem login;
+  NoAutostart login;
   std::unique_ptr<AppSettings> settings;
   std::shared_ptr<RecordingSound> sound;
   LayoutServiceProvider provider;
 };
 
 TEST_F(LayoutServiceProviderTest, SelectionIsConvertedBackAndForthAndCounted) {
-  MemoryPasteboard board(QStringLiteral("ghbdtn, rfr ltkf?"));
+  MemoryClipboard board(QStringLiteral("ghbdtn, rfr ltkf?"));
   EXPECT_EQ(convert(board), QString());
   EXPECT_EQ(board.string(), QStringLiteral("привет, как дела?"));
   EXPECT_EQ(settings->correctionsToday(), 1);
@@ -64,7 +64,7 @@ TEST_F(LayoutServiceProviderTest, SelectionIsConvertedBackAndForthAndCounted) {
   EXPECT_TRUE(sound->played.isEmpty());  // sound is off by default
 }
 
-TEST_F(LayoutServiceProviderTest, FailuresLeaveThePasteboardAndCountersAlone) {
+TEST_F(LayoutServiceProviderTest, FailuresLeaveTheClipboardAndCountersAlone) {
   struct Case {
     std::optional<QString> text;
     const char* message;
@@ -75,20 +75,20 @@ TEST_F(LayoutServiceProviderTest, FailuresLeaveThePasteboardAndCountersAlone) {
       {QStringLiteral("日本語"), "В выделении нет русских или английских букв."},
   };
   for (const Case& c : cases) {
-    MemoryPasteboard board(c.text);
+    MemoryClipboard board(c.text);
     EXPECT_EQ(convert(board), QString::fromUtf8(c.message));
     EXPECT_EQ(board.string(), c.text);
   }
   EXPECT_EQ(settings->correctionsToday(), 0);
   EXPECT_TRUE(sound->played.isEmpty());
-  MemoryPasteboard empty;
+  MemoryClipboard empty;
   provider.convertLayout(empty, QString(), nullptr);  // no error slot: still safe
 }
 
 TEST_F(LayoutServiceProviderTest, SoundFollowsTheSettings) {
   settings->setSoundEnabled(true);
   settings->setSoundName(QStringLiteral("Glass"));
-  MemoryPasteboard board(QStringLiteral("руддщ"));
+  MemoryClipboard board(QStringLiteral("руддщ"));
   EXPECT_EQ(convert(board), QString());
   EXPECT_EQ(board.string(), QStringLiteral("hello"));
   EXPECT_EQ(sound->played, QStringList{QStringLiteral("Glass")});
@@ -97,19 +97,19 @@ TEST_F(LayoutServiceProviderTest, SoundFollowsTheSettings) {
 TEST_F(LayoutServiceProviderTest, WithoutSettingsItConvertsButNeitherCountsNorPlays) {
   settings->setSoundEnabled(true);
   settings.reset();
-  MemoryPasteboard board(QStringLiteral("ghbdtn"));
+  MemoryClipboard board(QStringLiteral("ghbdtn"));
   EXPECT_EQ(convert(board), QString());
   EXPECT_EQ(board.string(), QStringLiteral("привет"));
   EXPECT_TRUE(sound->played.isEmpty());
 }
 
-TEST(ClipboardPasteboardTest, ReadsAndWritesTheDesktopClipboard) {
+TEST(SystemClipboardTest, ReadsAndWritesTheDesktopClipboard) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "clipboard_test";
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
-  kavrin::ClipboardPasteboard board;
+  kavrin::SystemClipboard board;
   board.setString(QStringLiteral("ghbdtn"));
   EXPECT_EQ(board.string(), QStringLiteral("ghbdtn"));
   board.clearContents();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kavrin/app/app_settings.h"
+#include "kavrin/app/autostart.h"
 #include "kavrin/app/layout_service_provider.h"
-#include "kavrin/app/login_item.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/sim/memory_preferences.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using Outcome = SelectionConversion::Outcome;
 
-class NoLoginItem : public LoginItemService {
+class NoAutostart : public AutostartService {
  public:
   bool isEnabled() const override { return false; }
   std::optional<QString> registerItem() override { return std::nullopt; }
@@ -110,7 +110,7 @@ class SelectionConversionTest : public ::testing::Test {
 
   sim::MemoryPreferencesFactory prefs;
   std::unique_ptr<sim::Desktop> desktop;
-  NoLoginItem login;
+  NoAutostart login;
   AppSettings settings;
   LayoutServiceProvider provider;
   sim::App& app;

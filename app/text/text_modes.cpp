@@ -76,7 +76,7 @@ std::optional<int> run(const std::vector<std::string>& args, std::istream& in, s
     linux_desktop::HunspellSpellChecker spell;
     return runFixLayout(*options, spell, in, out, err);
   } catch (const std::bad_alloc&) {
-    err << "Недостаточно памяти.\n";
+    err << kOutOfMemory << '\n';
     return 1;
   }
 }

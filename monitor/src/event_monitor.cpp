@@ -22,7 +22,7 @@ const std::set<std::string>& EventMonitor::browserEditors() {
 }
 
 platform::LogHandle EventMonitor::logHandle() {
-  return {std::string(platform::kReverseDNSPrefix) + ".mac.auto", "EventMonitor"};
+  return {std::string(platform::kReverseDNSPrefix) + ".monitor", "EventMonitor"};
 }
 
 EventMonitor::EventMonitor(platform::Platform platform)

@@ -160,7 +160,7 @@ TEST_F(EventTap, LogLinesCarryTheSubsystemAndCategory) {
   desktop->typeKey(keys::space);
   ASSERT_FALSE(desktop->logLines().empty());
   for (const auto& line : desktop->logLines()) {
-    EXPECT_EQ(line.subsystem, "app.kavrin.mac.auto");
+    EXPECT_EQ(line.subsystem, "app.kavrin.monitor");
     EXPECT_EQ(line.category, "EventMonitor");
   }
 }

@@ -35,7 +35,7 @@ Rectangle {
             }
             PlainButton {
                 objectName: "closeButton"
-                symbol: "xmark"; text: ""
+                symbol: "close"; text: ""
                 Accessible.name: qsTr("Закрыть")
                 onClicked: if (root.close) root.close.trigger()
             }
@@ -59,7 +59,7 @@ Rectangle {
         }
         LPButton {
             objectName: "convertButton"
-            text: qsTr("Исправить РУ ↔ EN"); symbol: "arrow.left.arrow.right"
+            text: qsTr("Исправить РУ ↔ EN"); symbol: "swap_horiz"
             color: LPStyle.yellow; fullWidth: true
             onClicked: converter.convert()
         }

@@ -56,7 +56,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 286 + Math.max(0, (900 - 286 - 40 - height) / 2)
         spacing: 56
-        StoryMacWindow {
+        StoryWindow {
             objectName: "window"
             width: shot.windowSize.width; height: shot.windowSize.height
             windowSize: shot.windowSize

@@ -26,10 +26,29 @@ grep -q '<svg' "$svg" || fail "$svg"
 for sound in Glass Ping Pop Tink; do
   [[ -f "$prefix/share/kavrin/sounds/$sound.wav" ]] || fail "sound $sound"
 done
-for picture in story-disappointed story-confused story-idea story-celebrating story-frustrated \
-  story-relieved appstore-continuous-texture-v1; do
-  [[ -f "$prefix/share/kavrin/pictures/$picture.png" ]] || fail "picture $picture"
-done
+# The pictures are embedded in the program; nothing else reads a folder of them.
+[[ ! -e "$prefix/share/kavrin/pictures" ]] || fail "share/kavrin/pictures is installed"
+
+# The files that start the program name the installed one.
+unit="$prefix/share/systemd/user/kavrin.service"
+grep -qx "ExecStart=$prefix/bin/kavrin --headless" "$unit" || fail "the user unit's ExecStart"
+grep -qx "Documentation=man:kavrin(1)" "$unit" || fail "the user unit's Documentation"
+activation="$prefix/share/dbus-1/services/$id.service"
+grep -qx "Name=$id" "$activation" || fail "the D-Bus service's Name"
+grep -qx "Exec=$prefix/bin/kavrin" "$activation" || fail "the D-Bus service's Exec"
+grep -q "<exec>$prefix/bin/kavrin --ibus</exec>" "$prefix/share/ibus/component/kavrin.xml" ||
+  fail "the IBus component's exec"
+man -l --warnings=all "$prefix/share/man/man1/kavrin.1" 2>&1 >/dev/null | grep . && fail "man page warnings"
+[[ -f "$prefix/share/bash-completion/completions/kavrin" ]] || fail "bash completion"
+bash -n "$prefix/share/bash-completion/completions/kavrin" || fail "bash completion syntax"
+# The installed program holds no path of the tree it was built in (its debug information
+# does, which packages strip).
+tree="$(cd "$(dirname "$0")/../.." && pwd)"
+objcopy --strip-debug "$prefix/bin/kavrin" "$prefix/kavrin.stripped"
+if grep -qF "$tree" "$prefix/kavrin.stripped"; then
+  fail "bin/kavrin holds a path of the source or build tree: $(strings "$prefix/kavrin.stripped" | grep -F "$tree" | head -3)"
+fi
+rm -f "$prefix/kavrin.stripped"
 
 desktop-file-validate "$desktop"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop file's Icon is not $id"

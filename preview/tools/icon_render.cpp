@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "offscreen_view.h"
-#include "preview_renderer.h"
+#include "kavrin/preview/preview_renderer.h"
+#include "kavrin/ui/offscreen_view.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

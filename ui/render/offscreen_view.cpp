@@ -1,4 +1,4 @@
-#include "offscreen_view.h"
+#include "kavrin/ui/offscreen_view.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -13,7 +13,7 @@
 #include <QSGRendererInterface>
 #include <QStyleHints>
 
-#include "style_assets.h"
+#include "kavrin/ui/style_assets.h"
 
 // The module is a static library: its types register through its plugin.
 Q_IMPORT_QML_PLUGIN(Kavrin_UiPlugin)

@@ -1,4 +1,4 @@
-#include "continuous_shape.h"
+#include "kavrin/ui/continuous_shape.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "style_assets.h"
+#include "kavrin/ui/style_assets.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,24 +21,24 @@ struct Symbol {
   char16_t glyph;  // Material Icons code point
 };
 
-// The one table from the description's symbol names to glyphs.
+// The one table from the Material Icons names the views use to their glyphs.
 constexpr std::array<Symbol, 16> kSymbols = {{
-    {"magnifyingglass", 0xe8b6},                // search
-    {"xmark", 0xe5cd},                          // close
-    {"arrow.right", 0xe5c8},                    // arrow_forward
-    {"slider.horizontal.3", 0xe429},            // tune
-    {"text.magnifyingglass", 0xf02f},           // manage_search
-    {"circle.fill", 0xef4a},                    // circle
-    {"person.crop.circle.fill", 0xe853},        // account_circle
-    {"arrow.left.arrow.right", 0xe8d4},         // swap_horiz
-    {"checkmark.shield", 0xe8e8},               // verified_user
-    {"exclamationmark.triangle.fill", 0xe002},  // warning
-    {"xmark.circle.fill", 0xe5c9},              // cancel
-    {"message.fill", 0xe0c9},                   // message
-    {"checkmark.circle.fill", 0xe86c},          // check_circle
-    {"circle", 0xe836},                         // radio_button_unchecked
-    {"laptopcomputer.and.arrow.down", 0xe31e},  // laptop
-    {"keyboard.badge.ellipsis", 0xe312},        // keyboard
+    {"search", 0xe8b6},
+    {"close", 0xe5cd},
+    {"arrow_forward", 0xe5c8},
+    {"tune", 0xe429},
+    {"manage_search", 0xf02f},
+    {"circle", 0xef4a},
+    {"account_circle", 0xe853},
+    {"swap_horiz", 0xe8d4},
+    {"verified_user", 0xe8e8},
+    {"warning", 0xe002},
+    {"cancel", 0xe5c9},
+    {"message", 0xe0c9},
+    {"check_circle", 0xe86c},
+    {"radio_button_unchecked", 0xe836},
+    {"laptop", 0xe31e},
+    {"keyboard", 0xe312},
 }};
 
 }  // namespace
@@ -79,8 +79,7 @@ QUrl StyleAssets::storyPicture(const QString& mood) {
 
 QString StyleAssets::storyFallbackSymbol(const QString& mood) {
   const bool laptop = mood == QLatin1String("celebrating") || mood == QLatin1String("relieved");
-  return symbol(laptop ? QStringLiteral("laptopcomputer.and.arrow.down")
-                       : QStringLiteral("keyboard.badge.ellipsis"));
+  return symbol(laptop ? QStringLiteral("laptop") : QStringLiteral("keyboard"));
 }
 
 }  // namespace kavrin::ui

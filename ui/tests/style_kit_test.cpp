@@ -8,8 +8,9 @@
 #include <QQuickView>
 #include <memory>
 
-#include "continuous_shape.h"
-#include "style_assets.h"
+#include "kavrin/ui/continuous_shape.h"
+#include "kavrin/ui/style_assets.h"
+#include "kavrin/ui/tray_icon.h"
 #include "support/view_test_support.h"
 
 using namespace kavrin::ui;
@@ -152,6 +153,22 @@ TEST(ContinuousCorners, CornerEasesInsideACircularOne) {
   QPainterPath dot = ContinuousShape::path(QRectF(0, 0, 10, 10), 5);
   EXPECT_TRUE(dot.contains(QPointF(5, 5)));
   EXPECT_FALSE(dot.contains(QPointF(0.8, 0.8)));
+}
+
+TEST(TrayIcon, TwoRoundedSquaresAndAStrokeOnATransparentSquare) {
+  QImage image = kavrin::TrayIcon::make(Qt::black, 2.0);
+  ASSERT_EQ(image.size(), QSize(36, 36));
+  auto alpha = [&](double x, double yFromBottom) {
+    return qAlpha(image.pixel(qRound(x * 2), qRound((18 - yFromBottom) * 2)));
+  };
+  EXPECT_EQ(alpha(0.2, 0.2), 0);  // corners stay clear
+  EXPECT_EQ(alpha(17.7, 17.7), 0);
+  EXPECT_GT(alpha(1.8, 11.6), 200);  // the upper square's left side
+  EXPECT_GT(alpha(16.2, 6.4), 200);  // the lower square's right side
+  EXPECT_GT(alpha(9, 9), 200);       // the stroke in the middle
+  EXPECT_EQ(alpha(4.5, 4.5), 0);     // outside both squares
+  QImage light = kavrin::TrayIcon::make(Qt::white);
+  EXPECT_EQ(QColor(light.pixel(9, 9)).rgb() | 0xff000000, QColor(Qt::white).rgb());
 }
 
 }  // namespace

@@ -10,15 +10,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "dashboard_model.h"
-#include "language_model.h"
-#include "onboarding_model.h"
-#include "panel_model.h"
-#include "personal_words_model.h"
-#include "quick_search_model.h"
-#include "style_assets.h"
+#include "kavrin/ui/dashboard_model.h"
+#include "kavrin/ui/language_model.h"
+#include "kavrin/ui/onboarding_model.h"
+#include "kavrin/ui/panel_model.h"
+#include "kavrin/ui/personal_words_model.h"
+#include "kavrin/ui/quick_search_model.h"
+#include "kavrin/ui/style_assets.h"
+#include "kavrin/ui/text_assistant_model.h"
 #include "support/view_test_support.h"
-#include "text_assistant_model.h"
 
 using namespace kavrin;
 using namespace kavrin::ui;
@@ -44,7 +44,7 @@ TEST_P(PanelStatus, FollowsTheFirstRuleThatApplies) {
   s.refreshSystemStatus();
   s.setEnabled(c.enabled);
   s.updateMonitorStatus(c.running, std::nullopt);
-  MenuBarPanelModel panel;
+  TrayPanelModel panel;
   panel.setSettings(&s);
   EXPECT_EQ(panel.statusText(), QString::fromUtf8(c.text));
   EXPECT_EQ(panel.ready(), c.ready);
@@ -71,7 +71,7 @@ TEST(PanelModel, PermissionButtonReplacesTheIssueText) {
   ViewFixture f;
   auto& s = f.settings();
   s.updateMonitorStatus(false, QStringLiteral("Space и Enter заняты другой программой"));
-  MenuBarPanelModel panel;
+  TrayPanelModel panel;
   panel.setSettings(&s);
   EXPECT_FALSE(panel.showsPermissionButton());
   EXPECT_EQ(panel.issueText(), QStringLiteral("Space и Enter заняты другой программой"));
@@ -84,7 +84,7 @@ TEST(PanelModel, PermissionButtonReplacesTheIssueText) {
 
 TEST(PanelModel, AnnouncesEveryChangeOfTheStore) {
   ViewFixture f;
-  MenuBarPanelModel panel;
+  TrayPanelModel panel;
   panel.setSettings(&f.settings());
   int changes = 0;
   QObject::connect(&panel, &SettingsObserver::changed, [&] { ++changes; });
@@ -189,7 +189,7 @@ TEST(DashboardModel, TabsInOrder) {
   QVariantList tabs = DashboardModel::tabs();
   ASSERT_EQ(tabs.size(), 3);
   EXPECT_EQ(tabs[0].toMap()["title"].toString(), QStringLiteral("Главная"));
-  EXPECT_EQ(tabs[1].toMap()["icon"].toString(), QStringLiteral("slider.horizontal.3"));
+  EXPECT_EQ(tabs[1].toMap()["icon"].toString(), QStringLiteral("tune"));
   EXPECT_EQ(tabs[2].toMap()["title"].toString(), QStringLiteral("Профиль"));
   DashboardModel d;
   d.setSelectedTab(7);
@@ -398,8 +398,8 @@ TEST(TextAssistant, BlankTextKeepsRunDisabled) {
 
 TEST(TextAssistant, HeadingCopyAndClearing) {
   TextAssistantModel m;
-  auto board = std::make_shared<MemoryPasteboard>();
-  m.setPasteboard(board);
+  auto board = std::make_shared<MemoryClipboard>();
+  m.setClipboard(board);
   QString sent;
   m.setReplier([&](const QString& text, auto) {
     sent = text;
@@ -484,9 +484,9 @@ TEST(StyleAssets, StoryPictureLookupOrder) {
                 QDir(work.path()).filePath(QStringLiteral("Resources/Story/story-sleepy.png"))));
   QDir::setCurrent(previous);
   EXPECT_EQ(StyleAssets::storyFallbackSymbol(QStringLiteral("relieved")),
-            StyleAssets::symbol(QStringLiteral("laptopcomputer.and.arrow.down")));
+            StyleAssets::symbol(QStringLiteral("laptop")));
   EXPECT_EQ(StyleAssets::storyFallbackSymbol(QStringLiteral("confused")),
-            StyleAssets::symbol(QStringLiteral("keyboard.badge.ellipsis")));
+            StyleAssets::symbol(QStringLiteral("keyboard")));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(ViewInteraction, PanelSwitchWritesTheStoreAndTheCardRedraws) {
   ViewFixture f;
   f.store->makeReady(false);
   OffscreenView view(QSize(360, 560));
-  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
   EXPECT_TRUE(near(face(view, "mainCard"), palette("white")));
   click(view.item("enabledSwitch"));
   EXPECT_TRUE(f.settings().enabled());
@@ -76,7 +76,7 @@ TEST(ViewInteraction, PanelChipsChangeLanguagesAndMode) {
   ViewFixture f;
   f.store->makeReady();
   OffscreenView view(QSize(360, 560));
-  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
   click(view.item("languageChip_ru"));  // locked with two languages
   EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · RU"));
   f.settings().setLanguage(KeyboardLanguage::german, true);
@@ -96,7 +96,7 @@ TEST(ViewInteraction, TabReachesEveryPanelControlInOrder) {
   f.store->makeReady();
   f.settings().setLanguage(KeyboardLanguage::german, true);  // three: both chips usable
   OffscreenView view(QSize(360, 560));
-  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
   view.window()->requestActivate();
   QStringList order;
   for (int i = 0; i < 10; ++i) {
@@ -210,8 +210,7 @@ TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
 TEST(ViewInteraction, OnboardingButtons) {
   ViewFixture f;
   OffscreenView view(QSize(560, 620));
-  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties()))
-      << view.errors().toStdString();
+  ASSERT_TRUE(view.load("OnboardingView", f.onboardingProperties())) << view.errors().toStdString();
   for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
   EXPECT_EQ(view.root()->property("step").toInt(), 4);
   click(view.item("backButton"));

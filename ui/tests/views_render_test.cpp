@@ -26,7 +26,7 @@ TEST(ViewRender, PanelReadyAndWorking) {
   ViewFixture f;
   f.store->makeReady();
   OffscreenView view(QSize(360, 560));
-  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
   QImage image = view.grab();
   ASSERT_EQ(image.size(), QSize(360, 560));
   EXPECT_COLOR(pixelAt(image, view.item("statusDot"), {5, 5}), "green");
@@ -46,8 +46,7 @@ TEST(ViewRender, PanelPausedWithoutAssistantAndWithoutAccess) {
   f.settings().refreshSystemStatus();
   f.settings().setLanguage(KeyboardLanguage::german, true);
   OffscreenView view(QSize(360, 515));
-  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties(false)))
-      << view.errors().toStdString();
+  ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties(false))) << view.errors().toStdString();
   EXPECT_EQ(view.root()->implicitHeight(), 515);
   QImage image = view.grab();
   EXPECT_COLOR(pixelAt(image, view.item("statusDot"), {5, 5}), "pink");
@@ -65,7 +64,7 @@ TEST(ViewRender, PressedButtonSinksOntoItsShadow) {
   ViewFixture f;
   f.store->makeReady();
   OffscreenView view(QSize(360, 560));
-  ASSERT_TRUE(view.load("MenuBarPanelView", f.panelProperties())) << view.errors().toStdString();
+  ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
   QQuickItem* button = view.item("searchButton");
   const qreal mid = button->width() / 2 + 20;  // clear of the label
   QImage before = view.grab();
@@ -154,7 +153,7 @@ TEST(ViewRender, OnboardingProgressFollowsTheStep) {
        {Case{0, "pink"}, Case{1, "blue"}, Case{2, "yellow"}, Case{3, "green"}, Case{4, "yellow"}}) {
     for (bool automatic : {true, false}) {
       OffscreenView view(QSize(560, 620));
-      ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties(automatic)))
+      ASSERT_TRUE(view.load("OnboardingView", f.onboardingProperties(automatic)))
           << view.errors().toStdString();
       view.root()->setProperty("step", c.step);
       QImage image = view.grab();
@@ -182,8 +181,7 @@ TEST(ViewRender, OnboardingProgressFollowsTheStep) {
 TEST(ViewRender, StoryArtworkShowsItsPicture) {
   ViewFixture f;
   OffscreenView view(QSize(560, 620));
-  ASSERT_TRUE(view.load("AppStoreOnboardingView", f.onboardingProperties()))
-      << view.errors().toStdString();
+  ASSERT_TRUE(view.load("OnboardingView", f.onboardingProperties())) << view.errors().toStdString();
   view.grab();
   QQuickItem* picture = view.item("storyPicture");
   ASSERT_NE(picture, nullptr);

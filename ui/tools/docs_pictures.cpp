@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "offscreen_view.h"
-#include "text_assistant_model.h"
-#include "view_actions.h"
-#include "view_store.h"
+#include "kavrin/ui/offscreen_view.h"
+#include "kavrin/ui/text_assistant_model.h"
+#include "kavrin/ui/view_actions.h"
+#include "kavrin/ui/view_store.h"
 
 using kavrin::ui::OffscreenView;
 using kavrin::ui::TextAction;
@@ -78,30 +78,29 @@ int main(int argc, char** argv) {
     return [step](OffscreenView& host) { host.root()->setProperty("step", step); };
   };
   const QVariantMap story{{"settings", QVariant::fromValue(&s)}, {"finish", a}};
-  bool ok = render(folder, "panel.png", "MenuBarPanelView", {360, 560}, panel) &&
-            render(folder, "dashboard-home.png", "DashboardView", {420, 680}, dashboard(0)) &&
-            render(folder, "dashboard-rules.png", "DashboardView", {420, 680}, dashboard(1)) &&
-            render(folder, "dashboard-profile.png", "DashboardView", {420, 680}, dashboard(2)) &&
-            render(folder, "onboarding-1.png", "AppStoreOnboardingView", {560, 620}, story,
-                   onboarding(0)) &&
-            render(folder, "onboarding-3.png", "AppStoreOnboardingView", {560, 620}, story,
-                   onboarding(2)) &&
-            render(folder, "quick-search.png", "QuickSearchView", {420, 190},
-                   {{"submit", QVariant::fromValue(&submit)}, {"close", a}}) &&
-            render(folder, "text-assistant.png", "TextAssistantView", {600, 520}, {},
-                   [](OffscreenView& host) {
-                     auto* model = qobject_cast<kavrin::ui::TextAssistantModel*>(
-                         host.root()->property("model").value<QObject*>());
-                     model->setReplier([](const QString&, auto) {
-                       QPromise<QString> answer;
-                       answer.start();
-                       answer.addResult(QStringLiteral("Привет, как дела? Встретимся завтра."));
-                       answer.finish();
-                       return answer.future();
-                     });
-                     model->setText(QStringLiteral("Превет, как дила? Встретимся завтра"));
-                     model->run();
-                     host.settle();
-                   });
+  bool ok =
+      render(folder, "panel.png", "TrayPanelView", {360, 560}, panel) &&
+      render(folder, "dashboard-home.png", "DashboardView", {420, 680}, dashboard(0)) &&
+      render(folder, "dashboard-rules.png", "DashboardView", {420, 680}, dashboard(1)) &&
+      render(folder, "dashboard-profile.png", "DashboardView", {420, 680}, dashboard(2)) &&
+      render(folder, "onboarding-1.png", "OnboardingView", {560, 620}, story, onboarding(0)) &&
+      render(folder, "onboarding-3.png", "OnboardingView", {560, 620}, story, onboarding(2)) &&
+      render(folder, "quick-search.png", "QuickSearchView", {420, 190},
+             {{"submit", QVariant::fromValue(&submit)}, {"close", a}}) &&
+      render(folder, "text-assistant.png", "TextAssistantView", {600, 520}, {},
+             [](OffscreenView& host) {
+               auto* model = qobject_cast<kavrin::ui::TextAssistantModel*>(
+                   host.root()->property("model").value<QObject*>());
+               model->setReplier([](const QString&, auto) {
+                 QPromise<QString> answer;
+                 answer.start();
+                 answer.addResult(QStringLiteral("Привет, как дела? Встретимся завтра."));
+                 answer.finish();
+                 return answer.future();
+               });
+               model->setText(QStringLiteral("Превет, как дила? Встретимся завтра"));
+               model->run();
+               host.settle();
+             });
   return ok ? 0 : 1;
 }

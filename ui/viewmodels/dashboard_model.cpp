@@ -1,4 +1,4 @@
-#include "dashboard_model.h"
+#include "kavrin/ui/dashboard_model.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,13 +51,13 @@ QVariantList DashboardModel::tabs() {
   return {
       QVariantMap{
           {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Главная"))},
-          {QStringLiteral("icon"), QStringLiteral("circle.fill")}},
+          {QStringLiteral("icon"), QStringLiteral("circle")}},
       QVariantMap{
           {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Правила"))},
-          {QStringLiteral("icon"), QStringLiteral("slider.horizontal.3")}},
+          {QStringLiteral("icon"), QStringLiteral("tune")}},
       QVariantMap{
           {QStringLiteral("title"), translated(QT_TRANSLATE_NOOP("DashboardView", "Профиль"))},
-          {QStringLiteral("icon"), QStringLiteral("person.crop.circle.fill")}},
+          {QStringLiteral("icon"), QStringLiteral("account_circle")}},
   };
 }
 

@@ -1,4 +1,4 @@
-#include "language_model.h"
+#include "kavrin/ui/language_model.h"
 
 namespace kavrin::ui {
 

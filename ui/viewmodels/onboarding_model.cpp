@@ -1,4 +1,4 @@
-#include "onboarding_model.h"
+#include "kavrin/ui/onboarding_model.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -9,7 +9,7 @@ namespace kavrin::ui {
 namespace {
 
 QString translated(const char* text) {
-  return QCoreApplication::translate("AppStoreOnboardingView", text);
+  return QCoreApplication::translate("OnboardingView", text);
 }
 
 struct Chapter {
@@ -20,7 +20,7 @@ struct Chapter {
   const char* bodyOnRequest;
 };
 
-#define KT(text) QT_TRANSLATE_NOOP("AppStoreOnboardingView", text)
+#define KT(text) QT_TRANSLATE_NOOP("OnboardingView", text)
 
 constexpr std::array<Chapter, 5> kChapters = {{
     {KT("ОБЫЧНЫЙ РАБОЧИЙ ДЕНЬ"), KT("Мысль готова.\nРаскладка — нет."), nullptr,
@@ -67,7 +67,7 @@ void OnboardingModel::setAutomaticPresentation(bool automatic) {
 }
 
 QString OnboardingModel::badge() const {
-  return translated(QT_TRANSLATE_NOOP("AppStoreOnboardingView", "ИСТОРИЯ %1 ИЗ 5")).arg(step_ + 1);
+  return translated(QT_TRANSLATE_NOOP("OnboardingView", "ИСТОРИЯ %1 ИЗ 5")).arg(step_ + 1);
 }
 
 QString OnboardingModel::chapter() const {
@@ -92,15 +92,14 @@ QString OnboardingModel::nextTitle() const {
 
 QString OnboardingModel::dialogue() const {
   if (step_ == 0)
-    return translated(
-        QT_TRANSLATE_NOOP("AppStoreOnboardingView", "«Опять стирать и печатать заново…»"));
+    return translated(QT_TRANSLATE_NOOP("OnboardingView", "«Опять стирать и печатать заново…»"));
   if (step_ == 3) {
-    return automatic_ ? translated(QT_TRANSLATE_NOOP(
-                            "AppStoreOnboardingView",
-                            "Теперь Лиза просто пишет — и не думает о раскладке."))
-                      : translated(QT_TRANSLATE_NOOP(
-                            "AppStoreOnboardingView",
-                            "Теперь Лиза исправляет фразу и сразу возвращается к работе."));
+    return automatic_
+               ? translated(QT_TRANSLATE_NOOP(
+                     "OnboardingView", "Теперь Лиза просто пишет — и не думает о раскладке."))
+               : translated(QT_TRANSLATE_NOOP(
+                     "OnboardingView",
+                     "Теперь Лиза исправляет фразу и сразу возвращается к работе."));
   }
   return {};
 }

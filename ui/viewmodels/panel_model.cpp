@@ -1,4 +1,4 @@
-#include "panel_model.h"
+#include "kavrin/ui/panel_model.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -16,66 +16,66 @@ struct StatusRow {
 
 constexpr std::array<StatusRow, 6> kStatusRows = {{
     {[](const AppSettings& s) { return !s.onboardingComplete(); },
-     QT_TRANSLATE_NOOP("MenuBarPanelView", "Завершите настройку")},
+     QT_TRANSLATE_NOOP("TrayPanelView", "Завершите настройку")},
     {[](const AppSettings& s) { return !s.accessibilityGranted(); },
-     QT_TRANSLATE_NOOP("MenuBarPanelView", "Нужен универсальный доступ")},
+     QT_TRANSLATE_NOOP("TrayPanelView", "Нужен универсальный доступ")},
     {[](const AppSettings& s) { return !s.layoutsReady(); },
-     QT_TRANSLATE_NOOP("MenuBarPanelView", "Добавьте выбранные раскладки")},
+     QT_TRANSLATE_NOOP("TrayPanelView", "Добавьте выбранные раскладки")},
     {[](const AppSettings& s) { return s.enabled() && s.monitorRunning(); },
-     QT_TRANSLATE_NOOP("MenuBarPanelView", "Работает")},
+     QT_TRANSLATE_NOOP("TrayPanelView", "Работает")},
     {[](const AppSettings& s) { return s.enabled() && !s.monitorRunning(); },
-     QT_TRANSLATE_NOOP("MenuBarPanelView", "Запускается")},
-    {[](const AppSettings&) { return true; }, QT_TRANSLATE_NOOP("MenuBarPanelView", "На паузе")},
+     QT_TRANSLATE_NOOP("TrayPanelView", "Запускается")},
+    {[](const AppSettings&) { return true; }, QT_TRANSLATE_NOOP("TrayPanelView", "На паузе")},
 }};
 
 QString translated(const char* text) {
-  return QCoreApplication::translate("MenuBarPanelView", text);
+  return QCoreApplication::translate("TrayPanelView", text);
 }
 
 }  // namespace
 
-bool MenuBarPanelModel::ready(const AppSettings& s) {
+bool TrayPanelModel::ready(const AppSettings& s) {
   return s.onboardingComplete() && s.accessibilityGranted() && s.layoutsReady() &&
          s.monitorRunning();
 }
 
-QString MenuBarPanelModel::statusText(const AppSettings& s) {
+QString TrayPanelModel::statusText(const AppSettings& s) {
   for (const StatusRow& row : kStatusRows) {
     if (row.applies(s)) return translated(row.text);
   }
   return {};
 }
 
-bool MenuBarPanelModel::ready() const {
+bool TrayPanelModel::ready() const {
   return settings() && ready(*settings());
 }
 
-bool MenuBarPanelModel::working() const {
+bool TrayPanelModel::working() const {
   return ready() && settings()->enabled();
 }
 
-QString MenuBarPanelModel::statusText() const {
+QString TrayPanelModel::statusText() const {
   return settings() ? statusText(*settings()) : QString();
 }
 
-QString MenuBarPanelModel::title() const {
+QString TrayPanelModel::title() const {
   if (!settings()) return {};
   return settings()->enabled()
-             ? translated(QT_TRANSLATE_NOOP("MenuBarPanelView", "Исправление включено"))
-             : translated(QT_TRANSLATE_NOOP("MenuBarPanelView", "Исправление выключено"));
+             ? translated(QT_TRANSLATE_NOOP("TrayPanelView", "Исправление включено"))
+             : translated(QT_TRANSLATE_NOOP("TrayPanelView", "Исправление выключено"));
 }
 
-QString MenuBarPanelModel::summaryLine() const {
+QString TrayPanelModel::summaryLine() const {
   if (!settings()) return {};
   return settings()->selectedLanguageSummary() + QStringLiteral(" · ") +
-         translated(QT_TRANSLATE_NOOP("MenuBarPanelView", "локально на компьютере"));
+         translated(QT_TRANSLATE_NOOP("TrayPanelView", "локально на компьютере"));
 }
 
-bool MenuBarPanelModel::showsPermissionButton() const {
+bool TrayPanelModel::showsPermissionButton() const {
   return settings() && !settings()->accessibilityGranted();
 }
 
-QString MenuBarPanelModel::issueText() const {
+QString TrayPanelModel::issueText() const {
   if (!settings() || !settings()->accessibilityGranted()) return {};
   return settings()->monitorIssueText();
 }

@@ -1,4 +1,4 @@
-#include "personal_words_model.h"
+#include "kavrin/ui/personal_words_model.h"
 
 #include <QCoreApplication>
 #include <array>

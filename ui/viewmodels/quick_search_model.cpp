@@ -1,4 +1,4 @@
-#include "quick_search_model.h"
+#include "kavrin/ui/quick_search_model.h"
 
 namespace kavrin::ui {
 

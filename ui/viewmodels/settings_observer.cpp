@@ -1,4 +1,4 @@
-#include "settings_observer.h"
+#include "kavrin/ui/settings_observer.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>

@@ -1,4 +1,4 @@
-#include "text_assistant_model.h"
+#include "kavrin/ui/text_assistant_model.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -103,10 +103,10 @@ void TextAssistantModel::finish(QFuture<QString> future) {
 
 void TextAssistantModel::copy() {
   if (!result_) return;
-  if (!pasteboard_) pasteboard_ = std::make_shared<ClipboardPasteboard>();
-  pasteboard_->clearContents();
-  pasteboard_->setString(*result_);
-  std::optional<QString> written = pasteboard_->string();
+  if (!clipboard_) clipboard_ = std::make_shared<SystemClipboard>();
+  clipboard_->clearContents();
+  clipboard_->setString(*result_);
+  std::optional<QString> written = clipboard_->string();
   copied_ = written && *written == *result_;
   emit stateChanged();
 }

@@ -300,7 +300,7 @@ TEST(FixLayout, RandomTextsKeepEverySeparatorAndEveryOtherByte) {
 // ---- the built program ----
 
 TEST(TextModesBinary, ConvertThroughTheExecutable) {
-  const std::filesystem::path program = std::filesystem::path(KAVRIN_BINARY_DIR) / "app" / "kavrin";
+  const std::filesystem::path program = KAVRIN_EXECUTABLE;
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "kavrin not built";
   const std::string command = "printf 'ghbdtn' | '" + program.string() + "' --convert 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
@@ -337,7 +337,7 @@ ProgramRun runProgram(const std::string& shellCommand, const std::filesystem::pa
 }
 
 TEST(TextModesBinary, ConvertReadsFilesAndPipesAsTheStreamPathDoes) {
-  const std::filesystem::path program = std::filesystem::path(KAVRIN_BINARY_DIR) / "app" / "kavrin";
+  const std::filesystem::path program = KAVRIN_EXECUTABLE;
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "kavrin not built";
   // The temporary folder is shared by every build on the machine: one of this process's own.
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /

@@ -535,7 +535,7 @@ TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
   desktop->setFrontmost(nullptr);
   EXPECT_FALSE(ws.frontmostApplication());
 
-  desktop->logService().write({"app.kavrin.mac.auto", "EventMonitor"}, platform::LogLevel::debug,
+  desktop->logService().write({"app.kavrin.monitor", "EventMonitor"}, platform::LogLevel::debug,
                               "Keyboard boundary received");
   ASSERT_EQ(desktop->logLines().size(), 1u);
   EXPECT_EQ(desktop->logLines()[0].level, platform::LogLevel::debug);

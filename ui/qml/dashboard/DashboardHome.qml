@@ -14,7 +14,7 @@ ColumnLayout {
 
     LPButton {
         visible: home.openTextAssistant !== null
-        text: qsTr("Проверить или перевести текст"); symbol: "text.magnifyingglass"
+        text: qsTr("Проверить или перевести текст"); symbol: "manage_search"
         color: LPStyle.yellow; fullWidth: true
         onClicked: home.openTextAssistant.trigger()
     }
@@ -26,7 +26,7 @@ ColumnLayout {
         spacing: 10
         RowLayout {
             spacing: 6
-            Symbol { name: "exclamationmark.triangle.fill"; size: 14 }
+            Symbol { name: "warning"; size: 14 }
             LPText { text: qsTr("Нужно закончить настройку"); size: 14; weight: Font.Bold }
         }
         LPText {
@@ -38,6 +38,23 @@ ColumnLayout {
             visible: home.dashboard.setupReason === 1
             text: qsTr("Разрешить доступ"); color: LPStyle.white; fullWidth: true
             onClicked: home.requestAccess.trigger()
+        }
+    }
+
+    LPCard {
+        objectName: "settingsIssueCard"
+        visible: home.settings.settingsIssue !== ""
+        color: LPStyle.pink
+        spacing: 10
+        RowLayout {
+            spacing: 6
+            Symbol { name: "exclamationmark.triangle.fill"; size: 14 }
+            LPText { text: qsTr("Настройки не сохраняются"); size: 14; weight: Font.Bold }
+        }
+        LPText {
+            objectName: "settingsIssueText"
+            text: home.settings.settingsIssue; size: 10; weight: Font.Medium
+            wrapMode: Text.Wrap; Layout.fillWidth: true
         }
     }
 
@@ -77,12 +94,12 @@ ColumnLayout {
         color: LPStyle.white
         spacing: 13
         LPText { text: qsTr("ЧТО УМЕЕТ ПРИЛОЖЕНИЕ"); size: 9; weight: Font.Bold; mono: true; tracking: 1 }
-        FunctionRow { icon: "arrow.left.arrow.right"; title: qsTr("Исправляет раскладку"); detail: "ghbdtn → привет" }
+        FunctionRow { icon: "swap_horiz"; title: qsTr("Исправляет раскладку"); detail: "ghbdtn → привет" }
         Divider {}
-        FunctionRow { icon: "checkmark.shield"; title: qsTr("Не трогает сомнительные слова")
+        FunctionRow { icon: "verified_user"; title: qsTr("Не трогает сомнительные слова")
                       detail: qsTr("Замена только при уверенном совпадении") }
         Divider {}
-        FunctionRow { icon: "magnifyingglass"; title: qsTr("Открывает быстрый поиск")
+        FunctionRow { icon: "search"; title: qsTr("Открывает быстрый поиск")
                       objectName: "searchFunction"
                       detail: home.settings.searchShortcutAvailable
                               ? qsTr("Нажмите Alt+Пробел в любом приложении")

@@ -74,8 +74,8 @@ ColumnLayout {
     }
 
     LPText {
-        visible: profile.settings.loginItemError !== ""
-        text: profile.settings.loginItemError
+        visible: profile.settings.autostartError !== ""
+        text: profile.settings.autostartError
         size: 10; weight: Font.Medium; color: LPStyle.pink; wrapMode: Text.Wrap; Layout.fillWidth: true
     }
 }

@@ -93,7 +93,7 @@ ColumnLayout {
                     LPText { text: modelData; size: 9; mono: true; color: LPStyle.muted; elide: Text.ElideMiddle; Layout.fillWidth: true }
                 }
                 PlainButton {
-                    symbol: "xmark.circle.fill"; size: 14; textColor: LPStyle.ink
+                    symbol: "cancel"; size: 14; textColor: LPStyle.ink
                     Accessible.name: qsTr("Убрать %1").arg(rules.dashboard.applicationName(modelData))
                     onClicked: rules.settings.removeExcludedApp(modelData)
                 }

@@ -19,7 +19,7 @@ Item {
         id: row
         x: 12; y: 12; width: parent.width - 24
         spacing: 8
-        Symbol { name: "message.fill"; size: 14 }
+        Symbol { name: "message"; size: 14 }
         LPText { text: dialogue.text; size: 11; weight: Font.Bold; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
 }

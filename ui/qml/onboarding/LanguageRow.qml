@@ -45,7 +45,7 @@ T.AbstractButton {
             }
             LPText { text: row.name; size: 11; weight: Font.Bold }
             Item { Layout.fillWidth: true }
-            Symbol { name: row.selected ? "checkmark.circle.fill" : "circle"; size: 12 }
+            Symbol { name: row.selected ? "check_circle" : "radio_button_unchecked"; size: 12 }
         }
     }
 }

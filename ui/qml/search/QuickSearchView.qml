@@ -32,7 +32,7 @@ Rectangle {
             Item { Layout.fillWidth: true }
             PlainButton {
                 objectName: "closeButton"
-                symbol: "xmark"; size: 14; weight: Font.Bold; textColor: LPStyle.ink
+                symbol: "close"; size: 14; weight: Font.Bold; textColor: LPStyle.ink
                 Accessible.name: qsTr("Закрыть")
                 onClicked: root.close.trigger()
             }
@@ -52,7 +52,7 @@ Rectangle {
                     x: 12; width: parent.width - 24
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 9
-                    Symbol { name: "magnifyingglass"; size: 14; font.bold: true }
+                    Symbol { name: "search"; size: 14; font.bold: true }
                     TextField {
                         id: field
                         objectName: "queryField"
@@ -75,7 +75,7 @@ Rectangle {
             }
             LPButton {
                 objectName: "sendButton"
-                symbol: "arrow.right"
+                symbol: "arrow_forward"
                 color: LPStyle.yellow
                 fullWidth: false
                 enabled: search.canSend

@@ -1,7 +1,7 @@
 import QtQuick
 import Kavrin.Ui
 
-// One symbol of the icon table, by its description name ("magnifyingglass").
+// One symbol of the icon table, by its description name ("search").
 Text {
     property string name
     property real size: 13

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "offscreen_view.h"
-#include "view_actions.h"
-#include "view_store.h"
+#include "kavrin/ui/offscreen_view.h"
+#include "kavrin/ui/view_actions.h"
+#include "kavrin/ui/view_store.h"
 
 namespace kavrin::ui::testing {
 

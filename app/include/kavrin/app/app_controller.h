@@ -29,7 +29,7 @@ namespace linux_desktop {
 class LinuxDesktop;
 }
 
-class LoginItemService;
+class AutostartService;
 class SoundPlayer;
 
 // The one owner of the application's wiring: the settings store, the typing monitor and
@@ -72,7 +72,7 @@ class AppController : public QObject {
   struct Parts {
     std::unique_ptr<platform::SpellChecker> spell;
     std::unique_ptr<platform::PreferencesDomainFactory> preferences;
-    std::unique_ptr<LoginItemService> loginItem;
+    std::unique_ptr<AutostartService> autostart;
     std::unique_ptr<SoundPlayer> sounds;
     // The store's clock; empty means the system clock in local time.
     std::function<QDateTime()> now = {};

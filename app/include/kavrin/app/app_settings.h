@@ -24,7 +24,7 @@ class PreferencesDomain;
 class PreferencesDomainFactory;
 }  // namespace platform
 
-class LoginItemService;
+class AutostartService;
 
 // The single store of what the user chooses and of the status the user sees. Choices
 // persist in the application's preferences domain; every value is a Qt property with a
@@ -60,7 +60,7 @@ class AppSettings : public QObject {
   Q_PROPERTY(qint64 daysActive READ daysActive NOTIFY daysActiveChanged)
   Q_PROPERTY(bool launchAtLogin READ launchAtLogin NOTIFY launchAtLoginChanged)
   // Empty text when there is no error / no issue.
-  Q_PROPERTY(QString loginItemError READ loginItemErrorText NOTIFY loginItemErrorChanged)
+  Q_PROPERTY(QString autostartError READ autostartErrorText NOTIFY autostartErrorChanged)
   Q_PROPERTY(bool monitorRunning READ monitorRunning NOTIFY monitorRunningChanged)
   Q_PROPERTY(QString monitorIssue READ monitorIssueText NOTIFY monitorIssueChanged)
   // False while another program owns the quick-search shortcut (correction runs without it).
@@ -75,6 +75,9 @@ class AppSettings : public QObject {
       QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
   Q_PROPERTY(
       bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
+  // Empty while the settings reach the disk; otherwise what the user is told: that the
+  // settings cannot be saved, where and why (they are kept and written once it works).
+  Q_PROPERTY(QString settingsIssue READ settingsIssueText NOTIFY settingsIssueChanged)
 
  public:
   // What the store reads and writes. Everything must outlive the store.
@@ -84,7 +87,7 @@ class AppSettings : public QObject {
     platform::PreferencesDomainFactory& preferences;
     platform::Accessibility& accessibility;
     platform::InputSourceService& inputSources;
-    LoginItemService& loginItem;
+    AutostartService& autostart;
     // The current moment in the user's time zone; days are counted in that zone's
     // calendar. Empty means the system clock in local time.
     std::function<QDateTime()> now = {};
@@ -157,13 +160,15 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections() const { return totalCorrections_; }
   std::int64_t daysActive() const { return daysActive_; }
   bool launchAtLogin() const { return launchAtLogin_; }
-  const std::optional<QString>& loginItemError() const { return loginItemError_; }
-  QString loginItemErrorText() const { return loginItemError_.value_or(QString()); }
+  const std::optional<QString>& autostartError() const { return autostartError_; }
+  QString autostartErrorText() const { return autostartError_.value_or(QString()); }
   bool monitorRunning() const { return monitorRunning_; }
   const std::optional<QString>& monitorIssue() const { return monitorIssue_; }
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
   bool searchShortcutAvailable() const { return searchShortcutAvailable_; }
   bool selectionShortcutAvailable() const { return selectionShortcutAvailable_; }
+  const std::optional<QString>& settingsIssue() const { return settingsIssue_; }
+  QString settingsIssueText() const { return settingsIssue_.value_or(QString()); }
 
   // "EN · RU": the selected codes in the fixed language order.
   QString selectedLanguageSummary() const;
@@ -175,6 +180,11 @@ class AppSettings : public QObject {
   void setActiveInputLanguage(KeyboardLanguage language);
   Q_INVOKABLE void setActiveInputLanguage(const QString& code);
   Q_INVOKABLE void refreshSystemStatus();
+  // Reads the choices and counters again from the stored domain (after a change made
+  // from outside) and announces what differs; nothing is written.
+  void reloadStoredValues();
+  // Writes whatever the store keeps waiting (at exit); false when something stays unsaved.
+  bool flushStore();
   void updateMonitorStatus(bool running, const std::optional<QString>& issue);
   void updateSearchShortcutAvailable(bool available);
   void updateSelectionShortcutAvailable(bool available);
@@ -203,13 +213,14 @@ class AppSettings : public QObject {
   void totalCorrectionsChanged();
   void daysActiveChanged();
   void launchAtLoginChanged();
-  void loginItemErrorChanged();
+  void autostartErrorChanged();
   void monitorRunningChanged();
   void monitorIssueChanged();
   void searchShortcutAvailableChanged();
   void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
+  void settingsIssueChanged();
 
  private:
   QDateTime now() const;
@@ -224,7 +235,8 @@ class AppSettings : public QObject {
   void assignCorrectionsToday(std::int64_t value);
   void assignTotalCorrections(std::int64_t value);
   void assignLaunchAtLogin(bool value);
-  void assignLoginItemError(const std::optional<QString>& value);
+  void assignAutostartError(const std::optional<QString>& value);
+  void refreshSettingsIssue();
 
   // A choice the user makes: stored and written on every assignment (the write runs
   // once the member holds the new value), announced only when it differs.
@@ -263,13 +275,15 @@ class AppSettings : public QObject {
   std::int64_t totalCorrections_ = 0;
   std::int64_t daysActive_ = 1;
   bool launchAtLogin_ = false;
-  std::optional<QString> loginItemError_;
+  std::optional<QString> autostartError_;
   bool monitorRunning_ = false;
   std::optional<QString> monitorIssue_;
   bool searchShortcutAvailable_ = true;
   bool selectionShortcutAvailable_ = true;
   QString undoShortcut_;
   bool learnFromUndo_ = true;
+  std::optional<QString> settingsIssue_;
+  int outsideChangesObserver_ = 0;
 };
 
 }  // namespace kavrin

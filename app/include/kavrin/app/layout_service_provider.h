@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "kavrin/app/app_settings.h"
-#include "kavrin/app/pasteboard.h"
+#include "kavrin/app/clipboard.h"
 #include "kavrin/app/sound_player.h"
 
 namespace kavrin {
 
 // Converts the selected text of any application between the Russian and the English
 // layout, in the direction the text itself suggests. The desktop integration hands it a
-// pasteboard holding the selection; on success the pasteboard holds the converted text.
+// clipboard holding the selection; on success the clipboard holds the converted text.
 class LayoutServiceProvider : public QObject {
   Q_OBJECT
 
@@ -27,8 +27,8 @@ class LayoutServiceProvider : public QObject {
   static constexpr const char* kNothingToConvertMessage =
       "В выделении нет русских или английских букв.";
 
-  // Failure is reported through `error` (when given) and leaves the pasteboard untouched.
-  void convertLayout(Pasteboard& pasteboard, const QString& userData, QString* error);
+  // Failure is reported through `error` (when given) and leaves the clipboard untouched.
+  void convertLayout(Clipboard& clipboard, const QString& userData, QString* error);
 
  private:
   QPointer<AppSettings> settings_;

@@ -83,6 +83,28 @@ class PreferencesDomain {
     return stored;
   }
 
+  // --- domains that keep changes in memory and write them later ------------------
+  // Why changes are waiting unwritten: the path that could not be written and the
+  // system's reason (errno and its text).
+  struct WriteProblem {
+    std::string path;
+    int error = 0;
+    std::string reason;
+    bool operator==(const WriteProblem&) const = default;
+  };
+  // None while everything is stored (always, for a domain that writes at once).
+  virtual std::optional<WriteProblem> writeProblem() { return std::nullopt; }
+  // Writes whatever waits, now; true when nothing is left unwritten.
+  virtual bool flush() { return true; }
+  // `changed` runs, on any thread, after the stored values changed from outside this
+  // object (another process, an edit by hand). Answers an id for stopObserving(), after
+  // which the function is never called again. A domain that cannot tell never calls it.
+  virtual int observeOutsideChanges(std::function<void()> changed) {
+    (void)changed;
+    return 0;
+  }
+  virtual void stopObserving(int id) { (void)id; }
+
   // Typed reads: none when absent or of another type.
   std::optional<bool> boolean(std::string_view key) { return typed<bool>(key); }
   std::optional<std::int64_t> integer(std::string_view key) { return typed<std::int64_t>(key); }

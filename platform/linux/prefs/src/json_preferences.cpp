@@ -308,6 +308,20 @@ bool JsonPreferencesDomain::keepCopy() {
   return false;
 }
 
+std::optional<PreferenceMap> JsonPreferencesDomain::read(bool* found) {
+  PreferenceMap values;
+  const LoadStatus status = load(values);
+  if (status == LoadStatus::unreadable) return std::nullopt;
+  if (status == LoadStatus::ok || status == LoadStatus::missing) {
+    if (found) *found = status == LoadStatus::ok;
+    return values;
+  }
+  // Set aside or rewritten under the lock, as current() does.
+  values = current();
+  if (found) *found = status == LoadStatus::partial;
+  return values;
+}
+
 PreferenceMap JsonPreferencesDomain::current() {
   PreferenceMap values;
   switch (load(values)) {
@@ -345,23 +359,40 @@ PreferenceMap JsonPreferencesDomain::current() {
   return values;
 }
 
-bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& change) {
+bool JsonPreferencesDomain::fail(const fs::path& path, int error) {
+  std::lock_guard guard(mutex_);
+  failure_ = Failure{path, error != 0 ? error : EIO};
+  return false;
+}
+
+std::optional<JsonPreferencesDomain::Failure> JsonPreferencesDomain::lastFailure() const {
+  std::lock_guard guard(mutex_);
+  return failure_;
+}
+
+bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&, bool)>& change,
+                                   PreferenceMap* written) {
   // Each failure to reach the folder or the lock is said once until it works again: the
   // periodic refresh writes every two seconds.
   if (!ensureDirectory(directory_)) {
+    const int error = errno;
     if (!directoryFailureReported_.exchange(true))
       report("The preferences directory could not be created");
-    return false;
+    return fail(directory_, error);
   }
   directoryFailureReported_ = false;
   Fd lock(retryOpen(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK, 0600));
   bool locked = static_cast<bool>(lock);
+  int lockError = locked ? 0 : errno;
   while (locked && ::flock(lock.get(), LOCK_EX) != 0) {
-    if (errno != EINTR) locked = false;
+    if (errno != EINTR) {
+      lockError = errno;
+      locked = false;
+    }
   }
   if (!locked) {
     if (!lockFailureReported_.exchange(true)) report("A preferences file could not be locked");
-    return false;
+    return fail(lockFile_, lockError);
   }
   lockFailureReported_ = false;
 
@@ -374,29 +405,37 @@ bool JsonPreferencesDomain::modify(const std::function<void(PreferenceMap&)>& ch
       break;
     case LoadStatus::partial:
       // Rewritten without what could not be read, once a copy of the file is kept.
-      if (!keepCopy()) return false;
+      if (!keepCopy()) return fail(file_, errno);
       rewrite = true;
       break;
     case LoadStatus::missing:
       exists = false;
       break;
-    case LoadStatus::unreadable:
+    case LoadStatus::unreadable: {
       // Replacing a file we cannot read would lose what it holds.
+      const int error = errno;
       report("A preferences file could not be read; the change was not saved");
-      return false;
+      return fail(file_, error);
+    }
     case LoadStatus::corrupt:
     case LoadStatus::notRegular:
-      if (!setAside(status)) return false;
+      if (!setAside(status)) return fail(file_, errno);
       values.clear();
       exists = false;
       break;
   }
 
   PreferenceMap updated = values;
-  change(updated);
+  change(updated, exists);
   // Nothing changed: no write, so a periodic refresh that stores the same value again
   // costs a read and no disk traffic.
-  if (updated == values && (exists || updated.empty()) && !rewrite) return true;
+  if (updated == values && (exists || updated.empty()) && !rewrite) {
+    if (written) *written = std::move(updated);
+    std::lock_guard guard(mutex_);
+    failure_.reset();
+    return true;
+  }
+  if (written) *written = updated;
   return writeLocked(std::move(updated));
 }
 
@@ -405,7 +444,7 @@ bool JsonPreferencesDomain::writeLocked(PreferenceMap updated) {
   const std::string text = serializePreferencesDocument(updated);
   if (text.size() > kMaximumPreferencesFileSize) {
     report("A preferences change was too large to save");
-    return false;
+    return fail(file_, EFBIG);
   }
 
   std::random_device rd;
@@ -414,19 +453,22 @@ bool JsonPreferencesDomain::writeLocked(PreferenceMap updated) {
   {
     Fd out(retryOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
     if (!out) {
+      const int error = errno;
       report("A preferences file could not be written");
-      return false;
+      return fail(directory_, error);
     }
     if (!writeAll(out.get(), text) || ::fsync(out.get()) != 0 || ::close(out.release()) != 0) {
+      const int error = errno;
       ::unlink(temp.c_str());
       report("A preferences file could not be written");
-      return false;
+      return fail(file_, error);
     }
   }
   if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    const int error = errno;
     ::unlink(temp.c_str());
     report("A preferences file could not be replaced");
-    return false;
+    return fail(file_, error);
   }
   syncDirectory(directory_);
   // Nobody else can replace the file while we hold the lock, so what is there now is
@@ -444,6 +486,8 @@ bool JsonPreferencesDomain::writeLocked(PreferenceMap updated) {
     std::lock_guard guard(mutex_);
     cache_ = std::move(snapshot);
   }
+  std::lock_guard guard(mutex_);
+  failure_.reset();
   return true;
 }
 
@@ -457,25 +501,33 @@ std::optional<PreferenceValue> JsonPreferencesDomain::value(std::string_view key
 bool JsonPreferencesDomain::set(std::string_view key, PreferenceValue value) {
   std::string k = sanitizeUtf8(key);
   PreferenceValue v = sanitized(std::move(value));
-  return modify([&](PreferenceMap& values) { values.insert_or_assign(k, v); });
+  return modify([&](PreferenceMap& values, bool) { values.insert_or_assign(k, v); });
 }
 
 bool JsonPreferencesDomain::remove(std::string_view key) {
   std::string k = sanitizeUtf8(key);
-  return modify([&](PreferenceMap& values) {
+  return modify([&](PreferenceMap& values, bool) {
     auto it = values.find(k);
     if (it != values.end()) values.erase(it);
   });
 }
 
 bool JsonPreferencesDomain::update(const std::function<void(PreferenceMap&)>& change) {
-  return modify([&](PreferenceMap& values) {
-    change(values);
-    // What the file will hold, so the remembered snapshot matches it.
-    PreferenceMap clean;
-    for (auto& [k, v] : values) clean.insert_or_assign(sanitizeUtf8(k), sanitized(std::move(v)));
-    values = std::move(clean);
-  });
+  return update([&](PreferenceMap& values, bool) { change(values); }, nullptr);
+}
+
+bool JsonPreferencesDomain::update(const std::function<void(PreferenceMap&, bool)>& change,
+                                   PreferenceMap* written) {
+  return modify(
+      [&](PreferenceMap& values, bool found) {
+        change(values, found);
+        // What the file will hold, so the remembered snapshot matches it.
+        PreferenceMap clean;
+        for (auto& [k, v] : values)
+          clean.insert_or_assign(sanitizeUtf8(k), sanitized(std::move(v)));
+        values = std::move(clean);
+      },
+      written);
 }
 
 std::vector<std::string> JsonPreferencesDomain::keys() {

@@ -12,12 +12,14 @@ class SpellChecker;
 
 namespace kavrin::textmodes {
 
-// The program's own messages.
+// The program's own messages, each written as one line; the entry translates them
+// (a line it does not know is written as it is).
 inline constexpr std::string_view kEmptyInput = "Сначала выделите текст.";
 inline constexpr std::string_view kNothingToConvert =
     "В выделении нет русских или английских букв.";
 inline constexpr std::string_view kUnreadableInput = "Не удалось прочитать стандартный ввод.";
 inline constexpr std::string_view kUnwritableOutput = "Не удалось записать стандартный вывод.";
+inline constexpr std::string_view kOutOfMemory = "Недостаточно памяти.";
 inline constexpr std::string_view kUsage =
     "Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] "
     "[--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)";

@@ -100,13 +100,35 @@ class JsonPreferencesDomain final : public platform::PreferencesDomain {
 
   const std::filesystem::path& filePath() const { return file_; }
 
+  // What the file holds now, read again when it changed (a corrupt one is set aside, as
+  // on any read). `found` says whether there was a usable file: false when it is missing
+  // or was set aside. None when the file exists but cannot be read.
+  std::optional<PreferenceMap> read(bool* found);
+  // update() for a caller that keeps its own copy of the values: `change` also learns
+  // whether a usable file was found (false: missing or set aside), so that it can put
+  // back everything it knows in place of the lost file. `written` (when given) receives
+  // what the file holds afterwards.
+  bool update(const std::function<void(PreferenceMap& values, bool found)>& change,
+              PreferenceMap* written);
+
+  // Why the last change could not be stored: the path that failed and the errno value.
+  // None once a change has been stored again.
+  struct Failure {
+    std::filesystem::path path;
+    int error = 0;
+    bool operator==(const Failure&) const = default;
+  };
+  std::optional<Failure> lastFailure() const;
+
  private:
   struct Snapshot;
   enum class LoadStatus { ok, missing, unreadable, corrupt, notRegular, partial };
 
   // The current values, re-read when the file has changed since the last read.
   PreferenceMap current();
-  bool modify(const std::function<void(PreferenceMap&)>& change);
+  bool modify(const std::function<void(PreferenceMap&, bool found)>& change,
+              PreferenceMap* written = nullptr);
+  bool fail(const std::filesystem::path& path, int error);
   LoadStatus load(PreferenceMap& out);
   bool setAside(LoadStatus why);
   bool keepCopy();
@@ -119,8 +141,9 @@ class JsonPreferencesDomain final : public platform::PreferencesDomain {
   const std::filesystem::path lockFile_;
   PreferencesReport report_;
 
-  std::mutex mutex_;  // guards the cached snapshot
+  mutable std::mutex mutex_;  // guards the cached snapshot and the last failure
   std::shared_ptr<const Snapshot> cache_;
+  std::optional<Failure> failure_;
   std::atomic<bool> setAsideFailureReported_{false};
   std::atomic<bool> directoryFailureReported_{false};
   std::atomic<bool> lockFailureReported_{false};

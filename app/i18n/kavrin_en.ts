@@ -1,0 +1,822 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+    <context>
+        <name>AppController</name>
+        <message>
+            <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>AppSettings</name>
+        <message>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>StoreDashboardView</name>
+        <message>
+            <source>Мой Kavrin</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открыть конвертер</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Служба готова</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Служба на паузе</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Для исправления по запросу Kavrin читает только выделенный текст, когда вы нажимаете Shift+Pause, через специальные возможности (AT-SPI) или буфер обмена; набор с клавиатуры при этом не отслеживается.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>НАСТРОЙКИ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Звук после исправления</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сигнал подтверждает успешную замену текста</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Запускать при входе в систему</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Kavrin будет доступен на панели после входа</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>КАК ИСПРАВИТЬ ТЕКСТ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выделите текст в любом приложении</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нажмите Shift+Pause</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текст заменится на месте, в нужной раскладке</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Показать инструкцию сначала</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>StoreTrayPanelView</name>
+        <message>
+            <source>Готов</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>На паузе</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исправление по Shift+Pause</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выделите текст и нажмите Shift+Pause — он заменится на месте.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>сегодня</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>за всё время</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открыть конвертер</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Инструкции и настройки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Показать онбординг</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>OnboardingView</name>
+        <message>
+            <source>ПИСЬМО</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ПОИСК</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ЧАТ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ЗАМЕТКИ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>← Назад</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ИСТОРИЯ %1 ИЗ 5</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>«Опять стирать и печатать заново…»</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Теперь Лиза просто пишет — и не думает о раскладке.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Теперь Лиза исправляет фразу и сразу возвращается к работе.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>XdgAutostart</name>
+        <message>
+            <source>папка автозапуска недоступна (%1)</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DashboardHome</name>
+        <message>
+            <source>Главная</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Всё важное о работе Kavrin сейчас.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нужно закончить настройку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Разрешить доступ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>исправлено сегодня</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>исправлено всего</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ЧТО УМЕЕТ ПРИЛОЖЕНИЕ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исправляет раскладку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не трогает сомнительные слова</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Замена только при уверенном совпадении</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открывает быстрый поиск</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нажмите Alt+Пробел в любом приложении</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Alt+Пробел сейчас занято другой программой</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Звук после исправления</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Быстрый поиск · Alt+Пробел</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DashboardProfile</name>
+        <message>
+            <source>Мой Kavrin</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ваши итоги, состояние системы и подсказки.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>исправлений всего</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>СОСТОЯНИЕ СИСТЕМЫ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Универсальный доступ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Фоновая работа</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Запускать при входе в систему</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Значок всегда будет на панели</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Разрешить доступ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Как пользоваться</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Печатайте как обычно в любом текстовом поле.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Управляйте работой через значок в верхней панели.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Показать инструкцию сначала</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Kavrin живёт на панели рядом с часами. Закройте окна — исправление продолжит работать.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DashboardRules</name>
+        <message>
+            <source>Личные правила</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Научите Kavrin вашим словам и исключениям.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Мои слова</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Добавьте имена, рабочие термины и сленг. Одно слово на строку — Kavrin начнёт узнавать его при следующем вводе.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не исправлять в приложениях</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выберите приложения, где Kavrin должен оставаться на паузе.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выбрать приложение…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Добавить ID приложения вручную</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Например org.gnome.TextEditor</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ID приложения</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Добавить ID приложения</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Убрать %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отклик после исправления</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Проигрывать звук</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Звук</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Горячие клавиши</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отменяет последнее исправление и запоминает слово. Если отменять нечего — переводит слово перед курсором в другую раскладку.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Переводит выделенный текст в другую раскладку.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сейчас Shift+Pause занято другой программой: назначьте свою комбинацию на команду kavrin --convert-selection в настройках клавиатуры.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Запоминать слово при отмене</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>DashboardView</name>
+        <message>
+            <source>Главная</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Правила</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Профиль</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Разрешите Универсальный доступ, чтобы приложение могло заменить ошибочное слово.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Добавьте выбранные раскладки (</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>) в настройках клавиатуры системы.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Автоисправление включено</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Автоисправление не запущено</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Автоисправление на паузе</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Языки: </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> · исправляем после пробела или Enter</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>день с приложением</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>дней с приложением</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Русские · например: маркетплейс</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>English · например: Kubernetes</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Deutsch · Beispiel: Produktname</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Español · ejemplo: producto</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Français · exemple : produit</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> слов</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>KavrinMain</name>
+        <message>
+            <source>Не удалось прочитать стандартный ввод.</source>
+            <translation>Could not read standard input.</translation>
+        </message>
+        <message>
+            <source>Не удалось записать стандартный вывод.</source>
+            <translation>Could not write standard output.</translation>
+        </message>
+        <message>
+            <source>Использование:
+  kavrin                          приложение на панели
+  kavrin --headless [--enable]    исправление без окон
+  kavrin --convert                перевод стандартного ввода между раскладками
+  kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...]
+                                  исправление каждого слова стандартного ввода
+  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода
+  kavrin --diagnose               состояние источников ввода и доступа
+  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
+  kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
+  kavrin --help | --version
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
+</source>
+            <translation>Usage:
+  kavrin                          the tray application
+  kavrin --headless [--enable]    correction without windows
+  kavrin --convert                convert standard input between the layouts
+  kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...]
+                                  repair every word of standard input
+  kavrin --proofread ACTION       proofread or translate standard input locally
+  kavrin --diagnose               the state of the input sources and of accessibility
+  kavrin --render-preview [FOLDER] preview pictures (design-previews by default)
+  kavrin --convert-selection      the running application converts the selected text
+  kavrin --ibus                   the IBus input method (started by ibus-daemon)
+  kavrin --help | --version
+ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr, uk
+</translation>
+        </message>
+        <message>
+            <source>Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish</source>
+            <translation>Usage: kavrin --proofread proofread|translateToRussian|translateToEnglish</translation>
+        </message>
+        <message>
+            <source>Использование: kavrin --headless [--enable]</source>
+            <translation>Usage: kavrin --headless [--enable]</translation>
+        </message>
+        <message>
+            <source>Использование: kavrin --convert-selection</source>
+            <translation>Usage: kavrin --convert-selection</translation>
+        </message>
+        <message>
+            <source>Режимы %1 и %2 нельзя использовать вместе. Справка: kavrin --help</source>
+            <translation>The modes %1 and %2 cannot be used together. Help: kavrin --help</translation>
+        </message>
+        <message>
+            <source>kavrin: неизвестный параметр «%1»</source>
+            <translation>kavrin: unknown option “%1”</translation>
+        </message>
+        <message>
+            <source>kavrin: лишний аргумент «%1»</source>
+            <translation>kavrin: unexpected argument “%1”</translation>
+        </message>
+        <message>
+            <source>kavrin %1</source>
+            <translation>kavrin %1</translation>
+        </message>
+        <message>
+            <source>в этой сборке нет рендера превью</source>
+            <translation>this build has no preview renderer</translation>
+        </message>
+        <message>
+            <source>Превью сохранены: %1</source>
+            <translation>Previews saved: %1</translation>
+        </message>
+        <message>
+            <source>Ошибка рендера: %1</source>
+            <translation>Rendering failed: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LanguageSelectionCard</name>
+        <message>
+            <source>ЯЗЫКИ АВТОИСПРАВЛЕНИЯ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выберите минимум два языка</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>LayoutConverterView</name>
+        <message>
+            <source>Конвертер раскладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставьте текст — обработка останется на компьютере.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закрыть</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исходный текст</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исправить РУ ↔ EN</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Результат появится здесь</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Скопировать результат</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>MarketingLanguageView</name>
+        <message>
+            <source>Выберите языки</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>MarketingProblemView</name>
+        <message>
+            <source>НЕВЕРНАЯ РАСКЛАДКА</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ПИСЬМО</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ПОИСК</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ЧАТ</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TrayPanelView</name>
+        <message>
+            <source>Kavrin</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>АКТИВНЫЕ ЯЗЫКИ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ТЕКУЩИЙ РЕЖИМ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Режим: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>сегодня</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>за всё время</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Включить универсальный доступ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поиск</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Настроить заново</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Завершите настройку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нужен универсальный доступ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Добавьте выбранные раскладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Работает</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Запускается</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>На паузе</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исправление включено</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исправление выключено</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>локально на компьютере</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>QuickSearchView</name>
+        <message>
+            <source>Закрыть</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Что найти?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Найти</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Enter — открыть запрос в Google</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>StatusRow</name>
+        <message>
+            <source>ГОТОВО</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>НУЖНО</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TextAssistantView</name>
+        <message>
+            <source>Проверка и перевод</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Введите фразу или абзац. Проверка выполняется на компьютере.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исходный текст</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Действие</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Идёт проверка</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выполнить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Проверить русский текст</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Перевести на русский</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Перевести на английский</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текст без правок</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Результат</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Скопировано</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Скопировать</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не удалось получить ответ.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>TextModes</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Select some text first.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>The selection has no Russian or English letters.</translation>
+        </message>
+        <message>
+            <source>Не удалось прочитать стандартный ввод.</source>
+            <translation>Could not read standard input.</translation>
+        </message>
+        <message>
+            <source>Не удалось записать стандартный вывод.</source>
+            <translation>Could not write standard output.</translation>
+        </message>
+        <message>
+            <source>Недостаточно памяти.</source>
+            <translation>Out of memory.</translation>
+        </message>
+        <message>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Usage: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes: en, ru, de, es, fr, uk)</translation>
+        </message>
+    </context>
+</TS>
