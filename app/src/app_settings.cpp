@@ -307,16 +307,12 @@ void AppSettings::reloadStoredValues() {
                &AppSettings::undoShortcutChanged);
   assignStatus(excludedAppIDs_, readTextArray(defaults, kExcludedAppIDs).value_or(excludedAppIDs_),
                &AppSettings::excludedAppIDsChanged);
-  static constexpr void (AppSettings::*kChanged[5])() = {
-      &AppSettings::customEnglishTextChanged, &AppSettings::customRussianTextChanged,
-      &AppSettings::customGermanTextChanged, &AppSettings::customSpanishTextChanged,
-      &AppSettings::customFrenchTextChanged};
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
     const std::size_t index = indexOf(language);
-    std::optional<QString> text = readText(defaults, kCustomTextKeys[index]);
+    std::optional<QString> text = readText(defaults, customTextKey(language));
     if (!text || *text == customTexts_[index]) continue;
     customWords_[index] = CustomVocabulary::words(text->toStdU16String(), language);
-    assignStatus(customTexts_[index], *text, kChanged[index]);
+    assignStatus(customTexts_[index], *text, &AppSettings::customTextsChanged);
   }
   if (std::optional<std::int64_t> daily = readInteger(defaults, kCorrectionsToday))
     assignCorrectionsToday(*daily);
