@@ -1,5 +1,7 @@
 // The windows that host the views, offscreen: which keys close them, and what a hidden
 // window reports as focused.
+#include "kavrin/shell/view_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,8 +9,6 @@
 #include <QQuickItem>
 #include <QTest>
 #include <memory>
-
-#include "kavrin/shell/view_window.h"
 
 namespace kavrin {
 namespace {
@@ -41,8 +41,8 @@ struct Hosted {
 };
 
 TEST(ViewWindow, EscapeAndControlWCloseAStandardWindow) {
-  for (auto [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier},
-                                std::pair{Qt::Key_W, Qt::ControlModifier}}) {
+  for (auto [key, modifiers] :
+       {std::pair{Qt::Key_Escape, Qt::NoModifier}, std::pair{Qt::Key_W, Qt::ControlModifier}}) {
     Hosted hosted(ViewWindow::Kind::standard);
     int hidden = 0;
     QObject::connect(hosted.window.get(), &ViewWindow::hidden, [&] { ++hidden; });
