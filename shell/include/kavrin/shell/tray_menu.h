@@ -20,8 +20,8 @@ struct TrayMenuEntry {
   enum class Kind { command, toggle, separator };
   Kind kind = Kind::command;
   QString label;
-  std::function<void()> run;       // command: what it does; toggle: flips the value
-  std::function<bool()> checked;   // toggle: the current value, read each time it is shown
+  std::function<void()> run;      // command: what it does; toggle: flips the value
+  std::function<bool()> checked;  // toggle: the current value, read each time it is shown
 };
 using TrayMenu = std::vector<TrayMenuEntry>;
 
