@@ -178,8 +178,8 @@ namespace {
 // whose order the entry has always fixed: --diagnose runs, --render-preview is not
 // looked at.
 constexpr std::string_view kModeOptions[] = {
-    "--proofread", "--diagnose",   "--render-preview",    "--headless",
-    "--convert",   "--fix-layout", "--convert-selection", "--ibus"};
+    "--proofread",  "--diagnose",          "--render-preview", "--headless", "--convert",
+    "--fix-layout", "--convert-selection", "--quick-search",   "--ibus"};
 
 constexpr const char* kHelp = QT_TRANSLATE_NOOP(
     "KavrinMain",
@@ -193,6 +193,7 @@ constexpr const char* kHelp = QT_TRANSLATE_NOOP(
     "  kavrin --diagnose               состояние источников ввода и доступа\n"
     "  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)\n"
     "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
+    "  kavrin --quick-search           быстрый поиск запущенного приложения\n"
     "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
     "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n");
@@ -203,6 +204,8 @@ constexpr const char* kHeadlessUsage =
     QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --headless [--enable]");
 constexpr const char* kConvertSelectionUsage =
     QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --convert-selection");
+constexpr const char* kQuickSearchUsage =
+    QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --quick-search");
 constexpr const char* kTwoModes = QT_TRANSLATE_NOOP(
     "KavrinMain", "Режимы %1 и %2 нельзя использовать вместе. Справка: kavrin --help");
 constexpr const char* kUnknownOption =
@@ -296,8 +299,8 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   // The modes with options of their own check them below, with their own usage line.
   const std::string_view mode = modes.empty() ? std::string_view() : modes.front();
   const bool ownOptions = mode == "--proofread" || mode == "--headless" ||
-                          mode == "--convert-selection" || mode == "--convert" ||
-                          mode == "--fix-layout";
+                          mode == "--convert-selection" || mode == "--quick-search" ||
+                          mode == "--convert" || mode == "--fix-layout";
   if (std::optional<std::string> stray = ownOptions ? std::nullopt : strayArgument(args, mode)) {
     err << *stray << '\n' << translated(kHelp);
     err.flush();
@@ -329,6 +332,8 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
     }
   } else if (mode == "--convert-selection") {
     if (args.size() != 2) return usage(err, translated(kConvertSelectionUsage));
+  } else if (mode == "--quick-search") {
+    if (args.size() != 2) return usage(err, translated(kQuickSearchUsage));
   } else if (mode == "--convert" || mode == "--fix-layout") {
     // The text modes read their own options, which follow the mode.
     if (args[1] != mode) return usage(err, textModeMessage(textmodes::kUsage));
@@ -351,9 +356,9 @@ void dropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& me
   if (type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
 }
 
-constexpr std::string_view kQuietModes[] = {"--proofread", "--diagnose",   "--render-preview",
-                                            "--convert",   "--fix-layout", "--convert-selection",
-                                            "--help",      "-h",           "--version"};
+constexpr std::string_view kQuietModes[] = {
+    "--proofread",         "--diagnose",     "--render-preview", "--convert", "--fix-layout",
+    "--convert-selection", "--quick-search", "--help",           "-h",        "--version"};
 }  // namespace
 
 void KavrinMain::setPreviewRenderer(PreviewRenderer renderer) {

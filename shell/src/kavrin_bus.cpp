@@ -70,6 +70,12 @@ void KavrinBusService::ConvertSelection() {
   });
 }
 
+void KavrinBusService::ShowQuickSearch() {
+  QTimer::singleShot(0, this, [this] {
+    if (handlers_.showQuickSearch) handlers_.showQuickSearch();
+  });
+}
+
 void KavrinBusService::Reopen() {
   QTimer::singleShot(0, this, [this] {
     if (handlers_.reopen) handlers_.reopen();

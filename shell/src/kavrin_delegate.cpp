@@ -286,7 +286,7 @@ TrayMenu KavrinDelegate::trayMenu() {
     };
   };
   return TrayMenu{
-      {Kind::toggle, QStringLiteral("Исправление включено"),
+      {Kind::toggle, tr("Исправление включено"),
        [this] { settings().setEnabled(!settings().enabled()); },
        [this] { return settings().enabled(); }},
       {Kind::separator, {}, {}, {}},
@@ -307,7 +307,7 @@ TrayMenu KavrinDelegate::trayMenu() {
        [this] { convertSelection(); },
        {}},
       {Kind::separator, {}, {}, {}},
-      {Kind::command, QStringLiteral("Завершить"), [this] { quit(); }, {}},
+      {Kind::command, tr("Завершить"), [this] { quit(); }, {}},
   };
 }
 
@@ -627,13 +627,21 @@ bool displayNamed() {
 }  // namespace
 
 std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::string>& args) {
-  if (!hasArgument(args, "--convert-selection")) return std::nullopt;
+  // The commands for a keyboard shortcut of the desktop's own, where Kavrin's key is taken.
+  QString method;
+  if (hasArgument(args, "--convert-selection")) {
+    method = QStringLiteral("ConvertSelection");
+  } else if (hasArgument(args, "--quick-search")) {
+    method = QStringLiteral("ShowQuickSearch");
+  } else {
+    return std::nullopt;
+  }
   int argc = 1;
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
   QString error;
-  if (!KavrinBusService::callRunning(QStringLiteral("ConvertSelection"), &error)) {
+  if (!KavrinBusService::callRunning(method, &error)) {
     std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
     return 1;
   }
@@ -671,6 +679,9 @@ int TrayApplication::run(int argc, char** argv) {
       },
       [&delegate] {
         if (delegate) delegate->applicationShouldHandleReopen();
+      },
+      [&delegate] {
+        if (delegate) delegate->showQuickSearch();
       }});
   if (!bus.claim()) {
     QString error;

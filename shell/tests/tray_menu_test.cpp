@@ -1,5 +1,7 @@
 // The tray item's menu as both tray paths offer it, and the panel brightness that its
 // glyph follows, without a desktop.
+#include "kavrin/shell/tray_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <memory>
 
 #include "kavrin/shell/desktop_appearance.h"
-#include "kavrin/shell/tray_menu.h"
 
 namespace kavrin {
 namespace {
@@ -19,11 +20,12 @@ QApplication& application() {
   static int argc = 1;
   static char name[] = "tray_menu_test";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
+  // Made once and never destroyed: the views' engine statics outlive any test.
+  static QApplication* app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never the user's bus: no portal answers here.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kavrin-test-bus");
-    return std::make_unique<QApplication>(argc, argv);
+    return new QApplication(argc, argv);
   }();
   return *app;
 }

@@ -17,10 +17,11 @@ QApplication& application() {
   static int argc = 1;
   static char name[] = "view_window_test";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QApplication> app = [] {
+  // Made once and never destroyed: the views' engine statics outlive any test.
+  static QApplication* app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    return std::make_unique<QApplication>(argc, argv);
+    return new QApplication(argc, argv);
   }();
   return *app;
 }

@@ -155,7 +155,8 @@ TEST(ViewInteraction, ATakenSearchShortcutIsSaidOnTheHomePage) {
   EXPECT_EQ(detail(), QStringLiteral("Нажмите Alt+Пробел в любом приложении"));
   f.settings().updateSearchShortcutAvailable(false);
   view.settle();
-  EXPECT_EQ(detail(), QStringLiteral("Alt+Пробел сейчас занято другой программой"));
+  EXPECT_TRUE(detail().startsWith(QStringLiteral("Alt+Пробел сейчас занято другой программой")));
+  EXPECT_TRUE(detail().contains(QStringLiteral("kavrin --quick-search")));
 }
 
 TEST(ViewInteraction, ATakenSelectionShortcutIsSaidOnTheHotKeysCard) {

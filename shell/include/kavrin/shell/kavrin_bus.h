@@ -17,6 +17,7 @@ namespace kavrin {
 //                           message is the text shown to the user
 //   ConvertSelection()      converts the selection of the focused field, as Shift+Pause
 //   Reopen()                what launching the application again does
+//   ShowQuickSearch()       opens quick search, as Alt+Space
 class KavrinBusService : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "app.kavrin.Kavrin")
@@ -32,6 +33,7 @@ class KavrinBusService : public QObject, protected QDBusContext {
     std::function<QString(const QString& text, QString* error, QString* errorName)> convertLayout;
     std::function<void()> convertSelection;
     std::function<void()> reopen;
+    std::function<void()> showQuickSearch;
   };
 
   explicit KavrinBusService(Handlers handlers, QObject* parent = nullptr);
@@ -49,6 +51,7 @@ class KavrinBusService : public QObject, protected QDBusContext {
   Q_SCRIPTABLE QString ConvertLayout(const QString& text);
   Q_SCRIPTABLE void ConvertSelection();
   Q_SCRIPTABLE void Reopen();
+  Q_SCRIPTABLE void ShowQuickSearch();
 
  private:
   Handlers handlers_;

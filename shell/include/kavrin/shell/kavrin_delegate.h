@@ -129,7 +129,8 @@ class KavrinDelegate : public QObject {
 // owning app.kavrin.Kavrin (a second launch asks it to reopen and exits 0).
 struct TrayApplication {
   static int run(int argc, char** argv);
-  // kavrin --convert-selection: asks the running application to convert the selection.
+  // kavrin --convert-selection and kavrin --quick-search: ask the running application to
+  // convert the selection or to open quick search.
   static std::optional<int> runConvertSelection(const std::vector<std::string>& args);
 };
 
