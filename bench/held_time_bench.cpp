@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
+#include "kavrin/platform/keys.h"
 #include "live_monitor_session.h"
 #include "support/live_desktop.h"
 
@@ -89,20 +89,20 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::st
     keyboard.lockGroup(0);
     // A brisk typist: 8 ms between keys.
     keyboard.type(keys, 8ms);
-    double before = desktop.tap().lastReleased;
+    double before = desktop.keys().lastReleased;
     keyboard.space();
-    if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
+    if (!pumpUntil([&] { return desktop.keys().lastReleased > before; }, 2000ms)) continue;
     if (kind == Kind::undoKey) {
       // The correction must show before its undo can be timed.
       if (!pumpUntil([&] { return app.text(field) == line + expected; }, 1000ms)) {
         line = app.text(field);
         continue;
       }
-      before = desktop.tap().lastReleased;
-      keyboard.tap(linux_desktop::kXKeycodePause);
-      if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
+      before = desktop.keys().lastReleased;
+      keyboard.tap(platform::x11Keycode(platform::key::kPause));
+      if (!pumpUntil([&] { return desktop.keys().lastReleased > before; }, 2000ms)) continue;
     }
-    held.push_back((desktop.tap().lastReleased - desktop.tap().lastPressSeen) * 1000.0);
+    held.push_back((desktop.keys().lastReleased - desktop.keys().lastPressSeen) * 1000.0);
     line += kind == Kind::undoKey ? keys + " " : expected;
     if (pumpUntil([&] { return app.text(field) == line; }, 1000ms)) {
       ++correct;

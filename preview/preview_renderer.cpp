@@ -1,6 +1,8 @@
 #include "kavrin/preview/preview_renderer.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -10,11 +12,13 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "kavrin/ui/offscreen_view.h"
 #include "kavrin/ui/view_actions.h"
@@ -36,6 +40,41 @@ QUrl storeView(const QString& name) {
   return QUrl(QStringLiteral("qrc:/qt/qml/Kavrin/Preview/%1.qml").arg(name));
 }
 
+// Replaces the file at `path` with `data` (a temporary file in the same folder, renamed
+// over it); the error says why, in the system's words (errno).
+void writeFileReplacing(const QString& path, const QByteArray& data) {
+  const QByteArray target = QFile::encodeName(path);
+  const QByteArray temp = target + ".tmp-" + QByteArray::number(::getpid()) + "-" +
+                          QByteArray::number(std::random_device{}());
+  int error = 0;
+  const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno;
+  } else {
+    const char* at = data.constData();
+    qsizetype left = data.size();
+    while (left > 0 && error == 0) {
+      const ssize_t n = ::write(fd, at, static_cast<std::size_t>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        break;
+      }
+      at += n;
+      left -= n;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.constData());
+  }
+  if (error != 0) {
+    throw RenderError(QStringLiteral("не удалось записать %1: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                          .toStdString());
+  }
+}
+
 // Encodes and writes one picture, replacing any file there. The PNG has no text chunks
 // and no time, so equal pictures give equal files.
 void writePng(const QImage& image, const QString& path) {
@@ -48,11 +87,7 @@ void writePng(const QImage& image, const QString& path) {
                           .arg(path)
                           .toStdString());
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    throw RenderError(
-        QStringLiteral("не удалось записать %1: %2").arg(path, file.errorString()).toStdString());
-  }
+  writeFileReplacing(path, data);
 }
 
 // The state every picture is drawn from.
@@ -333,10 +368,7 @@ void renderIcons(const QString& folder) {
     painter.setRenderHint(QPainter::Antialiasing);
     paintTree(host.root(), painter);
   }
-  QSaveFile file(QDir(dir).filePath(name + ".svg"));
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    throw RenderError(file.errorString().toStdString());
-  }
+  writeFileReplacing(QDir(dir).filePath(name + ".svg"), data);
 }
 
 bool renderPreviews(const std::string& folder, std::string& error) {

@@ -33,6 +33,10 @@ packages=(
   python3-gi python3-pyqt5 gir1.2-atspi-2.0 imagemagick x11-apps
   # a real window manager with its default key bindings (Alt+Space is its window menu)
   openbox
+  # the desktops' own compositors for their live tests: GNOME Shell (with a stand-in
+  # login manager on a private system bus) and KDE's KWin, X11 and Wayland, the IBus
+  # route KWin offers on Wayland, and Qt 6 on Wayland for the application there
+  gnome-shell python3-dbusmock kwin-x11 kwin-wayland ibus-wayland qt6-wayland
   # the browser path's live test (a local page in Chromium)
   chromium
 )

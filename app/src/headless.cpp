@@ -17,7 +17,9 @@
 
 #include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
+#include "kavrin/app/session_bus_watch.h"
 #include "kavrin/ibus/ibus_state.h"
+#include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/input_sources.h"
 #include "no_input_sources.h"
@@ -54,7 +56,8 @@ class StatusPrinter {
     const AppSettings& settings = controller_.settings();
     switch (status) {
       case AppController::Status::running:
-        std::printf("Kavrin is correcting typing (layouts %s).\n",
+        std::printf(wayland_ ? "Kavrin is correcting typing in X11 windows only (layouts %s).\n"
+                             : "Kavrin is correcting typing (layouts %s).\n",
                     settings.selectedLanguageSummary().toStdString().c_str());
         break;
       case AppController::Status::cannotStart:
@@ -87,6 +90,7 @@ class StatusPrinter {
   }
 
   AppController& controller_;
+  const bool wayland_ = linux_desktop::isWaylandSession();
   QMetaObject::Connection connection_;
   QMetaObject::Connection shortcut_;
 };
@@ -158,7 +162,9 @@ std::optional<int> Headless::runDiagnose(const std::vector<std::string>& args, s
     ibus::IbusInputSources sources(none, engine);
     out << InputSources(sources).diagnostic() << '\n'
         << "accessibilityGranted=false\n"
-        << "frontmost=unknown\n";
+        << "frontmost=unknown\n"
+        << "layoutSwitch=none\n"
+        << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "none") << '\n';
     return 0;
   }
   ibus::IbusInputSources sources(desktop->inputSources(), engine);
@@ -169,6 +175,9 @@ std::optional<int> Headless::runDiagnose(const std::vector<std::string>& args, s
   out << "frontmost="
       << (front && front->bundleIdentifier ? *front->bundleIdentifier : std::string("unknown"))
       << '\n';
+  out << "layoutSwitch=" << linux_desktop::layoutSwitchName(desktop->inputSources().switchKind())
+      << '\n';
+  out << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "x11") << '\n';
   return 0;
 }
 
@@ -176,8 +185,11 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
   if (!hasArgument(args, "--headless")) return std::nullopt;
   std::string error;
   auto desktop = linux_desktop::LinuxDesktop::open(&error);
+  const bool wayland = linux_desktop::isWaylandSession();
   if (!desktop) {
     std::fprintf(stderr, "kavrin: %s (DISPLAY must name a running X server)\n", error.c_str());
+    if (wayland)
+      std::fprintf(stderr, "%s\n", AppController::waylandSessionText().toStdString().c_str());
     return 1;
   }
   int argc = 1;
@@ -186,6 +198,7 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName("kavrin");
   QuitOnSignals quitOnSignals;
+  SessionBusWatch bus(SessionBusWatch::quitApplication);
   int status = 0;
   {
     AppController::Options options;
@@ -194,6 +207,10 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
     controller->showSearch = openQuickSearch;
     StatusPrinter printer(*controller);
     if (hasArgument(args, "--enable")) controller->settings().setEnabled(true);
+    if (wayland) {
+      std::printf("%s\n", AppController::waylandSessionText().toStdString().c_str());
+      std::fflush(stdout);
+    }
     controller->start();
     status = QCoreApplication::exec();
   }  // the monitor stops here, releasing the keys, before the desktop goes

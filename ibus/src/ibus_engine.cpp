@@ -9,8 +9,9 @@
 
 #include "kavrin/base/utf.h"
 #include "kavrin/ibus/xkb_keymaps.h"
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/platform/identity.h"
+#include "kavrin/platform/key_positions.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::ibus {
 
@@ -21,7 +22,7 @@ std::string componentName() {
 KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   KeyEvent key;
   key.keycode = keycode + 8;  // IBus gives evdev scan codes
-  key.virtualKeyCode = linux_desktop::virtualKeyCode(key.keycode);
+  key.virtualKeyCode = platform::enginePositionOfKey(keycode);
   key.release = (state & IBUS_RELEASE_MASK) != 0;
   key.shift = (state & IBUS_SHIFT_MASK) != 0;
   key.capsLock = (state & IBUS_LOCK_MASK) != 0;
@@ -30,18 +31,22 @@ KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   key.numLock = (state & IBUS_MOD2_MASK) != 0;
   key.super = (state & (IBUS_MOD4_MASK | IBUS_SUPER_MASK | IBUS_HYPER_MASK | IBUS_META_MASK)) != 0;
   key.levelThree = (state & IBUS_MOD5_MASK) != 0;
+  // The word boundaries: the one list the key grab and the monitor use too.
+  if (const auto boundary = platform::boundaryOfKeysym(keyval)) {
+    switch (*boundary) {
+      case platform::Boundary::space:
+        key.kind = KeyKind::space;
+        break;
+      case platform::Boundary::returnKey:
+        key.kind = KeyKind::returnKey;
+        break;
+      case platform::Boundary::keypadEnter:
+        key.kind = KeyKind::keypadEnter;
+        break;
+    }
+    return key;
+  }
   switch (keyval) {
-    case IBUS_KEY_space:
-    case IBUS_KEY_KP_Space:
-      key.kind = KeyKind::space;
-      break;
-    case IBUS_KEY_Return:
-    case IBUS_KEY_ISO_Enter:
-      key.kind = KeyKind::returnKey;
-      break;
-    case IBUS_KEY_KP_Enter:
-      key.kind = KeyKind::keypadEnter;
-      break;
     case IBUS_KEY_BackSpace:
       key.kind = KeyKind::backspace;
       break;

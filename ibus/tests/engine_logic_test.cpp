@@ -13,6 +13,7 @@
 #include "kavrin/ibus/ibus_engine.h"
 #include "kavrin/ibus/xkb_keymaps.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::ibus {
 namespace {
@@ -326,6 +327,16 @@ TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
 TEST(KeyEventFrom, ClassifiesKeys) {
   EXPECT_EQ(keyEventFrom(IBUS_KEY_space, 57, 0).kind, KeyKind::space);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_KP_Enter, 96, 0).kind, KeyKind::keypadEnter);
+  // Every keysym of the shared boundary list ends a word, as the grab and the monitor say.
+  for (const platform::BoundaryKey& boundary : platform::kBoundaryKeys) {
+    const KeyKind expected = boundary.boundary == platform::Boundary::space ? KeyKind::space
+                             : boundary.boundary == platform::Boundary::returnKey
+                                 ? KeyKind::returnKey
+                                 : KeyKind::keypadEnter;
+    EXPECT_EQ(keyEventFrom(boundary.keysym, boundary.key, 0).kind, expected) << boundary.keysym;
+  }
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_KP_Space, 84, 0).kind, KeyKind::space);
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_ISO_Enter, 28, 0).kind, KeyKind::returnKey);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Shift_L, 42, 0).kind, KeyKind::modifier);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Left, 105, 0).kind, KeyKind::other);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Tab, 15, 0).kind, KeyKind::other);

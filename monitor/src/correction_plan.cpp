@@ -24,14 +24,17 @@ std::optional<CorrectionPlan> CorrectionPlan::make(EventMonitor& monitor, std::u
 
 void CorrectionPlan::finish(EventMonitor& monitor, const platform::AXElement& field,
                             KeyboardLanguage current, bool caretInPlace) const {
+  // A layout correction counts once the desktop confirms the new layout: where the switch
+  // did not take, the user goes on typing the old layout and the word was not really fixed.
+  bool switched = true;
   if (caretInPlace && resolution_.corrected &&
       monitor.inputSources_.currentLayoutLanguage() == current &&
       monitor.focusedEditableField() == field) {
-    monitor.inputSources_.select(resolution_.language);
+    switched = monitor.inputSources_.select(resolution_.language);
   }
   monitor.log(monitor_log::kEditApplied);
   monitor.playSound();
-  monitor.didCorrect();
+  if (switched) monitor.didCorrect();
 }
 
 }  // namespace kavrin

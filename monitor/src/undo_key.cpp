@@ -190,9 +190,11 @@ bool UndoKey::replace(const AXElement& field, std::int64_t wordStart, const std:
 }
 
 void UndoKey::selectLayout(KeyboardLanguage language) {
-  // The edit has just confirmed that the field has focus.
-  if (monitor_.inputSources_.currentLayoutLanguage() != language)
-    monitor_.inputSources_.select(language);
+  // The edit has just confirmed that the field has focus. Selected even when the layout
+  // seems to be that language already: a Pause pressed while the correction still held
+  // Space reports the group of its press, from before the correction switched it, so the
+  // layout really is the other one. Selecting the current layout again changes nothing.
+  monitor_.inputSources_.select(language);
 }
 
 }  // namespace kavrin

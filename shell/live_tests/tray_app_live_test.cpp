@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "kavrin/platform/keys.h"
 #include "support/live_desktop.h"
 #include "support/tray_session.h"
 
@@ -469,6 +470,122 @@ TEST_F(TrayApp, ConversionFailuresAreShownAndTheBusMethodConverts) {
   EXPECT_NE(failure.find("app.kavrin.Kavrin.Error.NothingToConvert"), std::string::npos) << failure;
   EXPECT_NE(failure.find("В выделении нет русских или английских букв."), std::string::npos)
       << failure;
+
+  // Asked from the command line, nothing selected: the same message, and a failure.
+  app.focus("entry");
+  EXPECT_EQ(capture(kavrinPath() + " --convert-selection 2>&1; echo status $?"),
+            "kavrin: Сначала выделите текст.\nstatus 1\n");
+  EXPECT_EQ(app.text("entry"), "ghbdtn");
+}
+
+// The session bus going away ends the tray application with a message and status 1.
+TEST_F(TrayApp, TheSessionBusGoingAwayEndsItWithAFailure) {
+  writeSettings(kOnboardedPaused);
+  std::string out = capture("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+  const auto newline = out.find('\n');
+  ASSERT_NE(newline, std::string::npos) << out;
+  const std::string address = out.substr(0, newline);
+  const pid_t daemon = std::atoi(out.c_str() + newline + 1);
+  const std::string before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  kavrin = std::make_unique<Child>(std::vector<std::string>{kavrinPath()}, false, log);
+  setenv("DBUS_SESSION_BUS_ADDRESS", before.c_str(), 1);
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }, 10s)) << "no dashboard";
+  EXPECT_EQ(kavrin->waitFor(300ms), -2);
+  kill(daemon, SIGTERM);
+  EXPECT_EQ(kavrin->waitFor(5s), 1);
+  std::ifstream in(log);
+  std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("kavrin: the session bus has gone"), std::string::npos) << said;
+}
+
+// Any process of the user may flood the bus method: typing is still corrected at once,
+// every conversion is counted (in a few coalesced writes), and a text too large for the
+// method gets a clear error instead of a conversion.
+TEST_F(TrayApp, AFloodOfBusCallsNeitherStallsTypingNorLosesCounts) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  FieldApp gtk(Toolkit::gtk);
+  ASSERT_TRUE(gtk.ready());
+  gtk.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+
+  constexpr int kCalls = 3000;
+  const std::string flood = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/bus_flood.py";
+  Child flooding({"/usr/bin/python3", flood, std::to_string(kCalls)}, true);
+  std::this_thread::sleep_for(150ms);  // the calls are on their way
+  keyboard.type("ghbdtn");
+  const auto typed = std::chrono::steady_clock::now();
+  keyboard.space();
+  // Before the bus calls left the main thread this took 3.9 s.
+  EXPECT_TRUE(eventually([&] { return gtk.text("entry") == "привет "; }, 1500ms))
+      << gtk.text("entry");
+  const auto corrected = std::chrono::steady_clock::now() - typed;
+  std::optional<std::string> done = flooding.readLine(60s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(done->rfind("done " + std::to_string(kCalls) + " 0 ", 0), 0u) << *done;
+  std::printf("corrected %lld ms after Space during the flood; flood: %s\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(corrected).count()),
+              done->c_str());
+
+  // Every call and the word typed are counted, within a few seconds.
+  auto total = [&] {
+    std::ifstream in(config / "app.kavrin.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("\"integer\": " + std::to_string(kCalls + 1)) != std::string::npos;
+  };
+  EXPECT_TRUE(eventually(total, 8s));
+
+  std::string tooLarge = capture("/usr/bin/python3 " + flood + " error 1000001");
+  EXPECT_EQ(tooLarge.rfind("error app.kavrin.Kavrin.Error.TextTooLarge Текст слишком длинный", 0),
+            0u)
+      << tooLarge;
+  EXPECT_EQ(capture("/usr/bin/python3 " + flood + " error 1000000"), "ok 1000000\n");
+}
+
+// Pause takes back the text and the layout in the tray application too.
+TEST_F(TrayApp, PauseTakesBackTheLayoutAsWellAsTheText) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  struct Case {
+    Toolkit toolkit;
+    const char* typed;
+    const char* corrected;
+  } cases[] = {{Toolkit::gtk, "ghbdtn ", "привет "}, {Toolkit::qt, "cjkywt ", "солнце "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toolkitName(c.toolkit));
+    FieldApp app(c.toolkit);
+    ASSERT_TRUE(app.ready());
+    app.focus("entry");
+    Keyboard keyboard;
+    keyboard.lockGroup(0);
+    std::this_thread::sleep_for(300ms);
+    std::string word = c.typed;
+    word.pop_back();
+    keyboard.type(word);
+    keyboard.space();
+    ASSERT_TRUE(eventually([&] { return app.text("entry") == c.corrected; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 1; }));
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.typed; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 0; })) << "the layout stayed Russian";
+    EXPECT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(keyboard.group(), 0) << "the layout went back to Russian";
+    // The last word converted and back, the layout following.
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.corrected; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 1; }));
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.typed; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 0; }));
+  }
 }
 
 TEST_F(TrayApp, AnExcludedApplicationIsLeftAlone) {

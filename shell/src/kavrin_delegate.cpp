@@ -27,6 +27,7 @@
 #include "kavrin/app/clipboard.h"
 #include "kavrin/app/layout_service_provider.h"
 #include "kavrin/app/selection_conversion.h"
+#include "kavrin/app/session_bus_watch.h"
 #include "kavrin/app/sound_player.h"
 #include "kavrin/linux/desktop_entries.h"
 #include "kavrin/linux/linux_desktop.h"
@@ -567,33 +568,60 @@ QString KavrinDelegate::selectApplication() {
 }
 
 QString KavrinDelegate::convertText(const QString& text, QString* error, QString* errorName) {
-  MemoryClipboard board(text);
-  serviceProvider().convertLayout(board, QString(), error);
-  if (error && !error->isEmpty()) {
+  QString message;
+  std::optional<QString> converted = LayoutServiceProvider::convertedText(text, &message);
+  if (!converted) {
+    if (error) *error = message;
     if (errorName) {
-      *errorName = *error == QString::fromUtf8(LayoutServiceProvider::kNoTextMessage)
+      *errorName = message == QString::fromUtf8(LayoutServiceProvider::kNoTextMessage)
                        ? QStringLiteral("app.kavrin.Kavrin.Error.NoText")
                        : QStringLiteral("app.kavrin.Kavrin.Error.NothingToConvert");
     }
     return {};
   }
-  return board.string().value_or(QString());
+  return *converted;
 }
 
-void KavrinDelegate::convertSelection() {
-  if (!selection_) return;
-  runConversionWhenKeysAreUp(monotonicSeconds() + kModifierWait);
+void KavrinDelegate::convertSelection(
+    std::function<void(const std::optional<QString>& failure)> done) {
+  if (!selection_) {
+    if (done) done(SelectionConversion::couldNotConvertMessage());
+    return;
+  }
+  runConversionWhenKeysAreUp(monotonicSeconds() + kModifierWait, std::move(done));
 }
 
-void KavrinDelegate::runConversionWhenKeysAreUp(double deadline) {
+void KavrinDelegate::runConversionWhenKeysAreUp(
+    double deadline, std::function<void(const std::optional<QString>& failure)> done) {
   if (linux_desktop::modifiersDown(desktop_.display().get()) && monotonicSeconds() < deadline) {
-    desktop_.queue().asyncAfter(0.01, [this, deadline] { runConversionWhenKeysAreUp(deadline); });
+    desktop_.queue().asyncAfter(0.01, [this, deadline, done = std::move(done)]() mutable {
+      runConversionWhenKeysAreUp(deadline, std::move(done));
+    });
     return;
   }
   // One more short turn of the loop first: an accessibility event of the focus that moved
   // just before the keys (already on its way, not yet handled) must decide the field.
-  desktop_.queue().asyncAfter(kFocusSettle, [this] {
-    if (selection_) selection_->run();
+  desktop_.queue().asyncAfter(kFocusSettle, [this, done = std::move(done)] {
+    if (!selection_) {
+      if (done) done(SelectionConversion::couldNotConvertMessage());
+      return;
+    }
+    selection_->run([this, done](SelectionConversion::Outcome outcome) {
+      if (!done) return;
+      switch (outcome) {
+        case SelectionConversion::Outcome::inPlace:
+        case SelectionConversion::Outcome::throughClipboard:
+          done(std::nullopt);
+          break;
+        case SelectionConversion::Outcome::busy:
+          done(SelectionConversion::busyMessage());
+          break;
+        case SelectionConversion::Outcome::failed:
+          done(selection_ ? selection_->failureMessage()
+                          : SelectionConversion::couldNotConvertMessage());
+          break;
+      }
+    });
   });
 }
 
@@ -635,8 +663,15 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
   QString error;
-  if (!KavrinBusService::callRunning(method, &error)) {
-    std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
+  QString errorName;
+  // The running application answers a conversion once it has ended (the clipboard path
+  // waits about a second); quick search at once.
+  if (!KavrinBusService::callRunning(method, &error, &errorName, 15000)) {
+    if (errorName.startsWith(QLatin1String(KavrinBusService::kInterface) +
+                             QLatin1String(".Error.")))
+      std::cerr << "kavrin: " << error.toStdString() << "\n";
+    else
+      std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
     return 1;
   }
   return 0;
@@ -665,11 +700,18 @@ int TrayApplication::run(int argc, char** argv) {
   // One instance: the bus name decides. A second launch asks the first to reopen.
   KavrinDelegate* delegate = nullptr;
   KavrinBusService bus(KavrinBusService::Handlers{
-      [&delegate](const QString& text, QString* error, QString* name) {
-        return delegate ? delegate->convertText(text, error, name) : QString();
+      // On the service's thread: the conversion alone.
+      [](const QString& text, QString* error, QString* name) {
+        return KavrinDelegate::convertText(text, error, name);
       },
-      [&delegate] {
-        if (delegate) delegate->convertSelection();
+      [&delegate](int count) {
+        if (delegate) delegate->serviceProvider().countConversions(count);
+      },
+      [&delegate](std::function<void(const std::optional<QString>&)> done) {
+        if (delegate)
+          delegate->convertSelection(std::move(done));
+        else
+          done(SelectionConversion::couldNotConvertMessage());
       },
       [&delegate] {
         if (delegate) delegate->applicationShouldHandleReopen();
@@ -699,6 +741,8 @@ int TrayApplication::run(int argc, char** argv) {
   guint sources[] = {g_unix_signal_add(SIGINT, quitOnSignal, nullptr),
                      g_unix_signal_add(SIGTERM, quitOnSignal, nullptr),
                      g_unix_signal_add(SIGHUP, quitOnSignal, nullptr)};
+  // The bus gone is a failure: the user unit starts the application again.
+  SessionBusWatch sessionBus(SessionBusWatch::quitApplication);
   int status = 0;
   {
     KavrinDelegate app(*desktop);

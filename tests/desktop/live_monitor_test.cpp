@@ -245,10 +245,10 @@ TEST_P(LiveMonitor, StoppedApplicationGetsTheKeyBackQuicklyAndNothingIsEdited) {
   ASSERT_TRUE(fieldBecomes("ghbdtn"));
   pumpFor(30ms);
   app->stop();
-  double before = desktop->tap().lastReleased;
+  double before = desktop->keys().lastReleased;
   keyboard.space();
-  ASSERT_TRUE(pumpUntil([&] { return desktop->tap().lastReleased > before; }, 2000ms));
-  double held = desktop->tap().lastReleased - desktop->tap().lastPressSeen;
+  ASSERT_TRUE(pumpUntil([&] { return desktop->keys().lastReleased > before; }, 2000ms));
+  double held = desktop->keys().lastReleased - desktop->keys().lastPressSeen;
   EXPECT_LT(held, 0.100) << "the Space was held " << held * 1000 << " ms";
   RecordProperty("held_ms", std::to_string(held * 1000));
   app->resume();
@@ -265,10 +265,10 @@ TEST_P(LiveMonitor, HungApplicationGetsTheKeyBackWithinTheBound) {
   pumpFor(30ms);
   app->hang(1.0);
   pumpFor(50ms);  // the application is inside its hang now
-  double before = desktop->tap().lastReleased;
+  double before = desktop->keys().lastReleased;
   keyboard.space();
-  ASSERT_TRUE(pumpUntil([&] { return desktop->tap().lastReleased > before; }, 2000ms));
-  double held = desktop->tap().lastReleased - desktop->tap().lastPressSeen;
+  ASSERT_TRUE(pumpUntil([&] { return desktop->keys().lastReleased > before; }, 2000ms));
+  double held = desktop->keys().lastReleased - desktop->keys().lastPressSeen;
   EXPECT_LT(held, 0.100) << "the Space was held " << held * 1000 << " ms";
   RecordProperty("held_ms", std::to_string(held * 1000));
   // Once the hang is over the space arrives; the word was not touched.

@@ -160,6 +160,61 @@ TEST(DashboardModel, SetupCardShowsTheFirstMissingPrerequisite) {
   EXPECT_TRUE(d.setupText().startsWith(QStringLiteral("Разрешите Универсальный доступ")));
 }
 
+TEST(DashboardModel, DesktopCardSaysHowLayoutsSwitchAndOffersTheExtensionAndTheInputMethod) {
+  ViewFixture f;
+  auto& s = f.settings();
+  DashboardModel d;
+  d.setSettings(&s);
+  EXPECT_FALSE(d.showsDesktopCard());  // bare X11: nothing to say
+  AppSettings::DesktopIntegration state;
+  int enabled = 0, added = 0;
+  AppSettings::DesktopActions actions;
+  actions.read = [&] { return state; };
+  actions.enableLayoutExtension = [&] {
+    ++enabled;
+    state.layoutSwitch = QStringLiteral("gnome-extension");
+    state.layoutExtensionOffered = false;
+    return true;
+  };
+  actions.addInputSource = [&] {
+    ++added;
+    state.inputSourceAdded = true;
+    return true;
+  };
+  state.layoutSwitch = QStringLiteral("gnome-shortcut");
+  state.layoutExtensionOffered = true;
+  s.setDesktopActions(actions);
+  EXPECT_TRUE(d.showsDesktopCard());
+  EXPECT_TRUE(d.layoutSwitchText().contains(QStringLiteral("Super+Пробел")));
+  EXPECT_TRUE(d.canEnableLayoutExtension());
+  EXPECT_TRUE(d.inputMethodText().isEmpty());  // X11: the monitor reaches every window
+  EXPECT_TRUE(d.enableLayoutExtension());
+  EXPECT_EQ(enabled, 1);
+  EXPECT_FALSE(d.canEnableLayoutExtension());
+  EXPECT_TRUE(d.layoutSwitchText().contains(QStringLiteral("расширение Kavrin")));
+
+  state.waylandSession = true;
+  state.inputSourceOffered = true;
+  s.refreshSystemStatus();
+  EXPECT_TRUE(d.inputMethodText().startsWith(QStringLiteral("Сеанс Wayland")));
+  EXPECT_TRUE(d.canAddInputSource());
+  EXPECT_TRUE(d.addInputSource());
+  EXPECT_EQ(added, 1);
+  EXPECT_FALSE(d.canAddInputSource());
+  EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("выберите его")));
+  state.inputSourceSelected = true;
+  s.refreshSystemStatus();
+  EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("сейчас выбран")));
+
+  // KDE on Wayland: the steps, no button.
+  state = AppSettings::DesktopIntegration{};
+  state.layoutSwitch = QStringLiteral("kde");
+  state.waylandSession = true;
+  s.refreshSystemStatus();
+  EXPECT_FALSE(d.canAddInputSource());
+  EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("IBus Wayland")));
+}
+
 TEST(DashboardModel, StatusTitleAndSubtitle) {
   ViewFixture f;
   auto& s = f.settings();

@@ -8,7 +8,7 @@
 #include "atspi_accessibility_impl.h"
 #include "atspi_batch.h"
 #include "kavrin/base/utf.h"
-#include "kavrin/linux/x_key_tap.h"
+#include "kavrin/linux/x_key_grab.h"
 
 namespace kavrin::linux_desktop {
 

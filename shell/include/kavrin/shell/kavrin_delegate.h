@@ -62,10 +62,12 @@ class KavrinDelegate : public QObject {
   Q_INVOKABLE QString selectApplication();
   // The desktop-file id of an application the user picks, or none.
   std::optional<QString> selectApplicationId();
-  // The selection of the focused field, converted where it is.
-  void convertSelection();
-  // The converted text, or an empty text with the message in `error`.
-  QString convertText(const QString& text, QString* error, QString* errorName);
+  // The selection of the focused field, converted where it is; `done` (when given)
+  // learns the outcome: none, or the message the user was shown.
+  void convertSelection(std::function<void(const std::optional<QString>& failure)> done = {});
+  // The converted text, or an empty text with the message in `error`: the bus method's
+  // conversion, pure, safe on the bus service's thread.
+  static QString convertText(const QString& text, QString* error, QString* errorName);
 
   void syncStatus();
   QString statusToolTip() const;
@@ -99,7 +101,8 @@ class KavrinDelegate : public QObject {
   void placePanel();
   // Grabs Shift+Pause unless held already; the store says whether it is Kavrin's.
   void claimSelectionShortcut(bool report);
-  void runConversionWhenKeysAreUp(double deadline);
+  void runConversionWhenKeysAreUp(double deadline,
+                                  std::function<void(const std::optional<QString>& failure)> done);
 
   linux_desktop::LinuxDesktop& desktop_;
   // In the order they are created.
