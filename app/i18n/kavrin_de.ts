@@ -170,6 +170,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Alt+Leertaste wird gerade von einem anderen Programm belegt: Weisen Sie dem Befehl kavrin --quick-search in den Tastatureinstellungen ein eigenes Tastenkürzel zu.</translation>
+        </message>
+        <message>
             <source>Главная</source>
             <translation type="unfinished" />
         </message>
@@ -222,10 +226,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation type="unfinished" />
         </message>
@@ -236,6 +236,14 @@
     </context>
     <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Steuern Sie Kavrin über sein Symbol in der Taskleiste.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>Das Symbol ist immer in der Taskleiste</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation type="unfinished" />
@@ -265,10 +273,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation type="unfinished" />
         </message>
@@ -282,10 +286,6 @@
         </message>
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -462,6 +462,10 @@
     <context>
         <name>KavrinMain</name>
         <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Aufruf: kavrin --quick-search</translation>
+        </message>
+        <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>Die Standardeingabe konnte nicht gelesen werden.</translation>
         </message>
@@ -480,6 +484,7 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
 ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
@@ -494,6 +499,7 @@
   kavrin --diagnose               Zustand der Eingabequellen und der Barrierefreiheit
   kavrin --render-preview [ORDNER] Vorschaubilder (standardmäßig design-previews)
   kavrin --convert-selection      die laufende Anwendung wandelt die Auswahl um
+  kavrin --quick-search           die laufende Anwendung öffnet die Schnellsuche
   kavrin --ibus                   die IBus-Eingabemethode (von ibus-daemon gestartet)
   kavrin --help | --version
 AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr
@@ -736,6 +742,10 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Wird bearbeitet…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation type="unfinished" />
         </message>
@@ -817,6 +827,33 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <message>
             <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
             <translation>Aufruf: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (Codes: en, ru, de, es, fr)</translation>
+        </message>
+    </context>
+    <context>
+        <name>KavrinDelegate</name>
+        <message>
+            <source>Завершить</source>
+            <translation>Beenden</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Auswahl in die andere Tastaturbelegung umwandeln</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Text prüfen oder übersetzen</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Schnellsuche</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Einstellungen</translation>
+        </message>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Korrektur an</translation>
         </message>
     </context>
 </TS>

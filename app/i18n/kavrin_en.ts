@@ -170,6 +170,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Another program is using Alt+Space right now: assign a shortcut of your own to the command kavrin --quick-search in the keyboard settings.</translation>
+        </message>
+        <message>
             <source>Главная</source>
             <translation type="unfinished" />
         </message>
@@ -222,10 +226,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation type="unfinished" />
         </message>
@@ -236,6 +236,14 @@
     </context>
     <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Control Kavrin through its icon on the taskbar.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>The icon will always be on the taskbar</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation type="unfinished" />
@@ -265,10 +273,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation type="unfinished" />
         </message>
@@ -282,10 +286,6 @@
         </message>
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -462,6 +462,10 @@
     <context>
         <name>KavrinMain</name>
         <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Usage: kavrin --quick-search</translation>
+        </message>
+        <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>Could not read standard input.</translation>
         </message>
@@ -480,6 +484,7 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
 ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
@@ -494,6 +499,7 @@
   kavrin --diagnose               the state of the input sources and of accessibility
   kavrin --render-preview [FOLDER] preview pictures (design-previews by default)
   kavrin --convert-selection      the running application converts the selected text
+  kavrin --quick-search           the running application opens quick search
   kavrin --ibus                   the IBus input method (started by ibus-daemon)
   kavrin --help | --version
 ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr
@@ -736,6 +742,10 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Working…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation type="unfinished" />
         </message>
@@ -817,6 +827,33 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <message>
             <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
             <translation>Usage: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes: en, ru, de, es, fr)</translation>
+        </message>
+    </context>
+    <context>
+        <name>KavrinDelegate</name>
+        <message>
+            <source>Завершить</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convert the selection to the other layout</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Check or translate text</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Quick search</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Correction on</translation>
         </message>
     </context>
 </TS>

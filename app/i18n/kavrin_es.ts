@@ -170,6 +170,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Otro programa está usando Alt+Espacio: asigne su propia combinación al comando kavrin --quick-search en la configuración del teclado.</translation>
+        </message>
+        <message>
             <source>Главная</source>
             <translation type="unfinished" />
         </message>
@@ -222,10 +226,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation type="unfinished" />
         </message>
@@ -236,6 +236,14 @@
     </context>
     <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Controle Kavrin con su icono en la barra de tareas.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>El icono estará siempre en la barra de tareas</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation type="unfinished" />
@@ -265,10 +273,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation type="unfinished" />
         </message>
@@ -282,10 +286,6 @@
         </message>
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -462,6 +462,10 @@
     <context>
         <name>KavrinMain</name>
         <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Uso: kavrin --quick-search</translation>
+        </message>
+        <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>No se pudo leer la entrada estándar.</translation>
         </message>
@@ -480,6 +484,7 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
 ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
@@ -494,6 +499,7 @@
   kavrin --diagnose               estado de las fuentes de entrada y de la accesibilidad
   kavrin --render-preview [CARPETA] imágenes de vista previa (design-previews por omisión)
   kavrin --convert-selection      la aplicación en marcha convierte el texto seleccionado
+  kavrin --quick-search           la aplicación en marcha abre la búsqueda rápida
   kavrin --ibus                   el método de entrada IBus (lo inicia ibus-daemon)
   kavrin --help | --version
 ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de, es, fr
@@ -736,6 +742,10 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Procesando…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation type="unfinished" />
         </message>
@@ -817,6 +827,33 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
         <message>
             <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
             <translation>Uso: kavrin --convert | kavrin --fix-layout [--layout CÓDIGO] [--languages CÓDIGO,CÓDIGO...] (códigos: en, ru, de, es, fr)</translation>
+        </message>
+    </context>
+    <context>
+        <name>KavrinDelegate</name>
+        <message>
+            <source>Завершить</source>
+            <translation>Salir</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convertir la selección a la otra distribución</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Revisar o traducir texto</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Búsqueda rápida</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Ajustes</translation>
+        </message>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Corrección activada</translation>
         </message>
     </context>
 </TS>

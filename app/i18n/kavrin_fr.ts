@@ -170,6 +170,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Un autre programme utilise Alt+Espace : attribuez votre propre raccourci à la commande kavrin --quick-search dans les réglages du clavier.</translation>
+        </message>
+        <message>
             <source>Главная</source>
             <translation type="unfinished" />
         </message>
@@ -222,10 +226,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation type="unfinished" />
         </message>
@@ -236,6 +236,14 @@
     </context>
     <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Pilotez Kavrin avec son icône dans la barre des tâches.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>L’icône sera toujours dans la barre des tâches</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation type="unfinished" />
@@ -265,10 +273,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation type="unfinished" />
         </message>
@@ -282,10 +286,6 @@
         </message>
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -462,6 +462,10 @@
     <context>
         <name>KavrinMain</name>
         <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Utilisation : kavrin --quick-search</translation>
+        </message>
+        <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>Impossible de lire l’entrée standard.</translation>
         </message>
@@ -480,6 +484,7 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
 ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
@@ -494,6 +499,7 @@
   kavrin --diagnose               état des sources de saisie et de l’accessibilité
   kavrin --render-preview [DOSSIER] images d’aperçu (design-previews par défaut)
   kavrin --convert-selection      l’application en cours convertit le texte sélectionné
+  kavrin --quick-search           l’application en cours ouvre la recherche rapide
   kavrin --ibus                   la méthode de saisie IBus (lancée par ibus-daemon)
   kavrin --help | --version
 ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, es, fr
@@ -736,6 +742,10 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Traitement en cours…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation type="unfinished" />
         </message>
@@ -817,6 +827,33 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
         <message>
             <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
             <translation>Utilisation : kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes : en, ru, de, es, fr)</translation>
+        </message>
+    </context>
+    <context>
+        <name>KavrinDelegate</name>
+        <message>
+            <source>Завершить</source>
+            <translation>Quitter</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convertir la sélection vers l’autre disposition</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Vérifier ou traduire un texte</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Recherche rapide</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Réglages</translation>
+        </message>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Correction activée</translation>
         </message>
     </context>
 </TS>
