@@ -16,6 +16,7 @@
 #include "kavrin/app/ibus_mode.h"
 #include "kavrin/app/local_text_assistant.h"
 #include "kavrin/app/translations.h"
+#include "kavrin/cli/help_text.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/textmodes/modes.h"
 #include "kavrin/textmodes/text_modes.h"
@@ -181,22 +182,6 @@ constexpr std::string_view kModeOptions[] = {
     "--proofread",  "--diagnose",          "--render-preview", "--headless", "--convert",
     "--fix-layout", "--convert-selection", "--quick-search",   "--ibus"};
 
-constexpr const char* kHelp = QT_TRANSLATE_NOOP(
-    "KavrinMain",
-    "Использование:\n"
-    "  kavrin                          приложение на панели\n"
-    "  kavrin --headless [--enable]    исправление без окон\n"
-    "  kavrin --convert                перевод стандартного ввода между раскладками\n"
-    "  kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...]\n"
-    "                                  исправление каждого слова стандартного ввода\n"
-    "  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода\n"
-    "  kavrin --diagnose               состояние источников ввода и доступа\n"
-    "  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)\n"
-    "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
-    "  kavrin --quick-search           быстрый поиск запущенного приложения\n"
-    "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
-    "  kavrin --help | --version\n"
-    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n");
 constexpr const char* kProofreadUsage = QT_TRANSLATE_NOOP(
     "KavrinMain",
     "Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish");
@@ -212,7 +197,6 @@ constexpr const char* kUnknownOption =
     QT_TRANSLATE_NOOP("KavrinMain", "kavrin: неизвестный параметр «%1»");
 constexpr const char* kUnexpectedArgument =
     QT_TRANSLATE_NOOP("KavrinMain", "kavrin: лишний аргумент «%1»");
-constexpr const char* kVersion = QT_TRANSLATE_NOOP("KavrinMain", "kavrin %1");
 
 // The options that take the next argument as their value, in the mode they belong to.
 struct ValueOption {
@@ -302,7 +286,7 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
                           mode == "--convert-selection" || mode == "--quick-search" ||
                           mode == "--convert" || mode == "--fix-layout";
   if (std::optional<std::string> stray = ownOptions ? std::nullopt : strayArgument(args, mode)) {
-    err << *stray << '\n' << translated(kHelp);
+    err << *stray << '\n' << translated(cli::kHelp);
     err.flush();
     return 2;
   }
@@ -310,9 +294,9 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   const bool help = contains(args, "--help") || contains(args, "-h");
   if (help || contains(args, "--version")) {
     if (help)
-      out << translated(kHelp);
+      out << translated(cli::kHelp);
     else
-      out << i18n::text(kContext, kVersion).arg(QStringLiteral(KAVRIN_VERSION)).toStdString()
+      out << i18n::text(kContext, cli::kVersion).arg(QStringLiteral(KAVRIN_VERSION)).toStdString()
           << '\n';
     if (flushed(out)) return 0;
     err << translated(kStandardOutputFailure) << '\n';

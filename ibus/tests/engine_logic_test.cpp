@@ -315,6 +315,31 @@ TEST_F(EngineLogicTest, TheEnginesOwnCommitShowingLateIsNoChange) {
   EXPECT_EQ(context_.committed, "привет мир ");
 }
 
+TEST_F(EngineLogicTest, TheSentenceWeighsTheReadings) {
+  // "руку" reads "here" on the same keys, a far more frequent word of technical writing:
+  // inside a Russian sentence it stays, whether the sentence is known from the client's
+  // report or from what the engine itself committed.
+  engine(ru);
+  engine().surroundingTextChanged(U"Он поднял ", 10, 10);
+  type("here ");
+  EXPECT_EQ(context_.committed, "руку ");
+  EXPECT_EQ(engine().language(), ru);
+
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  type("Jy gjlyzk here ");
+  EXPECT_EQ(context_.committed, "Он поднял руку ");
+
+  // A word of one letter typed with the English layout in a Russian sentence.
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  engine().surroundingTextChanged(U"Сегодня ", 8, 8);
+  engine().selectLanguage(en);
+  type("z ");
+  EXPECT_EQ(context_.committed, "я ");
+  EXPECT_EQ(engine().language(), ru);
+}
+
 TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
   languages_ = {en, KeyboardLanguage::german};
   engine(KeyboardLanguage::german);

@@ -50,7 +50,7 @@ bool KavrinBusService::callRunning(const QString& method, QString* error, QStrin
                                    int timeoutMs) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    if (error) *error = QStringLiteral("нет сеансовой шины D-Bus");
+    if (error) *error = QCoreApplication::translate("KavrinBusService", "нет сеансовой шины D-Bus");
     return false;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName),

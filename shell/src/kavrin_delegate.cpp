@@ -29,6 +29,7 @@
 #include "kavrin/app/selection_conversion.h"
 #include "kavrin/app/session_bus_watch.h"
 #include "kavrin/app/sound_player.h"
+#include "kavrin/app/translations.h"
 #include "kavrin/linux/desktop_entries.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/linux/x_hotkey.h"
@@ -338,14 +339,20 @@ QString KavrinDelegate::toolTipFor(const AppSettings& s) {
 }
 
 QString KavrinDelegate::statusLineFor(const AppSettings& s) {
-  if (!s.onboardingComplete()) return QStringLiteral("Kavrin · завершите настройку");
-  if (!s.enabled()) return QStringLiteral("Kavrin · на паузе");
-  if (!s.accessibilityGranted()) return QStringLiteral("Kavrin · нужен универсальный доступ");
-  if (!s.layoutsReady()) return QStringLiteral("Kavrin · добавьте ") + s.selectedLanguageSummary();
-  if (s.monitorIssue()) return QStringLiteral("Kavrin · нужно перезапустить доступ");
+  if (!s.onboardingComplete())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · завершите настройку");
+  if (!s.enabled()) return QCoreApplication::translate("TrayApplication", "Kavrin · на паузе");
+  if (!s.accessibilityGranted())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · нужен универсальный доступ");
+  if (!s.layoutsReady())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · добавьте %1")
+        .arg(s.selectedLanguageSummary());
+  if (s.monitorIssue())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · нужно перезапустить доступ");
   if (s.monitorRunning())
-    return QStringLiteral("Kavrin · работает · ") + s.activeInputLanguageCode().toUpper();
-  return QStringLiteral("Kavrin · запускается");
+    return QCoreApplication::translate("TrayApplication", "Kavrin · работает · %1")
+        .arg(s.activeInputLanguageCode().toUpper());
+  return QCoreApplication::translate("TrayApplication", "Kavrin · запускается");
 }
 
 void KavrinDelegate::syncStatus() {
@@ -505,8 +512,9 @@ void KavrinDelegate::showOnboarding() {
     onboardingWindow_->close();
     onboardingWindow_.release()->deleteLater();
   }
-  onboardingWindow_ =
-      makeWindow(ViewWindow::Kind::standard, QStringLiteral("Настройка Kavrin"), kOnboardingSize);
+  onboardingWindow_ = makeWindow(ViewWindow::Kind::standard,
+                                 QCoreApplication::translate("TrayApplication", "Настройка Kavrin"),
+                                 kOnboardingSize);
   QVariantMap properties = viewProperties(onboardingWindow_.get(), {"settings", "finish"});
   properties.insert(QStringLiteral("automaticPresentation"), true);
   onboardingWindow_->load(QStringLiteral("OnboardingView"), properties);
@@ -523,7 +531,8 @@ void KavrinDelegate::finishOnboarding() {
 void KavrinDelegate::showTextAssistant() {
   if (!textAssistantWindow_) {
     textAssistantWindow_ =
-        makeWindow(ViewWindow::Kind::standard, QStringLiteral("Проверка и перевод · Kavrin"),
+        makeWindow(ViewWindow::Kind::standard,
+                   QCoreApplication::translate("TrayApplication", "Проверка и перевод · Kavrin"),
                    kTextAssistantSize);
     textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
   }
@@ -532,8 +541,9 @@ void KavrinDelegate::showTextAssistant() {
 
 void KavrinDelegate::showQuickSearch() {
   if (!searchWindow_) {
-    searchWindow_ =
-        makeWindow(ViewWindow::Kind::floating, QStringLiteral("Быстрый поиск"), kQuickSearchSize);
+    searchWindow_ = makeWindow(ViewWindow::Kind::floating,
+                               QCoreApplication::translate("TrayApplication", "Быстрый поиск"),
+                               kQuickSearchSize);
   }
   // A new view every time: the field is empty and has the focus.
   // The closures of the view before are no longer referenced once the new one is in.
@@ -560,7 +570,8 @@ void KavrinDelegate::submitSearch(const QString& query) {
 }
 
 std::optional<QString> KavrinDelegate::selectApplicationId() {
-  return ApplicationChooser::choose(QStringLiteral("Выберите приложение без автоисправления"));
+  return ApplicationChooser::choose(
+      QCoreApplication::translate("TrayApplication", "Выберите приложение без автоисправления"));
 }
 
 QString KavrinDelegate::selectApplication() {
@@ -662,6 +673,7 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
+  i18n::install();
   QString error;
   QString errorName;
   // The running application answers a conversion once it has ended (the clipboard path
@@ -671,7 +683,10 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
                              QLatin1String(".Error.")))
       std::cerr << "kavrin: " << error.toStdString() << "\n";
     else
-      std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
+      std::cerr << QCoreApplication::translate("TrayApplication", "kavrin: Kavrin не запущен (%1)")
+                       .arg(error)
+                       .toStdString()
+                << '\n';
     return 1;
   }
   return 0;
@@ -692,6 +707,7 @@ int TrayApplication::run(int argc, char** argv) {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
   QApplication::setDesktopFileName(QStringLiteral("app.kavrin.Kavrin"));
   QApplication application(argc, argv);
+  i18n::install();
   application.setQuitOnLastWindowClosed(false);
   QFont font(ui::StyleAssets::uiFamily());
   font.setPixelSize(13);

@@ -90,6 +90,25 @@ TEST_P(LiveMonitor, WrongLayoutWordIsCorrectedAndTheLayoutSwitched) {
   EXPECT_EQ(corrections, 1);
 }
 
+// The short words right before a corrected word ("b z" is "и я") change with it in the
+// same verified edit; a word of the sentence's own language stays inside it.
+TEST_P(LiveMonitor, ShortWordsBeforeChangeWithTheWordAfterThem) {
+  focus();
+  keyboard.type("b z ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет "));
+  pumpFor(30ms);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1);
+  // Typed with the Russian layout now: "руку" (the keys of "here") stays in its sentence.
+  keyboard.type("jy gjlyzk here");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет он поднял руку "));
+  pumpFor(30ms);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1);
+}
+
 enum class Boundary { space, returnKey, keypadEnter };
 
 struct WordCase {
