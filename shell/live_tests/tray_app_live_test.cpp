@@ -238,6 +238,17 @@ TEST_F(TrayApp, ClosingEveryWindowLeavesCorrectionWorking) {
   EXPECT_TRUE(eventually([&] { return app.text("entry") == "привет "; })) << app.text("entry");
 }
 
+TEST_F(TrayApp, TheQuickSearchCommandOpensQuickSearchInTheRunningApplication) {
+  writeSettings(kRunning);
+  launch();
+  closeDashboard();
+  EXPECT_EQ(std::system((kavrinPath() + " --quick-search").c_str()), 0);
+  EXPECT_TRUE(eventually([&] { return windows.find("Быстрый поиск") != 0; }));
+  kavrin.reset();
+  // With no Kavrin running (and no activation file here) it fails with a message.
+  EXPECT_NE(std::system((kavrinPath() + " --quick-search 2>/dev/null").c_str()), 0);
+}
+
 TEST_F(TrayApp, AltSpaceOpensQuickSearchAboveTheOthers) {
   writeSettings(kRunning);
   launch();
