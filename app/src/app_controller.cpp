@@ -5,8 +5,10 @@
 
 #include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
+#include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/platform/platform.h"
 #include "kavrin/platform/preferences_domain.h"
@@ -18,15 +20,47 @@ namespace {
 
 AppSettings::Services storeServices(const AppController::Desktop& desktop,
                                     const AppController::Parts& parts) {
-  return AppSettings::Services{*parts.preferences, desktop.accessibility, desktop.inputSources,
-                               *parts.autostart, parts.now};
+  return AppSettings::Services{
+      *parts.preferences, desktop.accessibility, desktop.inputSources, *parts.autostart,
+      parts.now,          parts.desktop};
 }
 
 platform::Platform monitorPlatform(const AppController::Desktop& desktop,
                                    const AppController::Parts& parts) {
   return platform::Platform{
-      desktop.accessibility, desktop.inputSources, desktop.tap, desktop.workspace,
+      desktop.accessibility, desktop.inputSources, desktop.keys, desktop.workspace,
       *parts.spell,          desktop.queue,        desktop.log};
+}
+
+AppSettings::DesktopActions linuxDesktopActions(linux_desktop::LinuxDesktop& desktop) {
+  namespace ld = linux_desktop;
+  AppSettings::DesktopActions actions;
+  actions.read = [&desktop] {
+    AppSettings::DesktopIntegration state;
+    ld::LayoutSwitchKind kind = desktop.inputSources().switchKind();
+    ld::GnomeExtensionState extension;
+    if (kind == ld::LayoutSwitchKind::gnomeExtension ||
+        kind == ld::LayoutSwitchKind::gnomeShortcut) {
+      extension = ld::gnomeExtensionState();
+      kind = extension.answering ? ld::LayoutSwitchKind::gnomeExtension
+                                 : ld::LayoutSwitchKind::gnomeShortcut;
+    }
+    state.layoutSwitch =
+        QString::fromUtf8(ld::layoutSwitchName(kind).data(),
+                          static_cast<qsizetype>(ld::layoutSwitchName(kind).size()));
+    state.waylandSession = ld::isWaylandSession();
+    state.layoutExtensionOffered =
+        extension.shellRunning && extension.installed && !extension.answering;
+    const ld::GnomeInputSourcesState sources = ld::gnomeInputSourcesState();
+    state.inputSourceOffered = sources.available && extension.shellRunning;
+    state.inputSourceAdded = sources.hasKavrin;
+    const ibus::IbusState engine = ibus::readIbusState();
+    state.inputSourceSelected = engine.selected;
+    return state;
+  };
+  actions.enableLayoutExtension = [] { return ld::enableGnomeExtension(); };
+  actions.addInputSource = [] { return ld::addKavrinToGnomeInputSources(); };
+  return actions;
 }
 
 }  // namespace
@@ -56,7 +90,8 @@ std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::Lin
   parts.preferences = std::make_unique<linux_desktop::BufferedPreferencesFactory>();
   parts.autostart = std::make_unique<XdgAutostart>();
   parts.sounds = std::make_unique<SystemSoundPlayer>();
-  Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.tap(),
+  parts.desktop = linuxDesktopActions(desktop);
+  Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.keys(),
                    desktop.workspace(),     desktop.queue(),        desktop.log()};
   return std::make_unique<AppController>(services, std::move(parts), std::move(options));
 }
@@ -65,6 +100,13 @@ QString AppController::monitorStartFailureText() {
   return QCoreApplication::translate(
       "AppController",
       "Не удалось запустить исправление: другая программа удерживает Пробел или Enter.");
+}
+
+QString AppController::waylandSessionText() {
+  return QCoreApplication::translate(
+      "AppController",
+      "Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова "
+      "исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода.");
 }
 
 void AppController::installCallbacks() {
@@ -147,7 +189,7 @@ void AppController::syncStatus() {
   bool running = monitor_.start();
   if (running) prepareDictionaries();
   // Optional: another program (a window manager's menu) may own it; asked each time.
-  settings_.updateSearchShortcutAvailable(!running || desktop_.tap.claimSearchShortcut());
+  settings_.updateSearchShortcutAvailable(!running || desktop_.keys.claimSearchShortcut());
   settings_.updateMonitorStatus(
       running, running ? std::nullopt : std::optional<QString>(monitorStartFailureText()));
   assignStatus(running ? Status::running : Status::cannotStart);

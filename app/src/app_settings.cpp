@@ -613,8 +613,32 @@ void AppSettings::refreshSystemStatus() {
   bool layouts = InputSources(services_.inputSources).hasKeyboardLayouts(selectedLanguages_);
   assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
   assignStatus(layoutsReady_, layouts, &AppSettings::layoutsReadyChanged);
+  refreshDesktopIntegration();
   refreshUsageDays();
   refreshSettingsIssue();
+}
+
+void AppSettings::refreshDesktopIntegration() {
+  if (!services_.desktop.read) return;
+  assignStatus(desktop_, services_.desktop.read(), &AppSettings::desktopIntegrationChanged);
+}
+
+void AppSettings::setDesktopActions(DesktopActions actions) {
+  services_.desktop = std::move(actions);
+  refreshDesktopIntegration();
+}
+
+bool AppSettings::enableLayoutExtension() {
+  const bool done =
+      services_.desktop.enableLayoutExtension && services_.desktop.enableLayoutExtension();
+  refreshDesktopIntegration();
+  return done;
+}
+
+bool AppSettings::addInputSource() {
+  const bool done = services_.desktop.addInputSource && services_.desktop.addInputSource();
+  refreshDesktopIntegration();
+  return done;
 }
 
 void AppSettings::updateMonitorStatus(bool running, const std::optional<QString>& issue) {
@@ -644,21 +668,24 @@ void AppSettings::assignTotalCorrections(std::int64_t value) {
 // The counters are changed where they are stored, in one step with the day check:
 // another instance of the program may have counted since this one last looked, and an
 // increment of a value remembered here would undo its corrections.
-void AppSettings::recordCorrection() {
+void AppSettings::recordCorrections(std::int64_t count) {
+  if (count <= 0) return;
   const double today = startOfTodaySeconds();
   // The change may run again later, on the values then in the file (a store that writes
   // behind): it keeps nothing but copies.
   const std::int64_t knownTotal = totalCorrections_;
-  const bool stored = defaults_->update([today, knownTotal](platform::PreferenceValues& values) {
-    startDayIn(values, today);
-    std::int64_t storedDaily = readInteger(valueIn(values, kCorrectionsToday)).value_or(0);
-    // A total older than its key starts from the daily count, as at creation.
-    std::int64_t storedTotal = readInteger(valueIn(values, kTotalCorrections)).value_or(knownTotal);
-    values.insert_or_assign(std::string(kCorrectionsToday),
-                            platform::PreferenceValue(storedDaily + 1));
-    values.insert_or_assign(std::string(kTotalCorrections),
-                            platform::PreferenceValue(storedTotal + 1));
-  });
+  const bool stored =
+      defaults_->update([today, knownTotal, count](platform::PreferenceValues& values) {
+        startDayIn(values, today);
+        std::int64_t storedDaily = readInteger(valueIn(values, kCorrectionsToday)).value_or(0);
+        // A total older than its key starts from the daily count, as at creation.
+        std::int64_t storedTotal =
+            readInteger(valueIn(values, kTotalCorrections)).value_or(knownTotal);
+        values.insert_or_assign(std::string(kCorrectionsToday),
+                                platform::PreferenceValue(storedDaily + count));
+        values.insert_or_assign(std::string(kTotalCorrections),
+                                platform::PreferenceValue(storedTotal + count));
+      });
   std::optional<std::int64_t> daily, total;
   if (stored) {
     daily = readInteger(*defaults_, kCorrectionsToday);
@@ -667,8 +694,8 @@ void AppSettings::recordCorrection() {
   if (!daily || !total) {
     // The stored values could not even be read: the correction still counts here.
     if (readFloatingPoint(defaults_->value(kCorrectionDay)) != today) assignCorrectionsToday(0);
-    daily = correctionsToday_ + 1;
-    total = totalCorrections_ + 1;
+    daily = correctionsToday_ + count;
+    total = totalCorrections_ + count;
   }
   assignCorrectionsToday(*daily);
   assignTotalCorrections(*total);

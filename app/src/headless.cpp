@@ -17,7 +17,11 @@
 
 #include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
+#include "kavrin/app/session_bus_watch.h"
+#include "kavrin/app/translations.h"
+#include "kavrin/cli/front.h"
 #include "kavrin/ibus/ibus_state.h"
+#include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/input_sources.h"
 #include "no_input_sources.h"
@@ -54,7 +58,8 @@ class StatusPrinter {
     const AppSettings& settings = controller_.settings();
     switch (status) {
       case AppController::Status::running:
-        std::printf("Kavrin is correcting typing (layouts %s).\n",
+        std::printf(wayland_ ? "Kavrin is correcting typing in X11 windows only (layouts %s).\n"
+                             : "Kavrin is correcting typing (layouts %s).\n",
                     settings.selectedLanguageSummary().toStdString().c_str());
         break;
       case AppController::Status::cannotStart:
@@ -87,6 +92,7 @@ class StatusPrinter {
   }
 
   AppController& controller_;
+  const bool wayland_ = linux_desktop::isWaylandSession();
   QMetaObject::Connection connection_;
   QMetaObject::Connection shortcut_;
 };
@@ -149,43 +155,28 @@ std::string Headless::quickSearchURL() {
 }
 
 std::optional<int> Headless::runDiagnose(const std::vector<std::string>& args, std::ostream& out) {
-  if (!hasArgument(args, "--diagnose")) return std::nullopt;
-  auto desktop = linux_desktop::LinuxDesktop::open();
-  // The program's own input method is the IBus engine.
-  const ibus::IbusState engine = ibus::readIbusState();
-  if (!desktop) {
-    NoInputSources none;
-    ibus::IbusInputSources sources(none, engine);
-    out << InputSources(sources).diagnostic() << '\n'
-        << "accessibilityGranted=false\n"
-        << "frontmost=unknown\n";
-    return 0;
-  }
-  ibus::IbusInputSources sources(desktop->inputSources(), engine);
-  out << InputSources(sources).diagnostic() << '\n';
-  out << "accessibilityGranted=" << (desktop->accessibility().isProcessTrusted() ? "true" : "false")
-      << '\n';
-  auto front = desktop->workspace().frontmostApplication();
-  out << "frontmost="
-      << (front && front->bundleIdentifier ? *front->bundleIdentifier : std::string("unknown"))
-      << '\n';
-  return 0;
+  return cli::runDiagnose(args, out);
 }
 
 std::optional<int> Headless::run(const std::vector<std::string>& args) {
   if (!hasArgument(args, "--headless")) return std::nullopt;
   std::string error;
   auto desktop = linux_desktop::LinuxDesktop::open(&error);
+  const bool wayland = linux_desktop::isWaylandSession();
   if (!desktop) {
     std::fprintf(stderr, "kavrin: %s (DISPLAY must name a running X server)\n", error.c_str());
+    if (wayland)
+      std::fprintf(stderr, "%s\n", AppController::waylandSessionText().toStdString().c_str());
     return 1;
   }
   int argc = 1;
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
+  i18n::install();
   QCoreApplication::setApplicationName("kavrin");
   QuitOnSignals quitOnSignals;
+  SessionBusWatch bus(SessionBusWatch::quitApplication);
   int status = 0;
   {
     AppController::Options options;
@@ -194,6 +185,10 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
     controller->showSearch = openQuickSearch;
     StatusPrinter printer(*controller);
     if (hasArgument(args, "--enable")) controller->settings().setEnabled(true);
+    if (wayland) {
+      std::printf("%s\n", AppController::waylandSessionText().toStdString().c_str());
+      std::fflush(stdout);
+    }
     controller->start();
     status = QCoreApplication::exec();
   }  // the monitor stops here, releasing the keys, before the desktop goes

@@ -58,9 +58,9 @@ class AppControllerTest : public ::testing::Test {
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
     parts.autostart = std::make_unique<NoAutostart>();
     parts.sounds = std::make_unique<CountingSounds>(played);
-    AppController::Desktop services{desktop->accessibility(),   desktop->inputSourceService(),
-                                    desktop->eventTapService(), desktop->workspace(),
-                                    desktop->mainQueue(),       desktop->logService()};
+    AppController::Desktop services{desktop->accessibility(), desktop->inputSourceService(),
+                                    desktop->keyGrab(),       desktop->workspace(),
+                                    desktop->mainQueue(),     desktop->logService()};
     return std::make_unique<AppController>(services, std::move(parts), std::move(options));
   }
 
@@ -87,7 +87,7 @@ class AppControllerTest : public ::testing::Test {
 TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
   struct Case {
     const char* name;
-    bool onboarded, enabled, trusted, german, tapFails;
+    bool onboarded, enabled, trusted, german, grabFails;
     Status status;
   } cases[] = {
       {"fresh installation", false, false, true, false, false, Status::onboardingIncomplete},
@@ -101,7 +101,7 @@ TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
   };
   for (const Case& c : cases) {
     desktop->setAccessibilityTrusted(c.trusted);
-    desktop->setTapCreationFails(c.tapFails);
+    desktop->setKeyGrabFails(c.grabFails);
     auto controller = make();
     AppSettings& settings = controller->settings();
     settings.setOnboardingComplete(c.onboarded);
@@ -132,7 +132,7 @@ TEST_F(AppControllerTest, OnboardingCountsAsDoneForTheWindowlessMode) {
 }
 
 TEST_F(AppControllerTest, EveryRefreshRetriesAndASuccessClearsTheIssue) {
-  desktop->setTapCreationFails(true);
+  desktop->setKeyGrabFails(true);
   auto controller = readyController();
   QSignalSpy changes(controller.get(), &AppController::statusChanged);
   controller->start();
@@ -140,7 +140,7 @@ TEST_F(AppControllerTest, EveryRefreshRetriesAndASuccessClearsTheIssue) {
   desktop->advance(AppController::kStatusInterval * 3);
   EXPECT_EQ(changes.count(), 1);  // the same status is not announced again
 
-  desktop->setTapCreationFails(false);
+  desktop->setKeyGrabFails(false);
   desktop->advance(AppController::kStatusInterval);
   EXPECT_EQ(controller->status(), Status::running);
   EXPECT_EQ(controller->settings().monitorIssue(), std::nullopt);
@@ -156,12 +156,12 @@ TEST_F(AppControllerTest, SwitchingCorrectionStartsAndStopsTheMonitorWithoutWait
   controller->settings().setEnabled(true);
   desktop->advance(0.01);  // the hop to the main queue, well before the next tick
   EXPECT_EQ(controller->status(), Status::running);
-  EXPECT_EQ(desktop->liveTaps(), 1u);
+  EXPECT_TRUE(desktop->grabRunning());
 
   controller->settings().setEnabled(false);
   desktop->advance(0.01);
   EXPECT_EQ(controller->status(), Status::disabled);
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
 }
 
 TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
@@ -192,11 +192,11 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
   settings.removeExcludedApp(QStringLiteral("com.example.editor"));
 
   // Alt+Space opens quick search while it is switched on.
-  desktop->typeKey(keys::space, flags::option);
+  desktop->typeKey(keys::space, flags::alt);
   desktop->advance(0.01);
   EXPECT_EQ(searches, 1);
   settings.setSearchEnabled(false);
-  desktop->typeKey(keys::space, flags::option);
+  desktop->typeKey(keys::space, flags::alt);
   desktop->advance(0.01);
   EXPECT_EQ(searches, 1);
 }
@@ -249,7 +249,7 @@ TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns)
 TEST_F(AppControllerTest, StopReleasesEverythingAndWorkLeftQueuedIsHarmless) {
   auto controller = readyController();
   controller->start();
-  ASSERT_EQ(desktop->liveTaps(), 1u);
+  ASSERT_TRUE(desktop->grabRunning());
   sim::Element& field = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   ASSERT_EQ(field.textUtf8(), "привет ");
@@ -257,14 +257,14 @@ TEST_F(AppControllerTest, StopReleasesEverythingAndWorkLeftQueuedIsHarmless) {
 
   controller->stop();
   EXPECT_EQ(controller->status(), Status::stopped);
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
   EXPECT_FALSE(controller->settings().monitorRunning());
   controller->stop();
 
   // The correction's record and the refresh were still queued when the owner went.
   controller.reset();
   desktop->advance(AppController::kStatusInterval * 2);
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
 }
 
 TEST_F(AppControllerTest, StartTwiceInstallsOneTimer) {

@@ -268,7 +268,7 @@ TEST_F(BufferedSettingsFilesTest, SettingsThatCannotBeSavedAreSaidAndKept) {
   EXPECT_EQ(disk.text("customEnglishText"), "zzyzx");
   EXPECT_EQ(disk.boolean("onboardingComplete"), true);
   EXPECT_EQ(disk.integer("totalCorrections"), 1);
-  EXPECT_GE(issue.count(), 2);
+  EXPECT_GE(issue.count(), 1);  // cleared (it may have been said already at creation)
 }
 
 }  // namespace

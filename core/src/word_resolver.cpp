@@ -352,7 +352,11 @@ std::optional<WordResolution> resolveWord(std::u16string_view currentWord, Keybo
     }
   }
 
+  // A word that is known without its closing marks is not read as a shorter word with
+  // punctuation keys ("шею." is not "it./").
+  bool knownCore = false;
   const auto mixedOrUnchanged = [&]() -> std::optional<WordResolution> {
+    if (knownCore) return unchanged(std::u16string(currentWord), current);
     if (auto r = withMixedTail(currentWord, current, enabledLanguages, customWords, validator))
       return r;
     return resolvedWhole ? std::optional(unchanged(std::u16string(currentWord), current))
@@ -369,23 +373,26 @@ std::optional<WordResolution> resolveWord(std::u16string_view currentWord, Keybo
     if (ch.size() != 1 || !isTrailingMark(ch[0], current)) break;
     ++t;
   }
-  // The whole run first; then shorter ones, since a mark may be a letter key of the other
-  // layout ("jgwb.?" is "опцию," with "." the key of "ю").
-  // A run of more than three is never split off.
-  for (t = t > 3 ? 0 : t; t >= 1; --t) {
+  // The shortest run first: a mark may be a letter key of the other layout, and the word
+  // that keeps the most of its keys as letters is the one meant ("jgwb.?" is "опцию,", and
+  // "levf.?" is "думаю," rather than "дума.,"). A run of more than three is never split off.
+  const std::size_t run = t > 3 ? 0 : t;
+  for (t = 1; t <= run; ++t) {
     // Closing marks are single units, so the core ends t units early.
     const std::u16string_view core = currentWord.substr(0, currentWord.size() - t);
     const std::u16string_view tail = currentWord.substr(core.size());
     if (!isAcronym(core, current)) {
       if (auto presses = detector.physicalPresses(core, current)) {
-        if (auto r =
-                WordResolver::resolve(*presses, current, enabledLanguages, customWords, validator);
-            r && r->corrected) {
+        auto r = WordResolver::resolve(*presses, current, enabledLanguages, customWords, validator);
+        if (r && r->corrected) {
           if (auto typed = trailingIn(tail, current, r->language)) {
             r->text.append(*typed);
             r->original = std::u16string(currentWord);
             return r;
           }
+        } else if (r && t == run && core.size() > 2 && validator &&
+                   validator(unicode::toLower(core), current)) {
+          knownCore = true;
         }
       }
     }

@@ -13,6 +13,7 @@
 #include "kavrin/ibus/ibus_engine.h"
 #include "kavrin/ibus/xkb_keymaps.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::ibus {
 namespace {
@@ -314,6 +315,31 @@ TEST_F(EngineLogicTest, TheEnginesOwnCommitShowingLateIsNoChange) {
   EXPECT_EQ(context_.committed, "привет мир ");
 }
 
+TEST_F(EngineLogicTest, TheSentenceWeighsTheReadings) {
+  // "руку" reads "here" on the same keys, a far more frequent word of technical writing:
+  // inside a Russian sentence it stays, whether the sentence is known from the client's
+  // report or from what the engine itself committed.
+  engine(ru);
+  engine().surroundingTextChanged(U"Он поднял ", 10, 10);
+  type("here ");
+  EXPECT_EQ(context_.committed, "руку ");
+  EXPECT_EQ(engine().language(), ru);
+
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  type("Jy gjlyzk here ");
+  EXPECT_EQ(context_.committed, "Он поднял руку ");
+
+  // A word of one letter typed with the English layout in a Russian sentence.
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  engine().surroundingTextChanged(U"Сегодня ", 8, 8);
+  engine().selectLanguage(en);
+  type("z ");
+  EXPECT_EQ(context_.committed, "я ");
+  EXPECT_EQ(engine().language(), ru);
+}
+
 TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
   languages_ = {en, KeyboardLanguage::german};
   engine(KeyboardLanguage::german);
@@ -326,6 +352,16 @@ TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
 TEST(KeyEventFrom, ClassifiesKeys) {
   EXPECT_EQ(keyEventFrom(IBUS_KEY_space, 57, 0).kind, KeyKind::space);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_KP_Enter, 96, 0).kind, KeyKind::keypadEnter);
+  // Every keysym of the shared boundary list ends a word, as the grab and the monitor say.
+  for (const platform::BoundaryKey& boundary : platform::kBoundaryKeys) {
+    const KeyKind expected = boundary.boundary == platform::Boundary::space ? KeyKind::space
+                             : boundary.boundary == platform::Boundary::returnKey
+                                 ? KeyKind::returnKey
+                                 : KeyKind::keypadEnter;
+    EXPECT_EQ(keyEventFrom(boundary.keysym, boundary.key, 0).kind, expected) << boundary.keysym;
+  }
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_KP_Space, 84, 0).kind, KeyKind::space);
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_ISO_Enter, 28, 0).kind, KeyKind::returnKey);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Shift_L, 42, 0).kind, KeyKind::modifier);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Left, 105, 0).kind, KeyKind::other);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Tab, 15, 0).kind, KeyKind::other);

@@ -169,7 +169,7 @@ TEST_F(FieldObservation, TheFocusTimerRestsWhileNothingHappensWhereFocusChangesA
   // So is a key.
   desktop->advance(2.5);
   ASSERT_FALSE(monitor->focusTimerRunning());
-  desktop->typeKey(platform::keycode::kTab);
+  desktop->typeKey(sim::keys::tab);
   EXPECT_TRUE(monitor->focusTimerRunning());
   // Stopped, the monitor takes no more focus changes.
   monitor->stop();

@@ -288,9 +288,8 @@ TEST_P(PassesOn, TheKeyReachesTheApplicationUnchanged) {
   EXPECT_EQ(field.text(), before);
   const auto& delivered = desktop->deliveredEvents();
   ASSERT_FALSE(delivered.empty());
-  EXPECT_EQ(delivered.back().event.integerValueField(platform::EventField::keyboardEventKeycode),
-            keys::pause);
-  EXPECT_EQ(delivered.back().event.flags(), GetParam().flags);
+  EXPECT_EQ(delivered.back().event.keyCode, keys::pause);
+  EXPECT_EQ(delivered.back().event.flags, GetParam().flags);
   EXPECT_TRUE(learned.empty());
 }
 

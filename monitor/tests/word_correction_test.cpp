@@ -64,7 +64,7 @@ TEST_F(WordCorrection, RussianLayoutWordTypedForEnglish) {
 }
 
 TEST_F(WordCorrection, ModifiedBoundariesAreLeftAlone) {
-  for (std::uint64_t flags : {sim::flags::shift, sim::flags::control, sim::flags::command}) {
+  for (std::uint64_t flags : {sim::flags::shift, sim::flags::control, sim::flags::super}) {
     sim::Element& field = focusedField();
     ASSERT_TRUE(desktop->typeText(std::string_view("ghbdtn")));
     desktop->typeKey(keys::returnKey, flags);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                              LeftAloneCase{
                                  "OptionSpaceWithSearchOff",
                                  [](MonitorFixture& t, sim::Element&) { t.searchOn = false; },
-                                 "", keys::space, sim::flags::option},
+                                 "", keys::space, sim::flags::alt},
                              LeftAloneCase{"UnsupportedLayout",
                                            [](MonitorFixture& t, sim::Element&) {
                                              t.desktop->addKeyboardLayout(

@@ -91,6 +91,25 @@ TEST_P(LiveMonitor, WrongLayoutWordIsCorrectedAndTheLayoutSwitched) {
   EXPECT_EQ(corrections, 1);
 }
 
+// The short words right before a corrected word ("b z" is "и я") change with it in the
+// same verified edit; a word of the sentence's own language stays inside it.
+TEST_P(LiveMonitor, ShortWordsBeforeChangeWithTheWordAfterThem) {
+  focus();
+  keyboard.type("b z ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет "));
+  pumpFor(30ms);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1);
+  // Typed with the Russian layout now: "руку" (the keys of "here") stays in its sentence.
+  keyboard.type("jy gjlyzk here");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет он поднял руку "));
+  pumpFor(30ms);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1);
+}
+
 enum class Boundary { space, returnKey, keypadEnter };
 
 struct WordCase {
@@ -246,10 +265,10 @@ TEST_P(LiveMonitor, StoppedApplicationGetsTheKeyBackQuicklyAndNothingIsEdited) {
   ASSERT_TRUE(fieldBecomes("ghbdtn"));
   pumpFor(30ms);
   app->stop();
-  double before = desktop->tap().lastReleased;
+  double before = desktop->keys().lastReleased;
   keyboard.space();
-  ASSERT_TRUE(pumpUntil([&] { return desktop->tap().lastReleased > before; }, 2000ms));
-  double held = desktop->tap().lastReleased - desktop->tap().lastPressSeen;
+  ASSERT_TRUE(pumpUntil([&] { return desktop->keys().lastReleased > before; }, 2000ms));
+  double held = desktop->keys().lastReleased - desktop->keys().lastPressSeen;
   EXPECT_LT(held, 0.100) << "the Space was held " << held * 1000 << " ms";
   RecordProperty("held_ms", std::to_string(held * 1000));
   app->resume();
@@ -266,10 +285,10 @@ TEST_P(LiveMonitor, HungApplicationGetsTheKeyBackWithinTheBound) {
   pumpFor(30ms);
   app->hang(1.0);
   pumpFor(50ms);  // the application is inside its hang now
-  double before = desktop->tap().lastReleased;
+  double before = desktop->keys().lastReleased;
   keyboard.space();
-  ASSERT_TRUE(pumpUntil([&] { return desktop->tap().lastReleased > before; }, 2000ms));
-  double held = desktop->tap().lastReleased - desktop->tap().lastPressSeen;
+  ASSERT_TRUE(pumpUntil([&] { return desktop->keys().lastReleased > before; }, 2000ms));
+  double held = desktop->keys().lastReleased - desktop->keys().lastPressSeen;
   EXPECT_LT(held, 0.100) << "the Space was held " << held * 1000 << " ms";
   RecordProperty("held_ms", std::to_string(held * 1000));
   // Once the hang is over the space arrives; the word was not touched.

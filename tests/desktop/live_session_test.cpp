@@ -80,7 +80,7 @@ TEST_P(LiveSession, AWindowManagerOwningAltSpaceDoesNotStopCorrection) {
   auto wm = std::make_unique<WindowManager>();
   ASSERT_TRUE(wm->ready()) << "openbox did not start";
   ASSERT_TRUE(monitor->start()) << "the boundary keys are free: the monitor must start";
-  EXPECT_FALSE(desktop->tap().claimSearchShortcut());
+  EXPECT_FALSE(desktop->keys().claimSearchShortcut());
   FieldApp app(GetParam());
   ASSERT_TRUE(app.ready());
   focus(app);
@@ -97,7 +97,7 @@ TEST_P(LiveSession, AWindowManagerOwningAltSpaceDoesNotStopCorrection) {
   EXPECT_EQ(searches, 0);
 
   wm.reset();
-  EXPECT_TRUE(desktop->tap().claimSearchShortcut()) << "taken again once it is free";
+  EXPECT_TRUE(desktop->keys().claimSearchShortcut()) << "taken again once it is free";
   focus(app);
   keyboard.altSpace();
   ASSERT_TRUE(pumpUntil([&] { return searches == 1; }));

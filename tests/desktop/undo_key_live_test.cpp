@@ -10,9 +10,9 @@
 
 #include "kavrin/core/unicode.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
+#include "kavrin/platform/keys.h"
 #include "support/live_desktop.h"
 
 // Last: its macros must not reach the headers above.
@@ -61,7 +61,7 @@ class LiveUndoKey : public ::testing::TestWithParam<Toolkit> {
            << "field holds \"" << seen << "\", expected \"" << expected << "\"";
   }
 
-  void pause() { keyboard.tap(linux_desktop::kXKeycodePause); }
+  void pause() { keyboard.tap(platform::x11Keycode(platform::key::kPause)); }
 
   linux_desktop::HunspellSpellChecker spell;
   std::unique_ptr<LinuxDesktop> desktop;
@@ -87,6 +87,18 @@ TEST_P(LiveUndoKey, TakesTheCorrectionBackAndLearnsTheWord) {
   // The caret stands after the separator: typing goes on there.
   keyboard.type("ok");
   EXPECT_TRUE(fieldBecomes("ghbdtn ok"));
+}
+
+TEST_P(LiveUndoKey, TakesBackTheShortWordsChangedWithTheWord) {
+  startAndFocus();
+  keyboard.type("b z ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет "));
+  pause();
+  ASSERT_TRUE(fieldBecomes("b z ghbdtn "));
+  EXPECT_TRUE(pumpUntil([&] { return keyboard.group() == 0; }));
+  ASSERT_EQ(learned.size(), 1u);
+  EXPECT_EQ(learned[0].second, "ghbdtn");
 }
 
 TEST_P(LiveUndoKey, ConvertsTheLastWordAndBack) {
@@ -123,8 +135,8 @@ TEST_P(LiveUndoKey, PauseHeldByAnotherProgramCostsNothingElse) {
   Display* other = XOpenDisplay(nullptr);
   ASSERT_TRUE(other);
   const Window root = DefaultRootWindow(other);
-  XGrabKey(other, static_cast<int>(linux_desktop::kXKeycodePause), 0, root, False, GrabModeAsync,
-           GrabModeAsync);
+  XGrabKey(other, static_cast<int>(platform::x11Keycode(platform::key::kPause)), 0, root, False,
+           GrabModeAsync, GrabModeAsync);
   XSync(other, False);
   startAndFocus();
   keyboard.type("ghbdtn");
@@ -134,7 +146,7 @@ TEST_P(LiveUndoKey, PauseHeldByAnotherProgramCostsNothingElse) {
   pumpFor(150ms);
   EXPECT_EQ(app->text("entry"), "привет ");
   EXPECT_TRUE(learned.empty());
-  XUngrabKey(other, static_cast<int>(linux_desktop::kXKeycodePause), 0, root);
+  XUngrabKey(other, static_cast<int>(platform::x11Keycode(platform::key::kPause)), 0, root);
   XCloseDisplay(other);
 }
 

@@ -160,6 +160,61 @@ TEST(DashboardModel, SetupCardShowsTheFirstMissingPrerequisite) {
   EXPECT_TRUE(d.setupText().startsWith(QStringLiteral("Разрешите Универсальный доступ")));
 }
 
+TEST(DashboardModel, DesktopCardSaysHowLayoutsSwitchAndOffersTheExtensionAndTheInputMethod) {
+  ViewFixture f;
+  auto& s = f.settings();
+  DashboardModel d;
+  d.setSettings(&s);
+  EXPECT_FALSE(d.showsDesktopCard());  // bare X11: nothing to say
+  AppSettings::DesktopIntegration state;
+  int enabled = 0, added = 0;
+  AppSettings::DesktopActions actions;
+  actions.read = [&] { return state; };
+  actions.enableLayoutExtension = [&] {
+    ++enabled;
+    state.layoutSwitch = QStringLiteral("gnome-extension");
+    state.layoutExtensionOffered = false;
+    return true;
+  };
+  actions.addInputSource = [&] {
+    ++added;
+    state.inputSourceAdded = true;
+    return true;
+  };
+  state.layoutSwitch = QStringLiteral("gnome-shortcut");
+  state.layoutExtensionOffered = true;
+  s.setDesktopActions(actions);
+  EXPECT_TRUE(d.showsDesktopCard());
+  EXPECT_TRUE(d.layoutSwitchText().contains(QStringLiteral("Super+Пробел")));
+  EXPECT_TRUE(d.canEnableLayoutExtension());
+  EXPECT_TRUE(d.inputMethodText().isEmpty());  // X11: the monitor reaches every window
+  EXPECT_TRUE(d.enableLayoutExtension());
+  EXPECT_EQ(enabled, 1);
+  EXPECT_FALSE(d.canEnableLayoutExtension());
+  EXPECT_TRUE(d.layoutSwitchText().contains(QStringLiteral("расширение Kavrin")));
+
+  state.waylandSession = true;
+  state.inputSourceOffered = true;
+  s.refreshSystemStatus();
+  EXPECT_TRUE(d.inputMethodText().startsWith(QStringLiteral("Сеанс Wayland")));
+  EXPECT_TRUE(d.canAddInputSource());
+  EXPECT_TRUE(d.addInputSource());
+  EXPECT_EQ(added, 1);
+  EXPECT_FALSE(d.canAddInputSource());
+  EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("выберите его")));
+  state.inputSourceSelected = true;
+  s.refreshSystemStatus();
+  EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("сейчас выбран")));
+
+  // KDE on Wayland: the steps, no button.
+  state = AppSettings::DesktopIntegration{};
+  state.layoutSwitch = QStringLiteral("kde");
+  state.waylandSession = true;
+  s.refreshSystemStatus();
+  EXPECT_FALSE(d.canAddInputSource());
+  EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("IBus Wayland")));
+}
+
 TEST(DashboardModel, StatusTitleAndSubtitle) {
   ViewFixture f;
   auto& s = f.settings();
@@ -177,10 +232,13 @@ TEST(DashboardModel, StatusTitleAndSubtitle) {
 TEST(DashboardModel, DayLabel) {
   for (auto [days, label] : std::vector<std::pair<int, const char*>>{{0, "дней с приложением"},
                                                                      {1, "день с приложением"},
-                                                                     {2, "дней с приложением"},
+                                                                     {2, "дня с приложением"},
+                                                                     {4, "дня с приложением"},
                                                                      {5, "дней с приложением"},
                                                                      {11, "дней с приложением"},
-                                                                     {21, "дней с приложением"}}) {
+                                                                     {12, "дней с приложением"},
+                                                                     {21, "день с приложением"},
+                                                                     {22, "дня с приложением"}}) {
     EXPECT_EQ(DashboardModel::dayLabel(days), QString::fromUtf8(label)) << days;
   }
 }
@@ -260,7 +318,7 @@ TEST(PersonalWords, EditorsFollowTheSelectionAndWriteTheStore) {
   EXPECT_EQ(s.customText(KeyboardLanguage::german), QStringLiteral("Produktname\nFirmenname"));
   EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountRole).toInt(), 2);
   EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountTextRole).toString(),
-            QStringLiteral("2 слов"));
+            QStringLiteral("2 слова"));
   s.setCustomText(KeyboardLanguage::russian, QStringLiteral("каврин"));
   EXPECT_EQ(words.data(words.index(0), PersonalWordsModel::TextRole).toString(),
             QStringLiteral("каврин"));

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace kavrin::ui {
 
@@ -106,8 +107,9 @@ QString DashboardModel::statusSubtitle() const {
 }
 
 QString DashboardModel::dayLabel(std::int64_t days) {
-  return days == 1 ? translated(QT_TRANSLATE_NOOP("DashboardView", "день с приложением"))
-                   : translated(QT_TRANSLATE_NOOP("DashboardView", "дней с приложением"));
+  // The number is shown beside the label, whose plural form follows it ("1 день", "2 дня").
+  const int count = static_cast<int>(std::min<std::int64_t>(days, 1 << 30));
+  return QCoreApplication::translate("DashboardView", "день с приложением", nullptr, count);
 }
 
 QString DashboardModel::dayLabel() const {
@@ -146,6 +148,60 @@ QString DashboardModel::applicationName(const QString& identifier) {
   if (path.isEmpty()) return identifier;
   QString name = desktopEntryName(path);
   return name.isEmpty() ? identifier : name;
+}
+
+bool DashboardModel::showsDesktopCard() const {
+  const AppSettings* s = settings();
+  return s && (s->waylandSession() || s->layoutSwitch() != QStringLiteral("xkb"));
+}
+
+QString DashboardModel::layoutSwitchText() const {
+  const AppSettings* s = settings();
+  const QString kind = s ? s->layoutSwitch() : QStringLiteral("xkb");
+  if (kind == QStringLiteral("gnome-extension"))
+    return tr("Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.");
+  if (kind == QStringLiteral("gnome-shortcut"))
+    return tr(
+        "Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). "
+        "Надёжнее включить расширение Kavrin для GNOME Shell.");
+  if (kind == QStringLiteral("kde"))
+    return tr("Раскладку после исправления выбирает служба раскладок KDE.");
+  return tr("Раскладку после исправления выбирает Kavrin сам (XKB).");
+}
+
+QString DashboardModel::inputMethodText() const {
+  const AppSettings* s = settings();
+  if (!s || !s->waylandSession()) return {};
+  QString text =
+      tr("Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах "
+         "Wayland слова исправляет метод ввода Kavrin (IBus).");
+  if (s->inputSourceSelected()) return text + u' ' + tr("Метод ввода Kavrin сейчас выбран.");
+  if (s->inputSourceAdded())
+    return text + u' ' + tr("Kavrin есть в источниках ввода: выберите его (Super+Пробел).");
+  if (s->inputSourceOffered()) return text + u' ' + tr("Добавьте Kavrin в источники ввода.");
+  if (s->layoutSwitch() == QStringLiteral("kde"))
+    return text + u' ' +
+           tr("KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, "
+              "затем добавьте Kavrin в ibus-setup → Методы ввода.");
+  return text + u' ' + tr("Выберите движок «Kavrin» в настройках IBus (ibus-setup).");
+}
+
+bool DashboardModel::canEnableLayoutExtension() const {
+  const AppSettings* s = settings();
+  return s && s->layoutExtensionOffered();
+}
+
+bool DashboardModel::canAddInputSource() const {
+  const AppSettings* s = settings();
+  return s && s->inputSourceOffered() && !s->inputSourceAdded();
+}
+
+bool DashboardModel::enableLayoutExtension() {
+  return settings() && settings()->enableLayoutExtension();
+}
+
+bool DashboardModel::addInputSource() {
+  return settings() && settings()->addInputSource();
 }
 
 }  // namespace kavrin::ui

@@ -223,8 +223,9 @@ class EngineLive(unittest.TestCase):
     def test_diagnose_reports_the_engine(self):
         out = subprocess.run([KAVRIN, "--diagnose"], env=self.session.env, capture_output=True,
                              text=True, timeout=WAIT).stdout.splitlines()
-        self.assertEqual(len(out), 3)
+        self.assertEqual(len(out), 5)
         self.assertIn("kavrinInstalled=true; kavrinSelected=true", out[0])
+        self.assertEqual(out[3:], ["layoutSwitch=xkb", "session=x11"])
         self.assertTrue(out[0].startswith("current=unknown;"))
 
 

@@ -56,7 +56,7 @@ class MonitorFixture : public ::testing::Test {
   platform::Platform platform() {
     return {desktop->accessibility(),
             desktop->inputSourceService(),
-            desktop->eventTapService(),
+            desktop->keyGrab(),
             desktop->workspace(),
             spell,
             desktop->mainQueue(),

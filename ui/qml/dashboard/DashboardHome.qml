@@ -42,6 +42,36 @@ ColumnLayout {
     }
 
     LPCard {
+        objectName: "desktopCard"
+        visible: home.dashboard.showsDesktopCard
+        color: LPStyle.white
+        spacing: 10
+        LPText {
+            objectName: "layoutSwitchText"
+            text: home.dashboard.layoutSwitchText; size: 10; weight: Font.Medium
+            wrapMode: Text.Wrap; Layout.fillWidth: true
+        }
+        LPButton {
+            objectName: "enableExtensionButton"
+            visible: home.dashboard.canEnableLayoutExtension
+            text: qsTr("Включить расширение для GNOME Shell"); color: LPStyle.yellow; fullWidth: true
+            onClicked: home.dashboard.enableLayoutExtension()
+        }
+        LPText {
+            objectName: "inputMethodText"
+            visible: text.length > 0
+            text: home.dashboard.inputMethodText; size: 10; weight: Font.Medium
+            wrapMode: Text.Wrap; Layout.fillWidth: true
+        }
+        LPButton {
+            objectName: "addInputSourceButton"
+            visible: home.dashboard.canAddInputSource
+            text: qsTr("Добавить Kavrin в источники ввода"); color: LPStyle.white; fullWidth: true
+            onClicked: home.dashboard.addInputSource()
+        }
+    }
+
+    LPCard {
         objectName: "settingsIssueCard"
         visible: home.settings.settingsIssue !== ""
         color: LPStyle.pink
@@ -103,7 +133,7 @@ ColumnLayout {
                       objectName: "searchFunction"
                       detail: home.settings.searchShortcutAvailable
                               ? qsTr("Нажмите Alt+Пробел в любом приложении")
-                              : qsTr("Alt+Пробел сейчас занято другой программой") }
+                              : qsTr("Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.") }
     }
 
     LPCard {

@@ -17,7 +17,7 @@ namespace kavrin {
 
 namespace platform {
 class Accessibility;
-class EventTapService;
+class KeyGrab;
 class InputSourceService;
 class Log;
 class PreferencesDomainFactory;
@@ -62,7 +62,7 @@ class AppController : public QObject {
   struct Desktop {
     platform::Accessibility& accessibility;
     platform::InputSourceService& inputSources;
-    platform::EventTapService& tap;
+    platform::KeyGrab& keys;
     platform::Workspace& workspace;
     platform::MainQueue& queue;
     platform::Log& log;
@@ -76,6 +76,8 @@ class AppController : public QObject {
     std::unique_ptr<SoundPlayer> sounds;
     // The store's clock; empty means the system clock in local time.
     std::function<QDateTime()> now = {};
+    // The desktop's input sources and layout owner, for the dashboard.
+    AppSettings::DesktopActions desktop = {};
   };
 
   struct Options {
@@ -118,6 +120,8 @@ class AppController : public QObject {
 
   // The store's monitor issue while the monitor cannot start.
   static QString monitorStartFailureText();
+  // What the typing monitor can do on a Wayland session, and where the input method is.
+  static QString waylandSessionText();
 
   static constexpr double kStatusInterval = 2.0;
 

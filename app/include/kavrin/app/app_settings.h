@@ -75,11 +75,41 @@ class AppSettings : public QObject {
       QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
   Q_PROPERTY(
       bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
+  Q_PROPERTY(QString layoutSwitch READ layoutSwitch NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool waylandSession READ waylandSession NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(
+      bool layoutExtensionOffered READ layoutExtensionOffered NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool inputSourceOffered READ inputSourceOffered NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool inputSourceAdded READ inputSourceAdded NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool inputSourceSelected READ inputSourceSelected NOTIFY desktopIntegrationChanged)
   // Empty while the settings reach the disk; otherwise what the user is told: that the
   // settings cannot be saved, where and why (they are kept and written once it works).
   Q_PROPERTY(QString settingsIssue READ settingsIssueText NOTIFY settingsIssueChanged)
 
  public:
+  // The desktop around the application, as the dashboard shows it.
+  struct DesktopIntegration {
+    // How a layout is selected: "xkb", "kde", "gnome-extension", "gnome-shortcut".
+    QString layoutSwitch = QStringLiteral("xkb");
+    // A Wayland session: the typing monitor reaches only X11 windows there.
+    bool waylandSession = false;
+    // GNOME Shell with Kavrin's extension installed but not answering: it may be enabled.
+    bool layoutExtensionOffered = false;
+    // The desktop's input sources can take Kavrin's input method from here (GNOME).
+    bool inputSourceOffered = false;
+    bool inputSourceAdded = false;
+    // The input method is the one IBus types with now.
+    bool inputSourceSelected = false;
+    bool operator==(const DesktopIntegration&) const = default;
+  };
+  // What the desktop can do for the dashboard; every member may be left empty.
+  struct DesktopActions {
+    std::function<DesktopIntegration()> read;
+    // Each asks the desktop and answers whether it took.
+    std::function<bool()> enableLayoutExtension;
+    std::function<bool()> addInputSource;
+  };
+
   // What the store reads and writes. Everything must outlive the store.
   struct Services {
     // Opens the application's standard domain ("app.kavrin") once, at creation, and the
@@ -91,6 +121,7 @@ class AppSettings : public QObject {
     // The current moment in the user's time zone; days are counted in that zone's
     // calendar. Empty means the system clock in local time.
     std::function<QDateTime()> now = {};
+    DesktopActions desktop = {};
   };
 
   explicit AppSettings(Services services, QObject* parent = nullptr);
@@ -167,6 +198,13 @@ class AppSettings : public QObject {
   QString monitorIssueText() const { return monitorIssue_.value_or(QString()); }
   bool searchShortcutAvailable() const { return searchShortcutAvailable_; }
   bool selectionShortcutAvailable() const { return selectionShortcutAvailable_; }
+  const DesktopIntegration& desktopIntegration() const { return desktop_; }
+  QString layoutSwitch() const { return desktop_.layoutSwitch; }
+  bool waylandSession() const { return desktop_.waylandSession; }
+  bool layoutExtensionOffered() const { return desktop_.layoutExtensionOffered; }
+  bool inputSourceOffered() const { return desktop_.inputSourceOffered; }
+  bool inputSourceAdded() const { return desktop_.inputSourceAdded; }
+  bool inputSourceSelected() const { return desktop_.inputSourceSelected; }
   const std::optional<QString>& settingsIssue() const { return settingsIssue_; }
   QString settingsIssueText() const { return settingsIssue_.value_or(QString()); }
 
@@ -174,7 +212,9 @@ class AppSettings : public QObject {
   QString selectedLanguageSummary() const;
 
   // --- operations ----------------------------------------------------------------
-  Q_INVOKABLE void recordCorrection();
+  Q_INVOKABLE void recordCorrection() { recordCorrections(1); }
+  // Several corrections counted at once (a burst of conversions through the bus).
+  void recordCorrections(std::int64_t count);
   void refreshActiveInputLanguage();
   // Only English and Russian; selects the layout when it is not the current one.
   void setActiveInputLanguage(KeyboardLanguage language);
@@ -189,6 +229,13 @@ class AppSettings : public QObject {
   void updateSearchShortcutAvailable(bool available);
   void updateSelectionShortcutAvailable(bool available);
   Q_INVOKABLE void setLaunchAtLogin(bool enabled);
+  // The user agreed: enables Kavrin's GNOME Shell extension, which selects layouts there.
+  Q_INVOKABLE bool enableLayoutExtension();
+  // Adds Kavrin's input method to the desktop's input sources.
+  Q_INVOKABLE bool addInputSource();
+  void refreshDesktopIntegration();
+  // Replaces the desktop's answers (a test's desktop) and reads them at once.
+  void setDesktopActions(DesktopActions actions);
 
   // The languages used when nothing usable is stored.
   static LanguageSet defaultLanguages();
@@ -217,6 +264,7 @@ class AppSettings : public QObject {
   void monitorRunningChanged();
   void monitorIssueChanged();
   void searchShortcutAvailableChanged();
+  void desktopIntegrationChanged();
   void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
@@ -282,6 +330,7 @@ class AppSettings : public QObject {
   bool selectionShortcutAvailable_ = true;
   QString undoShortcut_;
   bool learnFromUndo_ = true;
+  DesktopIntegration desktop_;
   std::optional<QString> settingsIssue_;
   int outsideChangesObserver_ = 0;
 };

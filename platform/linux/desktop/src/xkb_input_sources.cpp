@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "kavrin/core/language_table.h"
+#include "kavrin/linux/layout_switchers.h"
 
 namespace kavrin::linux_desktop {
 namespace {
@@ -97,8 +98,23 @@ const std::vector<XkbLayout>& XkbInputSources::layouts() {
   return *cached_;
 }
 
-std::optional<int> XkbInputSources::currentGroup() const {
+void XkbInputSources::setSwitcher(std::unique_ptr<LayoutSwitcher> switcher) {
+  switcher_ = std::move(switcher);
+}
+
+LayoutSwitchKind XkbInputSources::switchKind() const {
+  return switcher_ ? switcher_->kind() : LayoutSwitchKind::xkbLock;
+}
+
+std::optional<int> XkbInputSources::currentGroup() {
   if (heldGroup) return heldGroup;
+  if (switcher_) {
+    if (auto group = switcher_->current(layouts())) return group;
+  }
+  return lockedGroup();
+}
+
+std::optional<int> XkbInputSources::lockedGroup() const {
   XkbStateRec state{};
   if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success) return std::nullopt;
   return state.locked_group;
@@ -151,13 +167,17 @@ bool XkbInputSources::selectInputSource(const InputSource& source) {
         present || (current.group == layout->group && current.identifier == layout->identifier);
   }
   if (!present) return false;
-  if (!XkbLockGroup(display_->get(), XkbUseCoreKbd, layout->group)) return false;
-  XSync(display_->get(), False);
-  XkbStateRec state{};
-  if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) != Success) return false;
-  if (state.locked_group != layout->group) return false;
+  const bool selected =
+      switcher_ ? switcher_->select(*layout, layouts()) : lockGroup(layout->group);
+  if (!selected) return false;
   if (heldGroup) heldGroup = layout->group;
   return true;
+}
+
+bool XkbInputSources::lockGroup(int group) {
+  if (!XkbLockGroup(display_->get(), XkbUseCoreKbd, group)) return false;
+  XSync(display_->get(), False);
+  return lockedGroup() == group;
 }
 
 }  // namespace kavrin::linux_desktop

@@ -3,8 +3,10 @@
 
 #include "../src/application_quarantine.h"
 #include "kavrin/linux/atspi_accessibility.h"
-#include "kavrin/linux/key_codes.h"
+#include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/xkb_input_sources.h"
+#include "kavrin/platform/key_positions.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::linux_desktop {
 namespace {
@@ -19,6 +21,33 @@ TEST(XkbLayouts, LayoutNamesGiveLanguages) {
         Case{"es", {"es"}}, Case{"latam", {"es"}}, Case{"fr", {"fr"}}, Case{"ua", {"uk"}},
         Case{"pl", {}}, Case{"ch", {}}, Case{"", {}}}) {
     EXPECT_EQ(languagesOfLayout(c.layout), c.languages) << c.layout;
+  }
+}
+
+TEST(LayoutSwitchers, GnomeSourceNamesMapToGroups) {
+  // The Shell keeps a fallback us group after the sources ("us,ru,us").
+  auto layouts = parseXkbLayouts("us,ru,de,us", ",,nodeadkeys,");
+  EXPECT_EQ(gnomeSourceName(layouts[0]), "xkb:us");
+  EXPECT_EQ(gnomeSourceName(layouts[2]), "xkb:de+nodeadkeys");
+  EXPECT_EQ(groupOfGnomeSource("xkb:ru", layouts), 1);
+  EXPECT_EQ(groupOfGnomeSource("xkb:us", layouts), 0);  // the first of two
+  EXPECT_EQ(groupOfGnomeSource("xkb:de+nodeadkeys", layouts), 2);
+  EXPECT_EQ(groupOfGnomeSource("xkb:de", layouts), std::nullopt);
+  EXPECT_EQ(groupOfGnomeSource("ibus:kavrin", layouts), std::nullopt);
+  EXPECT_EQ(groupOfGnomeSource("", layouts), std::nullopt);
+}
+
+TEST(LayoutSwitchers, AcceleratorsAsGnomeStoresThem) {
+  auto super = parseAccelerator("<Super>space");
+  ASSERT_TRUE(super);
+  EXPECT_EQ(super->modifiers, std::vector<unsigned long>{0xffeb});  // Super_L
+  EXPECT_EQ(super->key, 0x20u);
+  auto three = parseAccelerator("<Shift><Primary><Alt>x");
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->modifiers.size(), 3u);
+  EXPECT_EQ(three->key, 0x78u);
+  for (const char* bad : {"", "<Super>", "<Super", "<Hyper>space", "<Super>nosuchkey"}) {
+    EXPECT_FALSE(parseAccelerator(bad)) << bad;
   }
 }
 
@@ -72,17 +101,21 @@ TEST(ApplicationQuarantine, PausesGrowWhileMissesKeepComing) {
 TEST(KeyCodes, PhysicalPositionsMapBothWays) {
   struct Case {
     unsigned x;
-    std::uint16_t virtualKey;
+    std::uint16_t position;
   };
   // a, s, q, z, 1, Space, Return, keypad Enter, grave, Backspace, Left Alt, Left Super
   for (const Case& c :
        {Case{38, 0}, Case{39, 1}, Case{24, 12}, Case{52, 6}, Case{10, 18}, Case{65, 49},
         Case{36, 36}, Case{104, 76}, Case{49, 50}, Case{22, 51}, Case{64, 58}, Case{133, 55}}) {
-    EXPECT_EQ(virtualKeyCode(c.x), c.virtualKey) << c.x;
-    EXPECT_EQ(xKeycode(c.virtualKey), c.x) << c.virtualKey;
+    const auto evdev = platform::evdevCode(c.x);
+    ASSERT_TRUE(evdev) << c.x;
+    EXPECT_EQ(platform::x11Keycode(*evdev), c.x);
+    EXPECT_EQ(platform::enginePositionOfKey(*evdev), c.position) << c.x;
+    EXPECT_EQ(platform::keyAtEnginePosition(c.position), evdev) << c.position;
   }
-  EXPECT_FALSE(virtualKeyCode(255));
-  EXPECT_FALSE(xKeycode(255));
+  EXPECT_FALSE(platform::enginePositionOfKey(255));
+  EXPECT_FALSE(platform::keyAtEnginePosition(255));
+  EXPECT_FALSE(platform::evdevCode(3));
 }
 
 TEST(TextUnits, CodePointToolkitsCountAstralCharactersOnce) {

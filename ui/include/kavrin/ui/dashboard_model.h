@@ -25,6 +25,11 @@ class DashboardModel : public SettingsObserver {
   Q_PROPERTY(QString dayLabel READ dayLabel NOTIFY changed)
   Q_PROPERTY(QString newAppID READ newAppID WRITE setNewAppID NOTIFY newAppIDChanged)
   Q_PROPERTY(bool canAddAppID READ canAddAppID NOTIFY newAppIDChanged)
+  Q_PROPERTY(bool showsDesktopCard READ showsDesktopCard NOTIFY changed)
+  Q_PROPERTY(QString layoutSwitchText READ layoutSwitchText NOTIFY changed)
+  Q_PROPERTY(QString inputMethodText READ inputMethodText NOTIFY changed)
+  Q_PROPERTY(bool canEnableLayoutExtension READ canEnableLayoutExtension NOTIFY changed)
+  Q_PROPERTY(bool canAddInputSource READ canAddInputSource NOTIFY changed)
   Q_PROPERTY(bool showAdvancedAppID READ showAdvancedAppID WRITE setShowAdvancedAppID NOTIFY
                  showAdvancedAppIDChanged)
  public:
@@ -56,6 +61,18 @@ class DashboardModel : public SettingsObserver {
   Q_INVOKABLE void addNewAppID();
   bool showAdvancedAppID() const { return showAdvancedAppID_; }
   void setShowAdvancedAppID(bool shown);
+
+  // The desktop card: how layouts are switched on this desktop and, on Wayland, where the
+  // input method is. Shown on GNOME, on KDE and on every Wayland session.
+  bool showsDesktopCard() const;
+  QString layoutSwitchText() const;
+  // Empty where the typing monitor reaches every window.
+  QString inputMethodText() const;
+  bool canEnableLayoutExtension() const;
+  bool canAddInputSource() const;
+  // The user's consent, given with the card's buttons.
+  Q_INVOKABLE bool enableLayoutExtension();
+  Q_INVOKABLE bool addInputSource();
 
   // Asks the application picker; an answer is added to the excluded applications.
   Q_INVOKABLE void chooseApplication(kavrin::ui::TextRequest* picker);

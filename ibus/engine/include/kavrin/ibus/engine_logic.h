@@ -128,6 +128,12 @@ class EngineLogic {
   // The press that types `text` on this key in the session's reading, if it is one.
   std::optional<PhysicalKeyPress> wordPress(const KeyEvent& key, const std::u16string& text) const;
   void clearWord();
+  // The text before the word being decided, as far as the engine knows it: what the client
+  // last reported before the caret and what was committed since, or else what the engine
+  // itself committed since the focus came or the caret moved. `startsWithWord` tells
+  // whether its first word is whole.
+  std::u16string textBefore(bool* startsWithWord) const;
+  void clearOwnCommitted();
 
   EngineContext& context_;
   LayoutKeymaps& keymaps_;
@@ -154,6 +160,10 @@ class EngineLogic {
   unsigned surroundingCursor_ = 0;
   unsigned surroundingAnchor_ = 0;
   std::u32string committedSinceReport_;
+  // The end of what this engine committed into the focused field, while the caret stayed
+  // after it.
+  std::u16string ownCommitted_;
+  bool ownCommittedWhole_ = true;
 };
 
 }  // namespace kavrin::ibus

@@ -1,4 +1,4 @@
-// Starting and stopping, the tap's recovery, and the key handler's filters.
+// Starting and stopping the key grab, and the key handler's filters.
 
 #include <gtest/gtest.h>
 
@@ -10,69 +10,66 @@ namespace {
 namespace keys = sim::keys;
 namespace flags = sim::flags;
 
-using EventTap = MonitorFixture;
+using KeyGrab = MonitorFixture;
 
-TEST_F(EventTap, StartIsIdempotent) {
+TEST_F(KeyGrab, StartIsIdempotent) {
   EXPECT_FALSE(monitor->isRunning());
   ASSERT_TRUE(monitor->start());
   const std::size_t scheduled = desktop->scheduledCount();
   EXPECT_TRUE(monitor->start());
-  EXPECT_EQ(desktop->liveTaps(), 1u);
+  EXPECT_TRUE(desktop->grabRunning());
+  EXPECT_EQ(desktop->grabStarts(), 1);
   EXPECT_EQ(desktop->scheduledCount(), scheduled);
   monitor->stop();
   monitor->stop();
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
   EXPECT_FALSE(monitor->isRunning());
 }
 
-TEST_F(EventTap, FailuresLeaveTheMonitorStopped) {
-  desktop->setTapCreationFails(true);
+TEST_F(KeyGrab, AFailedGrabLeavesTheMonitorStopped) {
+  desktop->setKeyGrabFails(true);
   EXPECT_FALSE(monitor->start());
   EXPECT_FALSE(monitor->isRunning());
-  desktop->setTapCreationFails(false);
-  desktop->setRunLoopSourceCreationFails(true);
-  EXPECT_FALSE(monitor->start());
-  EXPECT_FALSE(monitor->isRunning());
-  EXPECT_EQ(desktop->liveTaps(), 0u);
-  desktop->setRunLoopSourceCreationFails(false);
+  EXPECT_FALSE(desktop->grabRunning());
+  EXPECT_EQ(desktop->scheduledCount(), 0u);
+  desktop->setKeyGrabFails(false);
   EXPECT_TRUE(monitor->start());
 }
 
-TEST_F(EventTap, TapDisabledBySystemIsReEnabled) {
-  sim::Element& field = focusedField(u"ghbdtn");
+TEST_F(KeyGrab, StartsAgainAfterAStop) {
   ASSERT_TRUE(monitor->start());
-  desktop->disableTapByTimeout();
+  monitor->stop();
+  ASSERT_TRUE(monitor->start());
+  sim::Element& field = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   EXPECT_EQ(text(field), "привет ");
-
-  desktop->setCurrentInputSource(kUS);
-  desktop->disableTapByUserInput();
-  sim::Element& other = focusedField(u"ghbdtn");
-  desktop->typeKey(keys::space);
-  EXPECT_EQ(text(other), "привет ");
-  EXPECT_EQ(corrections, 2);
+  EXPECT_EQ(desktop->grabStarts(), 2);
 }
 
-TEST_F(EventTap, StartReEnablesADisabledTapAndReplacesADeadOne) {
-  ASSERT_TRUE(monitor->start());
-  // Disabled without a notice reaching the handler: the owner's next start takes it back.
-  desktop->setTapTimeout(0.0);
-  for (int tap = 1; tap <= 4; ++tap)
-    if (desktop->isTapValid(tap)) desktop->enableTap(tap, false);
-  EXPECT_TRUE(monitor->start());
+TEST_F(KeyGrab, EveryBoundaryKeyCorrects) {
+  for (std::uint16_t key : {keys::space, keys::returnKey, keys::keypadEnter}) {
+    desktop->setCurrentInputSource(kUS);
+    sim::Element& field = focusedField(u"ghbdtn");
+    ASSERT_TRUE(monitor->start());
+    desktop->typeKey(key);
+    EXPECT_EQ(text(field).substr(0, std::string("привет").size()), "привет") << key;
+  }
+  EXPECT_EQ(corrections, 3);
+}
+
+TEST_F(KeyGrab, AnUndoKeyHeldByAnotherProgramIsOnlySeen) {
+  // The correction stays: the Pause the grab does not hold is some other key to it.
   sim::Element& field = focusedField(u"ghbdtn");
-  desktop->setTapTimeout(10.0);
+  desktop->setUndoKeyTaken(true);
+  ASSERT_TRUE(monitor->start());
   desktop->typeKey(keys::space);
+  ASSERT_EQ(text(field), "привет ");
+  desktop->typeKey(keys::pause);
   EXPECT_EQ(text(field), "привет ");
-
-  for (int tap = 1; tap <= 4; ++tap)
-    if (desktop->isTapValid(tap)) desktop->invalidateTap(tap);
-  EXPECT_EQ(desktop->liveTaps(), 0u);
-  EXPECT_TRUE(monitor->start());
-  EXPECT_EQ(desktop->liveTaps(), 1u);
+  EXPECT_TRUE(desktop->swallowedEvents().empty());
 }
 
-TEST_F(EventTap, FirstBoundaryIsReportedOncePerStart) {
+TEST_F(KeyGrab, FirstBoundaryIsReportedOncePerStart) {
   focusedField(u"abc");
   ASSERT_TRUE(monitor->start());
   desktop->typeKey(keys::space);
@@ -84,14 +81,14 @@ TEST_F(EventTap, FirstBoundaryIsReportedOncePerStart) {
   EXPECT_EQ(desktop->logCount("Keyboard boundary received"), 2u);
 }
 
-TEST_F(EventTap, LettersAreNotBoundaries) {
+TEST_F(KeyGrab, LettersAreNotBoundaries) {
   focusedField();
   ASSERT_TRUE(monitor->start());
   ASSERT_TRUE(desktop->typeText(std::string_view("ghbdtn")));
   EXPECT_TRUE(messages().empty());
 }
 
-struct OptionSpaceCase {
+struct AltSpaceCase {
   const char* name;
   std::uint64_t flags;
   bool searchOn;
@@ -99,16 +96,16 @@ struct OptionSpaceCase {
   bool swallowed;
 };
 
-class OptionSpace : public MonitorFixture, public ::testing::WithParamInterface<OptionSpaceCase> {};
+class AltSpace : public MonitorFixture, public ::testing::WithParamInterface<AltSpaceCase> {};
 
-TEST_P(OptionSpace, OpensSearchOrPasses) {
+TEST_P(AltSpace, OpensSearchOrPasses) {
   const auto& c = GetParam();
   sim::Element& field = focusedField(u"ghbdtn");
   ASSERT_TRUE(monitor->start());
   searchOn = c.searchOn;
   if (c.arrange) c.arrange(*this);
   desktop->typeKey(keys::space, c.flags);
-  EXPECT_EQ(searches, 0);  // asynchronously, never inside the tap callback
+  EXPECT_EQ(searches, 0);  // asynchronously, never inside the key handler
   desktop->advance(0.01);
   EXPECT_EQ(searches, c.swallowed ? 1 : 0);
   EXPECT_EQ(desktop->swallowedEvents().size(), c.swallowed ? 1u : 0u);
@@ -117,30 +114,27 @@ TEST_P(OptionSpace, OpensSearchOrPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, OptionSpace,
+    Table, AltSpace,
     ::testing::Values(
-        OptionSpaceCase{"Search", flags::option, true, nullptr, true},
-        OptionSpaceCase{"SearchWithCapsLock", flags::option | flags::capsLock, true, nullptr, true},
-        OptionSpaceCase{"SearchDisabled", flags::option, false, nullptr, false},
-        OptionSpaceCase{"ShiftOption", flags::option | flags::shift, true, nullptr, false},
-        OptionSpaceCase{"CorrectionOff", flags::option, true,
-                        [](MonitorFixture& t) { t.enabled = false; }, false},
-        OptionSpaceCase{"Excluded", flags::option, true,
-                        [](MonitorFixture& t) { t.excluded.insert("com.example.editor"); }, false},
-        OptionSpaceCase{
-            "OwnApplication", flags::option, true,
+        AltSpaceCase{"Search", flags::alt, true, nullptr, true},
+        AltSpaceCase{"SearchWithCapsLock", flags::alt | flags::capsLock, true, nullptr, true},
+        AltSpaceCase{"SearchDisabled", flags::alt, false, nullptr, false},
+        AltSpaceCase{"ShiftAlt", flags::alt | flags::shift, true, nullptr, false},
+        AltSpaceCase{"HeldByAnotherProgram", flags::alt, true,
+                     [](MonitorFixture& t) { t.desktop->setSearchShortcutTaken(true); }, false},
+        AltSpaceCase{"CorrectionOff", flags::alt, true,
+                     [](MonitorFixture& t) { t.enabled = false; }, false},
+        AltSpaceCase{"Excluded", flags::alt, true,
+                     [](MonitorFixture& t) { t.excluded.insert("com.example.editor"); }, false},
+        AltSpaceCase{
+            "OwnApplication", flags::alt, true,
             [](MonitorFixture& t) { t.desktop->setOwnBundleIdentifier("com.example.editor"); },
             false},
-        OptionSpaceCase{"SecureInput", flags::option, true,
-                        [](MonitorFixture& t) { t.desktop->setSecureInput(true); }, false}),
+        AltSpaceCase{"SecureInput", flags::alt, true,
+                     [](MonitorFixture& t) { t.desktop->setSecureInput(true); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EventTap, CallbackWithoutMonitorPassesTheEvent) {
-  platform::Event event(platform::EventType::keyDown, keys::space);
-  EXPECT_EQ(EventMonitor::monitorCallback(platform::EventType::keyDown, &event, nullptr), &event);
-}
-
-TEST_F(EventTap, DefaultCallbacks) {
+TEST_F(KeyGrab, DefaultCallbacks) {
   EventMonitor fresh(platform());
   EXPECT_TRUE(fresh.isEnabled());
   EXPECT_TRUE(fresh.searchEnabled());
@@ -154,7 +148,7 @@ TEST_F(EventTap, DefaultCallbacks) {
   fresh.showSearch();
 }
 
-TEST_F(EventTap, LogLinesCarryTheSubsystemAndCategory) {
+TEST_F(KeyGrab, LogLinesCarryTheSubsystemAndCategory) {
   focusedField(u"ghbdtn");
   ASSERT_TRUE(monitor->start());
   desktop->typeKey(keys::space);
@@ -165,13 +159,13 @@ TEST_F(EventTap, LogLinesCarryTheSubsystemAndCategory) {
   }
 }
 
-TEST_F(EventTap, ARunningMonitorThatIsDestroyedLeavesNothingBehind) {
+TEST_F(KeyGrab, ARunningMonitorThatIsDestroyedLeavesNothingBehind) {
   sim::Element& field = focusedField(u"ghbdtn");
   ASSERT_TRUE(monitor->start());
   desktop->advance(0.2);  // observing the field
   ASSERT_EQ(desktop->notificationRegistrations(), 1u);
   monitor.reset();
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
   EXPECT_EQ(desktop->notificationRegistrations(), 0u);
   desktop->typeKey(keys::space);
   desktop->advance(1.0);  // nothing calls back into the destroyed monitor
