@@ -8,6 +8,7 @@
 
 #include "kavrin/base/utf.h"
 #include "kavrin/core/keyboard_word_edit.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/textmodes/modes.h"
@@ -134,7 +135,7 @@ class LayoutFixer {
     std::u16string context = recent_.substr(recent_.size() - std::min(recent_.size(), kContext));
     context += run16_;
     if (context.size() > kContext) context.erase(0, context.size() - kContext);
-    const KeyboardLanguage current = cyrillic_ ? KeyboardLanguage::russian : options_.layout;
+    const KeyboardLanguage current = cyrillic_ ? cyrillicLayout() : options_.layout;
 
     std::optional<std::u16string> word =
         KeyboardWordEdit::precedingWord(context, wordEnd <= kContext, current);
@@ -262,6 +263,15 @@ class LayoutFixer {
   };
   std::vector<Point> points_;  // the run's code points
   bool cyrillic_ = false;
+
+  // The layout a run with a Cyrillic letter was typed in: the --layout language when it
+  // writes Cyrillic, else the first enabled language that does, else Russian.
+  KeyboardLanguage cyrillicLayout() const {
+    if (languageInfo(options_.layout).script == Script::cyrillic) return options_.layout;
+    for (KeyboardLanguage language : options_.languages)
+      if (languageInfo(language).script == Script::cyrillic) return language;
+    return KeyboardLanguage::russian;
+  }
   bool longRun_ = false;
 };
 

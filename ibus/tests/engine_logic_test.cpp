@@ -427,3 +427,51 @@ TEST(XkbLanguageKeymaps, TypesEachLanguage) {
 
 }  // namespace
 }  // namespace kavrin::ibus
+
+namespace kavrin::ibus {
+namespace {
+
+// Ukrainian: the engine types with XKB's "ua" layout and decides with hunspell-uk.
+TEST_F(EngineLogicTest, UkrainianTypesItsLayoutAndIsCorrectedInto) {
+  const auto uk = KeyboardLanguage::ukrainian;
+  languages_ = {en, uk};
+  type("ghbdsn ");
+  EXPECT_EQ(context_.committed, "привіт ");
+  EXPECT_EQ(engine().language(), uk);
+  EXPECT_EQ(corrections_, (std::vector<bool>{true}));
+  type("cdsn");  // the engine types Ukrainian now
+  EXPECT_EQ(context_.preedit, "світ");
+  type(" hello ");  // the English word typed in the Ukrainian layout goes back
+  EXPECT_EQ(context_.committed, "привіт світ hello ");
+  EXPECT_EQ(engine().language(), en);
+  EXPECT_FALSE(press(IBUS_KEY_ISO_Next_Group, 42, IBUS_MOD1_MASK));
+  EXPECT_EQ(engine().language(), uk);
+}
+
+TEST_F(EngineLogicTest, RussianAndUkrainianEachGetTheirWords) {
+  languages_ = {en, ru, KeyboardLanguage::ukrainian};
+  type("ghbdtn ");
+  EXPECT_EQ(engine().language(), ru);
+  engine().selectLanguage(en);
+  type("ghbdsn ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+  type("ntrcn ");  // the same in both: it stays in the Ukrainian layout
+  EXPECT_EQ(context_.committed, "привет привіт текст ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+}
+
+TEST(XkbLanguageKeymaps, UkrainianLettersAreWhereXkbPutsThem) {
+  XkbLanguageKeymaps keymaps;
+  const auto uk = KeyboardLanguage::ukrainian;
+  EXPECT_EQ(XkbLanguageKeymaps::layoutName(uk), "ua");
+  ASSERT_TRUE(keymaps.available(uk));
+  const std::pair<unsigned, const char*> keys[] = {{31, "і"}, {27, "ї"}, {40, "є"}, {43, "ґ"},
+                                                   {41, "'"}, {16, "й"}, {52, "ю"}};
+  for (const auto& [scan, letter] : keys) {
+    SCOPED_TRACE(scan);
+    EXPECT_EQ(utf16ToUtf8(*keymaps.text(uk, keyEventFrom('x', scan, 0))), letter);
+  }
+}
+
+}  // namespace
+}  // namespace kavrin::ibus
