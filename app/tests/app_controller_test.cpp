@@ -193,7 +193,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
   auto controller = readyController();
   AppSettings& settings = controller->settings();
-  settings.setCustomEnglishText(QStringLiteral("kavrin\n"));
+  settings.setCustomText(KeyboardLanguage::english, QStringLiteral("kavrin\n"));
   controller->start();
   ASSERT_EQ(controller->status(), Status::running);
 
@@ -203,7 +203,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
   desktop->typeKey(keys::pause);
   EXPECT_EQ(field.textUtf8(), "ghbdtn ");
   desktop->advance(0.01);  // learned from the main queue
-  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+  EXPECT_EQ(settings.customText(KeyboardLanguage::english), QStringLiteral("kavrin, ghbdtn"));
   EXPECT_TRUE(settings.customWords(KeyboardLanguage::english).contains(u"ghbdtn"));
 
   // Learning off: taken back, nothing added.
@@ -215,7 +215,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);
   EXPECT_EQ(second.textUtf8(), "hf,jnf ");
-  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+  EXPECT_EQ(settings.customText(KeyboardLanguage::english), QStringLiteral("kavrin, ghbdtn"));
 
   // Switched off: the key reaches the field's application untouched.
   settings.setUndoShortcut(QString());

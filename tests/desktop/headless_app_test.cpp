@@ -13,9 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/platform/keys.h"
@@ -47,6 +49,90 @@ class HeadlessApp : public ::testing::Test {
     if (!desktopReady()) GTEST_SKIP() << desktopFailure();
     if (!std::filesystem::exists(kavrinPath())) GTEST_SKIP() << "kavrin is not built";
   }
+};
+
+// Reads lines from a child's output until `count` lines came or the time is up.
+std::string readLines(int fd, int count, std::chrono::seconds timeout) {
+  std::string text;
+  pollfd p{fd, POLLIN, 0};
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::count(text.begin(), text.end(), '\n') < count &&
+         std::chrono::steady_clock::now() < deadline) {
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[512];
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  return text;
+}
+
+// `kavrin --headless ARGS` with a store of its own, its output read line by line.
+class HeadlessRun {
+ public:
+  explicit HeadlessRun(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+    char folder[] = "/tmp/kavrin-headless-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    folder_ = folder;
+    config_ = folder_ + "/config";
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>("kavrin"), const_cast<char*>("--headless")};
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(kavrinPath().c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~HeadlessRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+  std::string lines(int count, std::chrono::seconds timeout) {
+    return readLines(out_, count, timeout);
+  }
+  std::string errors(std::chrono::seconds timeout) { return readLines(err_, 1, timeout); }
+  // The exit status once it ends by itself within `timeout`; -2 when it still runs.
+  int exitStatus(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -2;
+  }
+  int stop() {
+    kill(pid_, SIGTERM);
+    return exitStatus(5s);
+  }
+  const std::string& config() const { return config_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::string folder_;
+  std::string config_;
 };
 
 TEST_F(HeadlessApp, DiagnoseReportsTheRealDesktop) {
@@ -141,23 +227,6 @@ TEST_F(HeadlessApp, CorrectsAndEndsCleanlyOnSigterm) {
   desktop->keys().stop();
 }
 
-// Reads lines from a child's output until `count` lines came or the time is up.
-std::string readLines(int fd, int count, std::chrono::seconds timeout) {
-  std::string text;
-  pollfd p{fd, POLLIN, 0};
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::count(text.begin(), text.end(), '\n') < count &&
-         std::chrono::steady_clock::now() < deadline) {
-    if (poll(&p, 1, 100) > 0) {
-      char buffer[512];
-      ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  return text;
-}
-
 // Another program holds the boundary keys: the monitor cannot start, which is said once;
 // when the keys are free again the next status refresh starts it.
 TEST_F(HeadlessApp, SaysWhenTheMonitorCannotStartAndStartsOnceItCan) {
@@ -236,6 +305,124 @@ TEST_F(HeadlessApp, AFifoInPlaceOfTheSettingsFileNeitherBlocksNorIsLost) {
   EXPECT_EQ(fifos, 1);
   EXPECT_TRUE(std::filesystem::is_regular_file(config / "kavrin" / "app.kavrin.json"));
   std::filesystem::remove_all(folder);
+}
+
+// Pause takes back the text and the layout, in the product as in the monitor: in a GTK
+// and a Qt field, the correction and the conversion of the last word alike.
+TEST_F(HeadlessApp, PauseTakesBackTheLayoutAsWellAsTheText) {
+  HeadlessRun kavrin({"--enable"});
+  std::string first = kavrin.lines(1, 15s);
+  ASSERT_EQ(first.rfind("Kavrin is correcting typing", 0), 0u) << first;
+  // A word taken back is learned, so each field gets a word of its own.
+  struct Case {
+    Toolkit toolkit;
+    const char* typed;
+    const char* corrected;
+  } cases[] = {{Toolkit::gtk, "ghbdtn", "привет"}, {Toolkit::qt, "cjkywt", "солнце"}};
+  for (const Case& c : cases) {
+    const Toolkit toolkit = c.toolkit;
+    const std::string typed = std::string(c.typed) + " ";
+    const std::string corrected = std::string(c.corrected) + " ";
+    SCOPED_TRACE(toolkit == Toolkit::gtk ? "gtk" : "qt");
+    FieldApp app(toolkit);
+    ASSERT_TRUE(app.ready());
+    app.focus("entry");
+    Keyboard keyboard;
+    keyboard.lockGroup(0);
+    std::this_thread::sleep_for(300ms);  // a status refresh sees the layout
+    keyboard.type(c.typed);
+    keyboard.space();
+    auto shows = [&](const std::string& wanted) {
+      std::string seen;
+      for (int i = 0; i < 300 && seen != wanted; ++i) {
+        seen = app.text("entry");
+        std::this_thread::sleep_for(10ms);
+      }
+      return seen;
+    };
+    auto group = [&](int wanted) {
+      int seen = -1;
+      for (int i = 0; i < 200 && seen != wanted; ++i) {
+        seen = keyboard.group();
+        std::this_thread::sleep_for(10ms);
+      }
+      return seen;
+    };
+    ASSERT_EQ(shows(corrected), corrected);
+    EXPECT_EQ(group(1), 1);
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_EQ(shows(typed), typed);
+    EXPECT_EQ(group(0), 0) << "the layout stayed Russian after Pause";
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(group(0), 0) << "the layout went back to Russian";
+
+    // Converting the last word and back, with the layout following each time.
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_EQ(shows(corrected), corrected);
+    EXPECT_EQ(group(1), 1);
+    std::this_thread::sleep_for(500ms);
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_EQ(shows(typed), typed);
+    EXPECT_EQ(group(0), 0);
+    app.setText("entry", "");
+
+    // Pause at once after Space, as a script types it: the key comes while the
+    // correction still holds Space, and its press reports the group from before the
+    // correction switched it. Whether it finds the correction to take back depends on
+    // the field's timing; either way the layout must match the text it leaves.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      keyboard.lockGroup(0);
+      std::this_thread::sleep_for(200ms);
+      keyboard.type(c.typed);
+      keyboard.space();
+      keyboard.tap(platform::x11Keycode(platform::key::kPause));
+      std::this_thread::sleep_for(600ms);
+      const std::string shown = app.text("entry");
+      ASSERT_TRUE(shown == typed || shown == corrected) << shown;
+      EXPECT_EQ(keyboard.group(), shown == typed ? 0 : 1)
+          << "the layout does not match \"" << shown << "\" after Pause";
+      app.setText("entry", "");
+    }
+  }
+  EXPECT_EQ(kavrin.stop(), 0);
+}
+
+// A session bus of its own, ended when the test wants.
+class PrivateSessionBus {
+ public:
+  PrivateSessionBus() {
+    std::string out = capture("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+    const auto newline = out.find('\n');
+    if (newline == std::string::npos) return;
+    address_ = out.substr(0, newline);
+    pid_ = std::atoi(out.c_str() + newline + 1);
+  }
+  ~PrivateSessionBus() { end(); }
+  void end() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+    pid_ = -1;
+  }
+  bool ready() const { return pid_ > 0 && !address_.empty(); }
+  const std::string& address() const { return address_; }
+
+ private:
+  std::string address_;
+  pid_t pid_ = -1;
+};
+
+// The session bus going away ends the program with a message and status 1, so a user
+// unit's Restart=on-failure brings it back.
+TEST_F(HeadlessApp, TheSessionBusGoingAwayEndsItWithAFailure) {
+  PrivateSessionBus bus;
+  ASSERT_TRUE(bus.ready());
+  HeadlessRun kavrin({"--enable"}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+  std::string first = kavrin.lines(1, 15s);
+  ASSERT_EQ(first.rfind("Kavrin ", 0), 0u) << first;
+  EXPECT_EQ(kavrin.exitStatus(500ms), -2);  // runs
+  bus.end();
+  EXPECT_EQ(kavrin.exitStatus(5s), 1);
+  std::string said = kavrin.errors(2s);
+  EXPECT_NE(said.find("kavrin: the session bus has gone"), std::string::npos) << said;
 }
 
 }  // namespace

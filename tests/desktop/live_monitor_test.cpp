@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,25 @@ TEST_P(LiveMonitor, WrongLayoutWordIsCorrectedAndTheLayoutSwitched) {
   ASSERT_TRUE(fieldBecomes("привет привет "));
   pumpFor(50ms);
   EXPECT_EQ(corrections, 1);
+}
+
+// The short words right before a corrected word ("b z" is "и я") change with it in the
+// same verified edit; a word of the sentence's own language stays inside it.
+TEST_P(LiveMonitor, ShortWordsBeforeChangeWithTheWordAfterThem) {
+  focus();
+  keyboard.type("b z ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет "));
+  pumpFor(30ms);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1);
+  // Typed with the Russian layout now: "руку" (the keys of "here") stays in its sentence.
+  keyboard.type("jy gjlyzk here");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет он поднял руку "));
+  pumpFor(30ms);
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1);
 }
 
 enum class Boundary { space, returnKey, keypadEnter };
@@ -303,6 +323,39 @@ TEST_P(LiveMonitor, ASpaceSeenOnlyAsAValueChangeStillEndsTheWord) {
   ASSERT_TRUE(fieldBecomes("привет "));
   EXPECT_EQ(corrections, 1);
   EXPECT_EQ(keyboard.group(), 1);
+}
+
+// Ukrainian beside English: the layouts us,ua and the languages en,uk. The keys of
+// "привіт" typed with the US layout become the word, and the Ukrainian layout is selected.
+TEST_P(LiveMonitor, UkrainianWordIsCorrectedAndItsLayoutSelected) {
+  ASSERT_EQ(std::system("setxkbmap -layout us,ua"), 0);
+  auto& sources = desktop->inputSources();
+  ASSERT_TRUE(pumpUntil([&] {
+    auto list = sources.createInputSourceList(false);
+    if (!list || list->size() != 2) return false;
+    auto languages = sources.inputSourceLanguages((*list)[1]);
+    return languages && !languages->empty() && languages->front() == "uk";
+  }));
+  monitor->enabledLanguages = [] {
+    return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::ukrainian};
+  };
+  // As the application does when the languages change: the dictionary loads before use.
+  spell.prepare({"uk_UA"});
+  spell.waitForPreload();
+  keyboard.lockGroup(0);
+  focus();
+  keyboard.type("ghbdsn");
+  keyboard.space();
+  EXPECT_TRUE(fieldBecomes("привіт "));
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1) << "the Ukrainian layout is selected";
+  // The same keys now type Ukrainian, and a Ukrainian word is left as it is.
+  keyboard.type("cdsn");
+  keyboard.space();
+  EXPECT_TRUE(fieldBecomes("привіт світ "));
+  pumpFor(50ms);
+  EXPECT_EQ(corrections, 1);
+  ASSERT_EQ(std::system("setxkbmap -layout us,ru"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, LiveWords, ::testing::Values(Toolkit::gtk, Toolkit::qt),

@@ -71,6 +71,18 @@ TEST_P(LiveUndoKey, TakesTheCorrectionBackAndLearnsTheWord) {
   EXPECT_TRUE(fieldBecomes("ghbdtn ok"));
 }
 
+TEST_P(LiveUndoKey, TakesBackTheShortWordsChangedWithTheWord) {
+  startAndFocus();
+  keyboard.type("b z ghbdtn");
+  keyboard.space();
+  ASSERT_TRUE(fieldBecomes("и я привет "));
+  pause();
+  ASSERT_TRUE(fieldBecomes("b z ghbdtn "));
+  EXPECT_TRUE(pumpUntil([&] { return keyboard.group() == 0; }));
+  ASSERT_EQ(learned.size(), 1u);
+  EXPECT_EQ(learned[0].second, "ghbdtn");
+}
+
 TEST_P(LiveUndoKey, ConvertsTheLastWordAndBack) {
   startAndFocus();
   keyboard.type("hello");

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/platform/key_positions.h"
 
@@ -342,16 +343,10 @@ KeyboardLanguage Desktop::typingLanguage() const {
   if (!s) return KeyboardLanguage::english;
   if (s->typesAs) return *s->typesAs;
   if (s->languages) {
-    static constexpr std::pair<std::u16string_view, KeyboardLanguage> prefixes[] = {
-        {u"ru", KeyboardLanguage::russian},
-        {u"en", KeyboardLanguage::english},
-        {u"de", KeyboardLanguage::german},
-        {u"es", KeyboardLanguage::spanish},
-        {u"fr", KeyboardLanguage::french}};
     for (const auto& tag : *s->languages) {
       const std::u16string lower = unicode::toLower(unicode::fromUtf8(tag.value_or("")));
-      for (const auto& [prefix, language] : prefixes) {
-        if (lower.starts_with(prefix)) return language;
+      for (const LanguageInfo& row : languageTable()) {
+        if (lower.starts_with(unicode::fromUtf8(row.code))) return row.language;
       }
     }
   }
