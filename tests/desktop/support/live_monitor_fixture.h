@@ -42,6 +42,7 @@ class LiveMonitorFixture : public ::testing::TestWithParam<Toolkit> {
   linux_desktop::LinuxDesktop* desktop = nullptr;
   EventMonitor* monitor = nullptr;
   Keyboard keyboard;
+  linux_desktop::HunspellSpellChecker& spell = session.spell;
   int& corrections = session.corrections;
   int& searches = session.searches;
 };
