@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
         corrected = field.text("entry") == "привет ";
         if (!corrected) std::this_thread::sleep_for(2ms);
       }
-      const double ms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - pressed)
-                            .count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed)
+              .count();
       (withFlood ? flooded : quiet).push_back(corrected ? ms : 10000.0);
       if (sender) floods.push_back(sender->readLine(60s).value_or("no answer"));
     }

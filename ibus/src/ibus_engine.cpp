@@ -1,6 +1,8 @@
 #include "kavrin/ibus/ibus_engine.h"
 
+#include <glib-unix.h>
 #include <ibus.h>
+#include <signal.h>
 
 #include <memory>
 #include <optional>
@@ -136,6 +138,13 @@ class Glue final : public EngineContext {
   void commitText(const std::u16string& text) override {
     const std::string utf8 = utf::utf16ToUtf8(text);
     ibus_engine_commit_text(engine_, ibus_text_new_from_string(utf8.c_str()));
+  }
+
+  bool deleteBeforeCaret(std::size_t characters) override {
+    if (characters == 0 || characters > G_MAXINT) return false;
+    const auto n = static_cast<gint>(characters);
+    ibus_engine_delete_surrounding_text(engine_, -n, static_cast<guint>(n));
+    return true;
   }
 
   void showPreedit(const std::u16string& text) override {
@@ -328,12 +337,21 @@ int runEngine(EngineServices services, std::ostream& err) {
   }
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_signal_connect_swapped(bus, "disconnected", G_CALLBACK(g_main_loop_quit), loop);
+  // Ended by the daemon or the session: the loop returns, so what is still to be saved is.
+  auto quit = [](gpointer data) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(data));
+    return G_SOURCE_CONTINUE;
+  };
+  const guint term = g_unix_signal_add(SIGTERM, quit, loop);
+  const guint interrupt = g_unix_signal_add(SIGINT, quit, loop);
   IBusFactory* factory = ibus_factory_new(ibus_bus_get_connection(bus));
   g_signal_connect(factory, "create-engine", G_CALLBACK(kavrinCreateEngine), nullptr);
   ibus_factory_add_engine(factory, kEngineName, kavrin_ibus_engine_get_type());
   const std::string name = componentName();
   ibus_bus_request_name(bus, name.c_str(), 0);
   g_main_loop_run(loop);
+  g_source_remove(term);
+  g_source_remove(interrupt);
   g_object_unref(factory);
   g_main_loop_unref(loop);
   g_object_unref(bus);

@@ -9,6 +9,9 @@
 namespace kavrin::ibus {
 namespace {
 
+// How much of the text before the caret the decision is given.
+constexpr std::size_t kKeptBefore = 80;
+
 // May stand directly before a word without making it part of a longer run.
 bool isOpeningMark(const std::u16string& text) {
   static const std::u16string marks = u"([{\u00AB\u201C\"";
@@ -68,6 +71,8 @@ bool EngineLogic::processKey(const KeyEvent& key) {
     case KeyKind::backspace:
       if (command || !composing()) {
         endWordAsTyped();
+        if (!ownCommitted_.empty()) ownCommitted_.pop_back();
+        if (ownCommitted_.empty()) clearOwnCommitted();
         return false;
       }
       if (!pieces_.empty()) {
@@ -85,6 +90,9 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       endWordAsTyped();
       plainRun_ = false;
       overflow_ = false;
+      // An arrow or another key that may move the caret: what was typed before is no
+      // longer known to be before it.
+      clearOwnCommitted();
       return false;
     case KeyKind::character:
       if (command) {
@@ -117,7 +125,22 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   std::optional<WordResolution> resolution;
   if (!word.empty() && !session_.isEmpty()) {
     const LanguageSet languages = settings_.enabledLanguages();
-    resolution = session_.commit(languages, personal, decision_.validator(languages, before));
+    // The words of the sentence so far weigh the readings, as in the monitor.
+    bool whole = false;
+    const std::u16string textBeforeWord = textBefore(&whole);
+    const std::optional<KeyboardLanguage> sentence =
+        decision_.sentenceLanguage(textBeforeWord, whole, languages, personal);
+    resolution =
+        session_.commit(languages, personal, decision_.validator(languages, before, sentence));
+    // A word of one letter is decided by its sentence alone, as the monitor decides it.
+    if (sentence && (!resolution || !resolution->corrected)) {
+      if (auto inSentence =
+              decision_.resolveInSentence(word, before, languages, personal, sentence);
+          inSentence && inSentence->corrected) {
+        resolution = std::move(inSentence);
+        session_.syncLanguageIfIdle(resolution->language);
+      }
+    }
   }
   if (resolution) {
     std::set<std::u16string> protectedWords;
@@ -129,6 +152,26 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     std::u16string replacement = decision_.replacement(decided, protectedWords);
     text = replacement + tail;
     if (replacement != word) settings_.didCorrect(decided.corrected);
+    // The short words before it change with it, as in the monitor, but only where the
+    // client has reported the text before the caret and nothing was committed since: the
+    // engine then knows exactly what it deletes.
+    if (surroundingText_ && committedSinceReport_.empty() &&
+        surroundingCursor_ == surroundingAnchor_) {
+      bool whole = false;
+      const std::u16string shown = textBefore(&whole);
+      if (auto earlier = decision_.earlierWords(shown, whole, before, decided,
+                                                settings_.enabledLanguages(), personal)) {
+        const std::size_t characters = utf::utf16ToUtf32(earlier->original).size();
+        if (context_.deleteBeforeCaret(characters)) {
+          text = earlier->replacement + text;
+          if (replacement == word) settings_.didCorrect(false);
+          if (ownCommitted_.ends_with(earlier->original)) {
+            ownCommitted_.resize(ownCommitted_.size() - earlier->original.size());
+            ownCommitted_ += earlier->replacement;
+          }
+        }
+      }
+    }
   }
   clearWord();
   if (space) text += u' ';
@@ -245,7 +288,32 @@ void EngineLogic::dropWord() {
 void EngineLogic::commit(const std::u16string& text) {
   if (text.empty()) return;
   committedSinceReport_ += utf::utf16ToUtf32(text);
+  ownCommitted_ += text;
+  if (ownCommitted_.size() > kKeptBefore) {
+    ownCommitted_.erase(0, ownCommitted_.size() - kKeptBefore);
+    ownCommittedWhole_ = false;
+  }
   context_.commitText(text);
+}
+
+void EngineLogic::clearOwnCommitted() {
+  ownCommitted_.clear();
+  ownCommittedWhole_ = true;
+}
+
+std::u16string EngineLogic::textBefore(bool* startsWithWord) const {
+  if (!surroundingText_) {
+    *startsWithWord = ownCommittedWhole_;
+    return ownCommitted_;
+  }
+  std::u32string before = surroundingText_->substr(
+      0, std::min<std::size_t>(surroundingCursor_, surroundingText_->size()));
+  before += committedSinceReport_;
+  *startsWithWord = before.size() <= kKeptBefore;
+  if (before.size() > kKeptBefore) before.erase(0, before.size() - kKeptBefore);
+  std::u16string out;
+  for (char32_t c : before) utf::appendUtf16(out, c);
+  return out;
 }
 
 void EngineLogic::show(const std::u16string& text) {
@@ -258,16 +326,19 @@ void EngineLogic::focusIn(const std::optional<std::string>& application) {
   excluded_ = application && settings_.isExcluded(*application);
   surroundingText_.reset();
   committedSinceReport_.clear();
+  clearOwnCommitted();
 }
 
 void EngineLogic::focusOut() {
   dropWord();
   surroundingText_.reset();
   committedSinceReport_.clear();
+  clearOwnCommitted();
 }
 
 void EngineLogic::reset() {
   dropWord();
+  clearOwnCommitted();
 }
 
 void EngineLogic::setPasswordField(bool password) {

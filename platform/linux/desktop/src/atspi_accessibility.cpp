@@ -115,7 +115,10 @@ void AtspiAccessibility::setKeyHeld(bool held) {
   }
   impl_->window.valid = false;
   impl_->knownSelection.valid = false;
-  for (auto& [key, info] : impl_->info) info.prefixLength = -1;
+  for (auto& [key, info] : impl_->info) {
+    info.prefixLength = -1;
+    info.anchorFixed = false;
+  }
 }
 
 bool AtspiAccessibility::accessibilityBusEnabled() {
@@ -322,15 +325,15 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
   // The monitor reads at most 40 units before the word end and one after it.
   constexpr int kBefore = 48;
   constexpr int kAfter = 2;
-  constexpr int kWholePrefix = 4096;
   while (true) {
     auto selection = impl_->nativeSelection(object);
     if (!selection) return WordShown::unknown;
     int caret = selection->second;
-    // Code-point toolkits read from the start of the text (up to a point): every offset
-    // needs the text before it converted, and this one read serves that too.
-    int start =
-        unit == TextUnit::codePoints && caret <= kWholePrefix ? 0 : std::max(0, caret - kBefore);
+    // Code-point toolkits read from the anchor their offsets are converted from (a
+    // little before the caret, see Info::prefixStart): this one read serves that too.
+    int start = unit == TextUnit::codePoints ? impl_->anchorFor(object, caret)
+                                             : std::max(0, caret - kBefore);
+    if (start > caret) start = std::max(0, caret - kBefore);
     // Some fields (Qt's multi-line ones, GTK's text views) answer nothing at all for a
     // range that runs past the end of the text (single-line fields answer what there
     // is): there the text up to the caret and the character after it are asked
