@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
+#include "kavrin/platform/keys.h"
 #include "live_monitor_session.h"
 #include "support/live_desktop.h"
 
@@ -49,12 +49,16 @@ Figures summarise(std::vector<double> ms, int correct) {
 
 // What is timed: the Space after a word that is corrected or left alone, or the Pause
 // that takes a correction back right after its Space.
-enum class Kind { correcting, leftAlone, undoKey };
+// A correction that also changes the two short words typed before the word ("b z ghbdtn" is
+// "и я привет") is timed as its own kind.
+enum class Kind { correcting, withWordsBefore, leftAlone, undoKey };
 
 const char* kindName(Kind kind) {
   switch (kind) {
     case Kind::correcting:
       return "correcting";
+    case Kind::withWordsBefore:
+      return "+words before";
     case Kind::leftAlone:
       return "left alone";
     case Kind::undoKey:
@@ -78,31 +82,43 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::st
   std::vector<double> held;
   int correct = 0;
   const std::string keys = correcting ? "ghbdtn" : "hello";
-  const std::string expected = correcting ? "привет " : "hello ";
+  const bool wordsBefore = kind == Kind::withWordsBefore;
+  const std::string prefix = wordsBefore ? "b z " : "";
+  const std::string expected = wordsBefore ? "и я привет " : correcting ? "привет " : "hello ";
   std::string line;
   for (int i = 0; i < words; ++i) {
-    if (i % 10 == 0) {
+    // The short words are decided by the sentence before them too: each such line starts
+    // afresh.
+    if (i % 10 == 0 || wordsBefore) {
       app.setText(field, "");
       line.clear();
       pumpFor(10ms);
     }
     keyboard.lockGroup(0);
+    if (!prefix.empty()) {
+      // The short words first, left alone at their own Spaces (not timed).
+      keyboard.type(prefix, 8ms);
+      if (!pumpUntil([&] { return app.text(field) == line + prefix; }, 1000ms)) {
+        line = app.text(field);
+        continue;
+      }
+    }
     // A brisk typist: 8 ms between keys.
     keyboard.type(keys, 8ms);
-    double before = desktop.tap().lastReleased;
+    double before = desktop.keys().lastReleased;
     keyboard.space();
-    if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
+    if (!pumpUntil([&] { return desktop.keys().lastReleased > before; }, 2000ms)) continue;
     if (kind == Kind::undoKey) {
       // The correction must show before its undo can be timed.
       if (!pumpUntil([&] { return app.text(field) == line + expected; }, 1000ms)) {
         line = app.text(field);
         continue;
       }
-      before = desktop.tap().lastReleased;
-      keyboard.tap(linux_desktop::kXKeycodePause);
-      if (!pumpUntil([&] { return desktop.tap().lastReleased > before; }, 2000ms)) continue;
+      before = desktop.keys().lastReleased;
+      keyboard.tap(platform::x11Keycode(platform::key::kPause));
+      if (!pumpUntil([&] { return desktop.keys().lastReleased > before; }, 2000ms)) continue;
     }
-    held.push_back((desktop.tap().lastReleased - desktop.tap().lastPressSeen) * 1000.0);
+    held.push_back((desktop.keys().lastReleased - desktop.keys().lastPressSeen) * 1000.0);
     line += kind == Kind::undoKey ? keys + " " : expected;
     if (pumpUntil([&] { return app.text(field) == line; }, 1000ms)) {
       ++correct;
@@ -126,7 +142,8 @@ int main(int argc, char** argv) {
         for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
           // A single-line and a multi-line field: toolkits answer them differently.
           for (const char* field : {"entry", "area"}) {
-            for (Kind kind : {Kind::correcting, Kind::leftAlone, Kind::undoKey}) {
+            for (Kind kind :
+                 {Kind::correcting, Kind::withWordsBefore, Kind::leftAlone, Kind::undoKey}) {
               Figures f = run(desktop, toolkit, field, kind, words);
               std::printf("%-8s %-11s %-12s %8.3f %8.3f %8.3f %5d/%d\n", toolkitName(toolkit),
                           field == std::string("entry") ? "single-line" : "multi-line",

@@ -19,7 +19,6 @@ class NullContext final : public EngineContext {
   void commitText(const std::u16string& text) override { benchmark::DoNotOptimize(text.data()); }
   void showPreedit(const std::u16string& text) override { benchmark::DoNotOptimize(text.data()); }
   void showLanguage(KeyboardLanguage) override {}
-  void deleteBeforeCaret(unsigned) override {}
 };
 
 struct Fixture {

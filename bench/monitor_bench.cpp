@@ -20,14 +20,14 @@ struct Bench {
     spell.setLanguages({"en", "ru"});
     spell.addWords("en", {u"hello"});
     monitor = std::make_unique<EventMonitor>(platform::Platform{
-        desktop->accessibility(), desktop->inputSourceService(), desktop->eventTapService(),
+        desktop->accessibility(), desktop->inputSourceService(), desktop->keyGrab(),
         desktop->workspace(), spell, desktop->mainQueue(), desktop->logService()});
     monitor->start();
     desktop->focus(field);
   }
   void reset(std::u16string_view text) {
     field.setText(text);
-    desktop->setCurrentInputSource("com.apple.keylayout.US");
+    desktop->setCurrentInputSource("xkb:us");
     desktop->clearLog();
   }
 
@@ -40,22 +40,27 @@ struct Bench {
 
 void BM_NonBoundaryKey(benchmark::State& state) {
   Bench b;
-  platform::Event letter(platform::EventType::keyDown, 11);
+  platform::PressedKey letter;
+  letter.key = 48;  // "b"
+  letter.keysym = 'b';
   for (auto _ : state) {
-    benchmark::DoNotOptimize(b.monitor->handle(platform::EventType::keyDown, &letter));
+    benchmark::DoNotOptimize(b.monitor->handle(letter));
   }
 }
 BENCHMARK(BM_NonBoundaryKey);
 
 void boundary(benchmark::State& state, std::u16string_view word) {
   Bench b;
-  platform::Event space(platform::EventType::keyDown, platform::keycode::kSpace);
+  platform::PressedKey space;
+  space.key = platform::key::kSpace;
+  space.keysym = platform::keysym::kSpace;
+  space.held = true;
   const int before = b.desktop->accessibilityCalls();
   // Pausing the timer costs more than the reset it would hide; the reset alone is
   // measured by BM_FieldReset.
   for (auto _ : state) {
     b.reset(word);
-    benchmark::DoNotOptimize(b.monitor->handle(platform::EventType::keyDown, &space));
+    benchmark::DoNotOptimize(b.monitor->handle(space));
   }
   state.counters["ax_calls"] =
       benchmark::Counter(static_cast<double>(b.desktop->accessibilityCalls() - before) /

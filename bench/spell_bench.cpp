@@ -180,4 +180,52 @@ void BM_ResolveWithHunspell(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveWithHunspell)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// The same inside a sentence: the text before the word (the 40 units the monitor reads) is
+// weighed too, and a corrected word looks at the short words before it.
+void BM_ResolveInSentenceWithHunspell(benchmark::State& state) {
+  static kavrin::WordDecision decision(checker());
+  const kavrin::LanguageSet languages = {kavrin::KeyboardLanguage::english,
+                                         kavrin::KeyboardLanguage::russian};
+  struct Word {
+    std::u16string before;
+    std::u16string text;
+    kavrin::KeyboardLanguage current;
+  };
+  const std::u16string russian = u"Вчера вечером мы долго гуляли, и он ";
+  const std::u16string english = u"Yesterday we walked for hours and she ";
+  const std::u16string mixed = u"Вчера вечером мы долго гуляли. b z ";
+  const std::vector<Word> words = {
+      {russian, u"here", kavrin::KeyboardLanguage::russian},
+      {russian, u"ghbdtn", kavrin::KeyboardLanguage::english},
+      {russian, u"ns", kavrin::KeyboardLanguage::english},
+      {russian, u"z", kavrin::KeyboardLanguage::english},
+      {russian, u"сказал", kavrin::KeyboardLanguage::russian},
+      {russian, u"rnj-nj", kavrin::KeyboardLanguage::english},
+      {english, u"ыфшв", kavrin::KeyboardLanguage::russian},
+      {english, u"hello", kavrin::KeyboardLanguage::english},
+      {english, u"рук", kavrin::KeyboardLanguage::russian},
+      {english, u"it.", kavrin::KeyboardLanguage::english},
+      {english, u"ф", kavrin::KeyboardLanguage::russian},
+      {mixed, u"ghbdtn", kavrin::KeyboardLanguage::english},
+  };
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (const auto& word : words) {
+      const auto start = std::chrono::steady_clock::now();
+      auto resolution =
+          decision.resolve(word.text, word.current, languages, {}, word.before, false);
+      if (resolution)
+        benchmark::DoNotOptimize(
+            decision.earlierWords(word.before, false, word.current, *resolution, languages, {}));
+      const auto end = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(resolution);
+      samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["p50_us"] = samples[samples.size() / 2];
+  state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+BENCHMARK(BM_ResolveInSentenceWithHunspell)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include "kavrin/preview/preview_renderer.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,11 +13,13 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "kavrin/ui/offscreen_view.h"
 #include "kavrin/ui/view_actions.h"
@@ -36,6 +41,41 @@ QUrl storeView(const QString& name) {
   return QUrl(QStringLiteral("qrc:/qt/qml/Kavrin/Preview/%1.qml").arg(name));
 }
 
+// Replaces the file at `path` with `data` (a temporary file in the same folder, renamed
+// over it); the error says why, in the system's words (errno).
+void writeFileReplacing(const QString& path, const QByteArray& data) {
+  const QByteArray target = QFile::encodeName(path);
+  const QByteArray temp = target + ".tmp-" + QByteArray::number(::getpid()) + "-" +
+                          QByteArray::number(std::random_device{}());
+  int error = 0;
+  const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno;
+  } else {
+    const char* at = data.constData();
+    qsizetype left = data.size();
+    while (left > 0 && error == 0) {
+      const ssize_t n = ::write(fd, at, static_cast<std::size_t>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        break;
+      }
+      at += n;
+      left -= n;
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.constData());
+  }
+  if (error != 0) {
+    throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось записать %1: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(error)))
+                          .toStdString());
+  }
+}
+
 // Encodes and writes one picture, replacing any file there. The PNG has no text chunks
 // and no time, so equal pictures give equal files.
 void writePng(const QImage& image, const QString& path) {
@@ -44,15 +84,13 @@ void writePng(const QImage& image, const QString& path) {
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
   if (!writer.write(image)) {
-    throw RenderError(QStringLiteral("не удалось закодировать %1 в PNG (KavrinPreview, код 2)")
-                          .arg(path)
-                          .toStdString());
-  }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
     throw RenderError(
-        QStringLiteral("не удалось записать %1: %2").arg(path, file.errorString()).toStdString());
+        QCoreApplication::translate("PreviewRenderer",
+                                    "не удалось закодировать %1 в PNG (KavrinPreview, код 2)")
+            .arg(path)
+            .toStdString());
   }
+  writeFileReplacing(path, data);
 }
 
 // The state every picture is drawn from.
@@ -73,7 +111,7 @@ QImage renderView(const QUrl& url, QSize size, const QVariantMap& properties,
                   const Prepare& prepare = {}) {
   OffscreenView host(size);
   if (!host.load(url, properties)) {
-    throw RenderError(QStringLiteral("не удалось построить %1: %2")
+    throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось построить %1: %2")
                           .arg(url.fileName(), host.errors().trimmed())
                           .toStdString());
   }
@@ -84,7 +122,8 @@ QImage renderView(const QUrl& url, QSize size, const QVariantMap& properties,
   QImage image = host.grab();
   if (image.size() != size) {
     throw RenderError(
-        QStringLiteral("не удалось нарисовать %1 размером %2 × %3 (KavrinPreview, код 1)")
+        QCoreApplication::translate(
+            "PreviewRenderer", "не удалось нарисовать %1 размером %2 × %3 (KavrinPreview, код 1)")
             .arg(url.fileName())
             .arg(size.width())
             .arg(size.height())
@@ -100,7 +139,9 @@ void render(const QString& folder, const QString& file, const QUrl& url, QSize s
 
 void makeFolder(const QString& path) {
   if (!QDir().mkpath(path)) {
-    throw RenderError(QStringLiteral("не удалось создать папку %1").arg(path).toStdString());
+    throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось создать папку %1")
+                          .arg(path)
+                          .toStdString());
   }
 }
 
@@ -179,7 +220,9 @@ void renderStrip(const QString& seriesFolder) {
     const QString path = QDir(seriesFolder).filePath(QString::fromUtf8(shot.file));
     QImage image(path);
     if (image.isNull()) {
-      throw RenderError(QStringLiteral("не удалось прочитать %1").arg(path).toStdString());
+      throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось прочитать %1")
+                            .arg(path)
+                            .toStdString());
     }
     parts.push_back(image.scaledToHeight(kStripSize.height(), Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_ARGB32));
@@ -203,9 +246,10 @@ void renderAll(const QString& folder) {
   // pictures never read or write the user's settings.
   QTemporaryDir home;
   if (!home.isValid()) {
-    throw RenderError(QStringLiteral("не удалось создать временную папку: %1")
-                          .arg(home.errorString())
-                          .toStdString());
+    throw RenderError(
+        QCoreApplication::translate("PreviewRenderer", "не удалось создать временную папку: %1")
+            .arg(home.errorString())
+            .toStdString());
   }
   ui::ViewStore store(home.path());
   // Set up, switched on, and the monitor running with no issue.
@@ -333,10 +377,7 @@ void renderIcons(const QString& folder) {
     painter.setRenderHint(QPainter::Antialiasing);
     paintTree(host.root(), painter);
   }
-  QSaveFile file(QDir(dir).filePath(name + ".svg"));
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    throw RenderError(file.errorString().toStdString());
-  }
+  writeFileReplacing(QDir(dir).filePath(name + ".svg"), data);
 }
 
 bool renderPreviews(const std::string& folder, std::string& error) {

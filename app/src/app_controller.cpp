@@ -28,7 +28,7 @@ AppSettings::Services storeServices(const AppController::Desktop& desktop,
 platform::Platform monitorPlatform(const AppController::Desktop& desktop,
                                    const AppController::Parts& parts) {
   return platform::Platform{
-      desktop.accessibility, desktop.inputSources, desktop.tap, desktop.workspace,
+      desktop.accessibility, desktop.inputSources, desktop.keys, desktop.workspace,
       *parts.spell,          desktop.queue,        desktop.log};
 }
 
@@ -91,7 +91,7 @@ std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::Lin
   parts.autostart = std::make_unique<XdgAutostart>();
   parts.sounds = std::make_unique<SystemSoundPlayer>();
   parts.desktop = linuxDesktopActions(desktop);
-  Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.tap(),
+  Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.keys(),
                    desktop.workspace(),     desktop.queue(),        desktop.log()};
   return std::make_unique<AppController>(services, std::move(parts), std::move(options));
 }
@@ -189,7 +189,7 @@ void AppController::syncStatus() {
   bool running = monitor_.start();
   if (running) prepareDictionaries();
   // Optional: another program (a window manager's menu) may own it; asked each time.
-  settings_.updateSearchShortcutAvailable(!running || desktop_.tap.claimSearchShortcut());
+  settings_.updateSearchShortcutAvailable(!running || desktop_.keys.claimSearchShortcut());
   settings_.updateMonitorStatus(
       running, running ? std::nullopt : std::optional<QString>(monitorStartFailureText()));
   assignStatus(running ? Status::running : Status::cannotStart);

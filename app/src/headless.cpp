@@ -17,6 +17,9 @@
 
 #include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
+#include "kavrin/app/session_bus_watch.h"
+#include "kavrin/app/translations.h"
+#include "kavrin/cli/front.h"
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
@@ -152,32 +155,7 @@ std::string Headless::quickSearchURL() {
 }
 
 std::optional<int> Headless::runDiagnose(const std::vector<std::string>& args, std::ostream& out) {
-  if (!hasArgument(args, "--diagnose")) return std::nullopt;
-  auto desktop = linux_desktop::LinuxDesktop::open();
-  // The program's own input method is the IBus engine.
-  const ibus::IbusState engine = ibus::readIbusState();
-  if (!desktop) {
-    NoInputSources none;
-    ibus::IbusInputSources sources(none, engine);
-    out << InputSources(sources).diagnostic() << '\n'
-        << "accessibilityGranted=false\n"
-        << "frontmost=unknown\n"
-        << "layoutSwitch=none\n"
-        << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "none") << '\n';
-    return 0;
-  }
-  ibus::IbusInputSources sources(desktop->inputSources(), engine);
-  out << InputSources(sources).diagnostic() << '\n';
-  out << "accessibilityGranted=" << (desktop->accessibility().isProcessTrusted() ? "true" : "false")
-      << '\n';
-  auto front = desktop->workspace().frontmostApplication();
-  out << "frontmost="
-      << (front && front->bundleIdentifier ? *front->bundleIdentifier : std::string("unknown"))
-      << '\n';
-  out << "layoutSwitch=" << linux_desktop::layoutSwitchName(desktop->inputSources().switchKind())
-      << '\n';
-  out << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "x11") << '\n';
-  return 0;
+  return cli::runDiagnose(args, out);
 }
 
 std::optional<int> Headless::run(const std::vector<std::string>& args) {
@@ -195,8 +173,10 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
+  i18n::install();
   QCoreApplication::setApplicationName("kavrin");
   QuitOnSignals quitOnSignals;
+  SessionBusWatch bus(SessionBusWatch::quitApplication);
   int status = 0;
   {
     AppController::Options options;

@@ -1,18 +1,23 @@
 #include "kavrin/app/ibus_mode.h"
 
+#include <gio/gio.h>
+
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "kavrin/app/app_settings.h"
 #include "kavrin/app/autostart.h"
 #include "kavrin/app/sound_player.h"
 #include "kavrin/ibus/ibus_engine.h"
+#include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/json_preferences.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/platform/accessibility.h"
 #include "kavrin/platform/identity.h"
@@ -65,41 +70,51 @@ class NoAccessibility final : public platform::Accessibility {
   void removeObserverFromMainRunLoop(const platform::AXObserver&) override {}
 };
 
-// The settings store as the engine process sees it. The dashboard and the headless
-// application change the files while the engine runs, so the store is read again
-// whenever one of its files changed since.
+// The settings store as the engine process sees it. Its files are buffered: a change is
+// kept in memory at once and written by the store's own thread a little later (counted
+// corrections together, every few seconds, and what waits at the end), so a key never
+// waits on the disk. The store watches its folder and the settings take in what the
+// dashboard or the headless application wrote (their notice is queued on the Qt
+// application, whose events run on the engine's GLib main loop).
 class EngineSettingsStore {
  public:
   AppSettings& settings() {
-    const auto stamp = filesStamp();
-    if (!settings_ || stamp != stamp_) {
-      settings_.reset();
+    if (!settings_) {
       settings_ = std::make_unique<AppSettings>(
           AppSettings::Services{preferences_, accessibility_, inputSources_, autostart_});
-      stamp_ = filesStamp();
     }
     return *settings_;
   }
   platform::PreferencesDomainFactory& preferences() { return preferences_; }
 
  private:
-  std::vector<std::filesystem::file_time_type> filesStamp() const {
-    std::vector<std::filesystem::file_time_type> stamp;
-    if (!preferences_.directory()) return stamp;
-    const std::string prefix(platform::kReverseDNSPrefix);
-    for (const std::string& name : {prefix + ".json", prefix + ".shared.json"}) {
-      std::error_code error;
-      stamp.push_back(std::filesystem::last_write_time(*preferences_.directory() / name, error));
-    }
-    return stamp;
-  }
-
-  linux_desktop::JsonPreferencesFactory preferences_;
+  linux_desktop::BufferedPreferencesFactory preferences_;
   NoAccessibility accessibility_;
   NoInputSources inputSources_;
   XdgAutostart autostart_;
   std::unique_ptr<AppSettings> settings_;
-  std::vector<std::filesystem::file_time_type> stamp_;
+};
+
+// The correction's sound plays once the key's text is sent (it may start a process).
+class DeferredSound {
+ public:
+  ~DeferredSound() {
+    if (source_) g_source_remove(source_);
+  }
+  void play(std::function<void()> sound) {
+    sound_ = std::move(sound);
+    if (!source_) source_ = g_idle_add(&playNow, this);
+  }
+
+ private:
+  static gboolean playNow(gpointer data) {
+    auto* self = static_cast<DeferredSound*>(data);
+    self->source_ = 0;
+    if (self->sound_) std::exchange(self->sound_, nullptr)();
+    return G_SOURCE_REMOVE;
+  }
+  std::function<void()> sound_;
+  guint source_ = 0;
 };
 
 // The client's program name against the excluded identifiers: equal, or equal to the
@@ -118,11 +133,17 @@ std::optional<int> IbusMode::run(const std::vector<std::string>& args) {
   if (std::find(args.begin() + (args.empty() ? 0 : 1), args.end(), "--ibus") == args.end()) {
     return std::nullopt;
   }
+  // The Qt application only carries the settings' queued notices (see above).
+  int argc = 1;
+  char name[] = "kavrin";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
   EngineSettingsStore store;
   linux_desktop::HunspellSpellChecker spellChecker;
   WordDecision decision(spellChecker);
   decision.prepare(store.settings().selectedLanguages());
   SystemSoundPlayer sounds;
+  DeferredSound sound;
 
   ibus::EngineSettings settings;
   settings.isEnabled = [&store] { return store.settings().enabled(); };
@@ -131,10 +152,12 @@ std::optional<int> IbusMode::run(const std::vector<std::string>& args) {
   settings.isExcluded = [&store](const std::string& application) {
     return isExcludedApplication(store.settings().excludedAppIDs(), application);
   };
-  settings.didCorrect = [&store, &sounds](bool) {
+  settings.didCorrect = [&store, &sounds, &sound](bool) {
     AppSettings& current = store.settings();
     current.recordCorrection();
-    if (current.soundEnabled()) sounds.play(current.soundName());
+    if (current.soundEnabled()) {
+      sound.play([&sounds, soundName = current.soundName()] { sounds.play(soundName); });
+    }
   };
 
   ibus::EngineServices services{decision, std::move(settings)};

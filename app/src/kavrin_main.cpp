@@ -16,6 +16,7 @@
 #include "kavrin/app/ibus_mode.h"
 #include "kavrin/app/local_text_assistant.h"
 #include "kavrin/app/translations.h"
+#include "kavrin/cli/help_text.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/textmodes/modes.h"
 #include "kavrin/textmodes/text_modes.h"
@@ -43,7 +44,7 @@ constexpr const char* kTextModeMessages[] = {
     QT_TRANSLATE_NOOP("TextModes", "Недостаточно памяти."),
     QT_TRANSLATE_NOOP("TextModes",
                       "Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] "
-                      "[--languages КОД,КОД...] (коды: en, ru, de, es, fr)"),
+                      "[--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)"),
 };
 static_assert(textmodes::kEmptyInput == kTextModeMessages[0]);
 static_assert(textmodes::kNothingToConvert == kTextModeMessages[1]);
@@ -178,24 +179,9 @@ namespace {
 // whose order the entry has always fixed: --diagnose runs, --render-preview is not
 // looked at.
 constexpr std::string_view kModeOptions[] = {
-    "--proofread", "--diagnose",   "--render-preview",    "--headless",
-    "--convert",   "--fix-layout", "--convert-selection", "--ibus"};
+    "--proofread",  "--diagnose",          "--render-preview", "--headless", "--convert",
+    "--fix-layout", "--convert-selection", "--quick-search",   "--ibus"};
 
-constexpr const char* kHelp = QT_TRANSLATE_NOOP(
-    "KavrinMain",
-    "Использование:\n"
-    "  kavrin                          приложение на панели\n"
-    "  kavrin --headless [--enable]    исправление без окон\n"
-    "  kavrin --convert                перевод стандартного ввода между раскладками\n"
-    "  kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...]\n"
-    "                                  исправление каждого слова стандартного ввода\n"
-    "  kavrin --proofread ДЕЙСТВИЕ     локальная проверка или перевод стандартного ввода\n"
-    "  kavrin --diagnose               состояние источников ввода и доступа\n"
-    "  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)\n"
-    "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
-    "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
-    "  kavrin --help | --version\n"
-    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n");
 constexpr const char* kProofreadUsage = QT_TRANSLATE_NOOP(
     "KavrinMain",
     "Использование: kavrin --proofread proofread|translateToRussian|translateToEnglish");
@@ -203,13 +189,14 @@ constexpr const char* kHeadlessUsage =
     QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --headless [--enable]");
 constexpr const char* kConvertSelectionUsage =
     QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --convert-selection");
+constexpr const char* kQuickSearchUsage =
+    QT_TRANSLATE_NOOP("KavrinMain", "Использование: kavrin --quick-search");
 constexpr const char* kTwoModes = QT_TRANSLATE_NOOP(
     "KavrinMain", "Режимы %1 и %2 нельзя использовать вместе. Справка: kavrin --help");
 constexpr const char* kUnknownOption =
     QT_TRANSLATE_NOOP("KavrinMain", "kavrin: неизвестный параметр «%1»");
 constexpr const char* kUnexpectedArgument =
     QT_TRANSLATE_NOOP("KavrinMain", "kavrin: лишний аргумент «%1»");
-constexpr const char* kVersion = QT_TRANSLATE_NOOP("KavrinMain", "kavrin %1");
 
 // The options that take the next argument as their value, in the mode they belong to.
 struct ValueOption {
@@ -296,10 +283,10 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   // The modes with options of their own check them below, with their own usage line.
   const std::string_view mode = modes.empty() ? std::string_view() : modes.front();
   const bool ownOptions = mode == "--proofread" || mode == "--headless" ||
-                          mode == "--convert-selection" || mode == "--convert" ||
-                          mode == "--fix-layout";
+                          mode == "--convert-selection" || mode == "--quick-search" ||
+                          mode == "--convert" || mode == "--fix-layout";
   if (std::optional<std::string> stray = ownOptions ? std::nullopt : strayArgument(args, mode)) {
-    err << *stray << '\n' << translated(kHelp);
+    err << *stray << '\n' << translated(cli::kHelp);
     err.flush();
     return 2;
   }
@@ -307,9 +294,9 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
   const bool help = contains(args, "--help") || contains(args, "-h");
   if (help || contains(args, "--version")) {
     if (help)
-      out << translated(kHelp);
+      out << translated(cli::kHelp);
     else
-      out << i18n::text(kContext, kVersion).arg(QStringLiteral(KAVRIN_VERSION)).toStdString()
+      out << i18n::text(kContext, cli::kVersion).arg(QStringLiteral(KAVRIN_VERSION)).toStdString()
           << '\n';
     if (flushed(out)) return 0;
     err << translated(kStandardOutputFailure) << '\n';
@@ -329,6 +316,8 @@ std::optional<int> KavrinMain::runArgumentCheck(const std::vector<std::string>& 
     }
   } else if (mode == "--convert-selection") {
     if (args.size() != 2) return usage(err, translated(kConvertSelectionUsage));
+  } else if (mode == "--quick-search") {
+    if (args.size() != 2) return usage(err, translated(kQuickSearchUsage));
   } else if (mode == "--convert" || mode == "--fix-layout") {
     // The text modes read their own options, which follow the mode.
     if (args[1] != mode) return usage(err, textModeMessage(textmodes::kUsage));
@@ -351,9 +340,9 @@ void dropQtMessages(QtMsgType type, const QMessageLogContext&, const QString& me
   if (type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
 }
 
-constexpr std::string_view kQuietModes[] = {"--proofread", "--diagnose",   "--render-preview",
-                                            "--convert",   "--fix-layout", "--convert-selection",
-                                            "--help",      "-h",           "--version"};
+constexpr std::string_view kQuietModes[] = {
+    "--proofread",         "--diagnose",     "--render-preview", "--convert", "--fix-layout",
+    "--convert-selection", "--quick-search", "--help",           "-h",        "--version"};
 }  // namespace
 
 void KavrinMain::setPreviewRenderer(PreviewRenderer renderer) {

@@ -1,5 +1,6 @@
 #include "kavrin/app/selection_conversion.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include "kavrin/app/clipboard.h"
@@ -43,12 +44,21 @@ SelectionConversion::~SelectionConversion() {
   if (running_ && saved_) services_.clipboard.restore(saved_);
 }
 
+QString SelectionConversion::couldNotConvertMessage() {
+  return QCoreApplication::translate("SelectionConversion", "Не удалось преобразовать выделение.");
+}
+
+QString SelectionConversion::busyMessage() {
+  return QCoreApplication::translate("SelectionConversion", "Выделение уже преобразуется.");
+}
+
 void SelectionConversion::run(std::function<void(Outcome)> done) {
   if (running_) {
     if (done) done(Outcome::busy);
     return;
   }
   running_ = true;
+  failureMessage_.clear();
   done_ = std::move(done);
   saved_.reset();
   savedTaken_ = false;
@@ -164,6 +174,7 @@ std::optional<QString> SelectionConversion::convert(const std::optional<QString>
   QString error;
   provider_.convertLayout(board, QString(), &error);
   if (!error.isEmpty()) {
+    failureMessage_ = error;
     if (services_.notify) services_.notify(error);
     return std::nullopt;
   }
@@ -172,6 +183,8 @@ std::optional<QString> SelectionConversion::convert(const std::optional<QString>
 
 void SelectionConversion::finish(Outcome outcome) {
   running_ = false;
+  if (outcome == Outcome::failed && failureMessage_.isEmpty())
+    failureMessage_ = couldNotConvertMessage();
   saved_.reset();
   savedTaken_ = false;
   if (auto done = std::move(done_)) {

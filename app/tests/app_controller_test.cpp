@@ -36,31 +36,20 @@ class CountingSounds : public SoundPlayer {
   std::vector<QString>& played_;
 };
 
-class RecordingSpellChecker : public sim::SimSpellChecker {
- public:
-  explicit RecordingSpellChecker(std::vector<std::vector<std::string>>& prepared)
-      : prepared_(prepared) {}
-  void prepare(const std::vector<std::string>& languages) override {
-    prepared_.push_back(languages);
-  }
-
- private:
-  std::vector<std::vector<std::string>>& prepared_;
-};
-
 class AppControllerTest : public ::testing::Test {
  protected:
   std::unique_ptr<AppController> make(AppController::Options options = {}) {
     AppController::Parts parts;
-    auto spell = std::make_unique<RecordingSpellChecker>(prepared);
-    spell->setLanguages({"en_US", "ru_RU"});
+    auto spell = std::make_unique<sim::SimSpellChecker>();
+    spell->languages = {"en_US", "ru_RU"};
+    spellChecker = spell.get();
     parts.spell = std::move(spell);
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
     parts.autostart = std::make_unique<NoAutostart>();
     parts.sounds = std::make_unique<CountingSounds>(played);
-    AppController::Desktop services{desktop->accessibility(),   desktop->inputSourceService(),
-                                    desktop->eventTapService(), desktop->workspace(),
-                                    desktop->mainQueue(),       desktop->logService()};
+    AppController::Desktop services{desktop->accessibility(), desktop->inputSourceService(),
+                                    desktop->keyGrab(),       desktop->workspace(),
+                                    desktop->mainQueue(),     desktop->logService()};
     return std::make_unique<AppController>(services, std::move(parts), std::move(options));
   }
 
@@ -81,13 +70,13 @@ class AppControllerTest : public ::testing::Test {
   std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
   sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
   std::vector<QString> played;
-  std::vector<std::vector<std::string>> prepared;
+  sim::SimSpellChecker* spellChecker = nullptr;  // the last controller's
 };
 
 TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
   struct Case {
     const char* name;
-    bool onboarded, enabled, trusted, german, tapFails;
+    bool onboarded, enabled, trusted, german, grabFails;
     Status status;
   } cases[] = {
       {"fresh installation", false, false, true, false, false, Status::onboardingIncomplete},
@@ -101,7 +90,7 @@ TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
   };
   for (const Case& c : cases) {
     desktop->setAccessibilityTrusted(c.trusted);
-    desktop->setTapCreationFails(c.tapFails);
+    desktop->setKeyGrabFails(c.grabFails);
     auto controller = make();
     AppSettings& settings = controller->settings();
     settings.setOnboardingComplete(c.onboarded);
@@ -132,7 +121,7 @@ TEST_F(AppControllerTest, OnboardingCountsAsDoneForTheWindowlessMode) {
 }
 
 TEST_F(AppControllerTest, EveryRefreshRetriesAndASuccessClearsTheIssue) {
-  desktop->setTapCreationFails(true);
+  desktop->setKeyGrabFails(true);
   auto controller = readyController();
   QSignalSpy changes(controller.get(), &AppController::statusChanged);
   controller->start();
@@ -140,7 +129,7 @@ TEST_F(AppControllerTest, EveryRefreshRetriesAndASuccessClearsTheIssue) {
   desktop->advance(AppController::kStatusInterval * 3);
   EXPECT_EQ(changes.count(), 1);  // the same status is not announced again
 
-  desktop->setTapCreationFails(false);
+  desktop->setKeyGrabFails(false);
   desktop->advance(AppController::kStatusInterval);
   EXPECT_EQ(controller->status(), Status::running);
   EXPECT_EQ(controller->settings().monitorIssue(), std::nullopt);
@@ -156,12 +145,12 @@ TEST_F(AppControllerTest, SwitchingCorrectionStartsAndStopsTheMonitorWithoutWait
   controller->settings().setEnabled(true);
   desktop->advance(0.01);  // the hop to the main queue, well before the next tick
   EXPECT_EQ(controller->status(), Status::running);
-  EXPECT_EQ(desktop->liveTaps(), 1u);
+  EXPECT_TRUE(desktop->grabRunning());
 
   controller->settings().setEnabled(false);
   desktop->advance(0.01);
   EXPECT_EQ(controller->status(), Status::disabled);
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
 }
 
 TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
@@ -185,18 +174,18 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 
   // An excluded application is left alone.
   settings.addExcludedApp(QStringLiteral("com.example.editor"));
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& other = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   EXPECT_EQ(other.textUtf8(), "ghbdtn ");
   settings.removeExcludedApp(QStringLiteral("com.example.editor"));
 
   // Alt+Space opens quick search while it is switched on.
-  desktop->typeKey(keys::space, flags::option);
+  desktop->typeKey(keys::space, flags::alt);
   desktop->advance(0.01);
   EXPECT_EQ(searches, 1);
   settings.setSearchEnabled(false);
-  desktop->typeKey(keys::space, flags::option);
+  desktop->typeKey(keys::space, flags::alt);
   desktop->advance(0.01);
   EXPECT_EQ(searches, 1);
 }
@@ -204,7 +193,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
   auto controller = readyController();
   AppSettings& settings = controller->settings();
-  settings.setCustomEnglishText(QStringLiteral("kavrin\n"));
+  settings.setCustomText(KeyboardLanguage::english, QStringLiteral("kavrin\n"));
   controller->start();
   ASSERT_EQ(controller->status(), Status::running);
 
@@ -214,23 +203,23 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
   desktop->typeKey(keys::pause);
   EXPECT_EQ(field.textUtf8(), "ghbdtn ");
   desktop->advance(0.01);  // learned from the main queue
-  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+  EXPECT_EQ(settings.customText(KeyboardLanguage::english), QStringLiteral("kavrin, ghbdtn"));
   EXPECT_TRUE(settings.customWords(KeyboardLanguage::english).contains(u"ghbdtn"));
 
   // Learning off: taken back, nothing added.
   settings.setLearnFromUndo(false);
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& second = focusedField(u"hf,jnf");
   desktop->typeKey(keys::space);
   ASSERT_EQ(second.textUtf8(), "работа ");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);
   EXPECT_EQ(second.textUtf8(), "hf,jnf ");
-  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+  EXPECT_EQ(settings.customText(KeyboardLanguage::english), QStringLiteral("kavrin, ghbdtn"));
 
   // Switched off: the key reaches the field's application untouched.
   settings.setUndoShortcut(QString());
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& third = focusedField(u"ghbdtn");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);
@@ -239,6 +228,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
 TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns) {
   auto controller = readyController();
+  const auto& prepared = spellChecker->prepared;
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_EQ(prepared[0], (std::vector<std::string>{"en_US", "ru_RU"}));
   controller->start();
@@ -249,7 +239,7 @@ TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns)
 TEST_F(AppControllerTest, StopReleasesEverythingAndWorkLeftQueuedIsHarmless) {
   auto controller = readyController();
   controller->start();
-  ASSERT_EQ(desktop->liveTaps(), 1u);
+  ASSERT_TRUE(desktop->grabRunning());
   sim::Element& field = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   ASSERT_EQ(field.textUtf8(), "привет ");
@@ -257,14 +247,14 @@ TEST_F(AppControllerTest, StopReleasesEverythingAndWorkLeftQueuedIsHarmless) {
 
   controller->stop();
   EXPECT_EQ(controller->status(), Status::stopped);
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
   EXPECT_FALSE(controller->settings().monitorRunning());
   controller->stop();
 
   // The correction's record and the refresh were still queued when the owner went.
   controller.reset();
   desktop->advance(AppController::kStatusInterval * 2);
-  EXPECT_EQ(desktop->liveTaps(), 0u);
+  EXPECT_FALSE(desktop->grabRunning());
 }
 
 TEST_F(AppControllerTest, StartTwiceInstallsOneTimer) {

@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <istream>
@@ -8,6 +11,7 @@
 
 #include "kavrin/base/utf.h"
 #include "kavrin/core/keyboard_word_edit.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/textmodes/modes.h"
@@ -43,7 +47,7 @@ class LayoutFixer {
     }
     if (atEnd) {
       endRun();
-      flushPlain();
+      flushPlain(/*all=*/true);
     }
   }
 
@@ -98,12 +102,22 @@ class LayoutFixer {
     if (recent_.size() > 4 * kContext) recent_.erase(0, recent_.size() - kContext);
   }
 
-  void flushPlain() {
-    if (!pending_.empty()) {
-      out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-      pending_.clear();
+  // Writes the output so far up to its last line break: the words of the line after it may
+  // still change with a correction of the word after them (a line without a break is held
+  // back only by its last few words; all of it goes at the end of the input).
+  void flushPlain(bool all = false) {
+    std::size_t n = pending_.size();
+    if (!all) {
+      const std::size_t lineEnd = pending_.rfind('\n');
+      n = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+      if (pending_.size() - n > kHeldBack) n = pending_.size() - kHeldBack;
+    }
+    if (n > 0) {
+      out_.write(pending_.data(), static_cast<std::streamsize>(n));
+      pending_.erase(0, n);
     }
   }
+  static constexpr std::size_t kHeldBack = 4 * kContext * 4;
 
   void clearRun() {
     run_.clear();
@@ -124,12 +138,17 @@ class LayoutFixer {
     std::u16string context = recent_.substr(recent_.size() - std::min(recent_.size(), kContext));
     context += run16_;
     if (context.size() > kContext) context.erase(0, context.size() - kContext);
-    const KeyboardLanguage current = cyrillic_ ? KeyboardLanguage::russian : options_.layout;
+    const KeyboardLanguage current = cyrillic_ ? cyrillicLayout() : options_.layout;
 
     std::optional<std::u16string> word =
         KeyboardWordEdit::precedingWord(context, wordEnd <= kContext, current);
     std::optional<std::u16string> replacement;
-    if (word) replacement = decide(*word, current, context, wordEnd <= kContext);
+    if (word) {
+      const Decided& decided = decide(*word, current, context, wordEnd <= kContext);
+      replacement = decided.replacement;
+      if (decided.resolution && word->size() == run16_.size())
+        reviseEarlierWords(*decided.resolution, context, wordEnd <= kContext, current);
+    }
     if (!replacement) {
       plainText(run_, run16_);
       return;
@@ -155,28 +174,60 @@ class LayoutFixer {
     trimRecent();
   }
 
-  // The decision depends only on the word and the layout, and real texts repeat their
-  // words: remember recent answers (bounded, so memory stays flat on any input).
-  // A capitalised word's spelling depends on its place in the sentence, so that place is
-  // part of what is remembered.
-  std::optional<std::u16string> decide(const std::u16string& word, KeyboardLanguage current,
-                                       const std::u16string& context, bool atStart) {
+  // The decision depends only on the word, the layout and the language of the sentence so
+  // far, and real texts repeat their words: remember recent answers (bounded, so memory
+  // stays flat on any input). A capitalised word's spelling depends on its place in the
+  // sentence, so that place is part of what is remembered.
+  struct Decided {
+    std::optional<std::u16string> replacement;
+    std::optional<WordResolution> resolution;
+  };
+  const Decided& decide(const std::u16string& word, KeyboardLanguage current,
+                        const std::u16string& context, bool atStart) {
     const std::u16string_view before =
         std::u16string_view(context).substr(0, context.size() - word.size());
+    const std::optional<KeyboardLanguage> sentence =
+        decision_.sentenceLanguage(before, atStart, options_.languages, {});
     std::u16string key = word;
     key.push_back(static_cast<char16_t>(current));
+    key.push_back(sentence ? static_cast<char16_t>(*sentence) + 1 : 0);
     key.push_back(sentencePlace(before, atStart));
     if (auto it = decided_.find(key); it != decided_.end()) return it->second;
-    std::optional<std::u16string> replacement;
-    if (auto resolution = decision_.resolve(word, current, options_.languages, {})) {
+    Decided decided;
+    if (auto resolution =
+            decision_.resolveInSentence(word, current, options_.languages, {}, sentence)) {
       const std::size_t n = std::min(context.size(), resolution->original.size());
       std::u16string text = decision_.replacement(
           *resolution, {}, std::u16string_view(context).substr(0, context.size() - n), atStart);
-      if (text != resolution->original) replacement = std::move(text);
+      if (text != resolution->original) decided.replacement = std::move(text);
+      decided.resolution = std::move(resolution);
     }
     if (decided_.size() >= kRemembered) decided_.clear();
-    decided_.emplace(std::move(key), replacement);
-    return replacement;
+    return decided_.emplace(std::move(key), std::move(decided)).first->second;
+  }
+
+  // The short words right before a word that change with it (WordDecision::earlierWords),
+  // as the monitor changes them in the same edit. They are still in the output held back.
+  void reviseEarlierWords(const WordResolution& resolution, const std::u16string& context,
+                          bool atStart, KeyboardLanguage current) {
+    const std::u16string_view untilWord = std::u16string_view(context).substr(
+        0, context.size() - std::min(context.size(), resolution.original.size()));
+    auto earlier =
+        decision_.earlierWords(untilWord, atStart, current, resolution, options_.languages, {});
+    if (!earlier) return;
+    const std::string was = unicode::toUtf8(earlier->original);
+    const std::u16string_view recent(recent_);
+    if (pending_.size() < was.size() ||
+        pending_.compare(pending_.size() - was.size(), was.size(), was) != 0)
+      return;
+    if (recent.size() < earlier->original.size() ||
+        recent.substr(recent.size() - earlier->original.size()) != earlier->original)
+      return;
+    pending_.resize(pending_.size() - was.size());
+    pending_ += unicode::toUtf8(earlier->replacement);
+    recent_.resize(recent_.size() - earlier->original.size());
+    recent_ += earlier->replacement;
+    documentUnits_ = documentUnits_ - earlier->original.size() + earlier->replacement.size();
   }
 
   // What the decision reads of the text before a word: the last character that is not a
@@ -195,7 +246,7 @@ class LayoutFixer {
   }
 
   static constexpr std::size_t kRemembered = 1 << 16;
-  std::unordered_map<std::u16string, std::optional<std::u16string>> decided_;
+  std::unordered_map<std::u16string, Decided> decided_;
 
   const FixLayoutOptions& options_;
   WordDecision decision_;
@@ -215,8 +266,24 @@ class LayoutFixer {
   };
   std::vector<Point> points_;  // the run's code points
   bool cyrillic_ = false;
+
+  // The layout a run with a Cyrillic letter was typed in: the --layout language when it
+  // writes Cyrillic, else the first enabled language that does, else Russian.
+  KeyboardLanguage cyrillicLayout() const {
+    if (languageInfo(options_.layout).script == Script::cyrillic) return options_.layout;
+    for (KeyboardLanguage language : options_.languages)
+      if (languageInfo(language).script == Script::cyrillic) return language;
+    return KeyboardLanguage::russian;
+  }
   bool longRun_ = false;
 };
+
+}  // namespace
+
+namespace {
+
+// The process's own standard input, not yet read through std::cin: read as it comes.
+const std::streambuf* const initialCinBuffer = std::cin.rdbuf();
 
 }  // namespace
 
@@ -224,16 +291,30 @@ int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
                  std::ostream& out, std::ostream& err) {
   LayoutFixer fixer(options, spell, out);
   std::string buffer(kChunkSize, '\0');
+  // From a pipe or a terminal, each read answers what has come so far (a line), and what
+  // it decided is written at once, so a live filter sees every line when it ends; a file
+  // still comes in whole chunks, one write each.
+  const bool live = &in == &std::cin && in.rdbuf() == initialCinBuffer;
+  bool unreadable = false;
   for (;;) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    std::size_t got = 0;
+    if (live) {
+      const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) unreadable = true;
+      got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    } else {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      got = static_cast<std::size_t>(in.gcount());
+    }
     fixer.feed(std::string_view(buffer.data(), got), got == 0);
-    if (got == 0) break;
+    if (live) out.flush();
+    if (got == 0 || !out) break;
   }
   out.flush();
   // std::cin reports a failed read as the end of the input; only the C stream beneath
   // it knows the difference.
-  if (in.bad() || (&in == &std::cin && std::ferror(stdin))) {
+  if (unreadable || in.bad() || (&in == &std::cin && std::ferror(stdin))) {
     err << kUnreadableInput << '\n';
     return 1;
   }

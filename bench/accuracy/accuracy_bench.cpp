@@ -10,7 +10,19 @@
 //          letters swapped, one doubled, one dropped), in the right layout: must come back
 //          as the word meant.
 //
+// Then, on sentences of everyday writing (bench/sentences/en.txt and ru.txt, written for
+// this and never used to tune the decision), each line decided through `kavrin
+// --fix-layout` as a whole (every word with the text already decided before it):
+//
+//   in sentences   a sentence typed right: every word must stay;
+//   whole          a sentence typed entirely in the other layout (the keys as pressed,
+//                  Shift and punctuation kept): every word must come back;
+//   switched       a sentence typed right, then one of the other language whose first
+//                  1-3 words were typed before the layout was switched: those words must
+//                  come back, every other word must stay.
+//
 // Usage: accuracy_bench [CORPUS_DIR] [--languages en,ru,...] [--examples N]
+//                       [--sentences DIR] [--sentences-only]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +40,11 @@
 #include "kavrin/linux/hunspell_spell_checker.h"
 #include "kavrin/linux/word_frequency.h"
 #include "kavrin/monitor/word_decision.h"
+#include "kavrin/textmodes/modes.h"
 
+#ifndef KAVRIN_SENTENCES_DIR
+#define KAVRIN_SENTENCES_DIR "bench/sentences"
+#endif
 #ifndef KAVRIN_CORPUS_DIR
 #define KAVRIN_CORPUS_DIR "bench/corpus"
 #endif
@@ -278,7 +294,9 @@ class Typist {
     if (!atStart) context.erase(0, context.size() - kLimit);
     auto word = kavrin::KeyboardWordEdit::precedingWord(context, atStart, current);
     if (!word) return typed;
-    auto resolution = decision_.resolve(*word, current, languages, {});
+    auto resolution = decision_.resolve(
+        *word, current, languages, {},
+        std::u16string_view(context).substr(0, context.size() - word->size()), atStart);
     if (!resolution) return typed;
     const std::u16string text = decision_.replacement(
         *resolution, {},
@@ -305,14 +323,173 @@ std::string utf8(const std::u16string& s) {
   return unicode::toUtf8(s);
 }
 
+// ---------------------------------------------------------------- sentences
+
+std::vector<std::u16string> readSentences(const std::string& path) {
+  std::vector<std::u16string> out;
+  std::ifstream in(path);
+  std::string raw;
+  while (std::getline(in, raw))
+    if (!raw.empty() && raw[0] != '#') out.push_back(unicode::fromUtf8(raw));
+  return out;
+}
+
+std::vector<std::u16string> tokens(std::u16string_view line) {
+  std::vector<std::u16string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == u' ') ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != u' ') ++i;
+    if (i > start) out.emplace_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+// A word as its keys read in the other layout. The hyphen key is the same in both; the
+// Russian layout's marks on the digit row (Shift+7 "?", Shift+6 ":", Shift+4 ";", Shift+2
+// the quotation mark) are the US layout's "&", "^", "$" and "@" there.
+std::optional<std::u16string> wordTypedIn(const std::u16string& word, KeyboardLanguage meant,
+                                          KeyboardLanguage layout) {
+  static const std::map<char16_t, char16_t> russianDigitRow = {
+      {u'?', u'&'}, {u':', u'^'}, {u';', u'$'}, {u'"', u'@'}, {u'\u2116', u'#'}};
+  std::u16string out;
+  for (char16_t c : word) {
+    if (c == u'-') {
+      out += c;
+      continue;
+    }
+    if (meant == KeyboardLanguage::russian && layout == KeyboardLanguage::english) {
+      if (auto it = russianDigitRow.find(c); it != russianDigitRow.end()) {
+        out += it->second;
+        continue;
+      }
+    }
+    auto typed = typedIn(std::u16string(1, c), meant, layout);
+    if (!typed) return std::nullopt;
+    out += *typed;
+  }
+  return out;
+}
+
+// The line as `kavrin --fix-layout --languages en,ru` leaves it.
+std::u16string fixLayout(kavrin::platform::SpellChecker& spell, const std::u16string& line) {
+  kavrin::textmodes::FixLayoutOptions options;
+  std::istringstream in(utf8(line));
+  std::ostringstream out, err;
+  kavrin::textmodes::runFixLayout(options, spell, in, out, err);
+  return unicode::fromUtf8(out.str());
+}
+
+void sentenceMeasures(kavrin::platform::SpellChecker& spell, const std::string& dir,
+                      std::size_t examples) {
+  const std::vector<std::u16string> en = readSentences(dir + "/en.txt");
+  const std::vector<std::u16string> ru = readSentences(dir + "/ru.txt");
+  if (en.empty() || ru.empty()) {
+    std::cerr << "accuracy_bench: no sentences in " << dir << "\n";
+    return;
+  }
+  struct Side {
+    const char* code;
+    KeyboardLanguage language;
+    const std::vector<std::u16string>* sentences;
+  };
+  const Side sides[] = {{"en", KeyboardLanguage::english, &en},
+                        {"ru", KeyboardLanguage::russian, &ru}};
+  std::printf("sentences (through --fix-layout --languages en,ru):\n");
+  for (const Side& side : sides) {
+    const Side& otherSide = side.language == KeyboardLanguage::english ? sides[1] : sides[0];
+    const KeyboardLanguage other = otherSide.language;
+    Tally kept, whole, switched, keptAround;
+    for (std::size_t s = 0; s < side.sentences->size(); ++s) {
+      const std::u16string& sentence = (*side.sentences)[s];
+      const std::vector<std::u16string> meant = tokens(sentence);
+      // typed right
+      {
+        const std::vector<std::u16string> got = tokens(fixLayout(spell, sentence));
+        for (std::size_t i = 0; i < meant.size(); ++i) {
+          const std::u16string g = i < got.size() ? got[i] : u"";
+          kept.add(g == meant[i], utf8(meant[i]) + " -> " + utf8(g) + "   in: " + utf8(sentence),
+                   examples);
+        }
+      }
+      // typed in the other layout
+      std::vector<std::u16string> wrong;
+      bool typeable = true;
+      for (const auto& t : meant) {
+        auto w = wordTypedIn(t, side.language, other);
+        if (!w) {
+          typeable = false;
+          break;
+        }
+        wrong.push_back(*w);
+      }
+      if (typeable) {
+        std::u16string line;
+        for (const auto& w : wrong) line += (line.empty() ? u"" : u" ") + w;
+        const std::vector<std::u16string> got = tokens(fixLayout(spell, line));
+        for (std::size_t i = 0; i < meant.size(); ++i) {
+          const std::u16string g = i < got.size() ? got[i] : u"";
+          whole.add(g == meant[i],
+                    utf8(wrong[i]) + " -> " + utf8(g) + " (meant " + utf8(meant[i]) +
+                        ")   in: " + utf8(line),
+                    examples);
+        }
+        // a sentence of the other language typed right, then this one switched after
+        // 1-3 words
+        const auto& before = *otherSide.sentences;
+        const std::u16string& first = before[(s * 7 + 3) % before.size()];
+        const std::size_t k = std::min<std::size_t>(1 + s % 3, meant.size());
+        std::u16string mixed = first;
+        for (std::size_t i = 0; i < meant.size(); ++i)
+          mixed += u" " + (i < k ? wrong[i] : meant[i]);
+        const std::vector<std::u16string> firstWords = tokens(first);
+        const std::vector<std::u16string> gotMixed = tokens(fixLayout(spell, mixed));
+        for (std::size_t i = 0; i < firstWords.size() + meant.size(); ++i) {
+          const std::u16string g = i < gotMixed.size() ? gotMixed[i] : u"";
+          const bool mine = i >= firstWords.size();
+          const std::u16string& m = mine ? meant[i - firstWords.size()] : firstWords[i];
+          const std::string example = utf8(m) + " -> " + utf8(g) + "   in: " + utf8(mixed);
+          if (mine && i - firstWords.size() < k)
+            switched.add(g == m, example, examples);
+          else
+            keptAround.add(g == m, example, examples);
+        }
+      }
+    }
+    std::printf(
+        "%s  in sentences kept %7.3f %% (%zu/%zu)   whole sentences restored %7.3f %% (%zu/%zu)\n"
+        "    switched after 1-3 words: restored %7.3f %% (%zu/%zu), others kept %7.3f %% "
+        "(%zu/%zu)\n",
+        side.code, kept.percent(), kept.right, kept.total, whole.percent(), whole.right,
+        whole.total, switched.percent(), switched.right, switched.total, keptAround.percent(),
+        keptAround.right, keptAround.total);
+    for (const auto& [name, tally] : {std::pair{"kept", &kept},
+                                      {"whole", &whole},
+                                      {"switched", &switched},
+                                      {"others", &keptAround}}) {
+      if (tally->misses.empty()) continue;
+      std::printf("    %s misses:\n", name);
+      for (const auto& m : tally->misses) std::printf("      %s\n", m.c_str());
+    }
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string corpusDir = KAVRIN_CORPUS_DIR;
   std::string languageList = "en,ru,de,es,fr";
   std::size_t examples = 12;
+  std::string sentencesDir = KAVRIN_SENTENCES_DIR;
+  bool sentencesOnly = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--languages") && i + 1 < argc)
+    if (!std::strcmp(argv[i], "--sentences") && i + 1 < argc)
+      sentencesDir = argv[++i];
+    else if (!std::strcmp(argv[i], "--sentences-only"))
+      sentencesOnly = true;
+    else if (!std::strcmp(argv[i], "--languages") && i + 1 < argc)
       languageList = argv[++i];
     else if (!std::strcmp(argv[i], "--examples") && i + 1 < argc)
       examples = std::stoul(argv[++i]);
@@ -336,6 +513,9 @@ int main(int argc, char** argv) {
   spell.waitForPreload();
   kavrin::WordDecision decision(spell);
   Typist typist(decision);
+
+  sentenceMeasures(spell, sentencesDir, examples);
+  if (sentencesOnly) return 0;
 
   std::stringstream list(languageList);
   std::string code;

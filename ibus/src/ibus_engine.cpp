@@ -1,6 +1,8 @@
 #include "kavrin/ibus/ibus_engine.h"
 
+#include <glib-unix.h>
 #include <ibus.h>
+#include <signal.h>
 
 #include <memory>
 #include <optional>
@@ -9,8 +11,9 @@
 
 #include "kavrin/base/utf.h"
 #include "kavrin/ibus/xkb_keymaps.h"
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/platform/identity.h"
+#include "kavrin/platform/key_positions.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::ibus {
 
@@ -21,7 +24,7 @@ std::string componentName() {
 KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   KeyEvent key;
   key.keycode = keycode + 8;  // IBus gives evdev scan codes
-  key.virtualKeyCode = linux_desktop::virtualKeyCode(key.keycode);
+  key.virtualKeyCode = platform::enginePositionOfKey(keycode);
   key.release = (state & IBUS_RELEASE_MASK) != 0;
   key.shift = (state & IBUS_SHIFT_MASK) != 0;
   key.capsLock = (state & IBUS_LOCK_MASK) != 0;
@@ -30,18 +33,22 @@ KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   key.numLock = (state & IBUS_MOD2_MASK) != 0;
   key.super = (state & (IBUS_MOD4_MASK | IBUS_SUPER_MASK | IBUS_HYPER_MASK | IBUS_META_MASK)) != 0;
   key.levelThree = (state & IBUS_MOD5_MASK) != 0;
+  // The word boundaries: the one list the key grab and the monitor use too.
+  if (const auto boundary = platform::boundaryOfKeysym(keyval)) {
+    switch (*boundary) {
+      case platform::Boundary::space:
+        key.kind = KeyKind::space;
+        break;
+      case platform::Boundary::returnKey:
+        key.kind = KeyKind::returnKey;
+        break;
+      case platform::Boundary::keypadEnter:
+        key.kind = KeyKind::keypadEnter;
+        break;
+    }
+    return key;
+  }
   switch (keyval) {
-    case IBUS_KEY_space:
-    case IBUS_KEY_KP_Space:
-      key.kind = KeyKind::space;
-      break;
-    case IBUS_KEY_Return:
-    case IBUS_KEY_ISO_Enter:
-      key.kind = KeyKind::returnKey;
-      break;
-    case IBUS_KEY_KP_Enter:
-      key.kind = KeyKind::keypadEnter;
-      break;
     case IBUS_KEY_BackSpace:
       key.kind = KeyKind::backspace;
       break;
@@ -93,7 +100,7 @@ KeyEvent KeycodeRoute::decode(unsigned keyval, unsigned keycode, unsigned state,
   }
   if (offset_ != 8) {
     key.keycode = keycode + offset_;
-    key.virtualKeyCode = linux_desktop::virtualKeyCode(key.keycode);
+    key.virtualKeyCode = platform::enginePositionOfKey(key.keycode - 8);
   }
   return key;
 }
@@ -153,6 +160,13 @@ class Glue final : public EngineContext {
     ibus_engine_commit_text(engine_, ibus_text_new_from_string(utf8.c_str()));
   }
 
+  bool deleteBeforeCaret(std::size_t characters) override {
+    if (characters == 0 || characters > G_MAXINT) return false;
+    const auto n = static_cast<gint>(characters);
+    ibus_engine_delete_surrounding_text(engine_, -n, static_cast<guint>(n));
+    return true;
+  }
+
   void showPreedit(const std::u16string& text) override {
     const std::string utf8 = utf::utf16ToUtf8(text);
     IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
@@ -164,11 +178,6 @@ class Glue final : public EngineContext {
     // never lost.
     ibus_engine_update_preedit_text_with_mode(engine_, preedit, length, length > 0,
                                               IBUS_ENGINE_PREEDIT_COMMIT);
-  }
-
-  void deleteBeforeCaret(unsigned characters) override {
-    if (characters == 0) return;
-    ibus_engine_delete_surrounding_text(engine_, -static_cast<gint>(characters), characters);
   }
 
   // Clients that can delete text before the caret get the word typed in place. KWin's
@@ -362,12 +371,21 @@ int runEngine(EngineServices services, std::ostream& err) {
   }
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   g_signal_connect_swapped(bus, "disconnected", G_CALLBACK(g_main_loop_quit), loop);
+  // Ended by the daemon or the session: the loop returns, so what is still to be saved is.
+  auto quit = [](gpointer data) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(data));
+    return G_SOURCE_CONTINUE;
+  };
+  const guint term = g_unix_signal_add(SIGTERM, quit, loop);
+  const guint interrupt = g_unix_signal_add(SIGINT, quit, loop);
   IBusFactory* factory = ibus_factory_new(ibus_bus_get_connection(bus));
   g_signal_connect(factory, "create-engine", G_CALLBACK(kavrinCreateEngine), nullptr);
   ibus_factory_add_engine(factory, kEngineName, kavrin_ibus_engine_get_type());
   const std::string name = componentName();
   ibus_bus_request_name(bus, name.c_str(), 0);
   g_main_loop_run(loop);
+  g_source_remove(term);
+  g_source_remove(interrupt);
   g_object_unref(factory);
   g_main_loop_unref(loop);
   g_object_unref(bus);

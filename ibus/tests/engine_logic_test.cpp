@@ -13,6 +13,7 @@
 #include "kavrin/ibus/ibus_engine.h"
 #include "kavrin/ibus/xkb_keymaps.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::ibus {
 namespace {
@@ -26,12 +27,16 @@ class FakeContext final : public EngineContext {
   void commitText(const std::u16string& text) override { committed += utf16ToUtf8(text); }
   void showPreedit(const std::u16string& text) override { preedit = utf16ToUtf8(text); }
   void showLanguage(KeyboardLanguage language) override { shown.push_back(language); }
-  void deleteBeforeCaret(unsigned characters) override {
+  bool deleteBeforeCaret(std::size_t characters) override {
+    if (!deletes) return false;
+    deleted += static_cast<unsigned>(characters);
     std::u32string text = utf::utf8ToUtf32(committed);
-    text.resize(text.size() - std::min<std::size_t>(characters, text.size()));
-    committed = utf::utf16ToUtf8(utf::utf32ToUtf16(text));
-    deleted += characters;
+    text.resize(text.size() - std::min(characters, text.size()));
+    committed.clear();
+    for (char32_t c : text) utf::appendUtf8(committed, c);
+    return true;
   }
+  bool deletes = true;
   unsigned deleted = 0;
   std::string committed;
   std::string preedit;
@@ -321,6 +326,58 @@ TEST_F(EngineLogicTest, TheEnginesOwnCommitShowingLateIsNoChange) {
   EXPECT_EQ(context_.committed, "привет мир ");
 }
 
+TEST_F(EngineLogicTest, TheSentenceWeighsTheReadings) {
+  // "руку" reads "here" on the same keys, a far more frequent word of technical writing:
+  // inside a Russian sentence it stays, whether the sentence is known from the client's
+  // report or from what the engine itself committed.
+  engine(ru);
+  engine().surroundingTextChanged(U"Он поднял ", 10, 10);
+  type("here ");
+  EXPECT_EQ(context_.committed, "руку ");
+  EXPECT_EQ(engine().language(), ru);
+
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  type("Jy gjlyzk here ");
+  EXPECT_EQ(context_.committed, "Он поднял руку ");
+
+  // A word of one letter typed with the English layout in a Russian sentence.
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  engine().surroundingTextChanged(U"Сегодня ", 8, 8);
+  engine().selectLanguage(en);
+  type("z ");
+  EXPECT_EQ(context_.committed, "я ");
+  EXPECT_EQ(engine().language(), ru);
+}
+
+TEST_F(EngineLogicTest, ShortWordsBeforeChangeOnlyWhereTheClientShowsThem) {
+  // Reported by the client: "b z " are deleted and written again as "и я " with the word.
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "и я привет ");
+
+  // No report of the text before the caret: the committed words stay.
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  type("b z ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
+
+  // A client that cannot delete: the same.
+  context_.committed.clear();
+  context_.deletes = false;
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
+}
+
 TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
   languages_ = {en, KeyboardLanguage::german};
   engine(KeyboardLanguage::german);
@@ -333,6 +390,16 @@ TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
 TEST(KeyEventFrom, ClassifiesKeys) {
   EXPECT_EQ(keyEventFrom(IBUS_KEY_space, 57, 0).kind, KeyKind::space);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_KP_Enter, 96, 0).kind, KeyKind::keypadEnter);
+  // Every keysym of the shared boundary list ends a word, as the grab and the monitor say.
+  for (const platform::BoundaryKey& boundary : platform::kBoundaryKeys) {
+    const KeyKind expected = boundary.boundary == platform::Boundary::space ? KeyKind::space
+                             : boundary.boundary == platform::Boundary::returnKey
+                                 ? KeyKind::returnKey
+                                 : KeyKind::keypadEnter;
+    EXPECT_EQ(keyEventFrom(boundary.keysym, boundary.key, 0).kind, expected) << boundary.keysym;
+  }
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_KP_Space, 84, 0).kind, KeyKind::space);
+  EXPECT_EQ(keyEventFrom(IBUS_KEY_ISO_Enter, 28, 0).kind, KeyKind::returnKey);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Shift_L, 42, 0).kind, KeyKind::modifier);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Left, 105, 0).kind, KeyKind::other);
   EXPECT_EQ(keyEventFrom(IBUS_KEY_Tab, 15, 0).kind, KeyKind::other);
@@ -460,6 +527,54 @@ TEST(XkbLanguageKeymaps, TypesEachLanguage) {
   // Keys without text, and control characters.
   EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_Tab, 15, 0)));
   EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_F1, 59, 0)));
+}
+
+}  // namespace
+}  // namespace kavrin::ibus
+
+namespace kavrin::ibus {
+namespace {
+
+// Ukrainian: the engine types with XKB's "ua" layout and decides with hunspell-uk.
+TEST_F(EngineLogicTest, UkrainianTypesItsLayoutAndIsCorrectedInto) {
+  const auto uk = KeyboardLanguage::ukrainian;
+  languages_ = {en, uk};
+  type("ghbdsn ");
+  EXPECT_EQ(context_.committed, "привіт ");
+  EXPECT_EQ(engine().language(), uk);
+  EXPECT_EQ(corrections_, (std::vector<bool>{true}));
+  type("cdsn");  // the engine types Ukrainian now
+  EXPECT_EQ(context_.preedit, "світ");
+  type(" hello ");  // the English word typed in the Ukrainian layout goes back
+  EXPECT_EQ(context_.committed, "привіт світ hello ");
+  EXPECT_EQ(engine().language(), en);
+  EXPECT_FALSE(press(IBUS_KEY_ISO_Next_Group, 42, IBUS_MOD1_MASK));
+  EXPECT_EQ(engine().language(), uk);
+}
+
+TEST_F(EngineLogicTest, RussianAndUkrainianEachGetTheirWords) {
+  languages_ = {en, ru, KeyboardLanguage::ukrainian};
+  type("ghbdtn ");
+  EXPECT_EQ(engine().language(), ru);
+  engine().selectLanguage(en);
+  type("ghbdsn ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+  type("ntrcn ");  // the same in both: it stays in the Ukrainian layout
+  EXPECT_EQ(context_.committed, "привет привіт текст ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+}
+
+TEST(XkbLanguageKeymaps, UkrainianLettersAreWhereXkbPutsThem) {
+  XkbLanguageKeymaps keymaps;
+  const auto uk = KeyboardLanguage::ukrainian;
+  EXPECT_EQ(XkbLanguageKeymaps::layoutName(uk), "ua");
+  ASSERT_TRUE(keymaps.available(uk));
+  const std::pair<unsigned, const char*> keys[] = {{31, "і"}, {27, "ї"}, {40, "є"}, {43, "ґ"},
+                                                   {41, "'"}, {16, "й"}, {52, "ю"}};
+  for (const auto& [scan, letter] : keys) {
+    SCOPED_TRACE(scan);
+    EXPECT_EQ(utf16ToUtf8(*keymaps.text(uk, keyEventFrom('x', scan, 0))), letter);
+  }
 }
 
 }  // namespace

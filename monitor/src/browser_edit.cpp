@@ -1,5 +1,6 @@
 // Browser editors: the Space goes first, then the typed word and its space are selected
-// and the replacement is typed with synthesized keys. Every step is checked against the
+// and the replacement is typed with synthesized keys (the fields offer text and selection
+// but no editing). Every step is checked against the
 // field, and a selection the program made is undone when the editor does not follow.
 
 #include "browser_edit.h"
@@ -15,8 +16,6 @@ namespace kavrin {
 using monitor_detail::length16;
 using platform::AXElement;
 using platform::AXValue;
-using platform::TextMarker;
-using platform::TextMarkerRange;
 namespace ax = platform::ax;
 
 namespace {
@@ -26,48 +25,10 @@ constexpr double kSelectionWait = 0.024;
 constexpr double kSelectionPoll = 0.003;
 constexpr double kConfirmationDelay = 0.012;
 constexpr int kLastRepeatedConfirmation = 3;  // attempts 0..3 repeat: five confirmations
-constexpr std::uint16_t kSynthesizedKeyCode = 255;
 
-bool isSpace(char16_t c) {
-  return c == u' ' || c == u'\u00A0';
-}
-
-bool sameMarkers(const std::optional<TextMarkerRange>& selected, const TextMarkerRange& markers) {
-  return selected && selected->start == markers.start && selected->end == markers.end;
-}
+using platform::isSpaceSeparator;
 
 }  // namespace
-
-std::optional<TextMarkerRange> selectedTextMarkers(platform::Accessibility& ax,
-                                                   const AXElement& field) {
-  auto value = ax.copyAttributeValue(field, ax::kSelectedTextMarkerRange);
-  if (!value) return std::nullopt;
-  if (const auto* range = std::get_if<TextMarkerRange>(&*value)) return *range;
-  return std::nullopt;
-}
-
-std::optional<BrowserMarkers> browserSelectionRange(platform::Accessibility& ax,
-                                                    const AXElement& field,
-                                                    const std::u16string& matching) {
-  auto caretRange = selectedTextMarkers(ax, field);
-  if (!caretRange || !caretRange->end) return std::nullopt;
-
-  // Markers step over user-perceived characters, not UTF-16 units.
-  TextMarker marker = caretRange->end;
-  for (std::size_t i = 0, n = unicode::graphemeCount(matching); i < n; ++i) {
-    auto previous = ax.copyParameterizedAttributeValue(field, ax::kPreviousTextMarkerForTextMarker,
-                                                       AXValue(marker));
-    const TextMarker* step = previous ? std::get_if<TextMarker>(&*previous) : nullptr;
-    if (!step || !*step) return std::nullopt;
-    marker = *step;
-  }
-  const TextMarkerRange word{marker, caretRange->end};
-  auto text =
-      ax.copyParameterizedAttributeValue(field, ax::kStringForTextMarkerRange, AXValue(word));
-  const auto* string = text ? std::get_if<std::u16string>(&*text) : nullptr;
-  if (!string || *string != matching) return std::nullopt;
-  return BrowserMarkers{word, *caretRange};
-}
 
 BrowserEdit::BrowserEdit(EventMonitor& monitor, Target target, int attempt)
     : alive_(monitor.weakSelf()),
@@ -109,7 +70,7 @@ void BrowserEdit::checkSpace() {
   const std::int64_t contextLimit = KeyboardWordEdit::contextLimit;
   const std::int64_t start = std::max<std::int64_t>(0, beforeSpace - contextLimit);
   auto text = m.fieldText(field, start, caret - start);
-  if (!text || text->empty() || !isSpace(text->back())) {
+  if (!text || text->empty() || !isSpaceSeparator(text->back())) {
     m.log(monitor_log::kBrowserSpaceNotVisible);
     return;
   }
@@ -149,17 +110,10 @@ void BrowserEdit::replaceWord(CorrectionPlan plan, char16_t separator, std::int6
   token_ = Range{start, count};
 
   if (start < 0 || m.fieldText(field, start, count) != token) return verificationFailed();
-  if (!m.platform_.tap.preflightPostEventAccess()) return verificationFailed();
-  auto events = makeTextEvents(plan.replacement() + separator);
-  if (!events) return verificationFailed();
   if (!keyboardContextIsCurrent() || m.selection(field) != Range{caret, 0})
     return verificationFailed();
 
-  markers_ = browserSelectionRange(ax, field, token);
-  const bool selected =
-      markers_ ? ax.setAttributeValue(field, ax::kSelectedTextMarkerRange, AXValue(markers_->word))
-               : ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(token_));
-  if (!selected) {
+  if (!ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(token_))) {
     m.log(monitor_log::kBrowserSelectionNotConfirmed);
     return;
   }
@@ -176,32 +130,17 @@ void BrowserEdit::replaceWord(CorrectionPlan plan, char16_t separator, std::int6
     return;
   }
 
-  for (const platform::Event& event : *events) m.platform_.tap.postToPid(target_.pid, event);
+  // The whole text at once: the editor must not interleave anything.
+  if (!m.platform_.keys.typeText(target_.pid, plan.replacement() + separator)) {
+    undoSelection(/*acceptCaretAfterToken=*/false);
+    return verificationFailed();
+  }
 
   // Not cancellable by later keys: once typed, the edit is confirmed or undone.
   plan_ = std::move(plan);
   attempt_ = 0;
   m.platform_.queue.asyncAfter(kConfirmationDelay,
                                [edit = shared_from_this()] { edit->confirm(); });
-}
-
-std::optional<std::vector<platform::Event>> BrowserEdit::makeTextEvents(
-    const std::u16string& text) {
-  auto& tap = monitor_->platform_.tap;
-  platform::EventSource source = tap.createEventSource(platform::EventSourceState::privateState);
-  if (!source) return std::nullopt;
-  auto down = tap.createKeyboardEvent(source, kSynthesizedKeyCode, /*keyDown=*/true);
-  auto up = tap.createKeyboardEvent(source, kSynthesizedKeyCode, /*keyDown=*/false);
-  if (!down || !up) return std::nullopt;
-  std::vector<platform::Event> events{*down, *up};
-  for (platform::Event& event : events) {
-    // The whole text in one event: splitting it would let the editor interleave.
-    event.keyboardSetUnicodeString(text);
-    event.setFlags(0);
-    event.setIntegerValueField(platform::EventField::eventSourceUserData,
-                               EventMonitor::kOwnEventTag);
-  }
-  return events;
 }
 
 // Blocks the main thread for at most the selection wait.
@@ -213,18 +152,11 @@ bool BrowserEdit::waitForSelection() {
   for (;;) {
     const auto current = m.selection(target_.field);
     if (current == token_) return true;
-    if (markers_ && sameMarkers(selectedTextMarkers(m.platform_.ax, target_.field), markers_->word))
-      return true;
     // Still the old caret: the editor has not caught up yet. Anything else is the user.
     if (current != Range{originalCaret, 0}) return false;
     if (queue.now() >= deadline) return false;
     queue.sleep(kSelectionPoll);
   }
-}
-
-bool BrowserEdit::selectionMatchesMarkers() {
-  return markers_ &&
-         sameMarkers(selectedTextMarkers(monitor_->platform_.ax, target_.field), markers_->word);
 }
 
 void BrowserEdit::undoSelection(bool acceptCaretAfterToken) {
@@ -234,7 +166,7 @@ void BrowserEdit::undoSelection(bool acceptCaretAfterToken) {
   // Only the program's own selection is undone; one the user made meanwhile stays.
   const auto current = m.selection(target_.field);
   const bool stillToken =
-      current == token_ || selectionMatchesMarkers() ||
+      current == token_ ||
       (acceptCaretAfterToken && current == Range{token_.location + token_.length, 0});
   if (!stillToken) return;
   putCaret();
@@ -242,12 +174,8 @@ void BrowserEdit::undoSelection(bool acceptCaretAfterToken) {
 
 // The caret back after the token's separator.
 void BrowserEdit::putCaret() {
-  auto& ax = monitor_->platform_.ax;
-  if (markers_)
-    ax.setAttributeValue(target_.field, ax::kSelectedTextMarkerRange, AXValue(markers_->caret));
-  else
-    ax.setAttributeValue(target_.field, ax::kSelectedTextRange,
-                         AXValue(Range{token_.location + token_.length, 0}));
+  monitor_->platform_.ax.setAttributeValue(target_.field, ax::kSelectedTextRange,
+                                           AXValue(Range{token_.location + token_.length, 0}));
 }
 
 // ---- confirming what the editor shows ----
@@ -261,7 +189,7 @@ void BrowserEdit::confirm() {
   const std::u16string& replacement = plan_->replacement();
   const std::int64_t length = length16(replacement) + 1;
   auto text = m.fieldText(field, token_.location, length);
-  const bool confirmed = text && !text->empty() && isSpace(text->back()) &&
+  const bool confirmed = text && !text->empty() && isSpaceSeparator(text->back()) &&
                          std::u16string_view(*text).substr(0, text->size() - 1) == replacement;
   if (confirmed) {
     const bool caretInPlace = m.selection(field) == Range{token_.location + length, 0};
@@ -277,7 +205,7 @@ void BrowserEdit::confirm() {
   }
 
   if (m.frontmostIs(target_.pid) && m.focusedEditableField() == field) {
-    if (m.selection(field) == token_ || selectionMatchesMarkers()) putCaret();
+    if (m.selection(field) == token_) putCaret();
   }
   m.log(monitor_log::kBrowserEditNotConfirmed);
 }

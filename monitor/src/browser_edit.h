@@ -14,30 +14,14 @@
 #include "kavrin/core/language_set.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "kavrin/platform/accessibility.h"
-#include "kavrin/platform/event_tap.h"
 #include "kavrin/platform/main_queue.h"
 
 namespace kavrin {
 
-// The typed word with its separator, and the selection before the program selected it
-// (the caret after the separator), as the field's text markers.
-struct BrowserMarkers {
-  platform::TextMarkerRange word;
-  platform::TextMarkerRange caret;
-};
-
-// The field's selection as text markers, when it offers them.
-std::optional<platform::TextMarkerRange> selectedTextMarkers(platform::Accessibility& ax,
-                                                             const platform::AXElement& field);
-// The markers of the text that ends at the caret, when it is exactly `matching`: one
-// marker step back per user-perceived character, not per UTF-16 unit.
-std::optional<BrowserMarkers> browserSelectionRange(platform::Accessibility& ax,
-                                                    const platform::AXElement& field,
-                                                    const std::u16string& matching);
-
 // Scheduled (cancellable by any key) -> waiting for the space -> planned -> token selected
-// -> typed -> confirming -> applied, or undone and logged. Every step re-checks the field
-// and the keyboard context; each delayed step holds the edit and only weakly the monitor.
+// -> typed with synthesized keys -> confirming -> applied, or undone and logged. Every step
+// re-checks the field and the keyboard context; each delayed step holds the edit and only weakly
+// the monitor.
 class BrowserEdit : public std::enable_shared_from_this<BrowserEdit> {
  public:
   struct Target {
@@ -63,9 +47,7 @@ class BrowserEdit : public std::enable_shared_from_this<BrowserEdit> {
 
   // Helpers of the steps.
   bool keyboardContextIsCurrent();
-  std::optional<std::vector<platform::Event>> makeTextEvents(const std::u16string& text);
   bool waitForSelection();
-  bool selectionMatchesMarkers();
   void undoSelection(bool acceptCaretAfterToken);
   void putCaret();
   void verificationFailed();
@@ -78,7 +60,6 @@ class BrowserEdit : public std::enable_shared_from_this<BrowserEdit> {
   // Known once the word is planned.
   std::optional<CorrectionPlan> plan_;
   Range token_{};  // the typed word and its separator
-  std::optional<BrowserMarkers> markers_;
 };
 
 }  // namespace kavrin

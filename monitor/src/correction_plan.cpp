@@ -1,5 +1,6 @@
 #include "correction_plan.h"
 
+#include <algorithm>
 #include <set>
 
 #include "kavrin/monitor/event_monitor.h"
@@ -12,14 +13,34 @@ std::optional<CorrectionPlan> CorrectionPlan::make(EventMonitor& monitor, std::u
                                                    std::u16string_view context,
                                                    bool contextStartsDocument) {
   const CustomWords personal = monitor.customWords();
-  auto resolution = monitor.resolve(word, current, languages, personal);
+  const std::size_t n = std::min(context.size(), word.size());
+  const std::u16string_view before = context.substr(0, context.size() - n);
+  // The word starts the text read when nothing is before it.
+  const bool beforeStartsDocument = contextStartsDocument;
+  auto resolution =
+      monitor.decision_.resolve(word, current, languages, personal, before, beforeStartsDocument);
   if (!resolution) return std::nullopt;
   std::set<std::u16string> protectedWords;
   if (auto it = personal.find(current); it != personal.end()) protectedWords = it->second;
   std::u16string written =
       monitor.replacement(*resolution, protectedWords, context, contextStartsDocument);
-  if (written == resolution->original) return std::nullopt;
-  return CorrectionPlan(std::move(*resolution), std::move(written));
+  std::u16string original = resolution->original;
+  int earlier = 0;
+  const std::u16string_view untilWord =
+      context.substr(0, context.size() - std::min(context.size(), original.size()));
+  if (auto words = monitor.decision_.earlierWords(untilWord, beforeStartsDocument, current,
+                                                  *resolution, languages, personal)) {
+    bool inWord = false;
+    for (char16_t c : words->original) {
+      const bool space = c == u' ' || c == u'\u00A0';
+      if (!space && !inWord) ++earlier;
+      inWord = !space;
+    }
+    original = words->original + original;
+    written = words->replacement + written;
+  }
+  if (written == original) return std::nullopt;
+  return CorrectionPlan(std::move(*resolution), std::move(original), std::move(written), earlier);
 }
 
 void CorrectionPlan::finish(EventMonitor& monitor, const platform::AXElement& field,

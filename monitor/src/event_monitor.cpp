@@ -8,16 +8,15 @@
 namespace kavrin {
 
 using platform::AXElement;
-using platform::Event;
-using platform::EventType;
+using platform::KeyVerdict;
+using platform::PressedKey;
 
 const std::set<std::string>& EventMonitor::browserEditors() {
-  // Then Chrome's and Chromium's identifiers on an X11 desktop: their desktop-file ids,
-  // which the workspace maps their window class to, and the bare window class where no
-  // desktop entry is installed.
-  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex",
-                                                "google-chrome",     "chromium",
-                                                "Google-chrome",     "Chromium"};
+  // Chrome's and Chromium's application ids: their desktop-file ids, which the workspace
+  // maps their window class to, and the bare window class where no desktop entry is
+  // installed.
+  static const std::set<std::string> editors = {"google-chrome", "chromium", "Google-chrome",
+                                                "Chromium"};
   return editors;
 }
 
@@ -42,7 +41,7 @@ void EventMonitor::log(const monitor_log::Line& line) {
   platform_.log.write(logger_, line.level, line.message);
 }
 
-bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& bundleIdentifier) {
+bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& applicationId) {
   // The observation follows the field whether correction is on or not; its check asks.
   if (trigger != Trigger::fieldObservation && !isEnabled()) return false;
   // The application was judged when its field was chosen (key handler, observation); the
@@ -50,12 +49,12 @@ bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& bun
   const bool judgeApplication = trigger == Trigger::boundaryKey ||
                                 trigger == Trigger::fieldObservation || trigger == Trigger::undoKey;
   if (judgeApplication &&
-      (isOwnApplication(bundleIdentifier) || shouldIgnoreApplication(bundleIdentifier)))
+      (isOwnApplication(applicationId) || shouldIgnoreApplication(applicationId)))
     return false;
-  if (platform_.workspace.isSecureEventInputEnabled()) return false;
+  if (platform_.workspace.secureInputActive()) return false;
   // Browser editors are corrected by their boundary keys alone.
-  if (trigger == Trigger::fieldObservation && bundleIdentifier &&
-      browserEditors().contains(*bundleIdentifier))
+  if (trigger == Trigger::fieldObservation && applicationId &&
+      browserEditors().contains(*applicationId))
     return false;
   return true;
 }
@@ -73,9 +72,9 @@ EventMonitor* EventMonitor::lock(const Weak& weak) {
   return strong ? *strong : nullptr;
 }
 
-bool EventMonitor::isOwnApplication(const std::optional<std::string>& bundleIdentifier) {
+bool EventMonitor::isOwnApplication(const std::optional<std::string>& applicationId) {
   // Two absent identifiers count as the same application.
-  return bundleIdentifier == platform_.workspace.mainBundleIdentifier();
+  return applicationId == platform_.workspace.ownApplicationId();
 }
 
 bool EventMonitor::frontmostIs(platform::ProcessID pid) {
@@ -94,46 +93,20 @@ constexpr double kFocusTimerInterval = 0.18;
 // passed without a key, a focus change or a change in the observed field, and a tick
 // found nothing new: an idle desktop then costs no wake-ups.
 constexpr double kFocusTimerRestAfter = 2.0;
-constexpr platform::EventFlags kModifierMask =
-    platform::kEventFlagMaskShift | platform::kEventFlagMaskControl |
-    platform::kEventFlagMaskAlternate | platform::kEventFlagMaskCommand;
-
-bool isBoundaryKey(std::int64_t keyCode) {
-  return keyCode == platform::keycode::kSpace || keyCode == platform::keycode::kReturn ||
-         keyCode == platform::keycode::kKeypadEnter;
-}
-
 }  // namespace
 
 bool EventMonitor::start() {
-  auto& tapService = platform_.tap;
-  if (tap_) {
-    if (tapService.machPortIsValid(tap_)) {
-      // Running already: only recover a tap the system disabled.
-      if (!tapService.tapIsEnabled(tap_)) tapService.tapEnable(tap_, true);
-      return tapService.tapIsEnabled(tap_);
-    }
-    stop();
-  }
-
-  platform::EventTap tap =
-      tapService.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                           platform::TapOptions::defaultTap,
-                           platform::eventMaskBit(EventType::keyDown), &monitorCallback, this);
-  if (!tap) return false;
-  platform::RunLoopSource source = tapService.createRunLoopSource(tap);
-  if (!source) {
-    tapService.machPortInvalidate(tap);
-    return false;
-  }
-  tap_ = tap;
-  runLoopSource_ = source;
-  tapService.addSourceToMainRunLoop(source);
-  tapService.tapEnable(tap, true);
+  if (running_) return true;
+  Weak weak = weakSelf();
+  const bool grabbed = platform_.keys.start([weak](const PressedKey& press) {
+    EventMonitor* self = lock(weak);
+    return self ? self->handle(press) : KeyVerdict::pass;
+  });
+  if (!grabbed) return false;
+  running_ = true;
 
   lastActivity_ = platform_.queue.now();
   startFocusTimer();
-  Weak weak = weakSelf();
   focusEvents_ = platform_.ax.setFocusChangeHandler([weak] {
     if (EventMonitor* self = lock(weak)) self->noteActivity();
   });
@@ -161,7 +134,7 @@ void EventMonitor::focusTimerFired() {
 void EventMonitor::noteActivity() {
   lastActivity_ = platform_.queue.now();
   // Running already, or the monitor is stopped.
-  if (focusTimer_ || !tap_) return;
+  if (focusTimer_ || !running_) return;
   startFocusTimer();
   // What changed is looked at now, not a tick later; outside the caller, which may be
   // the key handler holding a key.
@@ -185,26 +158,11 @@ void EventMonitor::stop() {
   if (focusEvents_) platform_.ax.setFocusChangeHandler({});
   focusEvents_ = false;
   stopObservingField();
-  if (runLoopSource_) platform_.tap.removeSourceFromMainRunLoop(runLoopSource_);
-  if (tap_) platform_.tap.machPortInvalidate(tap_);
-  runLoopSource_ = {};
-  tap_ = {};
+  if (running_) platform_.keys.stop();
+  running_ = false;
 }
 
-Event* EventMonitor::monitorCallback(EventType type, Event* event, void* userInfo) {
-  if (!userInfo) return event;
-  return static_cast<EventMonitor*>(userInfo)->handle(type, event);
-}
-
-Event* EventMonitor::handle(EventType type, Event* event) {
-  if (type == EventType::tapDisabledByTimeout || type == EventType::tapDisabledByUserInput) {
-    // The system disabled the tap (a slow callback, for example): take it back.
-    if (tap_) platform_.tap.tapEnable(tap_, true);
-    return event;
-  }
-  if (type != EventType::keyDown || !event) return event;
-  if (event->integerValueField(platform::EventField::eventSourceUserData) == kOwnEventTag)
-    return event;
+KeyVerdict EventMonitor::handle(const PressedKey& press) {
   noteActivity();
 
   // Typing on means the browser check would race with the user: drop it.
@@ -213,12 +171,13 @@ Event* EventMonitor::handle(EventType type, Event* event) {
     pendingBrowserCorrection_.reset();
   }
 
-  const std::int64_t keyCode = event->integerValueField(platform::EventField::keyboardEventKeycode);
-  if (keyCode == platform::keycode::kPause) return handleUndoKey(*event) ? nullptr : event;
+  if (press.key == platform::key::kPause)
+    return handleUndoKey(press) ? KeyVerdict::swallow : KeyVerdict::pass;
   // Nothing but the separator may come between a correction and its undo.
   undo_->forget();
-  if (!isBoundaryKey(keyCode)) return event;
-  const bool isSpace = keyCode == platform::keycode::kSpace;
+  const std::optional<platform::Boundary> boundary = press.boundary();
+  if (!boundary) return KeyVerdict::pass;
+  const bool isSpace = *boundary == platform::Boundary::space;
 
   if (!reportedBoundary_) {
     reportedBoundary_ = true;
@@ -226,73 +185,74 @@ Event* EventMonitor::handle(EventType type, Event* event) {
   }
 
   const auto front = platform_.workspace.frontmostApplication();
-  const std::optional<std::string> bundle = front ? front->bundleIdentifier : std::nullopt;
-  if (!mayAct(Trigger::boundaryKey, bundle)) {
+  const std::optional<std::string> appId = front ? front->applicationId : std::nullopt;
+  if (!mayAct(Trigger::boundaryKey, appId)) {
     log(monitor_log::kInactiveOrProtected);
-    return event;
+    return KeyVerdict::pass;
   }
 
-  // Caps Lock and the other flag bits play no part.
-  const platform::EventFlags modifiers = event->flags() & kModifierMask;
-  if (isSpace && modifiers == platform::kEventFlagMaskAlternate) {
-    if (!searchEnabled()) {
+  // Caps Lock plays no part.
+  const platform::Modifiers modifiers = press.shortcutModifiers();
+  if (isSpace && modifiers == platform::kAlt) {
+    // Only a held Alt+Space is the quick search's: another program may own the shortcut.
+    if (!searchEnabled() || !press.held) {
       judgedSeparatorPending_ = true;
-      return event;
+      return KeyVerdict::pass;
     }
     Weak weak = weakSelf();
     platform_.queue.async([weak] {
       if (EventMonitor* self = lock(weak)) self->showSearch();
     });
-    return nullptr;
+    return KeyVerdict::swallow;
   }
   if (modifiers != 0) {
     // A modified boundary keeps its word; the space or line it may type must not bring
     // the correction back through the field observation.
     judgedSeparatorPending_ = true;
-    return event;
+    return KeyVerdict::pass;
   }
 
   const auto current = inputSources_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
-  if (!current || !languages.contains(*current)) return event;
+  if (!current || !languages.contains(*current)) return KeyVerdict::pass;
 
-  if (front && isSpace && bundle && browserEditors().contains(*bundle)) {
+  if (front && isSpace && appId && browserEditors().contains(*appId)) {
     AXElement field = focusedEditableField();
     auto range = field ? selection(field) : std::nullopt;
     if (!range || range->length != 0) {
       log(monitor_log::kBrowserNoCaret);
-      return event;
+      return KeyVerdict::pass;
     }
     // The space is delivered first; the check waits for it to show in the field.
     pendingBrowserCorrection_ = scheduleBrowserCorrection(field, range->location, *current,
                                                           languages, front->processIdentifier, 0);
     platform_.queue.asyncAfter(monitor_detail::kBrowserSpaceCheckDelay, pendingBrowserCorrection_);
-    return event;
+    return KeyVerdict::pass;
   }
 
   // Synchronously, so that the boundary key reaches the application after the fix.
   judgedSeparatorPending_ = true;
   correctPrecedingWord(*current, languages, /*afterInsertedSpace=*/false);
-  return event;
+  return KeyVerdict::pass;
 }
 
-bool EventMonitor::handleUndoKey(const Event& event) {
+bool EventMonitor::handleUndoKey(const PressedKey& press) {
   // Whatever follows, the key ends what it could have taken back unless it acts on it.
   const auto front = platform_.workspace.frontmostApplication();
-  const std::optional<std::string> bundle = front ? front->bundleIdentifier : std::nullopt;
+  const std::optional<std::string> appId = front ? front->applicationId : std::nullopt;
   auto leaveAlone = [this] {
     undo_->forget();
     return false;
   };
   if (!undoKeyEnabled()) return leaveAlone();
   // Shift+Pause and the other combinations belong to other commands.
-  if ((event.flags() & kModifierMask) != 0) return leaveAlone();
-  if (!mayAct(Trigger::undoKey, bundle)) {
+  if (press.shortcutModifiers() != 0 || !press.held) return leaveAlone();
+  if (!mayAct(Trigger::undoKey, appId)) {
     log(monitor_log::kUndoInactive);
     return leaveAlone();
   }
   // Browser editors are edited through typed keys, which cannot be checked the same way.
-  if (bundle && browserEditors().contains(*bundle)) return leaveAlone();
+  if (appId && browserEditors().contains(*appId)) return leaveAlone();
   const auto current = inputSources_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
   if (!current || !languages.contains(*current)) return leaveAlone();

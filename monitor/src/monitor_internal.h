@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kavrin/core/unicode.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::monitor_detail {
 
@@ -15,9 +16,9 @@ inline std::int64_t length16(std::u16string_view text) {
   return static_cast<std::int64_t>(text.size());
 }
 
-// The separators a boundary leaves after a word: space, no-break space, line breaks.
+// The separators a boundary leaves after a word: the platform's one list.
 inline bool isAcceptedSeparator(std::u16string_view text) {
-  return text == u" " || text == u"\u00A0" || text == u"\n" || text == u"\r";
+  return platform::isBoundarySeparator(text);
 }
 
 // Letters, numbers and "_" continue a word: a caret before one of them is inside a word.

@@ -30,8 +30,11 @@ std::size_t closingTailLength(std::u16string_view word) {
   return t;
 }
 
-// The word a taken-back correction teaches: lower case, without closing punctuation.
+// The word a taken-back correction teaches: lower case, without closing punctuation. When
+// the short words before it were changed with it, the word is the last of them.
 std::u16string learnable(std::u16string_view typed) {
+  if (const std::size_t space = typed.find_last_of(u" \u00A0"); space != std::u16string_view::npos)
+    typed.remove_prefix(space + 1);
   return unicode::toLower(typed.substr(0, typed.size() - closingTailLength(typed)));
 }
 
@@ -80,8 +83,9 @@ bool UndoKey::takeBack(const AXElement& field, const Correction& c) {
   if (!replace(field, c.wordStart, c.written, c.typed, *caret)) return false;
   selectLayout(c.typedIn);
   if (monitor_.learnFromUndo()) {
+    // Only a word that was changed teaches: when just the short words before it were.
     const std::u16string word = learnable(c.typed);
-    if (!word.empty()) monitor_.learnWord(c.typedIn, word);
+    if (!word.empty() && word != learnable(c.written)) monitor_.learnWord(c.typedIn, word);
   }
   monitor_.log(monitor_log::kUndoApplied);
   return true;
@@ -190,9 +194,11 @@ bool UndoKey::replace(const AXElement& field, std::int64_t wordStart, const std:
 }
 
 void UndoKey::selectLayout(KeyboardLanguage language) {
-  // The edit has just confirmed that the field has focus.
-  if (monitor_.inputSources_.currentLayoutLanguage() != language)
-    monitor_.inputSources_.select(language);
+  // The edit has just confirmed that the field has focus. Selected even when the layout
+  // seems to be that language already: a Pause pressed while the correction still held
+  // Space reports the group of its press, from before the correction switched it, so the
+  // layout really is the other one. Selecting the current layout again changes nothing.
+  monitor_.inputSources_.select(language);
 }
 
 }  // namespace kavrin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "kavrin/core/keyboard_word_edit.h"
 #include "kavrin/core/language_detector.h"
@@ -33,6 +34,106 @@ constexpr std::size_t kShort = 3;
 // an abbreviation.
 constexpr std::size_t kAbbreviation = 2;
 constexpr bool kShortNeedsUse = false;
+// What an everyday word counts as at least, per million.
+constexpr double kEverydayUse = 100.0;
+
+// The commonest words of everyday speech, which documentation rarely uses ("ты", "руку").
+const std::unordered_set<std::u16string>& everydayWords(KeyboardLanguage language) {
+  static const std::unordered_set<std::u16string> none;
+  static const std::unordered_set<std::u16string> english = {
+      u"i",       u"you",    u"he",        u"she",       u"it",      u"we",      u"they",
+      u"me",      u"him",    u"her",       u"us",        u"them",    u"my",      u"your",
+      u"his",     u"its",    u"our",       u"their",     u"a",       u"an",      u"the",
+      u"and",     u"but",    u"or",        u"so",        u"if",      u"then",    u"yes",
+      u"no",      u"not",    u"oh",        u"ok",        u"okay",    u"hi",      u"hey",
+      u"do",      u"did",    u"does",      u"be",        u"am",      u"is",      u"are",
+      u"was",     u"were",   u"been",      u"have",      u"has",     u"had",     u"will",
+      u"would",   u"can",    u"could",     u"should",    u"must",    u"may",     u"might",
+      u"go",      u"went",   u"come",      u"came",      u"get",     u"got",     u"say",
+      u"said",    u"tell",   u"told",      u"know",      u"knew",    u"think",   u"thought",
+      u"see",     u"saw",    u"look",      u"want",      u"like",    u"love",    u"need",
+      u"feel",    u"felt",   u"make",      u"made",      u"take",    u"took",    u"give",
+      u"gave",    u"let",    u"put",       u"keep",      u"call",    u"ask",     u"try",
+      u"mean",    u"leave",  u"left",      u"stay",      u"wait",    u"sorry",   u"please",
+      u"thanks",  u"here",   u"there",     u"now",       u"just",    u"really",  u"very",
+      u"too",     u"well",   u"back",      u"out",       u"up",      u"down",    u"over",
+      u"on",      u"in",     u"at",        u"to",        u"of",      u"for",     u"with",
+      u"from",    u"by",     u"about",     u"this",      u"that",    u"what",    u"who",
+      u"how",     u"why",    u"when",      u"where",     u"all",     u"some",    u"any",
+      u"one",     u"two",    u"day",       u"night",     u"time",    u"home",    u"house",
+      u"man",     u"woman",  u"kids",      u"mum",       u"mom",     u"dad",     u"friend",
+      u"people",  u"today",  u"tomorrow",  u"yesterday", u"tonight", u"morning", u"good",
+      u"bad",     u"nice",   u"great",     u"little",    u"big",     u"old",     u"new",
+      u"right",   u"sure",   u"hand",      u"eyes",      u"head",    u"door",    u"car",
+      u"dog",     u"cat",    u"food",      u"water",     u"money",   u"work",    u"school",
+      u"job",     u"life",   u"girl",      u"boy",       u"baby",    u"bed",     u"room",
+      u"way",     u"thing",  u"something", u"nothing",   u"never",   u"always",  u"again",
+      u"still",   u"maybe",  u"much",      u"many",      u"more",    u"lot",     u"off",
+      u"after",   u"before", u"because",   u"than",      u"mother",  u"father",  u"sister",
+      u"brother", u"dinner", u"lunch",     u"breakfast"};
+  static const std::unordered_set<std::u16string> russian = {
+      u"я",       u"ты",     u"он",      u"она",     u"оно",    u"мы",      u"вы",    u"они",
+      u"меня",    u"тебя",   u"его",     u"её",      u"ее",     u"нас",     u"вас",   u"их",
+      u"мне",     u"тебе",   u"ему",     u"ей",      u"нам",    u"вам",     u"им",    u"мой",
+      u"моя",     u"моё",    u"мои",     u"твой",    u"твоя",   u"твои",    u"наш",   u"ваш",
+      u"свой",    u"себя",   u"себе",    u"и",       u"а",      u"но",      u"или",   u"да",
+      u"нет",     u"не",     u"ни",      u"же",      u"бы",     u"ли",      u"вот",   u"ну",
+      u"так",     u"как",    u"что",     u"кто",     u"где",    u"куда",    u"когда", u"почему",
+      u"зачем",   u"тут",    u"там",     u"здесь",   u"сейчас", u"потом",   u"уже",   u"ещё",
+      u"еще",     u"тоже",   u"очень",   u"только",  u"просто", u"может",   u"можно", u"нужно",
+      u"надо",    u"был",    u"была",    u"было",    u"были",   u"буду",    u"будет", u"сказал",
+      u"сказала", u"знаю",   u"думаю",   u"хочу",    u"хочешь", u"могу",    u"давай", u"спасибо",
+      u"привет",  u"пока",   u"хорошо",  u"ладно",   u"день",   u"дом",     u"домой", u"дома",
+      u"время",   u"раз",    u"рука",    u"руку",    u"руки",   u"голова",  u"глаза", u"мама",
+      u"папа",    u"друг",   u"люди",    u"сегодня", u"завтра", u"вчера",   u"утром", u"вечером",
+      u"ночью",   u"всё",    u"все",     u"весь",    u"вся",    u"это",     u"этот",  u"эта",
+      u"тот",     u"та",     u"то",      u"сам",     u"сама",   u"один",    u"два",   u"три",
+      u"в",       u"на",     u"с",       u"к",       u"у",      u"о",       u"по",    u"за",
+      u"из",      u"от",     u"до",      u"для",     u"про",    u"без",     u"под",   u"при",
+      u"через",   u"после",  u"чтобы",   u"если",    u"потому", u"тогда",   u"вдруг", u"снова",
+      u"опять",   u"всегда", u"никогда", u"ничего",  u"много",  u"человек", u"жизнь", u"работа",
+      u"деньги",  u"машина", u"дверь",   u"окно",    u"вода",   u"шею",     u"ушёл",  u"пришёл",
+      u"две",     u"ночь",   u"брат",    u"сестра",  u"сын",    u"дочь",    u"муж",   u"жена"};
+  if (language == KeyboardLanguage::english) return english;
+  if (language == KeyboardLanguage::russian) return russian;
+  return none;
+}
+
+// The words of one letter (lower case) each language has.
+bool isOneLetterWord(char16_t c, KeyboardLanguage language) {
+  switch (language) {
+    case KeyboardLanguage::english:
+      return c == u'a' || c == u'i';
+    case KeyboardLanguage::russian:
+      return std::u16string_view(u"авиксоуя").find(c) != std::u16string_view::npos;
+    case KeyboardLanguage::spanish:
+      return std::u16string_view(u"aeouy").find(c) != std::u16string_view::npos;
+    case KeyboardLanguage::french:
+      return c == u'a' || c == u'y' || c == u'à';
+    default:
+      return false;
+  }
+}
+
+// The ends of a sentence.
+bool endsSentence(char16_t c) {
+  return c == u'.' || c == u'!' || c == u'?' || c == u'\u2026';
+}
+
+std::u16string_view withoutMarks(std::u16string_view token, std::size_t* lead = nullptr) {
+  const std::u16string& closing = WordResolver::closingPunctuation();
+  std::size_t start = 0;
+  while (start < token.size() &&
+         (KeyboardWordEdit::openingMarks.find(token[start]) != std::u16string::npos ||
+          token[start] == u'\'' || token[start] == u'\u2018'))
+    ++start;
+  token.remove_prefix(start);
+  while (!token.empty() && (closing.find(token.back()) != std::u16string::npos ||
+                            token.back() == u'"' || token.back() == u'\''))
+    token.remove_suffix(1);
+  if (lead) *lead = start;
+  return token;
+}
 
 // Letters, then at most the closing marks a word may be typed with ("ie,").
 bool lettersThenClosing(std::u16string_view word) {
@@ -184,7 +285,12 @@ std::optional<double> WordDecision::frequency(std::u16string_view word, Keyboard
   const std::u16string& closing = WordResolver::closingPunctuation();
   while (!word.empty() && closing.find(word.back()) != std::u16string::npos) word.remove_suffix(1);
   if (word.empty()) return 0.0;
-  return spellChecker_.frequency(word, *identifier);
+  std::optional<double> f = spellChecker_.frequency(word, *identifier);
+  if (f && *f < kEverydayUse) {
+    const auto& everyday = everydayWords(language);
+    if (!everyday.empty() && everyday.contains(unicode::toLower(word))) f = kEverydayUse;
+  }
+  return f;
 }
 
 bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
@@ -194,7 +300,80 @@ bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage la
 
 bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                                    const LanguageSet& languages, bool quoted) {
+  return isPlausibleWord(word, language, languages, quoted, std::nullopt);
+}
+
+bool WordDecision::isWordOf(std::u16string_view word, KeyboardLanguage language,
+                            const CustomWords& personal) {
+  if (word.empty()) return false;
+  const std::u16string w(word);
+  if (auto it = personal.find(language); it != personal.end() && it->second.contains(w))
+    return true;
+  if (LanguageDetector::words(language).contains(w)) return true;
+  if (word.size() == 1) return isOneLetterWord(word[0], language);
+  const auto& everyday = everydayWords(language);
+  if (everyday.contains(w)) return true;
+  const std::optional<double> used = frequency(word, language);
+  // Two or three letters read some word of almost any dictionary: they must be in use.
+  if (letterCount(word) <= kShort) return used ? *used >= kCommonUse : isKnownWord(word, language);
+  if (used && *used >= kAttested) return true;
+  return isKnownWord(word, language);
+}
+
+bool WordDecision::isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
+                                   const LanguageSet& languages, bool quoted,
+                                   std::optional<KeyboardLanguage> sentence) {
+  // An opening quotation mark typed before a word ("\"At", read from its key as "'at"): the
+  // word is what counts.
+  if (!quoted && word.size() > 2 &&
+      (word[0] == u'"' || word[0] == u'\'' || word[0] == u'\u201C' || word[0] == u'\u00AB' ||
+       word[0] == u'(') &&
+      lettersThenClosing(word.substr(1)))
+    return isPlausibleWord(word.substr(1), language, languages, quoted, sentence);
   const std::optional<double> own = frequency(word, language);
+  const LanguageDetector keys;
+  // The same keys read in another language, or none.
+  auto readingIn = [&](KeyboardLanguage other) -> std::optional<std::u16string> {
+    auto presses = keys.physicalPresses(word, language);
+    if (!presses) return std::nullopt;
+    std::vector<std::uint16_t> codes;
+    codes.reserve(presses->size());
+    for (const PhysicalKeyPress& p : *presses) codes.push_back(p.keyCode);
+    return keys.word(codes, other);
+  };
+  if (sentence && *sentence == language) {
+    // A word of the sentence's own language: known is enough.
+    if (lettersThenClosing(word) && (isKnownWord(word, language) || (own && *own >= kAttested)))
+      return true;
+  } else if (sentence && !quoted && languages.contains(*sentence)) {
+    // Typed with the layout of another language than the sentence's: the keys mean a word
+    // of the sentence's language when they make one.
+    if (auto reading = readingIn(*sentence)) {
+      const std::u16string_view core = withoutMarks(*reading);
+      if (!core.empty() && letterCount(core) == core.size() &&
+          (core.size() == reading->size() || letterCount(*reading) == reading->size() ||
+           core.size() >= 2) &&
+          (isWordOf(core, *sentence, {}) ||
+           (core.size() > kAbbreviation && isKnownWord(core, *sentence))))
+        return false;
+    }
+  }
+  if (!quoted && sentence != language && !lettersThenClosing(word)) {
+    // Punctuation keys inside or at the end of a reading that another layout reads as a
+    // word of letters only ("gm." is "пью", "ve;" is "муж"): the word wins unless what is
+    // left of the reading is itself a word in common use ("it." is not "шею").
+    const std::u16string_view core = withoutMarks(word);
+    const double coreUse = core.empty() || letterCount(core) != core.size()
+                               ? 0.0
+                               : frequency(core, language).value_or(0.0);
+    for (KeyboardLanguage other : languages) {
+      if (other == language) continue;
+      auto reading = readingIn(other);
+      if (!reading || reading->size() < 2 || letterCount(*reading) != reading->size()) continue;
+      if (!isKnownWord(*reading, other) && !isWordOf(*reading, other, {})) continue;
+      if (coreUse < kCommonUse || coreUse < frequency(*reading, other).value_or(0.0)) return false;
+    }
+  }
   // Known to the dictionary, or seen often enough in real text of the language ("gtk",
   // "TLS" are what their writers meant, whatever the dictionary says).
   bool attested = own && *own >= kAttested && lettersThenClosing(word);
@@ -251,8 +430,13 @@ WordValidator WordDecision::validator(const LanguageSet& languages) {
 }
 
 WordValidator WordDecision::validator(const LanguageSet& languages, KeyboardLanguage current) {
-  return [this, languages, current](std::u16string_view word, KeyboardLanguage language) {
-    return isPlausibleWord(word, language, languages, language != current);
+  return validator(languages, current, std::nullopt);
+}
+
+WordValidator WordDecision::validator(const LanguageSet& languages, KeyboardLanguage current,
+                                      std::optional<KeyboardLanguage> sentence) {
+  return [this, languages, current, sentence](std::u16string_view word, KeyboardLanguage language) {
+    return isPlausibleWord(word, language, languages, language != current, sentence);
   };
 }
 
@@ -260,8 +444,185 @@ std::optional<WordResolution> WordDecision::resolve(std::u16string_view word,
                                                     KeyboardLanguage current,
                                                     const LanguageSet& languages,
                                                     const CustomWords& personal) {
-  auto resolution =
-      WordResolver::resolve(word, current, languages, personal, validator(languages, current));
+  return resolveInSentence(word, current, languages, personal, std::nullopt);
+}
+
+std::optional<WordResolution> WordDecision::resolve(
+    std::u16string_view word, KeyboardLanguage current, const LanguageSet& languages,
+    const CustomWords& personal, std::u16string_view before, bool beforeStartsDocument) {
+  return resolveInSentence(word, current, languages, personal,
+                           sentenceLanguage(before, beforeStartsDocument, languages, personal));
+}
+
+std::optional<KeyboardLanguage> WordDecision::sentenceLanguage(std::u16string_view before,
+                                                               bool beforeStartsDocument,
+                                                               const LanguageSet& languages,
+                                                               const CustomWords& personal) {
+  std::array<int, kAllKeyboardLanguages.size()> votes{};
+  const LanguageDetector keys;
+  std::size_t end = before.size();
+  while (end > 0) {
+    while (end > 0 && unicode::isWhiteSpace(before[end - 1])) {
+      const char16_t c = before[end - 1];
+      if (c == u'\n' || c == u'\r' || c == u'\u2029') {
+        end = 0;
+        break;
+      }
+      --end;
+    }
+    if (end == 0) break;
+    std::size_t start = end;
+    while (start > 0 && !unicode::isWhiteSpace(before[start - 1])) --start;
+    const std::u16string_view token = before.substr(start, end - start);
+    // The previous sentence ends here; a word cut off by the start of what was read says
+    // nothing.
+    if (endsSentence(token.back()) && end != before.size()) break;
+    if (start == 0 && !beforeStartsDocument) break;
+    end = start;
+    if (endsSentence(token.back())) break;
+    const std::u16string_view core = withoutMarks(token);
+    if (core.empty() || letterCount(core) != core.size()) continue;
+    const std::u16string lower = unicode::toLower(core);
+    for (KeyboardLanguage language : languages) {
+      if (!keys.physicalPresses(lower, language)) continue;
+      if (isWordOf(lower, language, personal)) ++votes[static_cast<std::size_t>(language)];
+    }
+  }
+  std::optional<KeyboardLanguage> best;
+  int most = 0;
+  bool tie = false;
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    const int v = votes[static_cast<std::size_t>(language)];
+    if (v > most) {
+      most = v;
+      best = language;
+      tie = false;
+    } else if (v == most && v > 0) {
+      tie = true;
+    }
+  }
+  if (tie) return std::nullopt;
+  return best;
+}
+
+std::optional<WordResolution> WordDecision::resolveInSentence(
+    std::u16string_view word, KeyboardLanguage current, const LanguageSet& languages,
+    const CustomWords& personal, std::optional<KeyboardLanguage> sentence) {
+  // The Russian layout's quotation mark is Shift+2, "@" on the US layout: a Russian word
+  // typed with the English layout opens its quotation with it ("@Ytn" is "\"Нет").
+  if (current == KeyboardLanguage::english && languages.contains(KeyboardLanguage::russian) &&
+      word.size() > 2 && word[0] == u'@' && word[1] != u'@') {
+    auto quoted = resolveInSentence(word.substr(1), current, languages, personal, sentence);
+    if (quoted && quoted->corrected && quoted->language == KeyboardLanguage::russian) {
+      quoted->text.insert(0, u"\"");
+      quoted->original = std::u16string(word);
+      return quoted;
+    }
+  }
+  const LanguageDetector keys;
+  std::size_t lead = 0;
+  const std::u16string_view core = withoutMarks(word, &lead);
+  const std::u16string_view head = word.substr(0, lead);
+  const std::u16string_view tail = word.substr(lead + core.size());
+  const auto personalWord = [&](std::u16string_view w, KeyboardLanguage language) {
+    const auto it = personal.find(language);
+    return it != personal.end() && it->second.contains(unicode::toLower(w));
+  };
+  auto resolution = WordResolver::resolve(word, current, languages, personal,
+                                          validator(languages, current, sentence));
+  // A built-in word of the layout's language outranks any dictionary word read from the
+  // same keys: inside a sentence of another language, the word of that language the keys
+  // read is weighed as the user's own ("here" in a Russian sentence is "руку").
+  if (!(resolution && resolution->corrected) && sentence && *sentence != current &&
+      languages.contains(*sentence) && core.size() > kAbbreviation &&
+      letterCount(core) == core.size() && !isShortCapitals(core) && !personalWord(core, current) &&
+      LanguageDetector::words(current).contains(unicode::toLower(core))) {
+    if (auto presses = keys.physicalPresses(core, current)) {
+      std::vector<std::uint16_t> codes;
+      for (const PhysicalKeyPress& p : *presses) codes.push_back(p.keyCode);
+      if (auto reading = keys.word(codes, *sentence); reading &&
+                                                      letterCount(*reading) == reading->size() &&
+                                                      isWordOf(*reading, *sentence, personal)) {
+        CustomWords weighed = personal;
+        weighed[*sentence].insert(*reading);
+        if (auto r = WordResolver::resolve(word, current, languages, weighed,
+                                           validator(languages, current, sentence));
+            r && r->corrected && r->language == *sentence)
+          resolution = std::move(r);
+      }
+    }
+  }
+  const bool whole = resolution && resolution->corrected;
+  // One letter, in a sentence of another language: its word of one letter ("z" is "я").
+  if (!whole && sentence && *sentence != current && languages.contains(*sentence) &&
+      core.size() == 1 && unicode::isAlphabetic(core[0]) && !personalWord(core, current)) {
+    if (auto presses = keys.physicalPresses(core, current)) {
+      if (auto c = keys.character((*presses)[0].keyCode, *sentence);
+          c && isOneLetterWord(*c, *sentence)) {
+        std::u16string text(head);
+        // The English word of one letter "I" is always a capital.
+        const bool capital = *sentence == KeyboardLanguage::english && *c == u'i';
+        text += capital ? std::u16string(u"I")
+                        : WordResolver::applyingCase(std::u16string(1, *c), *presses);
+        text += tail;
+        return WordResolution{std::move(text), std::u16string(word), *sentence, true};
+      }
+    }
+  }
+  // A hyphenated word is one word: its parts are read together ("rnj-nj" is "кто-то").
+  if (!whole && core.find(u'-') != std::u16string_view::npos && core.front() != u'-' &&
+      core.back() != u'-' && letterCount(core) + 3 >= core.size()) {
+    std::vector<std::u16string_view> parts;
+    for (std::size_t from = 0;;) {
+      const std::size_t dash = core.find(u'-', from);
+      parts.push_back(core.substr(from, dash - from));
+      if (dash == std::u16string_view::npos) break;
+      from = dash + 1;
+    }
+    const auto allWords = [&](const std::vector<std::u16string>& ps, KeyboardLanguage language,
+                              bool quoted) {
+      for (const auto& p : ps)
+        if (p.empty() || !isPlausibleWord(p, language, languages, quoted, sentence)) return false;
+      return true;
+    };
+    std::vector<std::u16string> typed;
+    bool typeable = true;
+    for (auto p : parts) {
+      typed.push_back(unicode::toLower(p));
+      typeable = typeable && !p.empty() && keys.physicalPresses(p, current).has_value();
+    }
+    // A dictionary accepts a hyphenated word when it accepts its parts: the parts decide.
+    if (typeable && !personalWord(core, current) && !allWords(typed, current, false)) {
+      for (KeyboardLanguage other : languages) {
+        if (other == current) continue;
+        std::u16string joined;
+        std::u16string joinedLower;
+        std::vector<std::u16string> read;
+        bool ok = true;
+        for (std::size_t i = 0; i < parts.size() && ok; ++i) {
+          auto presses = keys.physicalPresses(parts[i], current);
+          std::vector<std::uint16_t> codes;
+          for (const PhysicalKeyPress& p : *presses) codes.push_back(p.keyCode);
+          auto reading = keys.word(codes, other);
+          ok = reading && letterCount(*reading) == reading->size();
+          if (!ok) break;
+          if (i > 0) {
+            joined += u'-';
+            joinedLower += u'-';
+          }
+          joined += WordResolver::applyingCase(*reading, *presses);
+          joinedLower += *reading;
+          read.push_back(*reading);
+        }
+        if (!ok) continue;
+        if (isKnownWord(joinedLower, other) || allWords(read, other, true)) {
+          return WordResolution{std::u16string(head) + joined + std::u16string(tail),
+                                std::u16string(word), other, true};
+        }
+      }
+    }
+  }
+
   // "GBK", "FHS": a short word in capitals is an abbreviation, unless the other layout's
   // reading is itself seen in real text ("ПЗП" is "GPG") or is a word the user or the
   // built-in lists know.
@@ -287,6 +648,69 @@ std::optional<WordResolution> WordDecision::resolve(std::u16string_view word,
   if (!resolution && !word.empty())
     resolution = WordResolution{std::u16string(word), std::u16string(word), current, false};
   return resolution;
+}
+
+std::optional<WordDecision::EarlierWords> WordDecision::earlierWords(
+    std::u16string_view before, bool beforeStartsDocument, KeyboardLanguage current,
+    const WordResolution& decided, const LanguageSet& languages, const CustomWords& personal) {
+  // The words before change into the language of the word: the one it was corrected to,
+  // typed with the same layout; or, for a word left alone, its own, when they were typed
+  // with another layout before it was switched ("Ш think" is "I think").
+  const KeyboardLanguage target = decided.corrected ? decided.language : current;
+  if (decided.corrected && decided.language == current) return std::nullopt;
+  const LanguageDetector keys;
+  if (!decided.corrected) {
+    const std::u16string_view core = withoutMarks(decided.original);
+    if (core.size() < 2 || letterCount(core) != core.size() ||
+        !isWordOf(unicode::toLower(core), current, personal))
+      return std::nullopt;
+  }
+  // The layout a word before was typed with.
+  const auto layoutOf = [&](std::u16string_view core) -> std::optional<KeyboardLanguage> {
+    if (decided.corrected) return current;
+    for (KeyboardLanguage language : languages) {
+      if (language != current && keys.physicalPresses(core, language)) return language;
+    }
+    return std::nullopt;
+  };
+  constexpr int kMostWords = 2;
+  std::size_t start = before.size();
+  std::vector<std::pair<std::size_t, std::u16string>> changed;  // start of each, its text
+  std::vector<std::size_t> ends;
+  for (int n = 0; n < kMostWords; ++n) {
+    std::size_t end = start;
+    // Words of one line, apart by spaces.
+    while (end > 0 && (before[end - 1] == u' ' || before[end - 1] == u'\u00A0')) --end;
+    if (end == start || end == 0) break;
+    std::size_t b = end;
+    while (b > 0 && !unicode::isWhiteSpace(before[b - 1])) --b;
+    if (b == 0 && !beforeStartsDocument) break;
+    const std::u16string_view token = before.substr(b, end - b);
+    if (endsSentence(token.back())) break;
+    const std::u16string_view core = withoutMarks(token);
+    if (core.empty() || letterCount(core) > kShort) break;
+    // Typed with the layout of the word when it was corrected; with another one (the
+    // layout was switched after them) when it was not.
+    if (!decided.corrected && keys.physicalPresses(core, current)) break;
+    const std::optional<KeyboardLanguage> layout = layoutOf(core);
+    if (!layout) break;
+    auto r = resolveInSentence(token, *layout, languages, personal, target);
+    if (!r || !r->corrected || r->language != target) break;
+    changed.emplace_back(b, r->text);
+    ends.push_back(end);
+    start = b;
+  }
+  if (changed.empty()) return std::nullopt;
+  EarlierWords out;
+  out.start = start;
+  out.original = std::u16string(before.substr(start));
+  // Rebuilt from the left: each word's new text, then what followed it as typed.
+  for (std::size_t i = changed.size(); i-- > 0;) {
+    out.replacement += changed[i].second;
+    const std::size_t next = i == 0 ? before.size() : changed[i - 1].first;
+    out.replacement += before.substr(ends[i], next - ends[i]);
+  }
+  return out;
 }
 
 namespace {

@@ -1,9 +1,8 @@
 // Browser editors: the Space is delivered first, the word is then selected and retyped
-// with synthesized key events, each step checked against the field.
+// with synthesized keys, each step checked against the field.
 
 #include <gtest/gtest.h>
 
-#include "browser_edit.h"
 #include "support/monitor_fixture.h"
 
 namespace kavrin::testing {
@@ -15,9 +14,8 @@ class BrowserPath : public MonitorFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(monitor->start()); }
 
-  sim::Element& webField(std::u16string_view text, double echoDelay = 0, bool markers = true) {
+  sim::Element& webField(std::u16string_view text, double echoDelay = 0) {
     sim::Element& field = browser.addWebField(text, std::nullopt, echoDelay);
-    field.behaviour().textMarkers = markers;
     desktop->focus(field);
     return field;
   }
@@ -28,37 +26,31 @@ class BrowserPath : public MonitorFixture {
     return out;
   }
 
-  sim::App& browser = desktop->addApplication("com.google.Chrome", "Chrome");
+  sim::App& browser = desktop->addApplication("google-chrome", "Chrome");
 };
 
 TEST_F(BrowserPath, CorrectsAfterTheSpaceIsDelivered) {
-  for (bool markers : {true, false}) {
-    desktop->clearLog();
-    desktop->setCurrentInputSource(kUS);
-    sim::Element& field = webField(u"ghbdtn", 0, markers);
-    desktop->typeKey(keys::space);
-    // The space went through untouched; nothing was changed yet.
-    EXPECT_EQ(text(field), "ghbdtn ") << markers;
-    desktop->advance(0.2);
-    EXPECT_EQ(text(field), "привет ") << markers;
-    EXPECT_EQ(field.selection(), (sim::TextRange{7, 0})) << markers;
-    EXPECT_EQ(layout(), kRussian) << markers;
-    EXPECT_EQ(browserLines(), std::vector<std::string>{"Verified word edit applied"}) << markers;
-  }
-  EXPECT_EQ(corrections, 2);
+  sim::Element& field = webField(u"ghbdtn");
+  desktop->typeKey(keys::space);
+  // The space went through untouched; nothing was changed yet.
+  EXPECT_EQ(text(field), "ghbdtn ");
+  desktop->advance(0.2);
+  EXPECT_EQ(text(field), "привет ");
+  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
+  EXPECT_EQ(layout(), kRussian);
+  EXPECT_EQ(browserLines(), std::vector<std::string>{"Verified word edit applied"});
+  EXPECT_EQ(corrections, 1);
 }
 
-TEST_F(BrowserPath, SynthesizedEventsAreTaggedAndUnmodified) {
+TEST_F(BrowserPath, TheReplacementIsTypedWholeAndUnmodified) {
   webField(u"ghbdtn");
   desktop->typeKey(keys::space);
   desktop->advance(0.2);
   ASSERT_EQ(desktop->postedEvents().size(), 2u);
   for (const auto& event : desktop->postedEvents()) {
-    EXPECT_EQ(event.integerValueField(platform::EventField::eventSourceUserData),
-              EventMonitor::kOwnEventTag);
-    EXPECT_EQ(event.flags(), 0u);
-    EXPECT_EQ(event.integerValueField(platform::EventField::keyboardEventKeycode), 255);
-    EXPECT_EQ(event.unicodeString(), u"привет ");
+    EXPECT_EQ(event.flags, 0u);
+    EXPECT_EQ(event.keyCode, keys::unicodeText);
+    EXPECT_EQ(event.text, u"привет ");
   }
   EXPECT_TRUE(desktop->postedEvents()[0].isKeyDown());
   // The posted separator is not taken for a new boundary.
@@ -77,13 +69,12 @@ TEST_F(BrowserPath, AKeyWithinSixMillisecondsCancels) {
   EXPECT_EQ(corrections, 0);
 }
 
-TEST_F(BrowserPath, OwnEventsDoNotCancel) {
+TEST_F(BrowserPath, OwnTypingDoesNotCancel) {
+  // The program's own keys never reach the handler: the pending check stays.
   sim::Element& field = webField(u"ghbdtn");
   desktop->typeKey(keys::space);
-  platform::Event own(platform::EventType::keyDown, 255);
-  own.setIntegerValueField(platform::EventField::eventSourceUserData, EventMonitor::kOwnEventTag);
-  own.keyboardSetUnicodeString(u"");
-  EXPECT_EQ(monitor->handle(platform::EventType::keyDown, &own), &own);
+  desktop->postEvent(browser.pid(), sim::Event{keys::unicodeText, 0, u""});
+  desktop->pump();
   EXPECT_TRUE(monitor->hasPendingBrowserCorrection());
   desktop->advance(0.2);
   EXPECT_EQ(text(field), "привет ");
@@ -143,40 +134,32 @@ TEST_F(BrowserPath, ReturnTakesTheOrdinaryPath) {
 
 TEST_F(BrowserPath, SelectionTheEditorDoesNotFollowIsUndone) {
   // The editor shows the program's selection only after 40 ms: the 24 ms wait gives up
-  // and puts the caret back after the space, by markers or by a plain range.
-  for (bool markers : {true, false}) {
-    desktop->clearLog();
-    sim::Element& field = webField(u"ghbdtn", 0, markers);
-    field.behaviour().selectionDelay = 0.040;
-    desktop->typeKey(keys::space);
-    desktop->advance(0.3);
-    EXPECT_EQ(text(field), "ghbdtn ") << markers;
-    EXPECT_EQ(field.selection(), (sim::TextRange{7, 0})) << markers;
-    EXPECT_EQ(browserLines(),
-              std::vector<std::string>{
-                  "Browser edit skipped: the editor did not confirm the word selection"})
-        << markers;
-  }
+  // and puts the caret back after the space.
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().selectionDelay = 0.040;
+  desktop->typeKey(keys::space);
+  desktop->advance(0.3);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
+  EXPECT_EQ(browserLines(),
+            std::vector<std::string>{
+                "Browser edit skipped: the editor did not confirm the word selection"});
   EXPECT_TRUE(desktop->postedEvents().empty());
   EXPECT_EQ(corrections, 0);
 }
 
 TEST_F(BrowserPath, IgnoredTypingIsRestoredAfterFiveConfirmations) {
-  for (bool markers : {true, false}) {
-    desktop->clearLog();
-    sim::Element& field = webField(u"ghbdtn", 0, markers);
-    field.behaviour().ignoreSynthesizedText = true;
-    desktop->typeKey(keys::space);
-    // Confirmations at 12, 24, 36, 48 and 60 ms after posting.
-    desktop->advance(0.006 + 0.055);
-    EXPECT_TRUE(browserLines().empty()) << markers;
-    desktop->advance(0.3);
-    EXPECT_EQ(text(field), "ghbdtn ") << markers;
-    EXPECT_EQ(field.selection(), (sim::TextRange{7, 0})) << markers;
-    EXPECT_EQ(browserLines(),
-              std::vector<std::string>{"Browser edit was not confirmed by the editor"})
-        << markers;
-  }
+  sim::Element& field = webField(u"ghbdtn");
+  field.behaviour().ignoreSynthesizedText = true;
+  desktop->typeKey(keys::space);
+  // Confirmations at 12, 24, 36, 48 and 60 ms after typing.
+  desktop->advance(0.006 + 0.055);
+  EXPECT_TRUE(browserLines().empty());
+  desktop->advance(0.3);
+  EXPECT_EQ(text(field), "ghbdtn ");
+  EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
+  EXPECT_EQ(browserLines(),
+            std::vector<std::string>{"Browser edit was not confirmed by the editor"});
   EXPECT_EQ(layout(), kUS);
   EXPECT_EQ(corrections, 0);
 }
@@ -194,27 +177,15 @@ TEST_F(BrowserPath, AUserSelectionIsNeverUndone) {
   EXPECT_TRUE(desktop->logged("Browser edit was not confirmed by the editor"));
 }
 
-TEST_F(BrowserPath, WithoutPostingPermissionNothingIsEdited) {
+TEST_F(BrowserPath, WhereTextCannotBeTypedNothingIsEdited) {
   sim::Element& field = webField(u"ghbdtn");
-  desktop->setPostEventAccess(false);
+  desktop->setTypingFails(true);
   desktop->typeKey(keys::space);
   desktop->advance(0.2);
   EXPECT_EQ(text(field), "ghbdtn ");
   EXPECT_EQ(browserLines(),
             std::vector<std::string>{
                 "Browser edit skipped: word or keyboard access could not be verified"});
-}
-
-TEST_F(BrowserPath, CombiningAccentCostsOneMarkerStep) {
-  // "е" + U+0301 is one user-perceived character of two UTF-16 units.
-  spell.words["ru"] = {};
-  sim::Element& field = webField(u"ghbdtn");
-  platform::AXElement handle = desktop->handle(field);
-  field.setText(u"x\u0435\u0301y ");
-  auto markers = browserSelectionRange(desktop->accessibility(), handle, u"\u0435\u0301y ");
-  ASSERT_TRUE(markers.has_value());
-  EXPECT_FALSE(
-      browserSelectionRange(desktop->accessibility(), handle, u"x\u0435\u0301y!").has_value());
 }
 
 TEST_F(BrowserPath, StopCancelsTheScheduledCheck) {

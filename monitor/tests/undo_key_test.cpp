@@ -254,7 +254,7 @@ TEST_F(UndoKeyTest, AfterTakingBackThePressConvertsAgain) {
 }
 
 TEST_F(UndoKeyTest, MoreLanguagesCycleBestRatedFirst) {
-  desktop->addKeyboardLayout("com.apple.keylayout.German", {"de"});
+  desktop->addKeyboardLayout("xkb:de", {"de"});
   languages = {KeyboardLanguage::english, KeyboardLanguage::russian, KeyboardLanguage::german};
   // The German reading is a personal word, the Russian one is not known at all.
   personal[KeyboardLanguage::german] = {u"zuk"};
@@ -262,7 +262,7 @@ TEST_F(UndoKeyTest, MoreLanguagesCycleBestRatedFirst) {
   sim::Element& field = focusedField(u"yuk");  // "zuk" on German keys, "нгл" on Russian
   EXPECT_TRUE(pressUndo());
   EXPECT_EQ(text(field), "zuk");
-  EXPECT_EQ(layout(), "com.apple.keylayout.German");
+  EXPECT_EQ(layout(), "xkb:de");
   EXPECT_TRUE(pressUndo());
   EXPECT_EQ(text(field), "нгл");
   EXPECT_EQ(layout(), kRussian);
@@ -288,9 +288,8 @@ TEST_P(PassesOn, TheKeyReachesTheApplicationUnchanged) {
   EXPECT_EQ(field.text(), before);
   const auto& delivered = desktop->deliveredEvents();
   ASSERT_FALSE(delivered.empty());
-  EXPECT_EQ(delivered.back().event.integerValueField(platform::EventField::keyboardEventKeycode),
-            keys::pause);
-  EXPECT_EQ(delivered.back().event.flags(), GetParam().flags);
+  EXPECT_EQ(delivered.back().event.keyCode, keys::pause);
+  EXPECT_EQ(delivered.back().event.flags, GetParam().flags);
   EXPECT_TRUE(learned.empty());
 }
 

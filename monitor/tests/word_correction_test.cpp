@@ -64,7 +64,7 @@ TEST_F(WordCorrection, RussianLayoutWordTypedForEnglish) {
 }
 
 TEST_F(WordCorrection, ModifiedBoundariesAreLeftAlone) {
-  for (std::uint64_t flags : {sim::flags::shift, sim::flags::control, sim::flags::command}) {
+  for (std::uint64_t flags : {sim::flags::shift, sim::flags::control, sim::flags::super}) {
     sim::Element& field = focusedField();
     ASSERT_TRUE(desktop->typeText(std::string_view("ghbdtn")));
     desktop->typeKey(keys::returnKey, flags);
@@ -171,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                                  "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{"OwnApplication",
                                            [](MonitorFixture& t, sim::Element&) {
-                                             t.desktop->setOwnBundleIdentifier(
-                                                 "com.example.editor");
+                                             t.desktop->setOwnApplicationId("com.example.editor");
                                            },
                                            "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{
@@ -201,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                              LeftAloneCase{
                                  "OptionSpaceWithSearchOff",
                                  [](MonitorFixture& t, sim::Element&) { t.searchOn = false; },
-                                 "", keys::space, sim::flags::option},
+                                 "", keys::space, sim::flags::alt},
                              LeftAloneCase{"UnsupportedLayout",
                                            [](MonitorFixture& t, sim::Element&) {
                                              t.desktop->addKeyboardLayout(
@@ -225,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
 
 TEST_F(WordCorrection, UnsupportedLayoutPassesWithoutALog) {
   focusedField(u"ghbdtn");
-  desktop->addKeyboardLayout("com.apple.keylayout.Ukrainian", {"uk"});
-  desktop->setCurrentInputSource("com.apple.keylayout.Ukrainian");
+  desktop->addKeyboardLayout("com.apple.keylayout.Polish", {"pl"});
+  desktop->setCurrentInputSource("com.apple.keylayout.Polish");
   desktop->typeKey(keys::space);
   EXPECT_EQ(messages(), std::vector<std::string>{"Keyboard boundary received"});
 }

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -260,6 +262,32 @@ TEST(PreviewRendererFailure, AFolderThatCannotBeWrittenFailsWithStatusOne) {
   }
   // Files written before the failure stay.
   EXPECT_TRUE(QFile::exists(root.filePath("blocked/onboarding-5.png")));
+}
+
+// A full disk is said in the system's words, not as an unknown error. Needs a private
+// mount namespace for a small tmpfs (root or user namespaces); skipped without.
+TEST(PreviewRendererFailure, AFullDiskSaysSo) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QByteArray folder = QFile::encodeName(root.filePath("small"));
+  ASSERT_TRUE(QDir().mkpath(root.filePath("small")));
+  // The child runs in the namespace: the mount goes with it.
+  const QString script = QStringLiteral(
+                             "mount -t tmpfs -o size=96k tmpfs '%1' || exit 77; "
+                             "HOME='%2' '%3' --render-preview '%1'; status=$?; umount '%1'; "
+                             "exit $status")
+                             .arg(QString::fromLocal8Bit(folder), root.filePath("home"),
+                                  QStringLiteral(KAVRIN_EXECUTABLE));
+  QProcess run;
+  run.start(QStringLiteral("unshare"),
+            {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+  ASSERT_TRUE(run.waitForFinished(120000));
+  if (run.exitCode() == 77 || run.error() == QProcess::FailedToStart)
+    GTEST_SKIP() << "no private tmpfs here";
+  const QString err = QString::fromUtf8(run.readAllStandardError());
+  EXPECT_EQ(run.exitCode(), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("Unknown error"))) << err.toStdString();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "kavrin/platform/keys.h"
 #include "support/live_desktop.h"
 #include "support/tray_session.h"
 
@@ -44,6 +45,11 @@ class TrayApp : public ::testing::Test {
     fs::remove_all(config);
     fs::create_directories(config);
     fs::remove_all(fs::path(std::getenv("XDG_DATA_HOME")) / "applications");
+    // The tray icon installed as a package installs it, in the private data home.
+    fs::path icons = fs::path(std::getenv("XDG_DATA_HOME")) / "icons/hicolor/scalable/apps";
+    fs::create_directories(icons);
+    fs::copy_file(fs::path(KAVRIN_SOURCE_DIR) / "resources/icons/app.kavrin.Kavrin-symbolic.svg",
+                  icons / "app.kavrin.Kavrin-symbolic.svg", fs::copy_options::overwrite_existing);
     log = (home / "kavrin.log").string();
     host = std::make_unique<Child>(
         std::vector<std::string>{"/usr/bin/python3",
@@ -92,6 +98,10 @@ class TrayApp : public ::testing::Test {
 
 constexpr const char* kOnboardedPaused =
     R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": false}})";
+// The tray item's menu as the host reads it, correction paused.
+constexpr const char* kMenu =
+    "[ ] Исправление включено|-|Настройки|Быстрый поиск|Проверить или перевести текст|"
+    "Перевести выделение в другую раскладку|-|Завершить";
 constexpr const char* kRunning =
     R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": true}})";
 
@@ -163,11 +173,35 @@ TEST_F(TrayApp, ATrayHostStartedLaterStillGetsTheItem) {
   ASSERT_TRUE(eventually([&] { return host->command("items") != "items []"; }, 10s))
       << "no tray item";
   EXPECT_TRUE(toolTipBecomes("Kavrin · на паузе")) << toolTip();
+  // Kavrin's own item: its name, its themed icon and the same menu as Qt's item.
+  EXPECT_EQ(host->command("property Title"), "property Kavrin");
+  EXPECT_EQ(host->command("property IconName"), "property app.kavrin.Kavrin-symbolic");
+  EXPECT_EQ(host->command("menu"), std::string("menu ") + kMenu);
+  EXPECT_EQ(host->command("click Исправление включено"), "ok");
+  EXPECT_TRUE(eventually([&] { return toolTip() != "Kavrin · на паузе"; })) << toolTip();
+  EXPECT_TRUE(eventually([&] { return host->command("menu").find("[x] ") != std::string::npos; }));
   EXPECT_EQ(host->command("activate"), "ok");
   EXPECT_TRUE(eventually([&] {
     Window w = windows.find("Kavrin");
     return w && windows.size(w) == std::make_pair(360, 560);
   }));
+}
+
+TEST_F(TrayApp, TheTrayItemsMenuSwitchesCorrectionAndOpensTheWindows) {
+  writeSettings(kOnboardedPaused);
+  launch();
+  closeDashboard();
+  EXPECT_EQ(host->command("property IconName"), "property app.kavrin.Kavrin-symbolic");
+  EXPECT_EQ(host->command("menu"), std::string("menu ") + kMenu);
+  EXPECT_EQ(host->command("click Исправление включено"), "ok");
+  EXPECT_TRUE(eventually([&] { return toolTip() != "Kavrin · на паузе"; })) << toolTip();
+  EXPECT_TRUE(eventually([&] { return host->command("menu").find("[x] ") != std::string::npos; }));
+  EXPECT_EQ(host->command("click Проверить или перевести текст"), "ok");
+  EXPECT_TRUE(eventually([&] { return windows.find("Проверка и перевод · Kavrin") != 0; }));
+  EXPECT_EQ(host->command("click Настройки"), "ok");
+  EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  EXPECT_EQ(host->command("click Завершить"), "ok");
+  EXPECT_TRUE(eventually([&] { return host->command("items") == "items []"; }, 10s));
 }
 
 TEST_F(TrayApp, ASecondLaunchReopensTheDashboardAndExitsZero) {
@@ -202,6 +236,17 @@ TEST_F(TrayApp, ClosingEveryWindowLeavesCorrectionWorking) {
   keyboard.type("ghbdtn");
   keyboard.space();
   EXPECT_TRUE(eventually([&] { return app.text("entry") == "привет "; })) << app.text("entry");
+}
+
+TEST_F(TrayApp, TheQuickSearchCommandOpensQuickSearchInTheRunningApplication) {
+  writeSettings(kRunning);
+  launch();
+  closeDashboard();
+  EXPECT_EQ(std::system((kavrinPath() + " --quick-search").c_str()), 0);
+  EXPECT_TRUE(eventually([&] { return windows.find("Быстрый поиск") != 0; }));
+  kavrin.reset();
+  // With no Kavrin running (and no activation file here) it fails with a message.
+  EXPECT_NE(std::system((kavrinPath() + " --quick-search 2>/dev/null").c_str()), 0);
 }
 
 TEST_F(TrayApp, AltSpaceOpensQuickSearchAboveTheOthers) {
@@ -436,6 +481,122 @@ TEST_F(TrayApp, ConversionFailuresAreShownAndTheBusMethodConverts) {
   EXPECT_NE(failure.find("app.kavrin.Kavrin.Error.NothingToConvert"), std::string::npos) << failure;
   EXPECT_NE(failure.find("В выделении нет русских или английских букв."), std::string::npos)
       << failure;
+
+  // Asked from the command line, nothing selected: the same message, and a failure.
+  app.focus("entry");
+  EXPECT_EQ(capture(kavrinPath() + " --convert-selection 2>&1; echo status $?"),
+            "kavrin: Сначала выделите текст.\nstatus 1\n");
+  EXPECT_EQ(app.text("entry"), "ghbdtn");
+}
+
+// The session bus going away ends the tray application with a message and status 1.
+TEST_F(TrayApp, TheSessionBusGoingAwayEndsItWithAFailure) {
+  writeSettings(kOnboardedPaused);
+  std::string out = capture("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+  const auto newline = out.find('\n');
+  ASSERT_NE(newline, std::string::npos) << out;
+  const std::string address = out.substr(0, newline);
+  const pid_t daemon = std::atoi(out.c_str() + newline + 1);
+  const std::string before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  kavrin = std::make_unique<Child>(std::vector<std::string>{kavrinPath()}, false, log);
+  setenv("DBUS_SESSION_BUS_ADDRESS", before.c_str(), 1);
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }, 10s)) << "no dashboard";
+  EXPECT_EQ(kavrin->waitFor(300ms), -2);
+  kill(daemon, SIGTERM);
+  EXPECT_EQ(kavrin->waitFor(5s), 1);
+  std::ifstream in(log);
+  std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("kavrin: the session bus has gone"), std::string::npos) << said;
+}
+
+// Any process of the user may flood the bus method: typing is still corrected at once,
+// every conversion is counted (in a few coalesced writes), and a text too large for the
+// method gets a clear error instead of a conversion.
+TEST_F(TrayApp, AFloodOfBusCallsNeitherStallsTypingNorLosesCounts) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  FieldApp gtk(Toolkit::gtk);
+  ASSERT_TRUE(gtk.ready());
+  gtk.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+
+  constexpr int kCalls = 3000;
+  const std::string flood = std::string(KAVRIN_SOURCE_DIR) + "/tests/desktop/bus_flood.py";
+  Child flooding({"/usr/bin/python3", flood, std::to_string(kCalls)}, true);
+  std::this_thread::sleep_for(150ms);  // the calls are on their way
+  keyboard.type("ghbdtn");
+  const auto typed = std::chrono::steady_clock::now();
+  keyboard.space();
+  // Before the bus calls left the main thread this took 3.9 s.
+  EXPECT_TRUE(eventually([&] { return gtk.text("entry") == "привет "; }, 1500ms))
+      << gtk.text("entry");
+  const auto corrected = std::chrono::steady_clock::now() - typed;
+  std::optional<std::string> done = flooding.readLine(60s);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(done->rfind("done " + std::to_string(kCalls) + " 0 ", 0), 0u) << *done;
+  std::printf("corrected %lld ms after Space during the flood; flood: %s\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(corrected).count()),
+              done->c_str());
+
+  // Every call and the word typed are counted, within a few seconds.
+  auto total = [&] {
+    std::ifstream in(config / "app.kavrin.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("\"integer\": " + std::to_string(kCalls + 1)) != std::string::npos;
+  };
+  EXPECT_TRUE(eventually(total, 8s));
+
+  std::string tooLarge = capture("/usr/bin/python3 " + flood + " error 1000001");
+  EXPECT_EQ(tooLarge.rfind("error app.kavrin.Kavrin.Error.TextTooLarge Текст слишком длинный", 0),
+            0u)
+      << tooLarge;
+  EXPECT_EQ(capture("/usr/bin/python3 " + flood + " error 1000000"), "ok 1000000\n");
+}
+
+// Pause takes back the text and the layout in the tray application too.
+TEST_F(TrayApp, PauseTakesBackTheLayoutAsWellAsTheText) {
+  writeSettings(kRunning);
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+  closeDashboard();
+  struct Case {
+    Toolkit toolkit;
+    const char* typed;
+    const char* corrected;
+  } cases[] = {{Toolkit::gtk, "ghbdtn ", "привет "}, {Toolkit::qt, "cjkywt ", "солнце "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toolkitName(c.toolkit));
+    FieldApp app(c.toolkit);
+    ASSERT_TRUE(app.ready());
+    app.focus("entry");
+    Keyboard keyboard;
+    keyboard.lockGroup(0);
+    std::this_thread::sleep_for(300ms);
+    std::string word = c.typed;
+    word.pop_back();
+    keyboard.type(word);
+    keyboard.space();
+    ASSERT_TRUE(eventually([&] { return app.text("entry") == c.corrected; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 1; }));
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.typed; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 0; })) << "the layout stayed Russian";
+    EXPECT_TRUE(toolTipBecomes("Kavrin · работает · EN")) << toolTip();
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(keyboard.group(), 0) << "the layout went back to Russian";
+    // The last word converted and back, the layout following.
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.corrected; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 1; }));
+    keyboard.tap(platform::x11Keycode(platform::key::kPause));
+    EXPECT_TRUE(eventually([&] { return app.text("entry") == c.typed; })) << app.text("entry");
+    EXPECT_TRUE(eventually([&] { return keyboard.group() == 0; }));
+  }
 }
 
 TEST_F(TrayApp, AnExcludedApplicationIsLeftAlone) {

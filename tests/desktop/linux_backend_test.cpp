@@ -137,11 +137,11 @@ TEST_P(LiveFields, PasswordFieldsAreSecure) {
     auto subrole = desktop->accessibility().copyAttributeValue(field, ax::kSubrole);
     return subrole && std::get<std::u16string>(*subrole) == u"AXSecureTextField";
   }));
-  EXPECT_TRUE(desktop->workspace().isSecureEventInputEnabled());
+  EXPECT_TRUE(desktop->workspace().secureInputActive());
   app.focus("entry");
   ASSERT_TRUE(focusedField(app.pid()));
   pumpFor(50ms);
-  EXPECT_FALSE(desktop->workspace().isSecureEventInputEnabled());
+  EXPECT_FALSE(desktop->workspace().secureInputActive());
 }
 
 TEST_P(LiveFields, FrontmostApplicationIsTheFocusedWindow) {
@@ -151,53 +151,38 @@ TEST_P(LiveFields, FrontmostApplicationIsTheFocusedWindow) {
   auto front = desktop->workspace().frontmostApplication();
   ASSERT_TRUE(front);
   EXPECT_EQ(front->processIdentifier, app.pid());
-  ASSERT_TRUE(front->bundleIdentifier);
-  EXPECT_FALSE(front->bundleIdentifier->empty());
+  ASSERT_TRUE(front->applicationId);
+  EXPECT_FALSE(front->applicationId->empty());
 }
 
-// What the tap callback saw, and what it answered.
-struct TapProbe {
-  std::vector<std::uint16_t> keys;
+// What the key handler saw, and what it answered.
+struct GrabProbe {
+  std::vector<std::uint32_t> keys;
   std::vector<std::string> fieldAtBoundary;
   FieldApp* app = nullptr;
   bool swallow = false;
-  platform::Event* answer(platform::Event* event) {
-    keys.push_back(static_cast<std::uint16_t>(
-        event->integerValueField(platform::EventField::keyboardEventKeycode)));
-    return event;
+  platform::KeyHandler handler() {
+    return [this](const platform::PressedKey& press) {
+      keys.push_back(press.key);
+      if (press.boundary() && app) {
+        fieldAtBoundary.push_back(app->text("entry"));
+        if (press.modifiers == platform::kAlt && swallow) return platform::KeyVerdict::swallow;
+      }
+      return platform::KeyVerdict::pass;
+    };
   }
 };
-
-platform::Event* probeCallback(platform::EventType, platform::Event* event, void* info) {
-  auto* probe = static_cast<TapProbe*>(info);
-  auto code = static_cast<std::uint16_t>(
-      event->integerValueField(platform::EventField::keyboardEventKeycode));
-  probe->keys.push_back(code);
-  if (code == platform::keycode::kSpace || code == platform::keycode::kReturn) {
-    probe->fieldAtBoundary.push_back(probe->app->text("entry"));
-    bool alt = event->flags() & platform::kEventFlagMaskAlternate;
-    if (alt && probe->swallow) return nullptr;
-  }
-  return event;
-}
 
 TEST_P(LiveFields, BoundaryKeysWaitForTheHandlerAndAltSpaceCanBeSwallowed) {
   FieldApp app(GetParam());
   ASSERT_TRUE(app.ready());
   app.focus("entry");
   ASSERT_TRUE(focusedField(app.pid()));
-  TapProbe probe;
+  GrabProbe probe;
   probe.app = &app;
   probe.swallow = true;
-  auto& tap = desktop->tap();
-  auto handle =
-      tap.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                    platform::TapOptions::defaultTap,
-                    platform::eventMaskBit(platform::EventType::keyDown), probeCallback, &probe);
-  ASSERT_TRUE(handle);
-  auto source = tap.createRunLoopSource(handle);
-  tap.addSourceToMainRunLoop(source);
-  tap.tapEnable(handle, true);
+  auto& grab = desktop->keys();
+  ASSERT_TRUE(grab.start(probe.handler()));
 
   Keyboard keyboard;
   keyboard.type("ab");
@@ -208,10 +193,10 @@ TEST_P(LiveFields, BoundaryKeysWaitForTheHandlerAndAltSpaceCanBeSwallowed) {
   ASSERT_TRUE(pumpUntil([&] { return app.text("entry") == "ab cd"; })) << app.text("entry");
   ASSERT_EQ(probe.fieldAtBoundary.size(), 2u);
   EXPECT_EQ(probe.fieldAtBoundary[0], "ab") << "the space reached the field before the handler";
-  // Letters are seen too (raw key events): a, b, Space, c, Alt+Space, d. The last may
-  // reach us a moment after the field shows it.
+  // Letters are seen too (raw key events): a, b, Space, c, Alt+Space, d, as evdev codes.
+  // The last may reach us a moment after the field shows it.
   pumpUntil([&] { return probe.keys.size() >= 6; }, 1000ms);
-  EXPECT_EQ(probe.keys, (std::vector<std::uint16_t>{0, 11, 49, 8, 49, 2}));
+  EXPECT_EQ(probe.keys, (std::vector<std::uint32_t>{30, 48, 57, 46, 57, 32}));
 
   probe.swallow = false;
   keyboard.altSpace();
@@ -221,29 +206,22 @@ TEST_P(LiveFields, BoundaryKeysWaitForTheHandlerAndAltSpaceCanBeSwallowed) {
     // A GTK entry types nothing for Alt+Space; that the key went on is all there is.
     ASSERT_TRUE(pumpUntil([&] { return probe.fieldAtBoundary.size() == 3; }));
   }
-  tap.machPortInvalidate(handle);
+  grab.stop();
+  EXPECT_FALSE(grab.running());
 }
 
-TEST_F(LiveBackend, AGrabHeldByAnotherClientFailsTheTap) {
+TEST_F(LiveBackend, AGrabHeldByAnotherClientFailsTheGrab) {
   // xdotool-free: a second backend on its own connection takes the keys first.
   std::string error;
   auto other = LinuxDesktop::open(&error);
   ASSERT_TRUE(other);
-  TapProbe probe;
-  auto first =
-      other->tap().tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                             platform::TapOptions::defaultTap, 0, probeCallback, &probe);
-  ASSERT_TRUE(first);
-  auto second =
-      desktop->tap().tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                               platform::TapOptions::defaultTap, 0, probeCallback, &probe);
-  EXPECT_FALSE(second);
-  other->tap().machPortInvalidate(first);
-  auto third =
-      desktop->tap().tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                               platform::TapOptions::defaultTap, 0, probeCallback, &probe);
-  EXPECT_TRUE(third);
-  desktop->tap().machPortInvalidate(third);
+  GrabProbe probe;
+  ASSERT_TRUE(other->keys().start(probe.handler()));
+  EXPECT_FALSE(desktop->keys().start(probe.handler()));
+  EXPECT_FALSE(desktop->keys().running());
+  other->keys().stop();
+  EXPECT_TRUE(desktop->keys().start(probe.handler()));
+  desktop->keys().stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, LiveFields, ::testing::Values(Toolkit::gtk, Toolkit::qt),

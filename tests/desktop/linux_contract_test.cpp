@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kavrin/linux/linux_desktop.h"
+#include "kavrin/platform/keys.h"
 #include "kavrin/testing/desktop_contract.h"
 #include "support/live_desktop.h"
 
@@ -58,7 +59,7 @@ class LinuxContractDesktop : public contract::ContractDesktop {
     app_.setText("entry", utf8(text));
     app_.place("entry",
                toolkit == Toolkit::gtk ? codePoints(text, caret) : static_cast<long>(caret));
-    Keyboard().lockGroup(0);
+    keyboard_.lockGroup(0);
     ready_ = focusOn("entry");
   }
 
@@ -66,6 +67,20 @@ class LinuxContractDesktop : public contract::ContractDesktop {
   platform::Accessibility& accessibility() override { return desktop_->accessibility(); }
   platform::InputSourceService& inputSources() override { return desktop_->inputSources(); }
   platform::Workspace& workspace() override { return desktop_->workspace(); }
+  platform::KeyGrab& keyGrab() override { return desktop_->keys(); }
+  void pressKey(std::uint32_t key, bool shift) override {
+    keyboard_.tap(platform::x11Keycode(key), shift);
+  }
+  bool holdBoundaryKeysElsewhere(bool held) override {
+    if (!held) {
+      if (other_) other_->keys().stop();
+      other_.reset();
+      return true;
+    }
+    other_ = linux_desktop::LinuxDesktop::open();
+    return other_ && other_->keys().start(
+                         [](const platform::PressedKey&) { return platform::KeyVerdict::pass; });
+  }
   void settle() override { pumpFor(60ms); }
   bool focusPasswordField() override { return focusOn("password"); }
 
@@ -82,6 +97,9 @@ class LinuxContractDesktop : public contract::ContractDesktop {
   }
 
   std::unique_ptr<linux_desktop::LinuxDesktop> desktop_;
+  // Another program on its own connection, for the keys held elsewhere.
+  std::unique_ptr<linux_desktop::LinuxDesktop> other_;
+  Keyboard keyboard_;
   FieldApp app_;
   bool ready_ = false;
 };
@@ -112,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(Linux, AccessibilityContract,
                          contractBackendName);
 INSTANTIATE_TEST_SUITE_P(Linux, InputSourceContract,
                          ::testing::Values(ContractBackend{"GTK", desktop_test::makeGtk}),
+                         contractBackendName);
+INSTANTIATE_TEST_SUITE_P(Linux, KeyGrabContract,
+                         ::testing::Values(ContractBackend{"GTK", desktop_test::makeGtk},
+                                           ContractBackend{"Qt", desktop_test::makeQt}),
                          contractBackendName);
 
 }  // namespace kavrin::contract

@@ -140,13 +140,56 @@ TEST(FixLayout, DecidesEveryWordAndKeepsEverythingElse) {
 }
 
 TEST(FixLayout, OnlyWholeWordsTheMonitorWouldSee) {
-  // A piece longer than the context is never a word; nor is one of a single letter.
+  // A piece longer than the context is never a word; nor is one of a single letter on its
+  // own, but it changes with the word after it when it reads a word of that word's language.
   const std::string longRun(45, 'x');
   EXPECT_EQ(runWith({"--fix-layout"}, longRun + "ghbdtn ghbdtn").out, longRun + "ghbdtn привет");
-  EXPECT_EQ(runWith({"--fix-layout"}, "z ghbdtn").out, "z привет");
+  EXPECT_EQ(runWith({"--fix-layout"}, "z").out, "z");
+  EXPECT_EQ(runWith({"--fix-layout"}, "z ghbdtn").out, "я привет");
+  EXPECT_EQ(runWith({"--fix-layout"}, "x ghbdtn").out, "x привет");
   // Far from the start of the text, after other words, still decided.
   const std::string filler = "hello world this is some long text again ";
   EXPECT_EQ(runWith({"--fix-layout"}, filler + "ghbdtn").out, filler + "привет");
+}
+
+TEST(FixLayout, TheSentenceDecides) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // A dictionary word of its own sentence's language stays, however common its other
+      // reading ("руку" is "here", "шею." is "it./").
+      {"Он поднял руку и ушёл", "Он поднял руку и ушёл"},
+      {"Она повязала шарф на шею.", "Она повязала шарф на шею."},
+      {"I want it.", "I want it."},
+      {"\"At last,\" he said.", "\"At last,\" he said."},
+      // In a sentence of the other language the keys read in that language, short words
+      // and words of one letter included, and the short words before a corrected word
+      // change with it.
+      {"ns ult ,sk?", "ты где был,"},
+      {"B ns nj;t", "И ты тоже"},
+      {"Ш ыфц рук", "I saw her"},
+      {"Ctujlyz z gjikf d vfufpby/", "Сегодня я пошла в магазин."},
+      {"vs gjikb d rbyj", "мы пошли в кино"},
+      // Punctuation keys as letters, and hyphenated words as one word.
+      {"Я gm. xfq", "Я пью чай"},
+      {"Он ve; и она", "Он муж и она"},
+      {"Z levf.? yfv", "Я думаю, нам"},
+      {"rnj-yb,elm", "кто-нибудь"},
+      {"Bp-pf ghj,jr", "Из-за пробок"},
+      // Quotation marks and apostrophes typed with the other layout's keys.
+      {"Jy crfpfk^ @Ytn!@", "Он сказал: \"Нет!\""},
+      {"Ыру ыфшвЖ ЭТщ цфн!Э", "She said: \"No way!\""},
+      {"Вщтэе цщккнб Шэь рукую", "Don't worry, I'm here."},
+      // Typed before the layout was switched: the short word joins the sentence after it.
+      {"Ш think so", "I think so"},
+      // A line is decided on its own.
+      {"Он ушёл.\nz", "Он ушёл.\nz"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runWith({"--fix-layout"}, c.input).out, c.expected) << c.input;
+  }
 }
 
 TEST(FixLayout, Options) {

@@ -9,6 +9,9 @@
 namespace kavrin::ibus {
 namespace {
 
+// How much of the text before the caret the decision is given.
+constexpr std::size_t kKeptBefore = 80;
+
 // May stand directly before a word without making it part of a longer run.
 bool isOpeningMark(const std::u16string& text) {
   static const std::u16string marks = u"([{\u00AB\u201C\"";
@@ -68,6 +71,8 @@ bool EngineLogic::processKey(const KeyEvent& key) {
     case KeyKind::backspace:
       if (command || !composing()) {
         endWordAsTyped();
+        if (!ownCommitted_.empty()) ownCommitted_.pop_back();
+        if (ownCommitted_.empty()) clearOwnCommitted();
         return false;
       }
       if (!pieces_.empty()) {
@@ -86,6 +91,9 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       endWordAsTyped();
       plainRun_ = false;
       overflow_ = false;
+      // An arrow or another key that may move the caret: what was typed before is no
+      // longer known to be before it.
+      clearOwnCommitted();
       return false;
     case KeyKind::character:
       if (command) {
@@ -106,6 +114,8 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   const KeyboardLanguage before = language();
   const CustomWords personal = settings_.customWords();
   std::u16string text = typed();
+  // Typed in place: the earlier words replaced along with the word, as they are in the field.
+  std::u16string earlierTyped;
   // Closing punctuation at the end stays as typed; the word before it is decided.
   std::size_t wordEnd = pieces_.size();
   while (wordEnd > 0 && isClosingPunctuation(pieces_[wordEnd - 1].text)) --wordEnd;
@@ -118,7 +128,22 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   std::optional<WordResolution> resolution;
   if (!word.empty() && !session_.isEmpty()) {
     const LanguageSet languages = settings_.enabledLanguages();
-    resolution = session_.commit(languages, personal, decision_.validator(languages, before));
+    // The words of the sentence so far weigh the readings, as in the monitor.
+    bool whole = false;
+    const std::u16string textBeforeWord = textBeforeTheWord(&whole);
+    const std::optional<KeyboardLanguage> sentence =
+        decision_.sentenceLanguage(textBeforeWord, whole, languages, personal);
+    resolution =
+        session_.commit(languages, personal, decision_.validator(languages, before, sentence));
+    // A word of one letter is decided by its sentence alone, as the monitor decides it.
+    if (sentence && (!resolution || !resolution->corrected)) {
+      if (auto inSentence =
+              decision_.resolveInSentence(word, before, languages, personal, sentence);
+          inSentence && inSentence->corrected) {
+        resolution = std::move(inSentence);
+        session_.syncLanguageIfIdle(resolution->language);
+      }
+    }
   }
   if (resolution) {
     std::set<std::u16string> protectedWords;
@@ -130,10 +155,36 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     std::u16string replacement = decision_.replacement(decided, protectedWords);
     text = replacement + tail;
     if (replacement != word) settings_.didCorrect(decided.corrected);
+    // The short words before it change with it, as in the monitor, but only where the
+    // client has reported the text before the caret and nothing was committed since: the
+    // engine then knows exactly what it deletes.
+    // Typed in place, the word itself is in the field after them: they are replaced
+    // with it.
+    if (surroundingText_ && (committedSinceReport_.empty() || inPlace_) &&
+        surroundingCursor_ == surroundingAnchor_) {
+      bool whole = false;
+      const std::u16string shown = textBeforeTheWord(&whole);
+      if (auto earlier = decision_.earlierWords(shown, whole, before, decided,
+                                                settings_.enabledLanguages(), personal)) {
+        const std::size_t characters = utf::utf16ToUtf32(earlier->original).size();
+        if (inPlace_) {
+          earlierTyped = earlier->original;
+          text = earlier->replacement + text;
+          if (replacement == word) settings_.didCorrect(false);
+        } else if (context_.deleteBeforeCaret(characters)) {
+          text = earlier->replacement + text;
+          if (replacement == word) settings_.didCorrect(false);
+          if (ownCommitted_.ends_with(earlier->original)) {
+            ownCommitted_.resize(ownCommitted_.size() - earlier->original.size());
+            ownCommitted_ += earlier->replacement;
+          }
+        }
+      }
+    }
   }
   if (inPlace_) {
     // The word is in the field as typed: replaced there when it changed.
-    const std::u16string typedText = typed();
+    const std::u16string typedText = earlierTyped + typed();
     clearWord();
     if (text == typedText) {
       languageMayHaveChanged(before);
@@ -153,7 +204,10 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
 
 void EngineLogic::replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text) {
   const std::u32string typed32 = utf::utf16ToUtf32(typedText);
-  context_.deleteBeforeCaret(static_cast<unsigned>(typed32.size()));
+  context_.deleteBeforeCaret(typed32.size());
+  if (ownCommitted_.ends_with(typedText)) {
+    ownCommitted_.resize(ownCommitted_.size() - typedText.size());
+  }
   // What the engine committed and now took back no longer explains the field's text.
   if (committedSinceReport_.ends_with(typed32)) {
     committedSinceReport_.resize(committedSinceReport_.size() - typed32.size());
@@ -284,7 +338,41 @@ void EngineLogic::dropWord() {
 void EngineLogic::commit(const std::u16string& text) {
   if (text.empty()) return;
   committedSinceReport_ += utf::utf16ToUtf32(text);
+  ownCommitted_ += text;
+  if (ownCommitted_.size() > kKeptBefore) {
+    ownCommitted_.erase(0, ownCommitted_.size() - kKeptBefore);
+    ownCommittedWhole_ = false;
+  }
   context_.commitText(text);
+}
+
+void EngineLogic::clearOwnCommitted() {
+  ownCommitted_.clear();
+  ownCommittedWhole_ = true;
+}
+
+std::u16string EngineLogic::textBefore(bool* startsWithWord) const {
+  if (!surroundingText_) {
+    *startsWithWord = ownCommittedWhole_;
+    return ownCommitted_;
+  }
+  std::u32string before = surroundingText_->substr(
+      0, std::min<std::size_t>(surroundingCursor_, surroundingText_->size()));
+  before += committedSinceReport_;
+  *startsWithWord = before.size() <= kKeptBefore;
+  if (before.size() > kKeptBefore) before.erase(0, before.size() - kKeptBefore);
+  std::u16string out;
+  for (char32_t c : before) utf::appendUtf16(out, c);
+  return out;
+}
+
+std::u16string EngineLogic::textBeforeTheWord(bool* startsWithWord) const {
+  std::u16string text = textBefore(startsWithWord);
+  // Typed in place, the field ends with the word itself.
+  if (const std::u16string word = typed(); inPlace_ && text.ends_with(word)) {
+    text.resize(text.size() - word.size());
+  }
+  return text;
 }
 
 void EngineLogic::show(const std::u16string& text) {
@@ -297,16 +385,19 @@ void EngineLogic::focusIn(const std::optional<std::string>& application) {
   excluded_ = application && settings_.isExcluded(*application);
   surroundingText_.reset();
   committedSinceReport_.clear();
+  clearOwnCommitted();
 }
 
 void EngineLogic::focusOut() {
   dropWord();
   surroundingText_.reset();
   committedSinceReport_.clear();
+  clearOwnCommitted();
 }
 
 void EngineLogic::reset() {
   dropWord();
+  clearOwnCommitted();
 }
 
 void EngineLogic::setPasswordField(bool password) {

@@ -5,7 +5,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
+#include "kavrin/platform/key_positions.h"
 
 namespace kavrin::sim {
 namespace {
@@ -133,9 +135,9 @@ void App::focus(Element& element) {
 
 std::unique_ptr<Desktop> Desktop::standard() {
   auto d = std::make_unique<Desktop>();
-  d->addKeyboardLayout("com.apple.keylayout.US", {"en"});
-  d->addKeyboardLayout("com.apple.keylayout.Russian", {"ru"});
-  d->setCurrentInputSource("com.apple.keylayout.US");
+  d->addKeyboardLayout("xkb:us", {"en"});
+  d->addKeyboardLayout("xkb:ru", {"ru"});
+  d->setCurrentInputSource("xkb:us");
   return d;
 }
 
@@ -161,11 +163,11 @@ void Desktop::removeElement(Element& element) {
   }
 }
 
-App& Desktop::addApplication(std::optional<std::string> bundleIdentifier, std::string name) {
+App& Desktop::addApplication(std::optional<std::string> applicationId, std::string name) {
   auto app = std::make_unique<App>();
   app->desktop_ = this;
   app->pid_ = nextPid_++;
-  app->bundleId_ = std::move(bundleIdentifier);
+  app->applicationId_ = std::move(applicationId);
   app->name_ = std::move(name);
   Element& e = newElement(app.get());
   e.isApplication_ = true;
@@ -341,94 +343,57 @@ KeyboardLanguage Desktop::typingLanguage() const {
   if (!s) return KeyboardLanguage::english;
   if (s->typesAs) return *s->typesAs;
   if (s->languages) {
-    static constexpr std::pair<std::u16string_view, KeyboardLanguage> prefixes[] = {
-        {u"ru", KeyboardLanguage::russian},
-        {u"en", KeyboardLanguage::english},
-        {u"de", KeyboardLanguage::german},
-        {u"es", KeyboardLanguage::spanish},
-        {u"fr", KeyboardLanguage::french}};
     for (const auto& tag : *s->languages) {
       const std::u16string lower = unicode::toLower(unicode::fromUtf8(tag.value_or("")));
-      for (const auto& [prefix, language] : prefixes) {
-        if (lower.starts_with(prefix)) return language;
+      for (const LanguageInfo& row : languageTable()) {
+        if (lower.starts_with(unicode::fromUtf8(row.code))) return row.language;
       }
     }
   }
   return KeyboardLanguage::english;
 }
 
-// --- event tap ----------------------------------------------------------------------
+// --- key grab -----------------------------------------------------------------------
 
-std::optional<int> Desktop::createTap(std::uint64_t eventMask, TapFunction callback,
-                                      bool listenOnly) {
-  if (tapCreationFails_ || !trusted_ || !callback) return std::nullopt;
-  const int id = nextTap_++;
-  Tap tap;
-  tap.mask = eventMask;
-  tap.callback = std::move(callback);
-  tap.listenOnly = listenOnly;
-  taps_[id] = std::move(tap);
-  return id;
+bool Desktop::startGrab(platform::KeyHandler handler) {
+  if (grabFails_ || !handler) return false;
+  if (!grab_) ++grabStarts_;
+  grab_ = std::move(handler);
+  return true;
 }
 
-void Desktop::enableTap(int tap, bool enabled) {
-  auto it = taps_.find(tap);
-  if (it != taps_.end() && it->second.valid) it->second.enabled = enabled;
+void Desktop::stopGrab() {
+  grab_ = nullptr;
 }
 
-bool Desktop::isTapEnabled(int tap) const {
-  auto it = taps_.find(tap);
-  return it != taps_.end() && it->second.valid && it->second.enabled;
-}
-
-bool Desktop::isTapValid(int tap) const {
-  auto it = taps_.find(tap);
-  return it != taps_.end() && it->second.valid;
-}
-
-void Desktop::invalidateTap(int tap) {
-  auto it = taps_.find(tap);
-  if (it == taps_.end()) return;
-  it->second.valid = false;
-  it->second.enabled = false;
-}
-
-void Desktop::setTapAttached(int tap, bool attached) {
-  auto it = taps_.find(tap);
-  if (it != taps_.end()) it->second.attached = attached;
-}
-
-std::size_t Desktop::liveTaps() const {
-  return static_cast<std::size_t>(
-      std::count_if(taps_.begin(), taps_.end(), [](const auto& t) { return t.second.valid; }));
-}
-
-void Desktop::sendTapNotice(EventType type) {
-  std::vector<int> ids;
-  for (const auto& [id, tap] : taps_) {
-    if (tap.valid && tap.attached) ids.push_back(id);
+platform::PressedKey Desktop::pressOf(const Event& event) const {
+  platform::PressedKey press;
+  press.key = platform::keyAtEnginePosition(event.keyCode).value_or(0);
+  press.modifiers = static_cast<platform::Modifiers>(event.flags);
+  if (event.keyCode == keys::returnKey) press.keysym = platform::keysym::kReturn;
+  if (event.keyCode == keys::keypadEnter) press.keysym = platform::keysym::kKeypadEnter;
+  if (event.text.size() == 1) {
+    // Keysyms of Latin-1 characters are their code points; the others are offset.
+    const char16_t c = event.text.front();
+    press.keysym = c < 0x100 ? c : (0x01000000u | c);
   }
-  for (int id : ids) {
-    auto it = taps_.find(id);
-    if (it == taps_.end() || !it->second.valid) continue;
-    TapFunction callback = it->second.callback;
-    Event notice(type, 0);
-    callback(type, &notice);
+  const platform::Modifiers shortcut = press.shortcutModifiers();
+  if (event.keyCode == keys::pause) {
+    press.held = shortcut == 0 && !undoKeyTaken_;
+    if (shortcut == 0 && undoKeyTaken_) press.key = 0;  // not ours to report as Pause
+  } else if (press.boundary()) {
+    press.held = shortcut == 0 || (event.keyCode == keys::space && shortcut == platform::kAlt &&
+                                   !searchShortcutTaken_);
   }
+  return press;
 }
 
-void Desktop::disableTapByTimeout() {
-  for (auto& [id, tap] : taps_) {
-    if (tap.valid) tap.enabled = false;
-  }
-  sendTapNotice(EventType::tapDisabledByTimeout);
-}
-
-void Desktop::disableTapByUserInput() {
-  for (auto& [id, tap] : taps_) {
-    if (tap.valid) tap.enabled = false;
-  }
-  sendTapNotice(EventType::tapDisabledByUserInput);
+bool Desktop::typeTextAsProgram(int pid, std::u16string_view text) {
+  if (typingFails_ || text.empty()) return false;
+  if (!frontmost_ || frontmost_->pid_ != pid) return false;
+  postEvent(pid, Event{keys::unicodeText, 0, std::u16string(text), true});
+  postEvent(pid, Event{keys::unicodeText, 0, std::u16string(text), false});
+  return true;
 }
 
 // --- keyboard dispatch --------------------------------------------------------------
@@ -439,32 +404,20 @@ void Desktop::postEvent(int pid, Event event) {
 }
 
 void Desktop::dispatch(Event event, bool posted, int targetPid) {
-  std::vector<int> ids;
-  for (const auto& [id, tap] : taps_) ids.push_back(id);
-  for (int id : ids) {
-    auto it = taps_.find(id);
-    if (it == taps_.end()) continue;
-    Tap& tap = it->second;
-    const auto bit = std::uint64_t{1} << static_cast<std::uint32_t>(event.type());
-    if (!tap.valid || !tap.enabled || !tap.attached || !(tap.mask & bit)) continue;
-    TapFunction callback = tap.callback;
-    const bool listenOnly = tap.listenOnly;
-    const std::int64_t started = now_;
-    Event copy = event;
-    Event* answer = callback(event.type(), &copy);
-    if (now_ - started > toNanos(tapTimeout_)) {
-      // The system gives up on a slow tap: the event goes on as it was.
-      auto again = taps_.find(id);
-      if (again != taps_.end()) again->second.enabled = false;
-      sendTapNotice(EventType::tapDisabledByTimeout);
-      continue;
-    }
-    if (listenOnly) continue;
-    if (!answer) {
+  // The program's own keys pass the grab unreported.
+  if (grab_ && !posted && event.isKeyDown()) {
+    const platform::PressedKey press = pressOf(event);
+    // Alt+Space held by another program is its own: neither the field's nor ours.
+    if (event.keyCode == keys::space && press.shortcutModifiers() == platform::kAlt &&
+        searchShortcutTaken_)
+      return;
+    // A copy: the handler may stop the grab.
+    platform::KeyHandler handler = grab_;
+    const platform::KeyVerdict verdict = handler(press);
+    if (press.held && verdict == platform::KeyVerdict::swallow) {
       swallowed_.push_back(event);
       return;
     }
-    event = *answer;
   }
   deliver(event, posted, posted ? targetPid : (frontmost_ ? frontmost_->pid_ : 0));
 }
@@ -490,7 +443,7 @@ Element* Desktop::keyTarget(const App& app) const {
 std::u16string Desktop::deliveredText() const {
   std::u16string text;
   for (const auto& d : delivered_) {
-    if (d.event.isKeyDown()) text += d.event.unicodeString();
+    if (d.event.isKeyDown()) text += d.event.text;
   }
   return text;
 }

@@ -1,5 +1,5 @@
-// Key presses of the simulated user: the current layout decides the character, the tap
-// sees the event first, the focused field receives what the tap lets through.
+// Key presses of the simulated user: the current layout decides the character, the key
+// grab sees the event first, the focused field receives what the grab lets through.
 
 #include <unordered_map>
 
@@ -18,11 +18,11 @@ const std::unordered_map<std::uint16_t, char16_t>& digitRow() {
 }
 
 // The text a key types in a layout, or empty for keys that type nothing (Return, arrows,
-// shortcuts with Command or Control).
+// shortcuts with Super or Control).
 std::u16string textOfKey(std::uint16_t keyCode, std::uint64_t eventFlags,
                          KeyboardLanguage language) {
-  if (eventFlags & (flags::command | flags::control)) return {};
-  if (keyCode == keys::space) return (eventFlags & flags::option) ? u"\u00A0" : u" ";
+  if (eventFlags & (flags::super | flags::control)) return {};
+  if (keyCode == keys::space) return (eventFlags & flags::alt) ? u"\u00A0" : u" ";
   if (auto it = digitRow().find(keyCode); it != digitRow().end()) return {it->second};
   const auto& map = LanguageDetector::map(language);
   const auto it = map.find(keyCode);
@@ -47,7 +47,7 @@ struct Press {
 
 std::optional<Press> pressFor(std::u16string_view character, KeyboardLanguage language) {
   if (character == u" ") return Press{keys::space, 0};
-  if (character == u"\u00A0") return Press{keys::space, flags::option};
+  if (character == u"\u00A0") return Press{keys::space, flags::alt};
   if (character == u"\n" || character == u"\r") return Press{keys::returnKey, 0};
   if (character == u"\t") return Press{keys::tab, 0};
   if (character.size() == 1) {
@@ -94,9 +94,8 @@ std::int64_t nextBoundary(const std::u16string& text, std::int64_t offset) {
 
 void Desktop::typeKey(std::uint16_t keyCode, std::uint64_t eventFlags) {
   pump();
-  Event event(EventType::keyDown, keyCode, eventFlags);
+  Event event{keyCode, eventFlags, textOfKey(keyCode, eventFlags, typingLanguage())};
   // A real key event carries the text the layout gives it at the moment of the press.
-  event.keyboardSetUnicodeString(textOfKey(keyCode, eventFlags, typingLanguage()));
   dispatch(std::move(event), false, 0);
   pump();
 }
@@ -154,17 +153,16 @@ void Desktop::applyKey(Element& field, const Event& event, bool posted) {
   const double delay = field.behaviour_.echoDelay;
   const bool multiline = field.behaviour_.multiline;
   if (posted && field.behaviour_.ignoreSynthesizedText) return;
-  const auto keyCode = static_cast<std::uint16_t>(
-      event.integerValueField(platform::EventField::keyboardEventKeycode));
+  const std::uint16_t keyCode = event.keyCode;
   // An event without text types what its key gives in the layout current on delivery.
-  std::u16string insert = event.unicodeString();
-  if (insert.empty()) insert = textOfKey(keyCode, event.flags(), typingLanguage());
-  if (insert.empty() && !(event.flags() & (flags::command | flags::control))) {
+  std::u16string insert = event.text;
+  if (insert.empty()) insert = textOfKey(keyCode, event.flags, typingLanguage());
+  if (insert.empty() && !(event.flags & (flags::super | flags::control))) {
     const auto key = keyCode;
     if (multiline && (key == keys::returnKey || key == keys::keypadEnter)) insert = u"\n";
     if (multiline && key == keys::tab) insert = u"\t";
-    if (key == keys::deleteBackward || key == keys::deleteForward) {
-      const bool backward = key == keys::deleteBackward;
+    if (key == keys::backspace || key == keys::deleteForward) {
+      const bool backward = key == keys::backspace;
       editField(
           field,
           [this, backward](Element& f) {

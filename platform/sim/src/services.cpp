@@ -43,16 +43,9 @@ struct IdObject : HandleObject {
 struct ObserverObject : IdObject {
   using IdObject::IdObject;
 };
-struct TapObject : IdObject {
-  using IdObject::IdObject;
-};
-struct SourceObject : IdObject {  // a tap's run-loop source; id is the tap's
-  using IdObject::IdObject;
-};
 struct TimerObject : IdObject {
   using IdObject::IdObject;
 };
-struct EventSourceObject : HandleObject {};
 
 struct InputSourceObject : HandleObject {
   explicit InputSourceObject(const InputSourceEntry* s) : entry(s) {}
@@ -327,69 +320,18 @@ class SimInputSources : public platform::InputSourceService {
   Desktop& d_;
 };
 
-// --- event tap ----------------------------------------------------------------------
+// --- key grab -----------------------------------------------------------------------
 
-class SimEventTaps : public platform::EventTapService {
+class SimKeyGrab : public platform::KeyGrab {
  public:
-  explicit SimEventTaps(Desktop& d) : d_(d) {}
+  explicit SimKeyGrab(Desktop& d) : d_(d) {}
 
-  platform::EventTap tapCreate(platform::TapLocation, platform::TapPlacement,
-                               platform::TapOptions options, std::uint64_t eventsOfInterest,
-                               platform::EventTapCallback callback, void* userInfo) override {
-    if (!callback) return {};
-    auto id = d_.createTap(
-        eventsOfInterest,
-        [callback, userInfo](platform::EventType type, platform::Event* event) {
-          return callback(type, event, userInfo);
-        },
-        options == platform::TapOptions::listenOnly);
-    if (!id) return {};
-    return platform::EventTap(std::make_shared<TapObject>(&d_, *id));
-  }
-  bool machPortIsValid(const platform::EventTap& tap) override {
-    auto id = idOf<TapObject>(&d_, tap.get());
-    return id && d_.isTapValid(static_cast<int>(*id));
-  }
-  void machPortInvalidate(const platform::EventTap& tap) override {
-    if (auto id = idOf<TapObject>(&d_, tap.get())) d_.invalidateTap(static_cast<int>(*id));
-  }
-  platform::RunLoopSource createRunLoopSource(const platform::EventTap& tap) override {
-    auto id = idOf<TapObject>(&d_, tap.get());
-    if (!id || d_.runLoopSourceCreationFails()) return {};
-    return platform::RunLoopSource(std::make_shared<SourceObject>(&d_, *id));
-  }
-  void addSourceToMainRunLoop(const platform::RunLoopSource& source) override {
-    if (auto id = idOf<SourceObject>(&d_, source.get())) {
-      d_.setTapAttached(static_cast<int>(*id), true);
-    }
-  }
-  void removeSourceFromMainRunLoop(const platform::RunLoopSource& source) override {
-    if (auto id = idOf<SourceObject>(&d_, source.get())) {
-      d_.setTapAttached(static_cast<int>(*id), false);
-    }
-  }
-  bool tapIsEnabled(const platform::EventTap& tap) override {
-    auto id = idOf<TapObject>(&d_, tap.get());
-    return id && d_.isTapEnabled(static_cast<int>(*id));
-  }
-  void tapEnable(const platform::EventTap& tap, bool enable) override {
-    if (auto id = idOf<TapObject>(&d_, tap.get())) d_.enableTap(static_cast<int>(*id), enable);
-  }
-
-  bool preflightPostEventAccess() override { return d_.postEventAccess(); }
-  platform::EventSource createEventSource(platform::EventSourceState) override {
-    if (d_.eventCreationFails()) return {};
-    return platform::EventSource(std::make_shared<EventSourceObject>());
-  }
-  std::optional<platform::Event> createKeyboardEvent(const platform::EventSource& source,
-                                                     std::uint16_t virtualKey,
-                                                     bool keyDown) override {
-    if (!source || d_.eventCreationFails()) return std::nullopt;
-    return platform::Event(keyDown ? platform::EventType::keyDown : platform::EventType::keyUp,
-                           virtualKey);
-  }
-  void postToPid(platform::ProcessID pid, const platform::Event& event) override {
-    d_.postEvent(pid, event);
+  bool start(platform::KeyHandler handler) override { return d_.startGrab(std::move(handler)); }
+  void stop() override { d_.stopGrab(); }
+  bool running() const override { return d_.grabRunning(); }
+  bool claimSearchShortcut() override { return !d_.grabRunning() || !d_.searchShortcutTaken(); }
+  bool typeText(platform::ProcessID target, std::u16string_view text) override {
+    return d_.typeTextAsProgram(target, text);
   }
 
  private:
@@ -404,10 +346,10 @@ class SimWorkspace : public platform::Workspace {
   std::optional<platform::RunningApplication> frontmostApplication() override {
     const App* app = d_.frontmost();
     if (!app) return std::nullopt;
-    return platform::RunningApplication{app->bundleIdentifier(), app->pid()};
+    return platform::RunningApplication{app->applicationId(), app->pid()};
   }
-  std::optional<std::string> mainBundleIdentifier() override { return d_.ownBundleIdentifier(); }
-  bool isSecureEventInputEnabled() override { return d_.secureInput(); }
+  std::optional<std::string> ownApplicationId() override { return d_.ownApplicationId(); }
+  bool secureInputActive() override { return d_.secureInput(); }
 
  private:
   Desktop& d_;
@@ -454,10 +396,10 @@ class SimLog : public platform::Log {
 // --- the desktop's services ---------------------------------------------------------
 
 struct Desktop::Services {
-  explicit Services(Desktop& d) : ax(d), sources(d), taps(d), workspace(d), queue(d), log(d) {}
+  explicit Services(Desktop& d) : ax(d), sources(d), keys(d), workspace(d), queue(d), log(d) {}
   SimAccessibility ax;
   SimInputSources sources;
-  SimEventTaps taps;
+  SimKeyGrab keys;
   SimWorkspace workspace;
   SimMainQueue queue;
   SimLog log;
@@ -480,8 +422,8 @@ platform::Accessibility& Desktop::accessibility() {
 platform::InputSourceService& Desktop::inputSourceService() {
   return services_->sources;
 }
-platform::EventTapService& Desktop::eventTapService() {
-  return services_->taps;
+platform::KeyGrab& Desktop::keyGrab() {
+  return services_->keys;
 }
 platform::Workspace& Desktop::workspace() {
   return services_->workspace;
@@ -503,7 +445,7 @@ platform::Platform Desktop::platform() {
 
 platform::Platform Desktop::platform(platform::SpellChecker& spell) {
   return platform::Platform{
-      services_->ax, services_->sources, services_->taps, services_->workspace,
+      services_->ax, services_->sources, services_->keys, services_->workspace,
       spell,         services_->queue,   services_->log};
 }
 

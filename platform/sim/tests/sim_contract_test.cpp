@@ -1,5 +1,6 @@
 // The backend contract, kept by the simulated desktop.
 
+#include "kavrin/platform/key_positions.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/testing/desktop_contract.h"
 
@@ -17,6 +18,16 @@ class SimContractDesktop : public contract::ContractDesktop {
   platform::Accessibility& accessibility() override { return desktop_->accessibility(); }
   platform::InputSourceService& inputSources() override { return desktop_->inputSourceService(); }
   platform::Workspace& workspace() override { return desktop_->workspace(); }
+  platform::KeyGrab& keyGrab() override { return desktop_->keyGrab(); }
+  void pressKey(std::uint32_t key, bool shift) override {
+    const auto position = platform::enginePositionOfKey(key);
+    ASSERT_TRUE(position) << key;
+    desktop_->typeKey(*position, shift ? flags::shift : 0);
+  }
+  bool holdBoundaryKeysElsewhere(bool held) override {
+    desktop_->setKeyGrabFails(held);
+    return true;
+  }
   void settle() override { desktop_->advance(0.05); }
   bool focusPasswordField() override {
     desktop_->focus(*password_);
@@ -42,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Sim, AccessibilityContract,
                          ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
                          contractBackendName);
 INSTANTIATE_TEST_SUITE_P(Sim, InputSourceContract,
+                         ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
+                         contractBackendName);
+INSTANTIATE_TEST_SUITE_P(Sim, KeyGrabContract,
                          ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
                          contractBackendName);
 

@@ -11,27 +11,22 @@ namespace {
 
 using platform::AXRange;
 using platform::AXValue;
-using platform::EventType;
+using platform::KeyVerdict;
+using platform::PressedKey;
 
-constexpr std::int64_t kTag = 0x4B56;
-
-// The smallest tap a test needs: sees every key-down, answers what `decide` says.
-struct TapScript {
-  std::function<platform::Event*(EventType, platform::Event*)> decide =
-      [](EventType, platform::Event* e) { return e; };
-  std::vector<platform::Event> seen;
-  std::vector<EventType> notices;
-};
-
-platform::Event* scriptCallback(EventType type, platform::Event* event, void* info) {
-  auto* script = static_cast<TapScript*>(info);
-  if (type == EventType::tapDisabledByTimeout || type == EventType::tapDisabledByUserInput) {
-    script->notices.push_back(type);
-    return event;
+// The smallest key handler a test needs: notes every press, answers what `decide` says.
+struct GrabScript {
+  std::function<KeyVerdict(const PressedKey&)> decide = [](const PressedKey&) {
+    return KeyVerdict::pass;
+  };
+  std::vector<PressedKey> seen;
+  platform::KeyHandler handler() {
+    return [this](const PressedKey& press) {
+      seen.push_back(press);
+      return decide(press);
+    };
   }
-  script->seen.push_back(*event);
-  return script->decide(type, event);
-}
+};
 
 class DesktopTest : public ::testing::Test {
  protected:
@@ -44,15 +39,7 @@ class DesktopTest : public ::testing::Test {
     return f;
   }
 
-  platform::EventTap installTap(TapScript& script) {
-    auto& taps = desktop->eventTapService();
-    auto tap = taps.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                              platform::TapOptions::defaultTap,
-                              platform::eventMaskBit(EventType::keyDown), scriptCallback, &script);
-    taps.addSourceToMainRunLoop(taps.createRunLoopSource(tap));
-    taps.tapEnable(tap, true);
-    return tap;
-  }
+  bool startGrab(GrabScript& script) { return desktop->keyGrab().start(script.handler()); }
 
   std::unique_ptr<Desktop> desktop;
   App& app;
@@ -95,15 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"French", {"fr-CA"}, {12, 13, 0, 41}, 0, u"azqm"},
                       KeyCase{"USShift", {"en"}, {43, 47, 44}, flags::shift, u"<>?"},
                       KeyCase{"Digits", {"ru"}, {18, 29, 27}, 0, u"10-"},
-                      KeyCase{"Spaces", {"en"}, {49}, flags::option, u"\u00A0"},
-                      KeyCase{"Shortcut", {"en"}, {0, 8}, flags::command, u""}),
+                      KeyCase{"Spaces", {"en"}, {49}, flags::alt, u"\u00A0"},
+                      KeyCase{"Shortcut", {"en"}, {0, 8}, flags::super, u""}),
     [](const auto& info) { return std::string(info.param.layout); });
 
 TEST_F(DesktopTest, EditingKeysMoveTheCaretAndDeleteWholeCharacters) {
   Element& field = focusedField(u"ae\u0301b");  // e with a combining accent
   desktop->typeKey(keys::left);
   EXPECT_EQ(field.caret(), 3);
-  desktop->typeKey(keys::deleteBackward);
+  desktop->typeKey(keys::backspace);
   EXPECT_EQ(field.text(), u"ab");
   EXPECT_EQ(field.caret(), 1);
   desktop->typeKey(keys::home);
@@ -126,7 +113,7 @@ TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
   Element& field = focusedField();
   EXPECT_TRUE(desktop->typeText(u"Hi, you? "));
   EXPECT_EQ(field.text(), u"Hi, you? ");
-  desktop->setCurrentInputSource("com.apple.keylayout.Russian");
+  desktop->setCurrentInputSource("xkb:ru");
   EXPECT_TRUE(desktop->typeText(u"Ёж"));
   EXPECT_EQ(field.text(), u"Hi, you? Ёж");
   EXPECT_TRUE(desktop->typeKeysOf(u" ghbdtn", KeyboardLanguage::english));
@@ -136,114 +123,117 @@ TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
   EXPECT_EQ(field.text(), u"Hi, you? Ёж привет");
 }
 
-// --- the tap ------------------------------------------------------------------------
+// --- the key grab -------------------------------------------------------------------
 
-TEST_F(DesktopTest, ASwallowedEventNeverArrives) {
+TEST_F(DesktopTest, ASwallowedHeldKeyNeverArrives) {
   Element& field = focusedField();
-  TapScript script;
-  script.decide = [](EventType, platform::Event* e) -> platform::Event* {
-    return e->integerValueField(platform::EventField::keyboardEventKeycode) == keys::space ? nullptr
-                                                                                           : e;
-  };
-  installTap(script);
+  GrabScript script;
+  script.decide = [](const PressedKey&) { return KeyVerdict::swallow; };
+  ASSERT_TRUE(startGrab(script));
   desktop->typeText(u"ab cd");
+  // Letters only pass by; the Space is held, and swallowed.
   EXPECT_EQ(field.text(), u"abcd");
-  EXPECT_EQ(script.seen.size(), 5u);
+  ASSERT_EQ(script.seen.size(), 5u);
+  EXPECT_FALSE(script.seen[0].held);
+  EXPECT_TRUE(script.seen[2].held);
   ASSERT_EQ(desktop->swallowedEvents().size(), 1u);
   EXPECT_EQ(desktop->deliveredEvents().size(), 4u);
   EXPECT_EQ(desktop->deliveredText(), u"abcd");
 }
 
-TEST_F(DesktopTest, TheFieldReceivesTheEventTheTapReturns) {
-  Element& field = focusedField();
-  platform::Event replacement(EventType::keyDown, keys::unicodeText);
-  replacement.keyboardSetUnicodeString(u"xy");
-  TapScript script;
-  script.decide = [&](EventType, platform::Event*) { return &replacement; };
-  installTap(script);
-  desktop->typeKey(0);
-  EXPECT_EQ(field.text(), u"xy");
-}
-
-TEST_F(DesktopTest, TheTapSeesNothingUntilItsSourceIsOnTheRunLoop) {
+TEST_F(DesktopTest, TheGrabReportsEvdevKeysAndHoldsTheBoundaries) {
   focusedField();
-  TapScript script;
-  auto& taps = desktop->eventTapService();
-  auto tap = taps.tapCreate(platform::TapLocation::session, platform::TapPlacement::headInsert,
-                            platform::TapOptions::defaultTap,
-                            platform::eventMaskBit(EventType::keyDown), scriptCallback, &script);
-  ASSERT_TRUE(tap);
-  desktop->typeKey(0);
-  EXPECT_TRUE(script.seen.empty());
-  auto source = taps.createRunLoopSource(tap);
-  taps.addSourceToMainRunLoop(source);
-  desktop->typeKey(0);
-  EXPECT_EQ(script.seen.size(), 1u);
-  taps.machPortInvalidate(tap);
-  EXPECT_FALSE(taps.machPortIsValid(tap));
-  desktop->typeKey(0);
-  EXPECT_EQ(script.seen.size(), 1u);
-}
-
-TEST_F(DesktopTest, TheSystemDisablesTheTapAndTellsTheCallback) {
-  Element& field = focusedField();
-  TapScript script;
-  auto tap = installTap(script);
-  auto& taps = desktop->eventTapService();
-  desktop->disableTapByTimeout();
-  desktop->disableTapByUserInput();
-  EXPECT_EQ(script.notices,
-            (std::vector{EventType::tapDisabledByTimeout, EventType::tapDisabledByUserInput}));
-  EXPECT_FALSE(taps.tapIsEnabled(tap));
-  desktop->typeKey(0);  // passes untapped
-  EXPECT_TRUE(script.seen.empty());
-  EXPECT_EQ(field.text(), u"a");
-  taps.tapEnable(tap, true);
-  desktop->typeKey(0);
-  EXPECT_EQ(script.seen.size(), 1u);
-}
-
-TEST_F(DesktopTest, ASlowCallbackGetsTheTapDisabled) {
-  Element& field = focusedField();
-  TapScript script;
-  script.decide = [&](EventType, platform::Event*) -> platform::Event* {
-    desktop->sleep(2.0);
-    return nullptr;
+  GrabScript script;
+  ASSERT_TRUE(startGrab(script));
+  struct Case {
+    std::uint16_t key;
+    std::uint64_t flags;
+    std::uint32_t evdev;
+    std::optional<platform::Boundary> boundary;
+    bool held;
   };
-  auto tap = installTap(script);
-  desktop->typeKey(0);
-  EXPECT_EQ(field.text(), u"a");  // the system let it through unchanged
-  EXPECT_EQ(script.notices, std::vector{EventType::tapDisabledByTimeout});
-  EXPECT_FALSE(desktop->eventTapService().tapIsEnabled(tap));
+  for (const Case& c : {
+           Case{keys::space, 0, platform::key::kSpace, platform::Boundary::space, true},
+           Case{keys::returnKey, 0, platform::key::kEnter, platform::Boundary::returnKey, true},
+           Case{keys::keypadEnter, 0, platform::key::kKeypadEnter, platform::Boundary::keypadEnter,
+                true},
+           Case{keys::space, flags::shift, platform::key::kSpace, platform::Boundary::space, false},
+           Case{keys::space, flags::alt, platform::key::kSpace, platform::Boundary::space, true},
+           Case{keys::space, flags::capsLock, platform::key::kSpace, platform::Boundary::space,
+                true},
+           Case{keys::pause, 0, platform::key::kPause, std::nullopt, true},
+           Case{keys::pause, flags::shift, platform::key::kPause, std::nullopt, false},
+           Case{keys::tab, 0, platform::key::kTab, std::nullopt, false},
+           Case{0, 0, 30, std::nullopt, false},  // "a"
+       }) {
+    script.seen.clear();
+    desktop->typeKey(c.key, c.flags);
+    ASSERT_EQ(script.seen.size(), 1u) << c.key;
+    EXPECT_EQ(script.seen[0].key, c.evdev) << c.key;
+    EXPECT_EQ(script.seen[0].boundary(), c.boundary) << c.key;
+    EXPECT_EQ(script.seen[0].held, c.held) << c.key << " " << c.flags;
+    EXPECT_EQ(script.seen[0].modifiers, c.flags) << c.key;
+  }
 }
 
-TEST_F(DesktopTest, PostedEventsArriveInOrderWithTheirUserData) {
+TEST_F(DesktopTest, KeysOtherProgramsHoldAreOnlySeen) {
+  focusedField();
+  GrabScript script;
+  desktop->setUndoKeyTaken(true);
+  desktop->setSearchShortcutTaken(true);
+  ASSERT_TRUE(startGrab(script));
+  EXPECT_FALSE(desktop->keyGrab().claimSearchShortcut());
+  desktop->typeKey(keys::pause);
+  // Alt+Space goes to the program that holds it: neither the field nor the handler sees it.
+  desktop->typeKey(keys::space, flags::alt);
+  ASSERT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(script.seen[0].key, 0u);  // not the undo key to the handler
+  EXPECT_FALSE(script.seen[0].held);
+  EXPECT_EQ(desktop->deliveredEvents().size(), 1u);
+  desktop->setSearchShortcutTaken(false);
+  EXPECT_TRUE(desktop->keyGrab().claimSearchShortcut());
+}
+
+TEST_F(DesktopTest, AStoppedGrabSeesNothingAndAFailedOneNeverStarts) {
+  Element& field = focusedField();
+  GrabScript script;
+  ASSERT_TRUE(startGrab(script));
+  EXPECT_TRUE(desktop->keyGrab().running());
+  desktop->typeKey(0);
+  desktop->keyGrab().stop();
+  desktop->keyGrab().stop();
+  EXPECT_FALSE(desktop->keyGrab().running());
+  desktop->typeKey(0);
+  EXPECT_EQ(script.seen.size(), 1u);
+  EXPECT_EQ(field.text(), u"aa");
+  desktop->setKeyGrabFails(true);
+  EXPECT_FALSE(startGrab(script));
+  EXPECT_FALSE(desktop->keyGrab().running());
+  EXPECT_TRUE(desktop->keyGrab().claimSearchShortcut());  // nothing running, nothing missing
+}
+
+TEST_F(DesktopTest, TypedTextArrivesInOrderAndIsNeverReported) {
   Element& field = focusedField(u"ab");
-  TapScript script;
-  installTap(script);
-  auto& taps = desktop->eventTapService();
+  GrabScript script;
+  ASSERT_TRUE(startGrab(script));
+  auto& grab = desktop->keyGrab();
   desktop->mainQueue().async([&] {
-    auto source = taps.createEventSource(platform::EventSourceState::privateState);
-    for (const char16_t* text : {u"x", u"y "}) {
-      auto down = taps.createKeyboardEvent(source, keys::unicodeText, true);
-      auto up = taps.createKeyboardEvent(source, keys::unicodeText, false);
-      ASSERT_TRUE(down && up);
-      for (auto* e : {&*down, &*up}) {
-        e->keyboardSetUnicodeString(text);
-        e->setIntegerValueField(platform::EventField::eventSourceUserData, kTag);
-      }
-      taps.postToPid(app.pid(), *down);
-      taps.postToPid(app.pid(), *up);
-    }
-    EXPECT_EQ(field.text(), u"ab");  // nothing arrives inside the posting block
+    EXPECT_TRUE(grab.typeText(app.pid(), u"x"));
+    EXPECT_TRUE(grab.typeText(app.pid(), u"y "));
+    EXPECT_EQ(field.text(), u"ab");  // nothing arrives inside the typing block
   });
   desktop->advance(0);
   EXPECT_EQ(field.text(), u"abxy ");
-  ASSERT_EQ(script.seen.size(), 2u);  // key-downs only: the tap's mask
-  for (const auto& e : script.seen) {
-    EXPECT_EQ(e.integerValueField(platform::EventField::eventSourceUserData), kTag);
-  }
+  EXPECT_TRUE(script.seen.empty());
   EXPECT_TRUE(desktop->deliveredEvents().back().posted);
+  EXPECT_EQ(desktop->postedEvents().size(), 4u);  // a press and a release each
+  // Only into the application with the keyboard, and not where typing fails.
+  App& other = desktop->addApplication("org.example.Other");
+  EXPECT_FALSE(grab.typeText(other.pid(), u"z"));
+  desktop->setTypingFails(true);
+  EXPECT_FALSE(grab.typeText(app.pid(), u"z"));
+  desktop->advance(0);
+  EXPECT_EQ(field.text(), u"abxy ");
 }
 
 // --- time ---------------------------------------------------------------------------
@@ -492,7 +482,7 @@ TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
 TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
   auto& tis = desktop->inputSourceService();
   InputSourceEntry phonetic;
-  phonetic.id = "com.apple.keylayout.RussianWin";
+  phonetic.id = "xkb:ru(winkeys)";
   phonetic.languages = {{"ru"}};
   phonetic.selectable = false;
   desktop->addInputSource(phonetic);
@@ -526,12 +516,12 @@ TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
 
 TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
   auto& ws = desktop->workspace();
-  desktop->setOwnBundleIdentifier("app.kavrin.Kavrin");
+  desktop->setOwnApplicationId("app.kavrin.Kavrin");
   desktop->setSecureInput(true);
   ASSERT_TRUE(ws.frontmostApplication());
   EXPECT_EQ(ws.frontmostApplication()->processIdentifier, app.pid());
-  EXPECT_EQ(ws.mainBundleIdentifier(), std::optional<std::string>("app.kavrin.Kavrin"));
-  EXPECT_TRUE(ws.isSecureEventInputEnabled());
+  EXPECT_EQ(ws.ownApplicationId(), std::optional<std::string>("app.kavrin.Kavrin"));
+  EXPECT_TRUE(ws.secureInputActive());
   desktop->setFrontmost(nullptr);
   EXPECT_FALSE(ws.frontmostApplication());
 
@@ -563,7 +553,9 @@ TEST(SimSpellChecker, KnowsItsWordsAndOffersItsCorrections) {
   EXPECT_FALSE(checker.isCorrectlySpelled(u"hello", "ru"));
   EXPECT_EQ(checker.correction(u"helo", "en"), std::optional<std::u16string>(u"hello"));
   EXPECT_FALSE(checker.correction(u"helo", "ru"));
-  EXPECT_EQ(spell.checks(), 4);
+  EXPECT_EQ(spell.checks, 4);
+  EXPECT_EQ(spell.correctionQueries, 2);
+  EXPECT_FALSE(checker.correction(u"Hello", "en")) << "a known word has no correction";
 }
 
 }  // namespace

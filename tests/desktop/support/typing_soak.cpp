@@ -172,7 +172,7 @@ SoakResult runSoak(linux_desktop::LinuxDesktop& desktop, EventMonitor& monitor, 
   SoakResult result;
   auto words = soakWords(options.words, options.seed);
   Keyboard keyboard;
-  desktop.tap().boundaryHeld = [&](double seconds) { result.heldMs.push_back(seconds * 1000); };
+  desktop.keys().boundaryHeld = [&](double seconds) { result.heldMs.push_back(seconds * 1000); };
   int group = keyboard.group();
   for (std::size_t first = 0; first < words.size();
        first += static_cast<std::size_t>(options.wordsPerRound)) {
@@ -250,7 +250,7 @@ SoakResult runSoak(linux_desktop::LinuxDesktop& desktop, EventMonitor& monitor, 
       group = actualGroup;
     }
   }
-  desktop.tap().boundaryHeld = nullptr;
+  desktop.keys().boundaryHeld = nullptr;
   return result;
 }
 

@@ -17,7 +17,7 @@ namespace kavrin {
 
 namespace platform {
 class Accessibility;
-class EventTapService;
+class KeyGrab;
 class InputSourceService;
 class Log;
 class PreferencesDomainFactory;
@@ -62,7 +62,7 @@ class AppController : public QObject {
   struct Desktop {
     platform::Accessibility& accessibility;
     platform::InputSourceService& inputSources;
-    platform::EventTapService& tap;
+    platform::KeyGrab& keys;
     platform::Workspace& workspace;
     platform::MainQueue& queue;
     platform::Log& log;

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "kavrin/app/app_settings.h"
 #include "kavrin/app/clipboard.h"
@@ -29,6 +31,12 @@ class LayoutServiceProvider : public QObject {
 
   // Failure is reported through `error` (when given) and leaves the clipboard untouched.
   void convertLayout(Clipboard& clipboard, const QString& userData, QString* error);
+
+  // The conversion alone: no clipboard, no count, no sound; safe on any thread. None,
+  // with the message for the user in `error`, when there is nothing to convert.
+  static std::optional<QString> convertedText(const QString& text, QString* error);
+  // Counts `count` conversions made elsewhere (one sound for them all).
+  void countConversions(std::int64_t count);
 
  private:
   QPointer<AppSettings> settings_;

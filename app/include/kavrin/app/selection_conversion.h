@@ -74,6 +74,12 @@ class SelectionConversion {
   // path's waits). A second request while one is under way answers busy.
   void run(std::function<void(Outcome)> done = {});
   bool running() const { return running_; }
+  // What the user was told about the last run that failed (empty after one that did not).
+  const QString& failureMessage() const { return failureMessage_; }
+  // Said when the conversion failed without a reason of its own (a key that could not be
+  // pressed) and when one is under way already.
+  static QString couldNotConvertMessage();
+  static QString busyMessage();
 
  private:
   struct Attempt;
@@ -88,6 +94,7 @@ class SelectionConversion {
   LayoutServiceProvider& provider_;
   Services services_;
   bool running_ = false;
+  QString failureMessage_;
   std::function<void(Outcome)> done_;
   std::shared_ptr<ConversionClipboard::Contents> saved_;
   bool savedTaken_ = false;

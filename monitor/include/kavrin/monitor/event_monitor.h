@@ -20,7 +20,7 @@ namespace kavrin {
 
 class UndoKey;
 
-// The typing monitor: watches every key press through the event tap and, at Space,
+// The typing monitor: watches every key press through the key grab and, at Space,
 // Return or keypad Enter, corrects the word before the caret of the focused field. The
 // undo key takes the last correction back, or converts the word before the caret.
 // Everything runs on the main thread; the platform's services must outlive it.
@@ -28,16 +28,13 @@ class EventMonitor {
  public:
   using Range = platform::AXRange;
 
-  // Written into the source user-data field of every event the monitor synthesizes, so
-  // that the key handler never takes its own typing for the user's.
-  static constexpr std::int64_t kOwnEventTag = 0x4B56524E;  // "KVRN"
   // Applications whose fields are web content: corrected after the Space is delivered.
   static const std::set<std::string>& browserEditors();
   // The log subsystem and category.
   static platform::LogHandle logHandle();
 
   explicit EventMonitor(platform::Platform platform);
-  // Stops the monitor: the tap and the observer must never call back into a monitor
+  // Stops the monitor: the grab and the observer must never call back into a monitor
   // that is gone.
   ~EventMonitor();
   EventMonitor(const EventMonitor&) = delete;
@@ -52,7 +49,7 @@ class EventMonitor {
     return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::russian};
   };
   std::function<CustomWords()> customWords = [] { return CustomWords{}; };
-  std::function<bool(const std::optional<std::string>& bundleIdentifier)> shouldIgnoreApplication =
+  std::function<bool(const std::optional<std::string>& applicationId)> shouldIgnoreApplication =
       [](const std::optional<std::string>&) { return false; };
   std::function<void()> didCorrect = [] {};
   // The undo key (Pause): whether it is on; whether taking a correction back teaches the
@@ -63,17 +60,15 @@ class EventMonitor {
   std::function<void(KeyboardLanguage language, const std::u16string& word)> learnWord =
       [](KeyboardLanguage, const std::u16string&) {};
 
-  // --- event tap and key handling --------------------------------------------------
-  // Installs the tap and the focus timer; on a running monitor only re-enables a tap the
-  // system disabled. True when the tap exists and is enabled.
+  // --- key grab and key handling ---------------------------------------------------
+  // Starts the key grab and the focus timer; on a running monitor does nothing. True
+  // when the grab runs.
   bool start();
-  // Removes the tap, the timer and the observer. Idempotent.
+  // Stops the grab, the timer and the observer. Idempotent.
   void stop();
-  bool isRunning() const { return static_cast<bool>(tap_); }
-  // The event to deliver, or null to swallow it.
-  platform::Event* handle(platform::EventType type, platform::Event* event);
-  static platform::Event* monitorCallback(platform::EventType type, platform::Event* event,
-                                          void* userInfo);
+  bool isRunning() const { return running_; }
+  // What the grab does with one key press: pass it on to the application or swallow it.
+  platform::KeyVerdict handle(const platform::PressedKey& press);
 
   // --- focused-field access --------------------------------------------------------
   platform::AXElement focusedUIElement();
@@ -164,26 +159,25 @@ class EventMonitor {
   };
   // The one eligibility check: correction switched on, the application neither excluded
   // nor Kavrin itself, no secure input, and for the field observation no browser editor.
-  bool mayAct(Trigger trigger, const std::optional<std::string>& bundleIdentifier);
+  bool mayAct(Trigger trigger, const std::optional<std::string>& applicationId);
 
   void startFocusTimer();
   void log(const monitor_log::Line& line);
   Weak weakSelf() const { return alive_; }
   static EventMonitor* lock(const Weak& weak);
-  bool isOwnApplication(const std::optional<std::string>& bundleIdentifier);
+  bool isOwnApplication(const std::optional<std::string>& applicationId);
   std::optional<std::int64_t> caretOf(const platform::AXElement& field);
   bool frontmostIs(platform::ProcessID pid);
   void runFieldCheck(const platform::AXElement& element);
   // The undo key: true when it changed the field (the key is then swallowed).
-  bool handleUndoKey(const platform::Event& event);
+  bool handleUndoKey(const platform::PressedKey& press);
 
   platform::Platform platform_;
   platform::LogHandle logger_;
   InputSources inputSources_;
   WordDecision decision_;
 
-  platform::EventTap tap_;
-  platform::RunLoopSource runLoopSource_;
+  bool running_ = false;
   platform::Timer focusTimer_;
   // The backend reports focus changes, so the focus timer may rest while nothing happens.
   bool focusEvents_ = false;

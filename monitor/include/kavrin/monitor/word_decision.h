@@ -33,6 +33,49 @@ class WordDecision {
   // `current`; the validator answers from the spell checker.
   std::optional<WordResolution> resolve(std::u16string_view word, KeyboardLanguage current,
                                         const LanguageSet& languages, const CustomWords& personal);
+  // The same inside its sentence: `before` is the text in front of the word as the field
+  // shows it (as far back as it was read), `beforeStartsDocument` whether it starts at the
+  // beginning of the document. The words of the sentence so far weigh the readings: in a
+  // sentence of the active layout's language a dictionary word of that language stays; in a
+  // sentence of another language the keys are read in that language when they make a word
+  // of it (short words and one-letter words included). Without such words (the first word,
+  // an empty field) the word is decided on its own.
+  std::optional<WordResolution> resolve(std::u16string_view word, KeyboardLanguage current,
+                                        const LanguageSet& languages, const CustomWords& personal,
+                                        std::u16string_view before, bool beforeStartsDocument);
+
+  // The same with the language of the sentence already worked out (sentenceLanguage).
+  std::optional<WordResolution> resolveInSentence(std::u16string_view word,
+                                                  KeyboardLanguage current,
+                                                  const LanguageSet& languages,
+                                                  const CustomWords& personal,
+                                                  std::optional<KeyboardLanguage> sentence);
+
+  // The language the sentence is written in as far as `before` tells, back to the end of
+  // the sentence before it: the language of which most of its words are words. None when
+  // no word says, or two languages have as many.
+  std::optional<KeyboardLanguage> sentenceLanguage(std::u16string_view before,
+                                                   bool beforeStartsDocument,
+                                                   const LanguageSet& languages,
+                                                   const CustomWords& personal);
+
+  // The one or two short words right before a word that change with it: for a word
+  // corrected into another language, those typed with the same layout that read as words of
+  // that language ("z" before "ndjb" is "я"); for a word left alone, those typed with
+  // another layout just before it was switched that read as words of the word's language
+  // ("Ш" before "think" is "I"). `before` is the text in front of the word, ending with what
+  // separates them; `current` the layout the word was typed with; `decided` its resolution.
+  // The result covers before[start, before.size()): `original` is that text, `replacement`
+  // what it becomes (the separators kept). None when no word before is to change.
+  struct EarlierWords {
+    std::size_t start = 0;
+    std::u16string original;
+    std::u16string replacement;
+  };
+  std::optional<EarlierWords> earlierWords(std::u16string_view before, bool beforeStartsDocument,
+                                           KeyboardLanguage current, const WordResolution& decided,
+                                           const LanguageSet& languages,
+                                           const CustomWords& personal);
 
   // The text to write for a resolution: its reading in another language when it was
   // corrected, otherwise its spelling repair, otherwise the word unchanged.
@@ -75,13 +118,24 @@ class WordDecision {
   // the keys in a layout other than the active one: "packages" in Spanish text).
   bool isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
                        const LanguageSet& languages, bool quoted);
+  // With `sentence`, the language of the sentence the word stands in: a word of that
+  // language is not doubted on the ground of frequency, and a reading typed with the layout
+  // of another language loses to a word of the sentence's language read from the same keys.
+  bool isPlausibleWord(std::u16string_view word, KeyboardLanguage language,
+                       const LanguageSet& languages, bool quoted,
+                       std::optional<KeyboardLanguage> sentence);
   // isPlausibleWord as the resolver's validator, for the enabled `languages`.
   WordValidator validator(const LanguageSet& languages);
   // The same for words typed with the layout of `current`: the readings in the other
   // layouts are taken as quoted.
   WordValidator validator(const LanguageSet& languages, KeyboardLanguage current);
+  // ... inside a sentence of `sentence` (see isPlausibleWord).
+  WordValidator validator(const LanguageSet& languages, KeyboardLanguage current,
+                          std::optional<KeyboardLanguage> sentence);
 
-  // Occurrences per million words of running text; none without frequency data.
+  // Occurrences per million words of running text; none without frequency data. The
+  // commonest words of everyday speech count as at least a common word, as the tables come
+  // from written documentation.
   std::optional<double> frequency(std::u16string_view word, KeyboardLanguage language);
 
   // The spell checker's languages, as read on first use.
@@ -93,6 +147,10 @@ class WordDecision {
 
  private:
   void loadLanguages();
+  // Whether `word` (lower case, letters) is a word of `language` for the purpose of weighing
+  // a sentence: a personal, built-in or everyday word, one seen in real text, or one the
+  // dictionary knows.
+  bool isWordOf(std::u16string_view word, KeyboardLanguage language, const CustomWords& personal);
   std::u16string repairedSpelling(const std::u16string& word, KeyboardLanguage language,
                                   const std::set<std::u16string>& protectedWords,
                                   std::u16string_view before, bool beforeStartsDocument);

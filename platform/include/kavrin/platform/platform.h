@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kavrin/platform/accessibility.h"
-#include "kavrin/platform/event_tap.h"
 #include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/key_grab.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
 #include "kavrin/platform/workspace.h"
@@ -16,7 +16,7 @@ class SpellChecker;  // kavrin/platform/spell_checker.h
 struct Platform {
   Accessibility& ax;
   InputSourceService& inputSources;
-  EventTapService& tap;
+  KeyGrab& keys;
   Workspace& workspace;
   SpellChecker& spell;
   MainQueue& queue;

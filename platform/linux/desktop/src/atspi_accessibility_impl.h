@@ -16,6 +16,7 @@
 #include "application_quarantine.h"
 #include "atspi_batch.h"
 #include "atspi_held_key_caches.h"
+#include "kavrin/base/utf.h"
 #include "kavrin/linux/atspi_accessibility.h"
 
 namespace kavrin::linux_desktop {
@@ -124,6 +125,10 @@ using namespace atspi_detail;
 
 struct AtspiAccessibility::Impl : HeldKeyCaches {
   bool initialised = false;
+  // libatspi's connection to the accessibility bus (a reference of ours), to tell when
+  // the bus has gone; and when it was last looked for again.
+  DBusConnection* connection = nullptr;
+  gint64 lastReconnectAt = 0;
   AtspiEventListener* focusListener = nullptr;
   AtspiEventListener* textListener = nullptr;
   AXElement focused;
@@ -204,10 +209,30 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
 
   // The offset to write for a UTF-16 position (selection, caret).
   std::optional<int> toWritten(AtspiAccessible* object, long utf16) {
-    unitOf(object);
+    TextUnit unit = unitOf(object);
     auto it = writesInUtf16.find(busName(object));
-    if (it != writesInUtf16.end() && it->second) return static_cast<int>(utf16);
-    return toNative(object, utf16);
+    if (it == writesInUtf16.end() || !it->second) return toNative(object, utf16);
+    if (unit == TextUnit::utf16) return static_cast<int>(utf16);
+    // Counted from the start of the text: the wide characters before the anchor too.
+    Info& i = infoOf(object);
+    if (utf16 < i.prefixStart) return std::nullopt;
+    auto wide = widePointsBefore(object);
+    if (!wide) return std::nullopt;
+    return static_cast<int>(utf16) + *wide;
+  }
+
+  // Read once per anchor (and again after a change before it): the only read from the
+  // start of the text, and only where a selection is written in UTF-16 units.
+  std::optional<int> widePointsBefore(AtspiAccessible* object) {
+    Info& i = infoOf(object);
+    if (i.prefixStart == 0) return 0;
+    if (i.widePointsBefore >= 0) return i.widePointsBefore;
+    auto t = text(object, 0, i.prefixStart);
+    if (!t) return std::nullopt;
+    int wide = 0;
+    for (char32_t c : utf::utf8ToUtf32(*t)) wide += c >= 0x10000 ? 1 : 0;
+    i.widePointsBefore = wide;
+    return wide;
   }
 
   // Whether offsets written to the field are in the unit its reads answer in.
@@ -317,22 +342,26 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
     return sent && !batch.timedOut();
   }
 
-  // UTF-16 offset of a native offset: code-point toolkits need the text before it.
-  // The text from offset 0 up to at least `length` code points (less at the end of the
-  // text), kept briefly so that one correction reads it once.
-  const std::string* prefix(AtspiAccessible* object, int length) {
+  // UTF-16 offset of a native offset: code-point toolkits need the text before it, from
+  // the anchor on (see Info::prefixStart). The text from the anchor up to at least
+  // native offset `end` (less at the end of the text), kept briefly so that one
+  // correction reads it once.
+  const std::string* prefix(AtspiAccessible* object, int end) {
     Info& i = infoOf(object);
+    const int start = i.prefixStart;
     gint64 now = g_get_monotonic_time();
-    if (held && i.prefixLength >= length && now - i.prefixAt <= kPrefixValidUs) return &i.prefix;
+    if (held && i.prefixLength >= end - start && now - i.prefixAt <= kPrefixValidUs) {
+      return &i.prefix;
+    }
     // A little beyond what is asked, so the positions just after it need no new read.
-    int wanted = length + 64;
-    auto t = text(object, 0, wanted);
+    int wanted = end + 64;
+    auto t = text(object, start, wanted);
     if (!t) return nullptr;
     i.prefix = std::move(*t);
     i.prefixLength =
         static_cast<int>(g_utf8_strlen(i.prefix.c_str(), static_cast<gssize>(i.prefix.size())));
     // A shorter answer means the text ends there: it covers every position.
-    if (i.prefixLength < wanted) i.prefixLength = std::numeric_limits<int>::max();
+    if (i.prefixLength < wanted - start) i.prefixLength = std::numeric_limits<int>::max();
     i.prefixAt = now;
     return &i.prefix;
   }
@@ -340,20 +369,26 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
   std::optional<long> toUtf16(AtspiAccessible* object, int native) {
     TextUnit unit = unitOf(object);
     if (unit == TextUnit::utf16) return native;
+    const int anchor = anchorFor(object, native);
+    if (native < anchor) return native;  // before the anchor: one unit per code point
     auto* p = prefix(object, native);
     if (!p) return std::nullopt;
-    return utf16FromNative(unit, *p, native);
+    auto units = utf16FromNative(unit, *p, native - anchor);
+    if (!units) return std::nullopt;
+    return anchor + *units;
   }
 
   std::optional<int> toNative(AtspiAccessible* object, long utf16) {
     TextUnit unit = unitOf(object);
     if (unit == TextUnit::utf16) return static_cast<int>(utf16);
-    // Never more code points than UTF-16 units before a position.
+    // Never more code points than UTF-16 units after the anchor.
+    const int anchor = anchorFor(object, static_cast<int>(utf16));
+    if (utf16 < anchor) return static_cast<int>(utf16);
     auto* p = prefix(object, static_cast<int>(utf16));
     if (!p) return std::nullopt;
-    auto native = nativeFromUtf16(unit, *p, utf16);
+    auto native = nativeFromUtf16(unit, *p, utf16 - anchor);
     if (!native) return std::nullopt;
-    return static_cast<int>(*native);
+    return anchor + static_cast<int>(*native);
   }
 
   void setFocus(AtspiAccessible* object);

@@ -36,6 +36,11 @@ void AtspiAccessibility::Impl::onText(AtspiEvent* event, void* data) {
   auto* self = static_cast<Impl*>(data);
   if (event->source) {
     self->forgetText(event->source);
+    // A change before the anchor changes what lies before it.
+    if (auto it = self->info.find(keyOf(event->source));
+        it != self->info.end() && event->detail1 < it->second.prefixStart) {
+      it->second.widePointsBefore = -1;
+    }
     AXElement changed = wrapBorrowed(event->source);
     // Copied first: a callback may remove registrations while we walk them.
     std::vector<std::pair<std::shared_ptr<Observer>, Registration>> targets;

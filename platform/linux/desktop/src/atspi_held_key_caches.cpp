@@ -1,6 +1,7 @@
 // What the AT-SPI backend keeps while a boundary key is held.
 #include "atspi_held_key_caches.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "kavrin/base/utf.h"
@@ -41,7 +42,22 @@ void HeldKeyCaches::keepWindow(AtspiAccessible* object, int start, const std::st
   window.toEnd = window.end < asked;
   window.at = g_get_monotonic_time();
   window.valid = true;
-  if (start == 0 && !window.utf16) keepPrefix(object, utf8, window.toEnd);
+  if (!window.utf16 && start == infoOf(object).prefixStart) keepPrefix(object, utf8, window.toEnd);
+}
+
+int HeldKeyCaches::anchorFor(AtspiAccessible* object, int native) {
+  Info& i = infoOf(object);
+  if (held && i.anchorFixed) return i.prefixStart;
+  if (native < i.prefixStart || native - i.prefixStart > kAnchorReach) {
+    int anchor = std::max(0, native - kAnchorLead);
+    if (anchor != i.prefixStart) {
+      i.prefixStart = anchor;
+      i.prefixLength = -1;
+      i.widePointsBefore = -1;
+    }
+  }
+  if (held) i.anchorFixed = true;
+  return i.prefixStart;
 }
 
 void HeldKeyCaches::keepPrefix(AtspiAccessible* object, std::string utf8, bool toEnd) {
@@ -54,10 +70,11 @@ void HeldKeyCaches::keepPrefix(AtspiAccessible* object, std::string utf8, bool t
   i.prefixAt = g_get_monotonic_time();
 }
 
-std::optional<std::string> HeldKeyCaches::keptPrefix(AtspiAccessible* object, int length) {
+std::optional<std::string> HeldKeyCaches::keptPrefix(AtspiAccessible* object, int end) {
   auto it = info.find(keyOf(object));
-  if (!held || it == info.end() || it->second.prefixLength < length || length < 0)
-    return std::nullopt;
+  if (it == info.end()) return std::nullopt;
+  const int length = end - it->second.prefixStart;
+  if (!held || it->second.prefixLength < length || length < 0) return std::nullopt;
   if (g_get_monotonic_time() - it->second.prefixAt > kPrefixValidUs) return std::nullopt;
   const std::string& p = it->second.prefix;
   if (g_utf8_strlen(p.c_str(), static_cast<gssize>(p.size())) < length) return std::nullopt;

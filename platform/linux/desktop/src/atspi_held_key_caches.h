@@ -27,15 +27,30 @@ struct HeldKeyCaches {
   // since only refuses the edit, which the read-back catches.
   static constexpr gint64 kStatesValidUs = 500'000;
   static constexpr gint64 kPrefixValidUs = 5'000;
+  // How far after its anchor a position may lie before the anchor moves up to it, and
+  // how far before the position a new anchor is put (more than the monitor reads before
+  // a word's end).
+  static constexpr int kAnchorReach = 1024;
+  static constexpr int kAnchorLead = 64;
 
   struct Info {
     std::optional<AtspiRole> role;
     int interfaces = -1;  // bit 0: Text, bit 1: EditableText
     std::uint64_t states = 0;
     gint64 statesAt = 0;
-    std::string prefix;     // the text from offset 0, in UTF-8
-    int prefixLength = -1;  // its length in code points; -1 when not kept
+    // Code-point toolkits: positions are counted exactly in UTF-16 units from an anchor a
+    // little before the caret, and one unit per code point before it, so that converting
+    // one never needs the text from the start of a long document. The anchor stays while
+    // the caret is within kAnchorReach after it (and for the whole of a held key), so a
+    // position means the same from key to key.
+    int prefixStart = 0;
+    bool anchorFixed = false;  // chosen in this held key: it does not move until the next
+    std::string prefix;        // the text from prefixStart, in UTF-8
+    int prefixLength = -1;     // its length in code points; -1 when not kept
     gint64 prefixAt = 0;
+    // Characters outside the Basic Multilingual Plane before the anchor; -1 when not
+    // known. Only for a toolkit that takes selections in UTF-16 units from the start.
+    int widePointsBefore = -1;
     bool emptyPastEnd = false;  // a read that runs past the end answers nothing
   };
   std::unordered_map<std::string, Info> info;
@@ -87,12 +102,16 @@ struct HeldKeyCaches {
   void keepWindow(AtspiAccessible* object, int start, const std::string& utf8, TextUnit unit,
                   int asked);
 
-  // The text from offset 0 as just read in this held key (code-point toolkits convert
+  // The anchor positions near `native` are counted from (see Info::prefixStart); moving
+  // it forgets the text kept from the old one.
+  int anchorFor(AtspiAccessible* object, int native);
+
+  // The text from the anchor as just read in this held key (code-point toolkits convert
   // offsets with it).
   void keepPrefix(AtspiAccessible* object, std::string utf8, bool toEnd);
 
-  // The first `length` code points of the kept prefix, when it holds that many.
-  std::optional<std::string> keptPrefix(AtspiAccessible* object, int length);
+  // The kept text from the anchor up to native offset `end`, when it holds that much.
+  std::optional<std::string> keptPrefix(AtspiAccessible* object, int end);
 
   // The text the window holds from `position` to its end, in UTF-8, and its length in
   // native units: what an edit that ends at `position` must leave after its insertion.

@@ -66,14 +66,14 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
   desktop->inputSources_ = std::make_unique<XkbInputSources>(display);
   // GNOME Shell and KDE own the layout: a lock of the XKB group alone does not last there.
   desktop->inputSources_->setSwitcher(chooseLayoutSwitcher(display));
-  desktop->tap_ = std::make_unique<XKeyTap>(display);
+  desktop->keys_ = std::make_unique<XKeyGrab>(display);
   desktop->accessibility_ = std::make_unique<AtspiAccessibility>();
   desktop->workspace_ = std::make_unique<XWorkspace>(display, desktop->accessibility_.get());
-  desktop->tap_->beforeBoundary = [accessibility = desktop->accessibility_.get()](
-                                      const std::u32string& typed, double deadline) {
+  desktop->keys_->beforeBoundary = [accessibility = desktop->accessibility_.get()](
+                                       const std::u32string& typed, double deadline) {
     accessibility->waitForTypedWord(typed, deadline);
   };
-  desktop->tap_->groupHint =
+  desktop->keys_->groupHint =
       [sources = desktop->inputSources_.get(), workspace = desktop->workspace_.get(),
        accessibility = desktop->accessibility_.get()](std::optional<int> group) {
         sources->heldGroup = group;
@@ -85,7 +85,7 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
     if (!app || app->processIdentifier == 0) return std::nullopt;
     return app->processIdentifier;
   };
-  desktop->tap_->frontmostProcess = frontmostProcess;
+  desktop->keys_->frontmostProcess = frontmostProcess;
   desktop->accessibility_->frontmostProcess = frontmostProcess;
 
   Display* x = display->get();
@@ -112,18 +112,18 @@ void LinuxDesktop::dispatchXEvents() {
   while (XPending(x) > 0) {
     XEvent event;
     XNextEvent(x, &event);
-    if (tap_->handleXEvent(event)) continue;
+    if (keys_->handleXEvent(event)) continue;
     if (event.type == display_->xkbEventBase()) {
       auto* xkb = reinterpret_cast<XkbEvent*>(&event);
       switch (xkb->any.xkb_type) {
         case XkbStateNotify:
-          tap_->groupChanged(xkb->state.locked_group);
+          keys_->groupChanged(xkb->state.locked_group);
           break;
         case XkbNewKeyboardNotify:
         case XkbMapNotify:
         case XkbNamesNotify:
           inputSources_->invalidate();
-          tap_->keyboardMappingChanged();
+          keys_->keyboardMappingChanged();
           break;
         default:
           break;
@@ -137,7 +137,7 @@ void LinuxDesktop::dispatchXEvents() {
 }
 
 platform::Platform LinuxDesktop::platform(platform::SpellChecker& spell) {
-  return platform::Platform{*accessibility_, *inputSources_, *tap_, *workspace_,
+  return platform::Platform{*accessibility_, *inputSources_, *keys_, *workspace_,
                             spell,           queue_,         log_};
 }
 

@@ -3,9 +3,10 @@
 
 #include "../src/application_quarantine.h"
 #include "kavrin/linux/atspi_accessibility.h"
-#include "kavrin/linux/key_codes.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/xkb_input_sources.h"
+#include "kavrin/platform/key_positions.h"
+#include "kavrin/platform/keys.h"
 
 namespace kavrin::linux_desktop {
 namespace {
@@ -15,9 +16,10 @@ TEST(XkbLayouts, LayoutNamesGiveLanguages) {
     const char* layout;
     std::vector<std::string> languages;
   };
-  for (const Case& c : {Case{"us", {"en"}}, Case{"gb", {"en"}}, Case{"ru", {"ru"}},
-                        Case{"de", {"de"}}, Case{"es", {"es"}}, Case{"latam", {"es"}},
-                        Case{"fr", {"fr"}}, Case{"ua", {}}, Case{"ch", {}}, Case{"", {}}}) {
+  for (const Case& c :
+       {Case{"us", {"en"}}, Case{"gb", {"en"}}, Case{"ru", {"ru"}}, Case{"de", {"de"}},
+        Case{"es", {"es"}}, Case{"latam", {"es"}}, Case{"fr", {"fr"}}, Case{"ua", {"uk"}},
+        Case{"pl", {}}, Case{"ch", {}}, Case{"", {}}}) {
     EXPECT_EQ(languagesOfLayout(c.layout), c.languages) << c.layout;
   }
 }
@@ -99,17 +101,21 @@ TEST(ApplicationQuarantine, PausesGrowWhileMissesKeepComing) {
 TEST(KeyCodes, PhysicalPositionsMapBothWays) {
   struct Case {
     unsigned x;
-    std::uint16_t virtualKey;
+    std::uint16_t position;
   };
   // a, s, q, z, 1, Space, Return, keypad Enter, grave, Backspace, Left Alt, Left Super
   for (const Case& c :
        {Case{38, 0}, Case{39, 1}, Case{24, 12}, Case{52, 6}, Case{10, 18}, Case{65, 49},
         Case{36, 36}, Case{104, 76}, Case{49, 50}, Case{22, 51}, Case{64, 58}, Case{133, 55}}) {
-    EXPECT_EQ(virtualKeyCode(c.x), c.virtualKey) << c.x;
-    EXPECT_EQ(xKeycode(c.virtualKey), c.x) << c.virtualKey;
+    const auto evdev = platform::evdevCode(c.x);
+    ASSERT_TRUE(evdev) << c.x;
+    EXPECT_EQ(platform::x11Keycode(*evdev), c.x);
+    EXPECT_EQ(platform::enginePositionOfKey(*evdev), c.position) << c.x;
+    EXPECT_EQ(platform::keyAtEnginePosition(c.position), evdev) << c.position;
   }
-  EXPECT_FALSE(virtualKeyCode(255));
-  EXPECT_FALSE(xKeycode(255));
+  EXPECT_FALSE(platform::enginePositionOfKey(255));
+  EXPECT_FALSE(platform::keyAtEnginePosition(255));
+  EXPECT_FALSE(platform::evdevCode(3));
 }
 
 TEST(TextUnits, CodePointToolkitsCountAstralCharactersOnce) {

@@ -62,8 +62,12 @@ class EngineContext {
   virtual void showPreedit(const std::u16string& text) = 0;
   // The engine's language changed (the language indicator).
   virtual void showLanguage(KeyboardLanguage language) = 0;
-  // Deletes the `characters` code points before the caret (the word typed in place).
-  virtual void deleteBeforeCaret(unsigned characters) = 0;
+  // Deletes the `characters` (code points) right before the caret; false when the client
+  // cannot be asked to.
+  virtual bool deleteBeforeCaret(std::size_t characters) {
+    (void)characters;
+    return false;
+  }
 };
 
 // The owner's answers; each is asked when needed, so that changed settings apply at once.
@@ -140,6 +144,14 @@ class EngineLogic {
   // The press that types `text` on this key in the session's reading, if it is one.
   std::optional<PhysicalKeyPress> wordPress(const KeyEvent& key, const std::u16string& text) const;
   void clearWord();
+  // The text before the word being decided, as far as the engine knows it: what the client
+  // last reported before the caret and what was committed since, or else what the engine
+  // itself committed since the focus came or the caret moved. `startsWithWord` tells
+  // whether its first word is whole.
+  std::u16string textBefore(bool* startsWithWord) const;
+  // The same without the word being composed (typed in place, the field holds it).
+  std::u16string textBeforeTheWord(bool* startsWithWord) const;
+  void clearOwnCommitted();
 
   EngineContext& context_;
   LayoutKeymaps& keymaps_;
@@ -167,6 +179,10 @@ class EngineLogic {
   unsigned surroundingCursor_ = 0;
   unsigned surroundingAnchor_ = 0;
   std::u32string committedSinceReport_;
+  // The end of what this engine committed into the focused field, while the caret stayed
+  // after it.
+  std::u16string ownCommitted_;
+  bool ownCommittedWhole_ = true;
 };
 
 }  // namespace kavrin::ibus

@@ -1,8 +1,8 @@
 #pragma once
 
 // A scripted fake desktop with a virtual clock. A test builds applications, element
-// trees and text fields, selects input sources, types key codes and advances time; the
-// platform interfaces (accessibility, input sources, event tap, workspace, main queue,
+// trees and text fields, selects input sources, types keys and advances time; the
+// platform interfaces (accessibility, input sources, key grab, workspace, main queue,
 // log) are answered from this one model. Everything runs on the caller's thread.
 
 #include <cstdint>
@@ -18,8 +18,8 @@
 
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/platform/accessibility.h"
-#include "kavrin/platform/event_tap.h"
 #include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/key_grab.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
 #include "kavrin/platform/platform.h"
@@ -34,12 +34,14 @@ class App;
 
 // --- keyboard -------------------------------------------------------------------------
 
+// The simulated keyboard names keys by the word engine's key positions (the numbering of
+// core's key maps); the key grab reports them as evdev codes.
 namespace keys {
 inline constexpr std::uint16_t space = 49;
 inline constexpr std::uint16_t returnKey = 36;
 inline constexpr std::uint16_t keypadEnter = 76;
 inline constexpr std::uint16_t tab = 48;
-inline constexpr std::uint16_t deleteBackward = 51;
+inline constexpr std::uint16_t backspace = 51;
 inline constexpr std::uint16_t deleteForward = 117;
 inline constexpr std::uint16_t escape = 53;
 inline constexpr std::uint16_t left = 123;
@@ -55,18 +57,22 @@ inline constexpr std::uint16_t unicodeText = 255;  // key code of synthesized te
 }  // namespace keys
 
 namespace flags {
-inline constexpr std::uint64_t capsLock = platform::kEventFlagMaskAlphaShift;
-inline constexpr std::uint64_t shift = platform::kEventFlagMaskShift;
-inline constexpr std::uint64_t control = platform::kEventFlagMaskControl;
-inline constexpr std::uint64_t option = platform::kEventFlagMaskAlternate;
-inline constexpr std::uint64_t command = platform::kEventFlagMaskCommand;
+inline constexpr std::uint64_t capsLock = platform::kCapsLock;
+inline constexpr std::uint64_t shift = platform::kShift;
+inline constexpr std::uint64_t control = platform::kControl;
+inline constexpr std::uint64_t alt = platform::kAlt;
+inline constexpr std::uint64_t super = platform::kSuper;
 }  // namespace flags
 
-using platform::Event;
-using platform::EventType;
-
-// What the tap answers for one event: the event to deliver, or null to swallow it.
-using TapFunction = std::function<Event*(EventType type, Event* event)>;
+// One key event of the simulated keyboard: the key, the modifiers held, the text it types
+// (the whole text of a synthesized text event).
+struct Event {
+  std::uint16_t keyCode = 0;
+  std::uint64_t flags = 0;
+  std::u16string text;
+  bool keyDown = true;
+  bool isKeyDown() const { return keyDown; }
+};
 
 struct DeliveredEvent {
   int pid = 0;  // 0: no frontmost application took it
@@ -176,7 +182,7 @@ class Element {
 class App {
  public:
   int pid() const { return pid_; }
-  const std::optional<std::string>& bundleIdentifier() const { return bundleId_; }
+  const std::optional<std::string>& applicationId() const { return applicationId_; }
   const std::string& name() const { return name_; }
   Element& element() const { return *element_; }  // the application element
 
@@ -210,7 +216,7 @@ class App {
   friend class Desktop;
   Desktop* desktop_ = nullptr;
   int pid_ = 0;
-  std::optional<std::string> bundleId_;
+  std::optional<std::string> applicationId_;
   std::string name_;
   Element* element_ = nullptr;
   Element* focused_ = nullptr;
@@ -264,7 +270,7 @@ class Desktop {
   void scheduleWorld(double delay, std::function<void()> change);
 
   // --- applications and focus --------------------------------------------------------
-  App& addApplication(std::optional<std::string> bundleIdentifier, std::string name = "App");
+  App& addApplication(std::optional<std::string> applicationId, std::string name = "App");
   App* application(int pid) const;
   void setFrontmost(App* app);
   App* frontmost() const { return frontmost_; }
@@ -275,16 +281,14 @@ class Desktop {
   Element* element(ElementRef ref) const { return element(ref.id); }
   void removeElement(Element& element);  // later calls on it answer invalidElement
 
-  void setOwnBundleIdentifier(std::optional<std::string> id) { ownBundleId_ = std::move(id); }
-  const std::optional<std::string>& ownBundleIdentifier() const { return ownBundleId_; }
+  void setOwnApplicationId(std::optional<std::string> id) { ownApplicationId_ = std::move(id); }
+  const std::optional<std::string>& ownApplicationId() const { return ownApplicationId_; }
   void setSecureInput(bool on) { secureInput_ = on; }
   bool secureInput() const { return secureInput_; }
   void setAccessibilityTrusted(bool trusted) { trusted_ = trusted; }
   bool accessibilityTrusted() const { return trusted_; }
   int accessibilityPrompts() const { return prompts_; }
   void notePrompt() { ++prompts_; }
-  void setPostEventAccess(bool allowed) { postAccess_ = allowed; }
-  bool postEventAccess() const { return postAccess_; }
   // Like a desktop that announces focus changes: the accessibility service then takes a
   // focus-change handler and calls it on every focus() (off by default: polling only).
   void setReportsFocusChanges(bool on) { reportsFocus_ = on; }
@@ -338,7 +342,7 @@ class Desktop {
   KeyboardLanguage typingLanguage() const;
 
   // --- keyboard ----------------------------------------------------------------------
-  // One key press by the user: through the tap, then to the focused field.
+  // One key press by the user: through the grab, then to the focused field.
   void typeKey(std::uint16_t keyCode, std::uint64_t flags = 0);
   // Key presses that type `text` in the current layout (Space, Return and letters of
   // the layout; upper case with Shift). False, and nothing typed, when a character has
@@ -349,10 +353,10 @@ class Desktop {
   // current: typeKeysOf(u"ghbdtn", english) with Russian current types "привет".
   bool typeKeysOf(std::u16string_view text, KeyboardLanguage keysOf, double secondsBetweenKeys = 0);
   // The user pastes: the text replaces the focused field's selection in one change, as
-  // a paste does (no key event passes the tap). False when no field has the keyboard.
+  // a paste does (no key event passes the grab). False when no field has the keyboard.
   bool paste(std::u16string_view text);
   // Events the program posts to an application, delivered in order once the current
-  // callback or work item returns; they pass the tap like typed ones.
+  // handler or work item returns; the grab never reports them.
   void postEvent(int pid, Event event);
   const std::vector<DeliveredEvent>& deliveredEvents() const { return delivered_; }
   const std::vector<Event>& swallowedEvents() const { return swallowed_; }
@@ -362,33 +366,32 @@ class Desktop {
   // Runs what is waiting for the main thread now: posted events, notices.
   void pump();
 
-  // --- event tap ---------------------------------------------------------------------
-  // A tap for the event types of the mask; created enabled, but it sees events only once
-  // its source is on the main run loop. A listen-only tap cannot change or drop events.
-  std::optional<int> createTap(std::uint64_t eventMask, TapFunction callback,
-                               bool listenOnly = false);
-  void setTapCreationFails(bool fails) { tapCreationFails_ = fails; }
-  void enableTap(int tap, bool enabled);
-  bool isTapEnabled(int tap) const;
-  bool isTapValid(int tap) const;
-  void invalidateTap(int tap);                  // the mach port dies (by the program or the system)
-  void setTapAttached(int tap, bool attached);  // its source on the main run loop
-  std::size_t liveTaps() const;
-  // The system disables the tap and tells the callback.
-  void disableTapByTimeout();
-  void disableTapByUserInput();
-  // A callback that runs longer than this (virtual time) disables the tap.
-  void setTapTimeout(double seconds) { tapTimeout_ = seconds; }
-  void setRunLoopSourceCreationFails(bool fails) { runLoopSourceFails_ = fails; }
-  bool runLoopSourceCreationFails() const { return runLoopSourceFails_; }
-  // Event sources and keyboard events for synthesized text cannot be made.
-  void setEventCreationFails(bool fails) { eventCreationFails_ = fails; }
-  bool eventCreationFails() const { return eventCreationFails_; }
+  // --- key grab ----------------------------------------------------------------------
+  // The program's key grab: while it runs, its handler sees every key the user types
+  // (never the program's own); the grabbed ones (boundary keys without shortcut
+  // modifiers, Pause alone, Alt+Space) wait for its verdict, the others only pass by.
+  bool startGrab(platform::KeyHandler handler);
+  void stopGrab();
+  bool grabRunning() const { return static_cast<bool>(grab_); }
+  int grabStarts() const { return grabStarts_; }
+  // Another program holds a boundary key: the grab cannot start.
+  void setKeyGrabFails(bool fails) { grabFails_ = fails; }
+  // Another program holds Pause, or Alt+Space: the grab runs without it.
+  void setUndoKeyTaken(bool taken) { undoKeyTaken_ = taken; }
+  void setSearchShortcutTaken(bool taken) { searchShortcutTaken_ = taken; }
+  bool searchShortcutTaken() const { return searchShortcutTaken_; }
+  // Text cannot be typed with synthesized keys.
+  void setTypingFails(bool fails) { typingFails_ = fails; }
+  // The program types text into an application: a key press and release carrying the
+  // whole text, delivered once the current handler or work item returns.
+  bool typeTextAsProgram(int pid, std::u16string_view text);
+  // The press the grab reports for an event, and whether it holds that key.
+  platform::PressedKey pressOf(const Event& event) const;
 
   // --- the platform services over this desktop ------------------------------------
   platform::Accessibility& accessibility();
   platform::InputSourceService& inputSourceService();
-  platform::EventTapService& eventTapService();
+  platform::KeyGrab& keyGrab();
   platform::Workspace& workspace();
   platform::MainQueue& mainQueue();
   platform::Log& logService();
@@ -418,14 +421,6 @@ class Desktop {
     bool world = false;
     std::function<void()> work;
   };
-  struct Tap {
-    std::uint64_t mask = 0;
-    TapFunction callback;
-    bool listenOnly = false;
-    bool enabled = true;
-    bool valid = true;
-    bool attached = false;
-  };
   struct Observer {
     int pid = 0;
     ObserverCallback callback;
@@ -454,8 +449,6 @@ class Desktop {
   void editField(Element& field, std::function<void(Element&)> edit, double delay);
   void changeText(Element& field, std::u16string text, TextRange selection);
   void changeSelection(Element& field, TextRange selection);
-  Tap* liveTap();
-  void sendTapNotice(EventType type);
   std::int64_t markerToOffset(const Element& field, std::int64_t index) const;
   std::int64_t offsetToMarker(const Element& field, std::int64_t offset) const;
 
@@ -469,11 +462,10 @@ class Desktop {
   App* frontmost_ = nullptr;
   Element* systemWide_ = nullptr;
   double systemWideTimeout_ = 6.0;
-  std::optional<std::string> ownBundleId_;
+  std::optional<std::string> ownApplicationId_;
   bool secureInput_ = false;
   bool trusted_ = true;
   int prompts_ = 0;
-  bool postAccess_ = true;
   bool reportsFocus_ = false;
   std::function<void()> focusChanged_;
   std::vector<std::string> openedURLs_;
@@ -489,12 +481,12 @@ class Desktop {
   bool sourceListFails_ = false;
   int selections_ = 0;
 
-  std::map<int, Tap> taps_;
-  int nextTap_ = 1;
-  bool tapCreationFails_ = false;
-  double tapTimeout_ = 1.0;
-  bool runLoopSourceFails_ = false;
-  bool eventCreationFails_ = false;
+  platform::KeyHandler grab_;
+  int grabStarts_ = 0;
+  bool grabFails_ = false;
+  bool undoKeyTaken_ = false;
+  bool searchShortcutTaken_ = false;
+  bool typingFails_ = false;
   std::deque<std::pair<int, Event>> postQueue_;
   std::vector<DeliveredEvent> delivered_;
   std::vector<Event> swallowed_;

@@ -1,14 +1,16 @@
 #pragma once
 
-// The contract every accessibility and input-source backend keeps: what the typing
-// monitor relies on, checked the same way against the simulated desktop and against a
-// real one. Only what a real backend can do is asked: read the value, the caret, the
-// selection and a range; select and replace text and read it back; find the focused
-// element; tell a password field; list, read and select input sources.
+// The contract every backend keeps: what the typing monitor relies on, checked the same
+// way against the simulated desktop and against a real one. Only what a real backend can
+// do is asked: read the value, the caret, the selection and a range; select and replace
+// text and read it back; find the focused element; tell a password field; list, read and
+// select input sources; grab the boundary keys, hold them while the handler decides,
+// swallow or pass them, and type text.
 //
 // Use: include this header in exactly one test file of a test executable, write a
 // ContractDesktop for the backend and instantiate both suites with a factory, inside
-// namespace kavrin::contract (the macros need the fixture's own namespace):
+// namespace kavrin::contract (the macros need the fixture's own namespace; the key grab
+// has a suite of its own, KeyGrabContract):
 //
 //   INSTANTIATE_TEST_SUITE_P(Sim, AccessibilityContract,
 //                            ::testing::Values(ContractBackend{"sim", makeSimDesktop}),
@@ -34,6 +36,8 @@
 
 #include "kavrin/platform/accessibility.h"
 #include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/key_grab.h"
+#include "kavrin/platform/keys.h"
 #include "kavrin/platform/workspace.h"
 
 namespace kavrin::contract {
@@ -44,6 +48,12 @@ class ContractDesktop {
   virtual platform::Accessibility& accessibility() = 0;
   virtual platform::InputSourceService& inputSources() = 0;
   virtual platform::Workspace& workspace() = 0;
+  virtual platform::KeyGrab& keyGrab() = 0;
+  // The user presses a physical key (evdev code), with Shift or without.
+  virtual void pressKey(std::uint32_t key, bool shift = false) = 0;
+  // Another program takes the boundary keys (true) or lets them go (false); false when
+  // the backend cannot arrange that (the test is then skipped).
+  virtual bool holdBoundaryKeysElsewhere(bool held) = 0;
   // Lets the applications catch up with what was just done: a real desktop handles its
   // pending events, the simulated one moves its clock on.
   virtual void settle() = 0;
@@ -139,8 +149,27 @@ class ContractFixture : public ::testing::TestWithParam<ContractBackend> {
 
 class AccessibilityContract : public ContractFixture {};
 class InputSourceContract : public ContractFixture {};
+class KeyGrabContract : public ContractFixture {
+ protected:
+  // A handler that notes every press with the field's value when it came, and answers
+  // `verdict` for held keys.
+  platform::KeyHandler recorder(platform::KeyVerdict verdict = platform::KeyVerdict::pass) {
+    return [this, verdict](const platform::PressedKey& press) {
+      presses.push_back(press);
+      valuesSeen.push_back(value());
+      return press.held ? verdict : platform::KeyVerdict::pass;
+    };
+  }
+  std::u16string value() {
+    const platform::AXElement field = focused();
+    return field ? string(field, platform::ax::kValue).value_or(u"<unreadable>") : u"<none>";
+  }
+  std::vector<platform::PressedKey> presses;
+  std::vector<std::u16string> valuesSeen;
+};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AccessibilityContract);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(InputSourceContract);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KeyGrabContract);
 
 // --- accessibility ------------------------------------------------------------------
 
@@ -303,6 +332,95 @@ TEST_P(InputSourceContract, SelectsEveryEnabledLayoutAndReadsItBack) {
   }
   settle();
   EXPECT_EQ(sources().inputSourceID(sources().copyCurrentKeyboardInputSource()), original);
+}
+
+// --- key grab -----------------------------------------------------------------------
+
+TEST_P(KeyGrabContract, StartsStopsAndStartsAgain) {
+  ASSERT_TRUE(open(u"ab", 2));
+  platform::KeyGrab& grab = desktop_->keyGrab();
+  EXPECT_FALSE(grab.running());
+  EXPECT_TRUE(grab.claimSearchShortcut()) << "nothing runs, nothing is missing";
+  ASSERT_TRUE(grab.start(recorder()));
+  EXPECT_TRUE(grab.running());
+  EXPECT_TRUE(grab.start(recorder())) << "a running grab only takes the new handler";
+  grab.stop();
+  grab.stop();
+  EXPECT_FALSE(grab.running());
+  desktop_->pressKey(platform::key::kSpace);
+  settle();
+  EXPECT_TRUE(presses.empty()) << "a stopped grab reports nothing";
+  EXPECT_EQ(value(), u"ab ");
+  ASSERT_TRUE(grab.start(recorder()));
+  grab.stop();
+}
+
+TEST_P(KeyGrabContract, HoldsABoundaryKeyUntilTheHandlerPassesIt) {
+  ASSERT_TRUE(open(u"ab", 2));
+  ASSERT_TRUE(desktop_->keyGrab().start(recorder()));
+  desktop_->pressKey(platform::key::kSpace);
+  settle();
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0].key, platform::key::kSpace);
+  EXPECT_EQ(presses[0].boundary(), platform::Boundary::space);
+  EXPECT_EQ(presses[0].shortcutModifiers(), 0u);
+  EXPECT_TRUE(presses[0].held);
+  EXPECT_EQ(valuesSeen[0], u"ab") << "the field had the Space before the handler";
+  EXPECT_EQ(value(), u"ab ");
+  desktop_->keyGrab().stop();
+}
+
+TEST_P(KeyGrabContract, ASwallowedBoundaryKeyNeverArrives) {
+  ASSERT_TRUE(open(u"ab", 2));
+  ASSERT_TRUE(desktop_->keyGrab().start(recorder(platform::KeyVerdict::swallow)));
+  desktop_->pressKey(platform::key::kSpace);
+  settle();
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(value(), u"ab");
+  desktop_->keyGrab().stop();
+}
+
+TEST_P(KeyGrabContract, OtherKeysAndShiftedBoundariesAreOnlySeen) {
+  ASSERT_TRUE(open(u"ab", 2));
+  // Even a handler that swallows everything holds back only the grabbed keys.
+  ASSERT_TRUE(desktop_->keyGrab().start(recorder(platform::KeyVerdict::swallow)));
+  desktop_->pressKey(46);  // "c"
+  settle();
+  desktop_->pressKey(platform::key::kSpace, /*shift=*/true);
+  settle();
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0].key, 46u);
+  EXPECT_FALSE(presses[0].held);
+  EXPECT_FALSE(presses[0].boundary());
+  EXPECT_EQ(presses[1].boundary(), platform::Boundary::space);
+  EXPECT_EQ(presses[1].shortcutModifiers(), platform::kShift);
+  EXPECT_FALSE(presses[1].held);
+  EXPECT_EQ(value(), u"abc ");
+  desktop_->keyGrab().stop();
+}
+
+TEST_P(KeyGrabContract, TypesTextIntoTheFocusedApplicationUnreported) {
+  ASSERT_TRUE(open(u"ab ", 3));
+  ASSERT_TRUE(desktop_->keyGrab().start(recorder()));
+  auto front = desktop_->workspace().frontmostApplication();
+  ASSERT_TRUE(front);
+  EXPECT_TRUE(desktop_->keyGrab().typeText(front->processIdentifier, u"hello "));
+  settle();
+  EXPECT_EQ(value(), u"ab hello ");
+  EXPECT_TRUE(presses.empty()) << "the program's own keys are never reported";
+  EXPECT_FALSE(desktop_->keyGrab().typeText(front->processIdentifier + 100000, u"x"))
+      << "only the application with the keyboard is typed into";
+  desktop_->keyGrab().stop();
+}
+
+TEST_P(KeyGrabContract, BoundaryKeysHeldElsewhereKeepTheGrabFromStarting) {
+  ASSERT_TRUE(open(u"", 0));
+  if (!desktop_->holdBoundaryKeysElsewhere(true)) GTEST_SKIP() << "no other program here";
+  EXPECT_FALSE(desktop_->keyGrab().start(recorder()));
+  EXPECT_FALSE(desktop_->keyGrab().running());
+  desktop_->holdBoundaryKeysElsewhere(false);
+  EXPECT_TRUE(desktop_->keyGrab().start(recorder()));
+  desktop_->keyGrab().stop();
 }
 
 }  // namespace kavrin::contract

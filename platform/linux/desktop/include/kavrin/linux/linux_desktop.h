@@ -6,7 +6,7 @@
 #include "kavrin/linux/atspi_accessibility.h"
 #include "kavrin/linux/glib_main_queue.h"
 #include "kavrin/linux/x_display.h"
-#include "kavrin/linux/x_key_tap.h"
+#include "kavrin/linux/x_key_grab.h"
 #include "kavrin/linux/x_workspace.h"
 #include "kavrin/linux/xkb_input_sources.h"
 #include "kavrin/platform/log.h"
@@ -39,7 +39,7 @@ class LinuxDesktop {
 
   XDisplay& display() { return *display_; }
   XkbInputSources& inputSources() { return *inputSources_; }
-  XKeyTap& tap() { return *tap_; }
+  XKeyGrab& keys() { return *keys_; }
   AtspiAccessibility& accessibility() { return *accessibility_; }
   XWorkspace& workspace() { return *workspace_; }
   GlibMainQueue& queue() { return queue_; }
@@ -54,7 +54,7 @@ class LinuxDesktop {
   LinuxDesktop() = default;
   std::shared_ptr<XDisplay> display_;
   std::unique_ptr<XkbInputSources> inputSources_;
-  std::unique_ptr<XKeyTap> tap_;
+  std::unique_ptr<XKeyGrab> keys_;
   std::unique_ptr<AtspiAccessibility> accessibility_;
   std::unique_ptr<XWorkspace> workspace_;
   GlibMainQueue queue_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kavrin/linux/x_display.h"
-#include "kavrin/platform/event_tap.h"
+#include "kavrin/platform/key_grab.h"
 
 typedef union _XEvent XEvent;
 
@@ -23,34 +23,22 @@ struct TypedWord {
   bool known = true;
 };
 
-// The key event tap on X: a synchronous passive grab of the boundary keys (Space,
-// Return, keypad Enter) and of Alt+Space on the root window, in every Caps Lock and
-// Num Lock variant, so the handler decides before the application sees the key; and
-// XInput2 raw key presses, so every other key is seen (never held) too. The tap needs
-// the boundary keys; Alt+Space (quick search) is taken when no other program owns it.
-class XKeyTap final : public platform::EventTapService {
+// The key grab on X: a synchronous passive grab of the boundary keys (every key of the
+// shared boundary list, without modifiers), of Pause and of Alt+Space on the root window,
+// in every Caps Lock and Num Lock variant, so the handler decides before the application
+// sees the key; and XInput2 raw key presses, so every other key is seen (never held) too.
+// The grab needs the boundary keys; Alt+Space (quick search) and Pause (the undo key) are
+// taken when no other program owns them.
+class XKeyGrab final : public platform::KeyGrab {
  public:
-  explicit XKeyTap(std::shared_ptr<XDisplay> display);
-  ~XKeyTap() override;
+  explicit XKeyGrab(std::shared_ptr<XDisplay> display);
+  ~XKeyGrab() override;
 
-  platform::EventTap tapCreate(platform::TapLocation location, platform::TapPlacement placement,
-                               platform::TapOptions options, std::uint64_t eventsOfInterest,
-                               platform::EventTapCallback callback, void* userInfo) override;
-  bool machPortIsValid(const platform::EventTap& tap) override;
-  void machPortInvalidate(const platform::EventTap& tap) override;
-  platform::RunLoopSource createRunLoopSource(const platform::EventTap& tap) override;
-  void addSourceToMainRunLoop(const platform::RunLoopSource& source) override;
-  void removeSourceFromMainRunLoop(const platform::RunLoopSource& source) override;
-  bool tapIsEnabled(const platform::EventTap& tap) override;
-  void tapEnable(const platform::EventTap& tap, bool enable) override;
-
-  bool preflightPostEventAccess() override { return true; }
-  platform::EventSource createEventSource(platform::EventSourceState state) override;
-  std::optional<platform::Event> createKeyboardEvent(const platform::EventSource& source,
-                                                     std::uint16_t virtualKey,
-                                                     bool keyDown) override;
-  void postToPid(platform::ProcessID pid, const platform::Event& event) override;
+  bool start(platform::KeyHandler handler) override;
+  void stop() override;
+  bool running() const override { return running_; }
   bool claimSearchShortcut() override;
+  bool typeText(platform::ProcessID target, std::u16string_view text) override;
   bool holdsSearchShortcut() const;
 
   // Called by the desktop's event loop for every X event; true when it was the tap's.
@@ -62,7 +50,7 @@ class XKeyTap final : public platform::EventTapService {
   // Told the XKB group of a held boundary key before the handler runs, and none after
   // (the desktop keeps what cannot change while the keyboard is held).
   std::function<void(std::optional<int>)> groupHint;
-  // The process whose windows have the keyboard: postToPid types only into it.
+  // The process whose windows have the keyboard: typeText types only into it.
   std::function<std::optional<platform::ProcessID>()> frontmostProcess;
   // Called before the handler sees a boundary key that the user typed, with the
   // characters typed since the last boundary and the time (monotonic seconds) the handler
@@ -78,21 +66,26 @@ class XKeyTap final : public platform::EventTapService {
   std::function<void(double)> boundaryHeld;
 
  private:
-  struct Tap;
-  bool grabAll(Tap& tap);
+  bool grabAll();
   bool grabKey(unsigned keycode, unsigned modifiers);
   void ungrabKey(unsigned keycode, unsigned modifiers);
   void ungrabAll();
   void dispatchBoundary(const XEvent& event);
   void dispatchRaw(const XEvent& event);
   void noteTyped(unsigned keycode);
-  platform::EventFlags flagsFromState(unsigned state) const;
-  platform::EventFlags trackedFlags() const;
-  std::optional<std::int64_t> takeOwnEvent(unsigned keycode);
-  bool typeCharacter(char32_t character, std::int64_t tag);
+  platform::Modifiers modifiersFromState(unsigned state) const;
+  std::uint32_t keysymOf(unsigned keycode, unsigned state) const;
+  bool isBoundaryKeycode(unsigned keycode) const;
+  bool takeOwnKey(unsigned keycode);
+  bool typeCharacter(char32_t character);
 
   std::shared_ptr<XDisplay> display_;
-  std::shared_ptr<Tap> tap_;
+  platform::KeyHandler handler_;
+  bool running_ = false;
+  bool searchShortcutGrabbed_ = false;  // Alt+Space: optional, another program may own it
+  bool undoKeyGrabbed_ = false;         // Pause: optional in the same way
+  // The X key codes of the boundary keys in the current keymap.
+  std::vector<unsigned> boundaryKeycodes_;
   unsigned numLockMask_ = 0;
   unsigned altMask_ = 0;
   unsigned superMask_ = 0;
@@ -100,11 +93,8 @@ class XKeyTap final : public platform::EventTapService {
   unsigned heldModifiers_ = 0;
   int group_ = 0;
   TypedWord typed_;
-  struct OwnKey {
-    unsigned keycode;
-    std::int64_t tag;
-  };
-  std::deque<OwnKey> ownKeys_;
+  // The keys typeText typed, in order, until their echo comes back through the grab.
+  std::deque<unsigned> ownKeys_;
 };
 
 }  // namespace kavrin::linux_desktop

@@ -1,4 +1,4 @@
-#include "kavrin/linux/x_key_tap.h"
+#include "kavrin/linux/x_key_grab.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -9,60 +9,35 @@
 #include <glib.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "kavrin/linux/key_codes.h"
+#include <algorithm>
 
 namespace kavrin::linux_desktop {
 namespace {
-
-using platform::Event;
-using platform::EventFlags;
-using platform::EventType;
 
 double monotonicNow() {
   return static_cast<double>(g_get_monotonic_time()) / 1e6;
 }
 
-// Keys on the keypad carry this flag on the desktop the engine's key codes come from.
-bool isKeypadKey(unsigned keycode) {
-  return keycode == kXKeycodeKeypadEnter;
-}
-
-bool isBoundaryKey(unsigned keycode) {
-  return keycode == kXKeycodeSpace || keycode == kXKeycodeReturn || keycode == kXKeycodeKeypadEnter;
-}
-
-constexpr std::uint16_t kNoVirtualKey = 0xFFFF;
+constexpr unsigned kSpaceKeycode = platform::x11Keycode(platform::key::kSpace);
+constexpr unsigned kPauseKeycode = platform::x11Keycode(platform::key::kPause);
+constexpr unsigned kTabKeycode = platform::x11Keycode(platform::key::kTab);
+constexpr unsigned kBackspaceKeycode = platform::x11Keycode(platform::key::kBackspace);
 constexpr unsigned kShiftLKeycode = 50;
 constexpr std::size_t kTypedWordLimit = 64;
 
-class TapObject final : public platform::HandleObject {};
-class SourceObject final : public platform::HandleObject {};
-
 }  // namespace
 
-struct XKeyTap::Tap {
-  platform::EventTapCallback callback = nullptr;
-  void* userInfo = nullptr;
-  bool valid = true;
-  bool enabled = false;
-  bool sourceAdded = false;
-  bool searchShortcutGrabbed = false;  // Alt+Space: optional, another program may own it
-  bool undoKeyGrabbed = false;         // Pause: optional in the same way
-  std::shared_ptr<TapObject> handle = std::make_shared<TapObject>();
-  std::shared_ptr<SourceObject> source = std::make_shared<SourceObject>();
-};
-
-XKeyTap::XKeyTap(std::shared_ptr<XDisplay> display) : display_(std::move(display)) {
+XKeyGrab::XKeyGrab(std::shared_ptr<XDisplay> display) : display_(std::move(display)) {
   keyboardMappingChanged();
   XkbStateRec state{};
   if (XkbGetState(display_->get(), XkbUseCoreKbd, &state) == Success) group_ = state.locked_group;
 }
 
-XKeyTap::~XKeyTap() {
-  if (tap_) ungrabAll();
+XKeyGrab::~XKeyGrab() {
+  stop();
 }
 
-void XKeyTap::keyboardMappingChanged() {
+void XKeyGrab::keyboardMappingChanged() {
   Display* display = display_->get();
   numLockMask_ = XkbKeysymToModifiers(display, XK_Num_Lock);
   altMask_ = XkbKeysymToModifiers(display, XK_Alt_L);
@@ -79,18 +54,31 @@ void XKeyTap::keyboardMappingChanged() {
     }
     XFreeModifiermap(map);
   }
+  // The keys that are boundaries on every layout, and whichever keys this keymap gives
+  // the other boundary keysyms (a keypad Space, an ISO Enter).
+  std::vector<unsigned> keycodes;
+  for (const platform::BoundaryKey& boundary : platform::kBoundaryKeys) {
+    unsigned keycode = boundary.key ? platform::x11Keycode(boundary.key)
+                                    : XKeysymToKeycode(display, boundary.keysym);
+    if (keycode && std::find(keycodes.begin(), keycodes.end(), keycode) == keycodes.end())
+      keycodes.push_back(keycode);
+  }
+  if (running_ && keycodes != boundaryKeycodes_) {
+    // Held keys follow the keymap: the old ones go, the new ones are taken.
+    for (unsigned keycode : boundaryKeycodes_) ungrabKey(keycode, 0);
+    boundaryKeycodes_ = keycodes;
+    for (unsigned keycode : boundaryKeycodes_) grabKey(keycode, 0);
+  } else {
+    boundaryKeycodes_ = keycodes;
+  }
 }
 
-namespace {
+bool XKeyGrab::isBoundaryKeycode(unsigned keycode) const {
+  return std::find(boundaryKeycodes_.begin(), boundaryKeycodes_.end(), keycode) !=
+         boundaryKeycodes_.end();
+}
 
-// The boundary keys, grabbed without modifiers: the job itself. Shift, Control and Super
-// variants are never grabbed: the handler would let them through anyway, so they reach
-// the application without a detour.
-constexpr unsigned kBoundaryKeys[] = {kXKeycodeSpace, kXKeycodeReturn, kXKeycodeKeypadEnter};
-
-}  // namespace
-
-bool XKeyTap::grabKey(unsigned keycode, unsigned modifiers) {
+bool XKeyGrab::grabKey(unsigned keycode, unsigned modifiers) {
   // Every Caps Lock and Num Lock variant, or none: a key held in some lock states and not
   // in others would be corrected or not depending on a light on the keyboard.
   Display* display = display_->get();
@@ -105,7 +93,7 @@ bool XKeyTap::grabKey(unsigned keycode, unsigned modifiers) {
   return error == 0;
 }
 
-void XKeyTap::ungrabKey(unsigned keycode, unsigned modifiers) {
+void XKeyGrab::ungrabKey(unsigned keycode, unsigned modifiers) {
   Display* display = display_->get();
   const unsigned locks[] = {0, LockMask, numLockMask_, LockMask | numLockMask_};
   withXErrorsCaught(display, [&] {
@@ -115,15 +103,15 @@ void XKeyTap::ungrabKey(unsigned keycode, unsigned modifiers) {
   });
 }
 
-bool XKeyTap::grabAll(Tap& tap) {
+bool XKeyGrab::grabAll() {
   // Each key on its own: another program (a window manager's window menu, a launcher)
   // holding the optional quick-search shortcut must not cost the boundary keys.
-  for (unsigned keycode : kBoundaryKeys) {
+  for (unsigned keycode : boundaryKeycodes_) {
     if (!grabKey(keycode, 0)) return false;
   }
-  tap.searchShortcutGrabbed = grabKey(kXKeycodeSpace, altMask_);
+  searchShortcutGrabbed_ = grabKey(kSpaceKeycode, altMask_);
   // Pause alone: Shift+Pause and the other combinations stay with whoever holds them.
-  tap.undoKeyGrabbed = grabKey(kXKeycodePause, 0);
+  undoKeyGrabbed_ = grabKey(kPauseKeycode, 0);
   Display* display = display_->get();
   int error = withXErrorsCaught(display, [&] {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -135,11 +123,13 @@ bool XKeyTap::grabAll(Tap& tap) {
   return error == 0;
 }
 
-void XKeyTap::ungrabAll() {
-  for (unsigned keycode : kBoundaryKeys) ungrabKey(keycode, 0);
+void XKeyGrab::ungrabAll() {
+  for (unsigned keycode : boundaryKeycodes_) ungrabKey(keycode, 0);
   // Not ours when another program holds it: XUngrabKey releases only this client's grabs.
-  ungrabKey(kXKeycodeSpace, altMask_);
-  ungrabKey(kXKeycodePause, 0);
+  ungrabKey(kSpaceKeycode, altMask_);
+  ungrabKey(kPauseKeycode, 0);
+  searchShortcutGrabbed_ = false;
+  undoKeyGrabbed_ = false;
   Display* display = display_->get();
   withXErrorsCaught(display, [&] {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -148,96 +138,72 @@ void XKeyTap::ungrabAll() {
   });
 }
 
-bool XKeyTap::claimSearchShortcut() {
-  if (!tap_ || !tap_->valid) return true;  // no tap, nothing to claim
-  if (!tap_->searchShortcutGrabbed) tap_->searchShortcutGrabbed = grabKey(kXKeycodeSpace, altMask_);
-  return tap_->searchShortcutGrabbed;
-}
-
-bool XKeyTap::holdsSearchShortcut() const {
-  return tap_ && tap_->valid && tap_->searchShortcutGrabbed;
-}
-
-platform::EventTap XKeyTap::tapCreate(platform::TapLocation, platform::TapPlacement,
-                                      platform::TapOptions, std::uint64_t,
-                                      platform::EventTapCallback callback, void* userInfo) {
-  if (tap_ && tap_->valid) return {};  // one tap per process: the grabs are ours once
-  auto tap = std::make_shared<Tap>();
-  tap->callback = callback;
-  tap->userInfo = userInfo;
-  if (!grabAll(*tap)) {
+bool XKeyGrab::start(platform::KeyHandler handler) {
+  if (!handler) return false;
+  if (running_) {
+    handler_ = std::move(handler);
+    return true;
+  }
+  if (!grabAll()) {
     // Another program holds one of the boundary keys: a partial grab would correct some
     // boundaries and not others, so none is kept.
     ungrabAll();
-    return {};
+    return false;
   }
-  tap_ = tap;
-  return platform::EventTap(tap->handle);
+  handler_ = std::move(handler);
+  running_ = true;
+  return true;
 }
 
-bool XKeyTap::machPortIsValid(const platform::EventTap& tap) {
-  return tap_ && tap_->valid && tap.get() == tap_->handle.get();
-}
-
-void XKeyTap::machPortInvalidate(const platform::EventTap& tap) {
-  if (!tap_ || tap.get() != tap_->handle.get()) return;
-  tap_->valid = false;
+void XKeyGrab::stop() {
+  if (!running_) return;
+  running_ = false;
+  handler_ = nullptr;
   ungrabAll();
-  tap_.reset();
 }
 
-platform::RunLoopSource XKeyTap::createRunLoopSource(const platform::EventTap& tap) {
-  if (!machPortIsValid(tap)) return {};
-  return platform::RunLoopSource(tap_->source);
+bool XKeyGrab::claimSearchShortcut() {
+  if (!running_) return true;  // nothing running, nothing to claim
+  if (!searchShortcutGrabbed_) searchShortcutGrabbed_ = grabKey(kSpaceKeycode, altMask_);
+  return searchShortcutGrabbed_;
 }
 
-void XKeyTap::addSourceToMainRunLoop(const platform::RunLoopSource& source) {
-  if (tap_ && source.get() == tap_->source.get()) tap_->sourceAdded = true;
+bool XKeyGrab::holdsSearchShortcut() const {
+  return running_ && searchShortcutGrabbed_;
 }
 
-void XKeyTap::removeSourceFromMainRunLoop(const platform::RunLoopSource& source) {
-  if (tap_ && source.get() == tap_->source.get()) tap_->sourceAdded = false;
+platform::Modifiers XKeyGrab::modifiersFromState(unsigned state) const {
+  platform::Modifiers modifiers = 0;
+  if (state & ShiftMask) modifiers |= platform::kShift;
+  if (state & LockMask) modifiers |= platform::kCapsLock;
+  if (state & ControlMask) modifiers |= platform::kControl;
+  if (state & altMask_) modifiers |= platform::kAlt;
+  if (state & superMask_) modifiers |= platform::kSuper;
+  return modifiers;
 }
 
-bool XKeyTap::tapIsEnabled(const platform::EventTap& tap) {
-  return machPortIsValid(tap) && tap_->enabled;
+std::uint32_t XKeyGrab::keysymOf(unsigned keycode, unsigned state) const {
+  const int level = (state & ShiftMask) ? 1 : 0;
+  return static_cast<std::uint32_t>(
+      XkbKeycodeToKeysym(display_->get(), static_cast<KeyCode>(keycode), group_, level));
 }
 
-void XKeyTap::tapEnable(const platform::EventTap& tap, bool enable) {
-  if (machPortIsValid(tap)) tap_->enabled = enable;
-}
-
-EventFlags XKeyTap::flagsFromState(unsigned state) const {
-  EventFlags flags = 0;
-  if (state & ShiftMask) flags |= platform::kEventFlagMaskShift;
-  if (state & LockMask) flags |= platform::kEventFlagMaskAlphaShift;
-  if (state & ControlMask) flags |= platform::kEventFlagMaskControl;
-  if (state & altMask_) flags |= platform::kEventFlagMaskAlternate;
-  if (state & superMask_) flags |= platform::kEventFlagMaskCommand;
-  return flags;
-}
-
-EventFlags XKeyTap::trackedFlags() const {
-  return flagsFromState(heldModifiers_);
-}
-
-std::optional<std::int64_t> XKeyTap::takeOwnEvent(unsigned keycode) {
-  // Our own keys come back in the order they were posted; a few real keys may be mixed
+bool XKeyGrab::takeOwnKey(unsigned keycode) {
+  // Our own keys come back in the order they were typed; a few real keys may be mixed
   // in, so only the front entries are compared.
   for (std::size_t i = 0; i < ownKeys_.size() && i < 4; ++i) {
-    if (ownKeys_[i].keycode == keycode) {
-      std::int64_t tag = ownKeys_[i].tag;
+    if (ownKeys_[i] == keycode) {
       ownKeys_.erase(ownKeys_.begin(), ownKeys_.begin() + static_cast<long>(i) + 1);
-      return tag;
+      return true;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
-bool XKeyTap::handleXEvent(XEvent& event) {
+bool XKeyGrab::handleXEvent(XEvent& event) {
   if (event.type == KeyPress || event.type == KeyRelease) {
     if (event.type == KeyPress && event.xkey.window == display_->root() &&
-        (isBoundaryKey(event.xkey.keycode) || event.xkey.keycode == kXKeycodePause)) {
+        (isBoundaryKeycode(event.xkey.keycode) || event.xkey.keycode == kPauseKeycode)) {
       dispatchBoundary(event);
     }
     // A release after a swallowed press is ours too; it stays with us.
@@ -258,29 +224,29 @@ bool XKeyTap::handleXEvent(XEvent& event) {
   return false;
 }
 
-void XKeyTap::dispatchBoundary(const XEvent& xevent) {
+void XKeyGrab::dispatchBoundary(const XEvent& xevent) {
   Display* display = display_->get();
   lastPressSeen = monotonicNow();
   const XKeyEvent& key = xevent.xkey;
   int mode = ReplayKeyboard;
-  auto own = takeOwnEvent(key.keycode);
-  if (tap_ && tap_->valid && tap_->enabled && tap_->sourceAdded && tap_->callback) {
-    auto virtualKey = virtualKeyCode(key.keycode).value_or(kNoVirtualKey);
-    EventFlags flags = flagsFromState(key.state);
-    if (isKeypadKey(key.keycode)) flags |= platform::kEventFlagMaskNumericPad;
-    Event event(EventType::keyDown, virtualKey, flags);
-    if (own) event.setIntegerValueField(platform::EventField::eventSourceUserData, *own);
-    auto callback = tap_->callback;
-    auto userInfo = tap_->userInfo;
+  const bool own = takeOwnKey(key.keycode);
+  if (running_ && handler_ && !own) {
+    platform::PressedKey press;
+    press.key = platform::evdevCode(key.keycode).value_or(0);
+    press.keysym = keysymOf(key.keycode, key.state);
+    press.modifiers = modifiersFromState(key.state);
+    press.held = true;
     // The group as XKB last announced it: its notices come in order with the keys.
     if (groupHint) groupHint(group_);
-    if (beforeBoundary && !own && typed_.known && !typed_.characters.empty()) {
+    if (beforeBoundary && typed_.known && !typed_.characters.empty()) {
       // Bounded well below the 100 ms a held key may ever take.
       beforeBoundary(typed_.characters, lastPressSeen + 0.06);
     }
-    Event* result = callback(EventType::keyDown, &event, userInfo);
+    // A copy: the handler may stop the grab.
+    platform::KeyHandler handler = handler_;
+    const platform::KeyVerdict verdict = handler(press);
     if (groupHint) groupHint(std::nullopt);
-    if (!result) mode = AsyncKeyboard;
+    if (verdict == platform::KeyVerdict::swallow) mode = AsyncKeyboard;
   }
   XAllowEvents(display, mode, key.time);
   XFlush(display);
@@ -289,7 +255,7 @@ void XKeyTap::dispatchBoundary(const XEvent& xevent) {
   typed_ = TypedWord{};
 }
 
-void XKeyTap::dispatchRaw(const XEvent& xevent) {
+void XKeyGrab::dispatchRaw(const XEvent& xevent) {
   auto* raw = static_cast<const XIRawEvent*>(xevent.xcookie.data);
   unsigned keycode = static_cast<unsigned>(raw->detail);
   if (keycode >= modifierOfKeycode_.size()) return;
@@ -306,8 +272,8 @@ void XKeyTap::dispatchRaw(const XEvent& xevent) {
     return;
   }
   unsigned held = heldModifiers_ & (ShiftMask | ControlMask | altMask_ | superMask_);
-  if (isBoundaryKey(keycode)) {
-    bool searchShortcut = keycode == kXKeycodeSpace && held == altMask_;
+  if (isBoundaryKeycode(keycode)) {
+    bool searchShortcut = keycode == kSpaceKeycode && held == altMask_;
     if (held == 0 || (searchShortcut && holdsSearchShortcut())) {
       return;  // the grab delivers this one, with the press held back
     }
@@ -315,32 +281,35 @@ void XKeyTap::dispatchRaw(const XEvent& xevent) {
       // Another program owns Alt+Space and takes the key: it is not the field's, and
       // not the quick search's either.
       noteTyped(keycode);
-      takeOwnEvent(keycode);
+      takeOwnKey(keycode);
       return;
     }
   }
-  std::uint16_t virtualKey = virtualKeyCode(keycode).value_or(kNoVirtualKey);
-  if (keycode == kXKeycodePause && held == 0) {
-    if (tap_ && tap_->valid && tap_->undoKeyGrabbed) return;  // the grab delivers this one
+  platform::PressedKey press;
+  press.key = platform::evdevCode(keycode).value_or(0);
+  press.keysym = keysymOf(keycode, heldModifiers_);
+  press.modifiers = modifiersFromState(heldModifiers_);
+  if (keycode == kPauseKeycode && held == 0) {
+    if (running_ && undoKeyGrabbed_) return;  // the grab delivers this one
     // Another program took it: for the handler only some other key.
-    virtualKey = kNoVirtualKey;
+    press.key = 0;
+    press.keysym = 0;
   }
-  auto own = takeOwnEvent(keycode);
+  const bool own = takeOwnKey(keycode);
   noteTyped(keycode);
-  if (!tap_ || !tap_->valid || !tap_->enabled || !tap_->sourceAdded || !tap_->callback) return;
-  Event event(EventType::keyDown, virtualKey, trackedFlags());
-  if (own) event.setIntegerValueField(platform::EventField::eventSourceUserData, *own);
+  if (!running_ || !handler_ || own) return;
   // Already on its way to the application: the answer cannot hold it back.
-  tap_->callback(EventType::keyDown, &event, tap_->userInfo);
+  platform::KeyHandler handler = handler_;
+  handler(press);
 }
 
-void XKeyTap::noteTyped(unsigned keycode) {
+void XKeyGrab::noteTyped(unsigned keycode) {
   unsigned held = heldModifiers_ & (ControlMask | altMask_ | superMask_);
-  if (isBoundaryKey(keycode) || keycode == 23 /* Tab */) {
+  if (isBoundaryKeycode(keycode) || keycode == kTabKeycode) {
     typed_ = TypedWord{};
     return;
   }
-  if (keycode == 22 /* BackSpace */) {
+  if (keycode == kBackspaceKeycode) {
     if (!typed_.characters.empty()) typed_.characters.pop_back();
     return;
   }
@@ -359,17 +328,7 @@ void XKeyTap::noteTyped(unsigned keycode) {
   if (typed_.characters.size() > kTypedWordLimit) typed_.characters.erase(0, 1);
 }
 
-platform::EventSource XKeyTap::createEventSource(platform::EventSourceState) {
-  return platform::EventSource(std::make_shared<SourceObject>());
-}
-
-std::optional<Event> XKeyTap::createKeyboardEvent(const platform::EventSource& source,
-                                                  std::uint16_t virtualKey, bool keyDown) {
-  if (!source) return std::nullopt;
-  return Event(keyDown ? EventType::keyDown : EventType::keyUp, virtualKey);
-}
-
-bool XKeyTap::typeCharacter(char32_t character, std::int64_t tag) {
+bool XKeyGrab::typeCharacter(char32_t character) {
   Display* display = display_->get();
   xkb_keysym_t wanted = xkb_utf32_to_keysym(character);
   if (!wanted) return false;
@@ -397,8 +356,8 @@ bool XKeyTap::typeCharacter(char32_t character, std::int64_t tag) {
   int original = group_;
   if (bestGroup != original) XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(bestGroup));
   if (level == 1) XTestFakeKeyEvent(display, kShiftLKeycode, True, CurrentTime);
-  // Remembered before it is typed, so that its echo through the tap is known as ours.
-  ownKeys_.push_back({keycode, tag});
+  // Remembered before it is typed, so that its echo through the grab is known as ours.
+  ownKeys_.push_back(keycode);
   XTestFakeKeyEvent(display, keycode, True, CurrentTime);
   XTestFakeKeyEvent(display, keycode, False, CurrentTime);
   if (level == 1) XTestFakeKeyEvent(display, kShiftLKeycode, False, CurrentTime);
@@ -406,23 +365,23 @@ bool XKeyTap::typeCharacter(char32_t character, std::int64_t tag) {
   return true;
 }
 
-void XKeyTap::postToPid(platform::ProcessID pid, const Event& event) {
-  if (!event.isKeyDown() || event.unicodeString().empty()) return;
+bool XKeyGrab::typeText(platform::ProcessID target, std::u16string_view text) {
+  if (text.empty()) return false;
   if (frontmostProcess) {
     auto front = frontmostProcess();
-    if (!front || *front != pid) return;  // X cannot aim at a process: only at the focus
+    if (!front || *front != target) return false;  // X cannot aim at a process: only at the focus
   }
-  std::int64_t tag = event.integerValueField(platform::EventField::eventSourceUserData);
-  const std::u16string& text = event.unicodeString();
+  bool typed = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
-    typeCharacter(c, tag);
+    typed = typeCharacter(c) && typed;
   }
   XFlush(display_->get());
+  return typed;
 }
 
 }  // namespace kavrin::linux_desktop

@@ -1,0 +1,5 @@
+#include "kavrin/cli/front.h"
+
+int main(int argc, char** argv) {
+  return kavrin::cli::runFront(argc, argv);
+}
