@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Der Start bei der Anmeldung konnte nicht geändert werden: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Die Einstellungen werden nicht gespeichert: %1 (%2). Keine Änderung geht verloren: Sie werden geschrieben, sobald das wieder möglich ist.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Alt+Leertaste ist von einem anderen Programm belegt: Legen Sie in den Tastatureinstellungen ein eigenes Kürzel für den Befehl kavrin --quick-search fest.</translation>
+        </message>
         <message>
             <source>Главная</source>
             <translation>Start</translation>
@@ -97,10 +90,6 @@
             <translation>Drücken Sie Alt+Leertaste in einer beliebigen Anwendung</translation>
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation>Alt+Leertaste ist von einem anderen Programm belegt</translation>
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation>Ton nach einer Korrektur</translation>
         </message>
@@ -122,50 +111,15 @@
         </message>
     </context>
     <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Nach einer Korrektur wählt die Kavrin-Erweiterung für GNOME Shell das Layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Nach einer Korrektur wählt das GNOME-Tastenkürzel (Super+Leertaste) das Layout. Zuverlässiger ist die Kavrin-Erweiterung für GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Nach einer Korrektur wählt der Layout-Dienst von KDE das Layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Nach einer Korrektur wählt Kavrin das Layout selbst (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>Die Kavrin-Eingabemethode ist ausgewählt.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin ist in den Eingabequellen: Wählen Sie es aus (Super+Leertaste).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Fügen Sie Kavrin zu den Eingabequellen hinzu.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: Systemeinstellungen → Eingabegeräte → Virtuelle Tastatur → IBus Wayland, dann Kavrin in ibus-setup → Eingabemethode hinzufügen.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Wählen Sie die Eingabemethode „Kavrin“ in den IBus-Einstellungen (ibus-setup).</translation>
-        </message>
-    </context>
-    <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Steuern Sie Kavrin über sein Symbol in der Taskleiste.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>Das Symbol ist immer in der Taskleiste</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation>Mein Kavrin</translation>
@@ -195,10 +149,6 @@
             <translation>Bei der Anmeldung starten</translation>
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation>Das Symbol ist immer im Systembereich</translation>
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation>Zugriff erlauben</translation>
         </message>
@@ -213,10 +163,6 @@
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
             <translation>Drücken Sie die Leertaste oder Eingabe – das falsche Layout wird korrigiert.</translation>
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
-            <translation>Steuern Sie alles über das Symbol in der oberen Leiste.</translation>
         </message>
         <message>
             <source>Показать инструкцию сначала</source>
@@ -390,6 +336,10 @@
                 <numerusform>Tage mit Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainisch · z. B. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -404,6 +354,10 @@
     </context>
     <context>
         <name>KavrinMain</name>
+        <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Aufruf: kavrin --quick-search</translation>
+        </message>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>Die Standardeingabe konnte nicht gelesen werden.</translation>
@@ -423,9 +377,10 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
-ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
 </source>
             <translation>Aufruf:
   kavrin                          die Anwendung im Systembereich
@@ -437,9 +392,10 @@
   kavrin --diagnose               Zustand der Eingabequellen und der Barrierefreiheit
   kavrin --render-preview [ORDNER] Vorschaubilder (standardmäßig design-previews)
   kavrin --convert-selection      die laufende Anwendung wandelt die Auswahl um
+  kavrin --quick-search           die laufende Anwendung öffnet die Schnellsuche
   kavrin --ibus                   die IBus-Eingabemethode (von ibus-daemon gestartet)
   kavrin --help | --version
-AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr
+AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr, uk
 </translation>
         </message>
         <message>
@@ -913,6 +869,10 @@ nicht vom Layout unterbrechen.</translation>
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Wird geprüft…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation>Prüfen und übersetzen</translation>
         </message>
@@ -992,8 +952,8 @@ nicht vom Layout unterbrechen.</translation>
             <translation>Nicht genügend Arbeitsspeicher.</translation>
         </message>
         <message>
-            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
-            <translation>Aufruf: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (Codes: en, ru, de, es, fr)</translation>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Aufruf: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (Codes: en, ru, de, es, fr, uk)</translation>
         </message>
     </context>
     <context>
@@ -1139,6 +1099,87 @@ nicht vom Layout unterbrechen.</translation>
         <message>
             <source>папка автозапуска недоступна (%1)</source>
             <translation>der Autostart-Ordner ist nicht verfügbar (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::AppSettings</name>
+        <message>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Die Einstellungen werden nicht gespeichert: %1 (%2). Keine Änderung geht verloren: Sie werden geschrieben, sobald das wieder möglich ist.</translation>
+        </message>
+        <message>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Der Start bei der Anmeldung konnte nicht geändert werden: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Korrektur an</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Einstellungen</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Schnellsuche</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Text prüfen oder übersetzen</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Auswahl in das andere Layout umwandeln</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Beenden</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt die Kavrin-Erweiterung für GNOME Shell das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt das GNOME-Tastenkürzel (Super+Leertaste) das Layout. Zuverlässiger ist die Kavrin-Erweiterung für GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Nach einer Korrektur wählt der Layout-Dienst von KDE das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Nach einer Korrektur wählt Kavrin das Layout selbst (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>Die Kavrin-Eingabemethode ist ausgewählt.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin ist in den Eingabequellen: Wählen Sie es aus (Super+Leertaste).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Fügen Sie Kavrin zu den Eingabequellen hinzu.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Systemeinstellungen → Eingabegeräte → Virtuelle Tastatur → IBus Wayland, dann Kavrin in ibus-setup → Eingabemethode hinzufügen.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Wählen Sie die Eingabemethode „Kavrin“ in den IBus-Einstellungen (ibus-setup).</translation>
         </message>
     </context>
 </TS>

@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Could not change launch at login: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Settings are not being saved: %1 (%2). No change is lost: they will be written as soon as writing is possible again.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Alt+Space is taken by another program: assign your own shortcut to the command kavrin --quick-search in the keyboard settings.</translation>
+        </message>
         <message>
             <source>Главная</source>
             <translation>Home</translation>
@@ -97,10 +90,6 @@
             <translation>Press Alt+Space in any application</translation>
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation>Alt+Space is taken by another program</translation>
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation>Sound after a correction</translation>
         </message>
@@ -122,50 +111,15 @@
         </message>
     </context>
     <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>After a correction KDE’s layout service selects the layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>The Kavrin input method is selected.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Add Kavrin to the input sources.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
-        </message>
-    </context>
-    <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Control Kavrin through its icon on the taskbar.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>The icon will always be on the taskbar</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation>My Kavrin</translation>
@@ -195,10 +149,6 @@
             <translation>Launch at login</translation>
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation>The icon is always in the panel</translation>
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation>Allow access</translation>
         </message>
@@ -213,10 +163,6 @@
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
             <translation>Press Space or Enter: a wrong layout gets fixed.</translation>
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
-            <translation>Control it from the icon in the top panel.</translation>
         </message>
         <message>
             <source>Показать инструкцию сначала</source>
@@ -390,6 +336,10 @@
                 <numerusform>days with Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainian · e.g. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -404,6 +354,10 @@
     </context>
     <context>
         <name>KavrinMain</name>
+        <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Usage: kavrin --quick-search</translation>
+        </message>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>Could not read standard input.</translation>
@@ -423,9 +377,10 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
-ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
 </source>
             <translation>Usage:
   kavrin                          the tray application
@@ -437,9 +392,10 @@
   kavrin --diagnose               the state of the input sources and of accessibility
   kavrin --render-preview [FOLDER] preview pictures (design-previews by default)
   kavrin --convert-selection      the running application converts the selected text
+  kavrin --quick-search           the running application opens quick search
   kavrin --ibus                   the IBus input method (started by ibus-daemon)
   kavrin --help | --version
-ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr
+ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr, uk
 </translation>
         </message>
         <message>
@@ -913,6 +869,10 @@ interrupt your day.</translation>
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Checking…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation>Check and translate</translation>
         </message>
@@ -992,8 +952,8 @@ interrupt your day.</translation>
             <translation>Out of memory.</translation>
         </message>
         <message>
-            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
-            <translation>Usage: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes: en, ru, de, es, fr)</translation>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Usage: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes: en, ru, de, es, fr, uk)</translation>
         </message>
     </context>
     <context>
@@ -1139,6 +1099,87 @@ interrupt your day.</translation>
         <message>
             <source>папка автозапуска недоступна (%1)</source>
             <translation>the autostart folder is not available (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::AppSettings</name>
+        <message>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Settings are not being saved: %1 (%2). No change is lost: they will be written as soon as writing is possible again.</translation>
+        </message>
+        <message>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Could not change launch at login: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Correction on</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Quick search</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Check or translate text</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convert the selection to the other layout</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Quit</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>After a correction KDE’s layout service selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>The Kavrin input method is selected.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Add Kavrin to the input sources.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
         </message>
     </context>
 </TS>

@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>No se pudo cambiar el inicio al iniciar sesión: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>La configuración no se está guardando: %1 (%2). No se pierde ningún cambio: se escribirán en cuanto vuelva a ser posible.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Otro programa está usando Alt+Espacio: asigne su propio atajo al comando kavrin --quick-search en la configuración del teclado.</translation>
+        </message>
         <message>
             <source>Главная</source>
             <translation>Inicio</translation>
@@ -97,10 +90,6 @@
             <translation>Pulse Alt+Espacio en cualquier aplicación</translation>
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation>Otro programa está usando Alt+Espacio</translation>
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation>Sonido tras una corrección</translation>
         </message>
@@ -122,50 +111,15 @@
         </message>
     </context>
     <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Tras una corrección, la extensión de Kavrin para GNOME Shell elige la distribución.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Tras una corrección, el atajo de GNOME (Super+Espacio) elige la distribución. Es más fiable activar la extensión de Kavrin para GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Tras una corrección, el servicio de distribuciones de KDE elige la distribución.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Tras una corrección, Kavrin elige la distribución por sí mismo (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus).</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>El método de entrada Kavrin está seleccionado.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin está en las fuentes de entrada: selecciónelo (Super+Espacio).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Añada Kavrin a las fuentes de entrada.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: Preferencias del sistema → Dispositivos de entrada → Teclado virtual → IBus Wayland; después añada Kavrin en ibus-setup → Método de entrada.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Seleccione el motor «Kavrin» en la configuración de IBus (ibus-setup).</translation>
-        </message>
-    </context>
-    <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Controle Kavrin con su icono en la barra de tareas.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>El icono estará siempre en la barra de tareas</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation>Mi Kavrin</translation>
@@ -195,10 +149,6 @@
             <translation>Iniciar al iniciar sesión</translation>
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation>El icono estará siempre en el panel</translation>
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation>Permitir el acceso</translation>
         </message>
@@ -213,10 +163,6 @@
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
             <translation>Pulse Espacio o Intro: la distribución equivocada se corrige.</translation>
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
-            <translation>Contrólelo desde el icono del panel superior.</translation>
         </message>
         <message>
             <source>Показать инструкцию сначала</source>
@@ -390,6 +336,10 @@
                 <numerusform>días con Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ucraniano · p. ej., застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -404,6 +354,10 @@
     </context>
     <context>
         <name>KavrinMain</name>
+        <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Uso: kavrin --quick-search</translation>
+        </message>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>No se pudo leer la entrada estándar.</translation>
@@ -423,9 +377,10 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
-ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
 </source>
             <translation>Uso:
   kavrin                          la aplicación de la bandeja
@@ -437,9 +392,10 @@
   kavrin --diagnose               estado de las fuentes de entrada y de la accesibilidad
   kavrin --render-preview [CARPETA] imágenes de vista previa (design-previews por omisión)
   kavrin --convert-selection      la aplicación en marcha convierte el texto seleccionado
+  kavrin --quick-search           la aplicación en marcha abre la búsqueda rápida
   kavrin --ibus                   el método de entrada IBus (lo inicia ibus-daemon)
   kavrin --help | --version
-ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de, es, fr
+ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de, es, fr, uk
 </translation>
         </message>
         <message>
@@ -913,6 +869,10 @@ no interrumpa su día.</translation>
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Revisando…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation>Revisar y traducir</translation>
         </message>
@@ -992,8 +952,8 @@ no interrumpa su día.</translation>
             <translation>Memoria insuficiente.</translation>
         </message>
         <message>
-            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
-            <translation>Uso: kavrin --convert | kavrin --fix-layout [--layout CÓDIGO] [--languages CÓDIGO,CÓDIGO...] (códigos: en, ru, de, es, fr)</translation>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Uso: kavrin --convert | kavrin --fix-layout [--layout CÓDIGO] [--languages CÓDIGO,CÓDIGO...] (códigos: en, ru, de, es, fr, uk)</translation>
         </message>
     </context>
     <context>
@@ -1139,6 +1099,87 @@ no interrumpa su día.</translation>
         <message>
             <source>папка автозапуска недоступна (%1)</source>
             <translation>la carpeta de inicio automático no está disponible (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::AppSettings</name>
+        <message>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>La configuración no se está guardando: %1 (%2). No se pierde ningún cambio: se escribirán en cuanto vuelva a ser posible.</translation>
+        </message>
+        <message>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>No se pudo cambiar el inicio al iniciar sesión: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Corrección activada</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Ajustes</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Búsqueda rápida</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Revisar o traducir texto</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convertir la selección a la otra distribución</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Salir</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, la extensión de Kavrin para GNOME Shell elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, el atajo de GNOME (Super+Espacio) elige la distribución. Es más fiable activar la extensión de Kavrin para GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Tras una corrección, el servicio de distribuciones de KDE elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Tras una corrección, Kavrin elige la distribución por sí mismo (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus).</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>El método de entrada Kavrin está seleccionado.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin está en las fuentes de entrada: selecciónelo (Super+Espacio).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Añada Kavrin a las fuentes de entrada.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Preferencias del sistema → Dispositivos de entrada → Teclado virtual → IBus Wayland; después añada Kavrin en ibus-setup → Método de entrada.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Seleccione el motor «Kavrin» en la configuración de IBus (ibus-setup).</translation>
         </message>
     </context>
 </TS>

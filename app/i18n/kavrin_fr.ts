@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Impossible de modifier le lancement à l’ouverture de session : %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Les réglages ne sont pas enregistrés : %1 (%2). Aucune modification n’est perdue : elles seront écrites dès que ce sera de nouveau possible.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Alt+Espace est pris par un autre programme : attribuez votre propre raccourci à la commande kavrin --quick-search dans les réglages du clavier.</translation>
+        </message>
         <message>
             <source>Главная</source>
             <translation>Accueil</translation>
@@ -97,10 +90,6 @@
             <translation>Appuyez sur Alt+Espace dans n’importe quelle application</translation>
         </message>
         <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation>Alt+Espace est pris par un autre programme</translation>
-        </message>
-        <message>
             <source>Звук после исправления</source>
             <translation>Son après une correction</translation>
         </message>
@@ -122,50 +111,15 @@
         </message>
     </context>
     <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Après une correction, l’extension Kavrin pour GNOME Shell choisit la disposition.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Après une correction, le raccourci de GNOME (Super+Espace) choisit la disposition. Il est plus sûr d’activer l’extension Kavrin pour GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Après une correction, le service de dispositions de KDE choisit la disposition.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Après une correction, Kavrin choisit lui-même la disposition (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Session Wayland : la surveillance de la frappe ne voit que les fenêtres X11 (Xwayland). Dans les fenêtres Wayland, c’est la méthode de saisie Kavrin (IBus) qui corrige les mots.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>La méthode de saisie Kavrin est sélectionnée.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin fait partie des sources de saisie : sélectionnez-le (Super+Espace).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Ajoutez Kavrin aux sources de saisie.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE : Configuration du système → Périphériques d’entrée → Clavier virtuel → IBus Wayland, puis ajoutez Kavrin dans ibus-setup → Méthode de saisie.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Sélectionnez le moteur « Kavrin » dans les réglages d’IBus (ibus-setup).</translation>
-        </message>
-    </context>
-    <context>
         <name>DashboardProfile</name>
+        <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Pilotez Kavrin avec son icône dans la barre des tâches.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>L’icône sera toujours dans la barre des tâches</translation>
+        </message>
         <message>
             <source>Мой Kavrin</source>
             <translation>Mon Kavrin</translation>
@@ -195,10 +149,6 @@
             <translation>Lancer à l’ouverture de session</translation>
         </message>
         <message>
-            <source>Значок всегда будет на панели</source>
-            <translation>L’icône sera toujours dans le panneau</translation>
-        </message>
-        <message>
             <source>Разрешить доступ</source>
             <translation>Autoriser l’accès</translation>
         </message>
@@ -213,10 +163,6 @@
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
             <translation>Appuyez sur Espace ou Entrée : la mauvaise disposition est corrigée.</translation>
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
-            <translation>Pilotez-le depuis l’icône de la barre supérieure.</translation>
         </message>
         <message>
             <source>Показать инструкцию сначала</source>
@@ -390,6 +336,10 @@
                 <numerusform>jours avec Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainien · par ex. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -404,6 +354,10 @@
     </context>
     <context>
         <name>KavrinMain</name>
+        <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Utilisation : kavrin --quick-search</translation>
+        </message>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>Impossible de lire l’entrée standard.</translation>
@@ -423,9 +377,10 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
-ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
 </source>
             <translation>Utilisation :
   kavrin                          l’application de la zone de notification
@@ -437,9 +392,10 @@
   kavrin --diagnose               état des sources de saisie et de l’accessibilité
   kavrin --render-preview [DOSSIER] images d’aperçu (design-previews par défaut)
   kavrin --convert-selection      l’application en cours convertit le texte sélectionné
+  kavrin --quick-search           l’application en cours ouvre la recherche rapide
   kavrin --ibus                   la méthode de saisie IBus (lancée par ibus-daemon)
   kavrin --help | --version
-ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, es, fr
+ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, es, fr, uk
 </translation>
         </message>
         <message>
@@ -913,6 +869,10 @@ interrompre votre journée.</translation>
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Vérification en cours…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
             <translation>Vérifier et traduire</translation>
         </message>
@@ -992,8 +952,8 @@ interrompre votre journée.</translation>
             <translation>Mémoire insuffisante.</translation>
         </message>
         <message>
-            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
-            <translation>Utilisation : kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes : en, ru, de, es, fr)</translation>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Utilisation : kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes : en, ru, de, es, fr, uk)</translation>
         </message>
     </context>
     <context>
@@ -1139,6 +1099,87 @@ interrompre votre journée.</translation>
         <message>
             <source>папка автозапуска недоступна (%1)</source>
             <translation>le dossier de démarrage automatique est indisponible (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::AppSettings</name>
+        <message>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Les réglages ne sont pas enregistrés : %1 (%2). Aucune modification n’est perdue : elles seront écrites dès que ce sera de nouveau possible.</translation>
+        </message>
+        <message>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Impossible de modifier le lancement à l’ouverture de session : %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Correction activée</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Réglages</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Recherche rapide</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Vérifier ou traduire un texte</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convertir la sélection dans l’autre disposition</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Quitter</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Après une correction, l’extension Kavrin pour GNOME Shell choisit la disposition.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Après une correction, le raccourci de GNOME (Super+Espace) choisit la disposition. Il est plus sûr d’activer l’extension Kavrin pour GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Après une correction, le service de dispositions de KDE choisit la disposition.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Après une correction, Kavrin choisit lui-même la disposition (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Session Wayland : la surveillance de la frappe ne voit que les fenêtres X11 (Xwayland). Dans les fenêtres Wayland, c’est la méthode de saisie Kavrin (IBus) qui corrige les mots.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>La méthode de saisie Kavrin est sélectionnée.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin fait partie des sources de saisie : sélectionnez-le (Super+Espace).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Ajoutez Kavrin aux sources de saisie.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE : Configuration du système → Périphériques d’entrée → Clavier virtuel → IBus Wayland, puis ajoutez Kavrin dans ibus-setup → Méthode de saisie.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Sélectionnez le moteur « Kavrin » dans les réglages d’IBus (ibus-setup).</translation>
         </message>
     </context>
 </TS>

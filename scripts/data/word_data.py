@@ -25,6 +25,7 @@ ALPHABETS = {
     "de": "abcdefghijklmnopqrstuvwxyzäöüß",
     "es": "abcdefghijklmnopqrstuvwxyzñáéíóúü",
     "fr": "abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ",
+    "uk": "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя",
 }
 
 # ---------------------------------------------------------------- manual pages

@@ -111,6 +111,10 @@ void KavrinBusService::reopen() {
   if (handlers_.reopen) handlers_.reopen();
 }
 
+void KavrinBusService::showQuickSearch() {
+  if (handlers_.showQuickSearch) handlers_.showQuickSearch();
+}
+
 QString KavrinBusObject::ConvertLayout(const QString& text) {
   QString message;
   QString name;
@@ -123,8 +127,8 @@ QString KavrinBusObject::ConvertLayout(const QString& text) {
   return converted;
 }
 
-// Both run from the main loop, never inside the bus call; ConvertSelection answers once
-// the conversion has ended, Reopen at once.
+// They run from the main loop, never inside the bus call; ConvertSelection answers once
+// the conversion has ended, Reopen and ShowQuickSearch at once.
 void KavrinBusObject::ConvertSelection() {
   setDelayedReply(true);
   QDBusMessage call = message();
@@ -135,6 +139,10 @@ void KavrinBusObject::ConvertSelection() {
 
 void KavrinBusObject::Reopen() {
   service_.runOnMainThread(&KavrinBusService::reopen);
+}
+
+void KavrinBusObject::ShowQuickSearch() {
+  service_.runOnMainThread(&KavrinBusService::showQuickSearch);
 }
 
 }  // namespace kavrin

@@ -200,7 +200,10 @@ void KavrinDelegate::shutDown() {
   hotkey_.reset();
   selection_.reset();
   controller_->stop();
-  if (trayItem_) trayItem_->hide();
+  if (trayItem_) {
+    trayItem_->hide();
+    trayItem_->setContextMenu(nullptr);
+  }
 }
 
 void KavrinDelegate::applicationShouldHandleReopen() {
@@ -228,6 +231,18 @@ LayoutServiceProvider& KavrinDelegate::serviceProvider() {
   return *serviceProvider_;
 }
 
+namespace {
+
+// The Qt tray icon's picture: the themed glyph where the icon theme has it (a tray host
+// tints it for its panel), else Kavrin's own drawing for the panel's brightness.
+QIcon trayIconFor(bool dark) {
+  const QString name = KavrinDelegate::trayIconName();
+  if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+  return TrayIcon::icon(dark);
+}
+
+}  // namespace
+
 void KavrinDelegate::configureTrayItem() {
   // Qt looks for a tray host once, when the icon is made: with none there it settles for
   // XEmbed (or nothing) for good, so a host that comes later gets Kavrin's own item.
@@ -238,22 +253,68 @@ void KavrinDelegate::configureTrayItem() {
         new QDBusServiceWatcher(watcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
     connect(late, &QDBusServiceWatcher::serviceRegistered, this, [this] { showOnLateTrayHost(); });
   }
+  appearance_ = new DesktopAppearance(this);
   trayItem_ = new QSystemTrayIcon(this);
-  trayItem_->setIcon(TrayIcon::icon(desktopPrefersDark()));
+  trayItem_->setIcon(trayIconFor(appearance_->prefersDark()));
   trayItem_->setToolTip(statusToolTip());
+  trayMenu_.reset(makeWidgetMenu(trayMenu()));
+  trayItem_->setContextMenu(trayMenu_.get());
   connect(trayItem_, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
               toggleTrayPanel();
           });
+  // The desktop switched between light and dark: the glyph follows at once.
+  connect(appearance_, &DesktopAppearance::changed, this, [this](bool dark) {
+    if (trayItem_) trayItem_->setIcon(trayIconFor(dark));
+    if (ownTrayItem_) ownTrayItem_->setIcon(TrayIcon::icon(dark));
+  });
+  // The menus' check mark follows the switch, however it was flipped.
+  connect(&settings(), &AppSettings::enabledChanged, this, [this] {
+    if (ownTrayItem_ && ownTrayItem_->menu()) ownTrayItem_->menu()->refresh();
+  });
   trayItem_->show();
+}
+
+QString KavrinDelegate::trayIconName() {
+  return QStringLiteral("app.kavrin.Kavrin-symbolic");
+}
+
+TrayMenu KavrinDelegate::trayMenu() {
+  using Kind = TrayMenuEntry::Kind;
+  auto closingPanel = [this](void (KavrinDelegate::*open)()) {
+    return [this, open] {
+      closeTrayPanel();
+      (this->*open)();
+    };
+  };
+  return TrayMenu{
+      {Kind::toggle, tr("Исправление включено"),
+       [this] { settings().setEnabled(!settings().enabled()); },
+       [this] { return settings().enabled(); }},
+      {Kind::separator, {}, {}, {}},
+      {Kind::command, tr("Настройки"), closingPanel(&KavrinDelegate::showDashboard), {}},
+      {Kind::command, tr("Быстрый поиск"), closingPanel(&KavrinDelegate::showQuickSearch), {}},
+      {Kind::command,
+       tr("Проверить или перевести текст"),
+       closingPanel(&KavrinDelegate::showTextAssistant),
+       {}},
+      {Kind::command,
+       tr("Перевести выделение в другую раскладку"),
+       [this] { convertSelection(); },
+       {}},
+      {Kind::separator, {}, {}, {}},
+      {Kind::command, tr("Завершить"), [this] { quit(); }, {}},
+  };
 }
 
 void KavrinDelegate::showOnLateTrayHost() {
   if (terminated_) return;
   if (!ownTrayItem_) {
+    const bool dark = appearance_ ? appearance_->prefersDark() : desktopPrefersDark();
     ownTrayItem_ = new StatusNotifierItem(
-        TrayIcon::icon(desktopPrefersDark()), statusToolTip(), [this] { toggleTrayPanel(); }, this);
+        TrayIcon::icon(dark), statusToolTip(), [this] { toggleTrayPanel(); }, this, trayMenu(),
+        QIcon::hasThemeIcon(trayIconName()) ? trayIconName() : QString());
     // One item: the XEmbed one, if any, goes.
     if (trayItem_) trayItem_->hide();
   }
@@ -601,7 +662,15 @@ bool displayNamed() {
 }  // namespace
 
 std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::string>& args) {
-  if (!hasArgument(args, "--convert-selection")) return std::nullopt;
+  // The commands for a keyboard shortcut of the desktop's own, where Kavrin's key is taken.
+  QString method;
+  if (hasArgument(args, "--convert-selection")) {
+    method = QStringLiteral("ConvertSelection");
+  } else if (hasArgument(args, "--quick-search")) {
+    method = QStringLiteral("ShowQuickSearch");
+  } else {
+    return std::nullopt;
+  }
   int argc = 1;
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
@@ -609,10 +678,9 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
   i18n::install();
   QString error;
   QString errorName;
-  // The running application answers once the conversion has ended (the clipboard path
-  // waits about a second).
-  if (!KavrinBusService::callRunning(QStringLiteral("ConvertSelection"), &error, &errorName,
-                                     15000)) {
+  // The running application answers a conversion once it has ended (the clipboard path
+  // waits about a second); quick search at once.
+  if (!KavrinBusService::callRunning(method, &error, &errorName, 15000)) {
     if (errorName.startsWith(QLatin1String(KavrinBusService::kInterface) +
                              QLatin1String(".Error.")))
       std::cerr << "kavrin: " << error.toStdString() << "\n";
@@ -665,6 +733,9 @@ int TrayApplication::run(int argc, char** argv) {
       },
       [&delegate] {
         if (delegate) delegate->applicationShouldHandleReopen();
+      },
+      [&delegate] {
+        if (delegate) delegate->showQuickSearch();
       }});
   if (!bus.claim()) {
     QString error;
