@@ -45,6 +45,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>Keine Tastaturbelegung für %1: Korrektur zwischen den übrigen Sprachen. Fügen Sie sie in den Tastatureinstellungen hinzu.</translation>
+        </message>
+        <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Leertaste ist von einem anderen Programm belegt: Legen Sie in den Tastatureinstellungen ein eigenes Kürzel für den Befehl kavrin --quick-search fest.</translation>
         </message>
@@ -978,6 +982,10 @@ nicht vom Layout unterbrechen.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · aktiv · %1 · %2 hinzufügen</translation>
+        </message>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin läuft nicht (%1)</translation>

@@ -45,6 +45,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>No hay distribución %1: se corrige entre los demás idiomas. Añádala en la configuración del teclado.</translation>
+        </message>
+        <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Otro programa está usando Alt+Espacio: asigne su propio atajo al comando kavrin --quick-search en la configuración del teclado.</translation>
         </message>
@@ -978,6 +982,10 @@ no interrumpa su día.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · en marcha · %1 · añada %2</translation>
+        </message>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin no está en marcha (%1)</translation>

@@ -45,6 +45,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>Pas de disposition %1 : correction entre les autres langues. Ajoutez-la dans les réglages du clavier.</translation>
+        </message>
+        <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Espace est pris par un autre programme : attribuez votre propre raccourci à la commande kavrin --quick-search dans les réglages du clavier.</translation>
         </message>
@@ -978,6 +982,10 @@ interrompre votre journée.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · actif · %1 · ajoutez %2</translation>
+        </message>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin : Kavrin n’est pas lancé (%1)</translation>

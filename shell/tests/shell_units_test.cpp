@@ -35,7 +35,9 @@ class NoAutostart : public AutostartService {
 
 TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
   struct Case {
-    bool onboarded, enabled, trusted, german, running;
+    bool onboarded, enabled, trusted;
+    int extra;  // 1: German added, without a layout; 2: also French, and Russian taken off
+    bool running;
     std::optional<QString> issue;
     bool russianActive;
     const char* tip;
@@ -43,11 +45,14 @@ TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
       {false, true, true, false, true, std::nullopt, false, "Kavrin · завершите настройку"},
       {true, false, true, false, false, std::nullopt, false, "Kavrin · на паузе"},
       {true, true, false, false, false, std::nullopt, false, "Kavrin · нужен универсальный доступ"},
-      {true, true, true, true, false, std::nullopt, false, "Kavrin · добавьте EN · RU · DE"},
+      // Fewer than two selected languages have a layout: correction cannot run.
+      {true, true, true, 2, false, std::nullopt, false, "Kavrin · добавьте EN · DE · FR"},
       {true, true, true, false, false, QStringLiteral("x"), false,
        "Kavrin · нужно перезапустить доступ"},
       {true, true, true, false, true, std::nullopt, false, "Kavrin · работает · EN"},
       {true, true, true, false, true, std::nullopt, true, "Kavrin · работает · RU"},
+      // It runs between English and Russian, and says which layout is missing.
+      {true, true, true, 1, true, std::nullopt, false, "Kavrin · работает · EN · добавьте DE"},
       {true, true, true, false, false, std::nullopt, false, "Kavrin · запускается"},
   };
   for (const Case& c : cases) {
@@ -60,7 +65,11 @@ TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
     desktop->setAccessibilityTrusted(c.trusted);
     settings.setOnboardingComplete(c.onboarded);
     settings.setEnabled(c.enabled);
-    if (c.german) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 1) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 2) {
+      settings.setLanguage(KeyboardLanguage::french, true);
+      settings.setLanguage(KeyboardLanguage::russian, false);
+    }
     if (c.russianActive) settings.setActiveInputLanguage(KeyboardLanguage::russian);
     settings.refreshActiveInputLanguage();
     settings.refreshSystemStatus();

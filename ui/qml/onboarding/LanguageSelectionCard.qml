@@ -10,10 +10,16 @@ LPCard {
     required property AppSettings settings
     property int columns: 2
     property real columnSpacing: 8
+    // Every language Kavrin knows (the dashboard), or Russian and English (the onboarding).
+    property bool everyLanguage: false
     color: LPStyle.white
     spacing: 13
 
-    LanguageChoiceModel { id: languages; settings: card.settings }
+    LanguageChoiceModel {
+        id: languages
+        settings: card.settings
+        offer: card.everyLanguage ? LanguageChoiceModel.EveryLanguage : LanguageChoiceModel.RussianAndEnglish
+    }
 
     ColumnLayout {
         spacing: 5
