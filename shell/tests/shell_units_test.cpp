@@ -144,6 +144,33 @@ TEST_F(DesktopEntriesTest, ChooserListsShownApplicationsOncePerIdWithLocalNames)
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(DesktopEntriesTest, EntriesAreReadByTheDesktopEntryRules) {
+  write("system/applications/org.example.Text.desktop",
+        "[Desktop Entry]\nType=Application\nName=Text\\sEditor\nName[de]=Texteditor\n"
+        "Name[sr@latin]=Uredjivac\nExec=true\n");
+  write("system/applications/org.example.Missing.desktop",
+        "[Desktop Entry]\nType=Application\nName=Missing\nTryExec=kavrin-no-such-program\n"
+        "Exec=kavrin-no-such-program\n");
+  write("system/applications/org.example.Present.desktop",
+        "[Desktop Entry]\nType=Application\nName=Present\nTryExec=sh\nExec=sh\n");
+  auto nameOf = [](const std::string& id) {
+    for (const auto& e : linux_desktop::installedApplications())
+      if (e.id == id) return e.name;
+    return std::string("(none)");
+  };
+  setenv("LANG", "C.UTF-8", 1);
+  EXPECT_EQ(nameOf("org.example.Text"), "Text Editor");  // an escaped space
+  // LANGUAGE comes before LANG, and a modifier is a language of its own.
+  setenv("LANGUAGE", "de", 1);
+  EXPECT_EQ(nameOf("org.example.Text"), "Texteditor");
+  setenv("LANGUAGE", "sr@latin", 1);
+  EXPECT_EQ(nameOf("org.example.Text"), "Uredjivac");
+  unsetenv("LANGUAGE");
+  // An application whose TryExec program is not installed is not offered.
+  EXPECT_EQ(nameOf("org.example.Missing"), "(none)");
+  EXPECT_EQ(nameOf("org.example.Present"), "Present");
+}
+
 TEST_F(DesktopEntriesTest, WindowClassesMapToTheIdsTheChooserReturns) {
   linux_desktop::DesktopEntryIndex index(linux_desktop::allApplicationEntries());
   EXPECT_EQ(index.idForWindowClass("KonsoleWindow"), "kde-konsole");
