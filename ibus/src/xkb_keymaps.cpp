@@ -3,6 +3,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "kavrin/base/utf.h"
+#include "kavrin/core/language_table.h"
 
 namespace kavrin::ibus {
 
@@ -35,19 +36,7 @@ XkbLanguageKeymaps::~XkbLanguageKeymaps() {
 }
 
 std::string_view XkbLanguageKeymaps::layoutName(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english:
-      return "us";
-    case KeyboardLanguage::russian:
-      return "ru";
-    case KeyboardLanguage::german:
-      return "de";
-    case KeyboardLanguage::spanish:
-      return "es";
-    case KeyboardLanguage::french:
-      return "fr";
-  }
-  return "us";
+  return languageInfo(language).xkbLayout;
 }
 
 XkbLanguageKeymaps::Keymap* XkbLanguageKeymaps::keymap(KeyboardLanguage language) {
@@ -72,6 +61,24 @@ XkbLanguageKeymaps::Keymap* XkbLanguageKeymaps::keymap(KeyboardLanguage language
   result->levelThree = xkb_keymap_mod_get_index(result->keymap, "Mod5");
   keymaps_[index] = std::move(result);
   return keymaps_[index].get();
+}
+
+bool XkbLanguageKeymaps::typesKeysym(unsigned keycode, unsigned keysym, const KeyEvent& key) {
+  const xkb_keysym_t wanted = xkb_keysym_to_lower(keysym);
+  for (KeyboardLanguage language :
+       {KeyboardLanguage::english, KeyboardLanguage::russian, KeyboardLanguage::german,
+        KeyboardLanguage::spanish, KeyboardLanguage::french}) {
+    Keymap* map = keymap(language);
+    if (!map) continue;
+    const xkb_mod_mask_t depressed =
+        (key.shift ? bit(map->shift) : 0) | (key.levelThree ? bit(map->levelThree) : 0);
+    const xkb_mod_mask_t locked =
+        (key.capsLock ? bit(map->caps) : 0) | (key.numLock ? bit(map->num) : 0);
+    xkb_state_update_mask(map->state, depressed, 0, locked, 0, 0, 0);
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(map->state, keycode);
+    if (sym != XKB_KEY_NoSymbol && xkb_keysym_to_lower(sym) == wanted) return true;
+  }
+  return false;
 }
 
 bool XkbLanguageKeymaps::available(KeyboardLanguage language) {

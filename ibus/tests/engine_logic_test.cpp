@@ -27,6 +27,17 @@ class FakeContext final : public EngineContext {
   void commitText(const std::u16string& text) override { committed += utf16ToUtf8(text); }
   void showPreedit(const std::u16string& text) override { preedit = utf16ToUtf8(text); }
   void showLanguage(KeyboardLanguage language) override { shown.push_back(language); }
+  bool deleteBeforeCaret(std::size_t characters) override {
+    if (!deletes) return false;
+    deleted += static_cast<unsigned>(characters);
+    std::u32string text = utf::utf8ToUtf32(committed);
+    text.resize(text.size() - std::min(characters, text.size()));
+    committed.clear();
+    for (char32_t c : text) utf::appendUtf8(committed, c);
+    return true;
+  }
+  bool deletes = true;
+  unsigned deleted = 0;
   std::string committed;
   std::string preedit;
   std::vector<KeyboardLanguage> shown;
@@ -340,6 +351,33 @@ TEST_F(EngineLogicTest, TheSentenceWeighsTheReadings) {
   EXPECT_EQ(engine().language(), ru);
 }
 
+TEST_F(EngineLogicTest, ShortWordsBeforeChangeOnlyWhereTheClientShowsThem) {
+  // Reported by the client: "b z " are deleted and written again as "и я " with the word.
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "и я привет ");
+
+  // No report of the text before the caret: the committed words stay.
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  type("b z ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
+
+  // A client that cannot delete: the same.
+  context_.committed.clear();
+  context_.deletes = false;
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
+}
+
 TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
   languages_ = {en, KeyboardLanguage::german};
   engine(KeyboardLanguage::german);
@@ -373,6 +411,108 @@ TEST(KeyEventFrom, ClassifiesKeys) {
   EXPECT_TRUE(g.release);
 }
 
+TEST_F(EngineLogicTest, TypedInPlaceEachKeyIsInTheFieldAndTheWordIsReplacedThere) {
+  engine().setTypesInPlace(true);
+  // The application types a key the engine passes on: the fake adds it to the field.
+  EXPECT_EQ(type("ghbdtn"), std::vector<bool>(6, true));
+  EXPECT_EQ(context_.committed, "ghbdtn");
+  EXPECT_EQ(context_.preedit, "");
+  EXPECT_TRUE(type(" ")[0]);
+  EXPECT_EQ(context_.committed, "привет ");
+  EXPECT_EQ(context_.deleted, 6u);
+  EXPECT_EQ(corrections_, std::vector<bool>{true});
+  // A word left alone is not touched: the application types the space itself.
+  EXPECT_EQ(type("vbh"), std::vector<bool>(3, true));
+  EXPECT_EQ(context_.committed, "привет мир");
+  type(" ");
+  EXPECT_EQ(context_.committed, "привет мир ");
+  EXPECT_EQ(context_.deleted, 6u);
+}
+
+TEST_F(EngineLogicTest, ReportsSeveralKeysLateStillShowTheEnginesOwnText) {
+  // GTK 4 through GNOME Shell reports the field a few keys behind the commits.
+  engine().setTypesInPlace(true);
+  type("gh");
+  engine().surroundingTextChanged(U"g", 1, 1);
+  type("bdtn");
+  for (const std::u32string& shown : {U"gh", U"ghb", U"ghbd", U"ghbdt", U"ghbdtn"}) {
+    engine().surroundingTextChanged(shown, static_cast<unsigned>(shown.size()),
+                                    static_cast<unsigned>(shown.size()));
+  }
+  EXPECT_TRUE(engine().composing());
+  type(" ");
+  EXPECT_EQ(context_.committed, "привет ");
+  // The caret moved elsewhere: the word is left as typed.
+  type("ghb");
+  engine().surroundingTextChanged(U"x", 1, 1);
+  EXPECT_FALSE(engine().composing());
+}
+
+TEST_F(EngineLogicTest, TypedInPlaceAFocusChangeKeepsEveryKeyWhereItWasTyped) {
+  // "hel", another field, "wo", back, "lo ": nothing is held back to be lost or moved.
+  engine().setTypesInPlace(true);
+  type("hel");
+  std::string first = context_.committed;
+  engine().focusOut();
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  type("wo");
+  EXPECT_EQ(context_.committed, "wo");
+  engine().focusOut();
+  context_.committed = first;
+  engine().focusIn(std::nullopt);
+  type("lo ");
+  EXPECT_EQ(context_.committed, "hello ");
+  EXPECT_EQ(context_.deleted, 0u);
+  // Backspace inside a word deletes in the field and in the engine's word.
+  type("ghbdtnn");
+  EXPECT_TRUE(backspace());
+  type(" ");
+  EXPECT_EQ(context_.committed, "hello привет ");
+}
+
+TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
+  // The IM modules hand evdev codes, KWin's ibus-wayland route X key codes (evdev + 8):
+  // "ghbdtn" must be the same keys either way, from the first key on, with the desktop
+  // in English or in Russian (then the keysyms are Cyrillic).
+  XkbLanguageKeymaps keymaps;
+  const std::string word = "ghbdtnGHBDTN,.;'[]`zxcvqwerty";
+  for (unsigned added : {0u, 8u}) {
+    KeycodeRoute route;
+    for (char c : word) {
+      UsKey key = usKey(c);
+      unsigned state = key.shift ? IBUS_SHIFT_MASK : 0;
+      KeyEvent decoded = route.decode(usKeyval(c), key.scan + added, state, keymaps);
+      EXPECT_EQ(decoded.keycode, key.scan + 8) << c << " with " << added << " added";
+      EXPECT_EQ(decoded.virtualKeyCode, keyEventFrom(usKeyval(c), key.scan, state).virtualKeyCode);
+    }
+  }
+  // Russian keysyms on the ibus-wayland route: п р и в е т.
+  KeycodeRoute route;
+  const std::vector<std::pair<unsigned, unsigned>> russian = {
+      {IBUS_KEY_Cyrillic_pe, 34}, {IBUS_KEY_Cyrillic_er, 35}, {IBUS_KEY_Cyrillic_i, 48},
+      {IBUS_KEY_Cyrillic_ve, 32}, {IBUS_KEY_Cyrillic_ie, 20}, {IBUS_KEY_Cyrillic_te, 49}};
+  for (auto [keyval, scan] : russian) {
+    EXPECT_EQ(route.decode(keyval, scan + 8, 0, keymaps).keycode, scan + 8);
+  }
+  EXPECT_EQ(route.offset(), 0u);
+  // Keys no layout here explains (Space, arrows) keep the route's reading.
+  EXPECT_EQ(route.decode(IBUS_KEY_space, 65, 0, keymaps).kind, KeyKind::space);
+  EXPECT_EQ(route.decode(IBUS_KEY_space, 65, 0, keymaps).keycode, 65u);
+  EXPECT_EQ(route.offset(), 0u);
+}
+
+TEST_F(EngineLogicTest, TheIbusWaylandRouteTypesTheWordsOfTheImModules) {
+  // "g\\b't " is what reading X key codes as evdev codes made of "ghbdtn ".
+  XkbLanguageKeymaps keymaps;
+  KeycodeRoute route;
+  for (char c : std::string("ghbdtn ")) {
+    UsKey key = usKey(c);
+    engine().processKey(route.decode(usKeyval(c), key.scan + 8, 0, keymaps));
+  }
+  EXPECT_EQ(context_.committed, "привет ");
+}
+
 TEST(XkbLanguageKeymaps, TypesEachLanguage) {
   XkbLanguageKeymaps keymaps;
   KeyEvent key = keyEventFrom('q', 16, 0);
@@ -387,6 +527,54 @@ TEST(XkbLanguageKeymaps, TypesEachLanguage) {
   // Keys without text, and control characters.
   EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_Tab, 15, 0)));
   EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_F1, 59, 0)));
+}
+
+}  // namespace
+}  // namespace kavrin::ibus
+
+namespace kavrin::ibus {
+namespace {
+
+// Ukrainian: the engine types with XKB's "ua" layout and decides with hunspell-uk.
+TEST_F(EngineLogicTest, UkrainianTypesItsLayoutAndIsCorrectedInto) {
+  const auto uk = KeyboardLanguage::ukrainian;
+  languages_ = {en, uk};
+  type("ghbdsn ");
+  EXPECT_EQ(context_.committed, "привіт ");
+  EXPECT_EQ(engine().language(), uk);
+  EXPECT_EQ(corrections_, (std::vector<bool>{true}));
+  type("cdsn");  // the engine types Ukrainian now
+  EXPECT_EQ(context_.preedit, "світ");
+  type(" hello ");  // the English word typed in the Ukrainian layout goes back
+  EXPECT_EQ(context_.committed, "привіт світ hello ");
+  EXPECT_EQ(engine().language(), en);
+  EXPECT_FALSE(press(IBUS_KEY_ISO_Next_Group, 42, IBUS_MOD1_MASK));
+  EXPECT_EQ(engine().language(), uk);
+}
+
+TEST_F(EngineLogicTest, RussianAndUkrainianEachGetTheirWords) {
+  languages_ = {en, ru, KeyboardLanguage::ukrainian};
+  type("ghbdtn ");
+  EXPECT_EQ(engine().language(), ru);
+  engine().selectLanguage(en);
+  type("ghbdsn ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+  type("ntrcn ");  // the same in both: it stays in the Ukrainian layout
+  EXPECT_EQ(context_.committed, "привет привіт текст ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+}
+
+TEST(XkbLanguageKeymaps, UkrainianLettersAreWhereXkbPutsThem) {
+  XkbLanguageKeymaps keymaps;
+  const auto uk = KeyboardLanguage::ukrainian;
+  EXPECT_EQ(XkbLanguageKeymaps::layoutName(uk), "ua");
+  ASSERT_TRUE(keymaps.available(uk));
+  const std::pair<unsigned, const char*> keys[] = {{31, "і"}, {27, "ї"}, {40, "є"}, {43, "ґ"},
+                                                   {41, "'"}, {16, "й"}, {52, "ю"}};
+  for (const auto& [scan, letter] : keys) {
+    SCOPED_TRACE(scan);
+    EXPECT_EQ(utf16ToUtf8(*keymaps.text(uk, keyEventFrom('x', scan, 0))), letter);
+  }
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ class WaylandLive(unittest.TestCase):
             return json.loads(ask("get").split(" ", 1)[1])
 
         session.type("ghbdtn")
-        self.assertEqual(text(), "")  # composed, shown as preedit only
+        # Typed in place (the entries can delete before the caret), replaced at the boundary.
+        wait_for(lambda: text() == "ghbdtn", "ghbdtn typed in place (the entry holds %r)" % text())
         session.type(" ")
         wait_for(lambda: text() == "привет ", "привет (the entry holds %r)" % text())
         session.type("vbh ")
