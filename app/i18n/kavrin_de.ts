@@ -504,8 +504,8 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
             <translation>Wählen Sie mindestens zwei Sprachen</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Funktioniert mit English, Русский, Deutsch, Español und Français. Die Sprachen lassen sich jederzeit ändern.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Funktioniert mit English, Русский, Deutsch, Español, Français und Українська. Die Sprachen lassen sich jederzeit ändern.</translation>
         </message>
     </context>
     <context>

@@ -504,8 +504,8 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
             <translation>Choose at least two languages</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Works with English, Русский, Deutsch, Español and Français. You can change the languages at any time.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Works with English, Русский, Deutsch, Español, Français and Українська. You can change the languages at any time.</translation>
         </message>
     </context>
     <context>

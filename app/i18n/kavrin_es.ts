@@ -504,8 +504,8 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
             <translation>Elija al menos dos idiomas</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Funciona con English, Русский, Deutsch, Español y Français. Puede cambiar los idiomas en cualquier momento.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Funciona con English, Русский, Deutsch, Español, Français y Українська. Puede cambiar los idiomas en cualquier momento.</translation>
         </message>
     </context>
     <context>

@@ -504,8 +504,8 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
             <translation>Choisissez au moins deux langues</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Fonctionne avec English, Русский, Deutsch, Español et Français. Vous pouvez changer de langues à tout moment.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Fonctionne avec English, Русский, Deutsch, Español, Français et Українська. Vous pouvez changer de langues à tout moment.</translation>
         </message>
     </context>
     <context>

@@ -47,7 +47,7 @@ LPCard {
         }
     }
     LPText {
-        text: qsTr("Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.")
+        text: qsTr("Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.")
         size: 9; weight: Font.Medium; color: LPStyle.muted
         wrapMode: Text.Wrap; Layout.fillWidth: true
     }
