@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/local_text_assistant.h"
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kavrin/core/unicode.h"
@@ -392,34 +395,46 @@ QString grouped(qsizetype value) {
 
 }  // namespace
 
-LocalTextAssistant::Failure::Failure(Kind kind, QString detail) : kind_(kind) {
-  QString text;
-  switch (kind) {
-    case Kind::missingModel:
-      text = QStringLiteral("Локальная модель для проверки текста не установлена.");
-      if (!detail.isEmpty()) {
-        text += QStringLiteral(
-                    " Положите программу запуска (%2) и модель (%3) в папку %1 или укажите "
-                    "другую папку в переменной %4.")
-                    .arg(detail, QString::fromLatin1(kRunnerPath), QString::fromLatin1(kModelFile),
-                         QString::fromLatin1(kDirectoryVariable));
-      }
-      break;
+LocalTextAssistant::Failure::Failure(Kind kind, QString detail)
+    : kind_(kind), detail_(std::move(detail)), message_(compose(false).toStdString()) {}
+
+QString LocalTextAssistant::Failure::compose(bool translated) const {
+  auto text = [translated](const char* source) {
+    return translated ? QCoreApplication::translate("LocalTextAssistant", source)
+                      : QString::fromUtf8(source);
+  };
+  switch (kind_) {
+    case Kind::missingModel: {
+      QString result = text(QT_TRANSLATE_NOOP(
+          "LocalTextAssistant", "Локальная модель для проверки текста не установлена."));
+      if (detail_.isEmpty()) return result;
+      return result + QLatin1Char(' ') +
+             text(QT_TRANSLATE_NOOP("LocalTextAssistant",
+                                    "Положите программу запуска (%2) и модель (%3) в папку %1 "
+                                    "или укажите другую папку в переменной %4."))
+                 .arg(detail_, QString::fromLatin1(kRunnerPath), QString::fromLatin1(kModelFile),
+                      QString::fromLatin1(kDirectoryVariable));
+    }
     case Kind::invalidText:
-      text = detail.isEmpty() ? QStringLiteral("Введите от 1 до 1 500 символов.")
-                              : QStringLiteral("Текст слишком длинный: %1 из 1 500 символов.")
-                                    .arg(grouped(detail.toLongLong()));
-      break;
-    case Kind::engine:
-      text = QStringLiteral("Не удалось запустить локальную проверку.");
-      if (!detail.isEmpty()) text += QStringLiteral(" Программа запуска сообщила: ") + detail;
-      break;
+      if (detail_.isEmpty())
+        return text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Введите от 1 до 1 500 символов."));
+      return text(QT_TRANSLATE_NOOP("LocalTextAssistant",
+                                    "Текст слишком длинный: %1 из 1 500 символов."))
+          .arg(grouped(detail_.toLongLong()));
+    case Kind::engine: {
+      QString result =
+          text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Не удалось запустить локальную проверку."));
+      if (detail_.isEmpty()) return result;
+      return result + QLatin1Char(' ') +
+             text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Программа запуска сообщила: %1"))
+                 .arg(detail_);
+    }
     case Kind::invalidResponse:
-      text =
-          QStringLiteral("Модель не вернула полный результат. Попробуйте более короткий фрагмент.");
-      break;
+      return text(QT_TRANSLATE_NOOP(
+          "LocalTextAssistant",
+          "Модель не вернула полный результат. Попробуйте более короткий фрагмент."));
   }
-  message_ = text.toStdString();
+  return text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Не удалось запустить локальную проверку."));
 }
 
 QString LocalTextAssistant::installationDirectory() {

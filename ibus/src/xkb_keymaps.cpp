@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ibus/xkb_keymaps.h"
 
 #include <xkbcommon/xkbcommon.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's behaviour on a fake input context: real XKB keymaps, the real word
 // decision with the Hunspell dictionaries, keys as IBus hands them over.
 #include "kavrin/ibus/engine_logic.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The IBus engine live: a private X session (tests/desktop/private-desktop.sh) with its
 own ibus-daemon, whose only component is the engine of this build, real GTK 3 and Qt 5
 fields using the IBus input module, and keys typed through XTest (xdotool, with the US

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The IBus engine on Wayland: GNOME's compositor in its headless mode (no X server at
 all, no Xwayland), a private session bus and ibus-daemon, GTK 3 and Qt 5 entries on
 Wayland using the IBus input modules, and keys pressed through the compositor's remote-desktop

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Two text entries on Wayland for the input method's compositor tests, in GTK 3, GTK 4
 or Qt 5 (the argument), driven over stdin:
   get NAME     -> "text <json string>"          NAME is first or second

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The IBus engine under the desktops' own Wayland compositors, with no X server at all:
 GNOME Shell (`gnome-shell --headless --wayland`, which talks to IBus itself: GTK 3 and
 GTK 4 through text-input-v3, Qt 5 through QT_IM_MODULE=ibus) and KDE's KWin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QFuture>
@@ -36,12 +37,15 @@ class LocalTextAssistant {
     // of a text that is too long.
     explicit Failure(Kind kind, QString detail = {});
     Kind kind() const { return kind_; }
-    // The user-facing message, UTF-8: what went wrong and what to do about it.
+    // The message, UTF-8, in Russian: what went wrong and what to do about it.
     const char* what() const noexcept override { return message_.c_str(); }
-    QString message() const { return QString::fromStdString(message_); }
+    // The message in the user's language.
+    QString message() const { return compose(true); }
 
    private:
+    QString compose(bool translated) const;
     Kind kind_;
+    QString detail_;
     std::string message_;
   };
 
