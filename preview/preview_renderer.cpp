@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -69,7 +70,7 @@ void writeFileReplacing(const QString& path, const QByteArray& data) {
     if (error != 0) ::unlink(temp.constData());
   }
   if (error != 0) {
-    throw RenderError(QStringLiteral("не удалось записать %1: %2")
+    throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось записать %1: %2")
                           .arg(path, QString::fromLocal8Bit(std::strerror(error)))
                           .toStdString());
   }
@@ -83,9 +84,11 @@ void writePng(const QImage& image, const QString& path) {
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
   if (!writer.write(image)) {
-    throw RenderError(QStringLiteral("не удалось закодировать %1 в PNG (KavrinPreview, код 2)")
-                          .arg(path)
-                          .toStdString());
+    throw RenderError(
+        QCoreApplication::translate("PreviewRenderer",
+                                    "не удалось закодировать %1 в PNG (KavrinPreview, код 2)")
+            .arg(path)
+            .toStdString());
   }
   writeFileReplacing(path, data);
 }
@@ -108,7 +111,7 @@ QImage renderView(const QUrl& url, QSize size, const QVariantMap& properties,
                   const Prepare& prepare = {}) {
   OffscreenView host(size);
   if (!host.load(url, properties)) {
-    throw RenderError(QStringLiteral("не удалось построить %1: %2")
+    throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось построить %1: %2")
                           .arg(url.fileName(), host.errors().trimmed())
                           .toStdString());
   }
@@ -119,7 +122,8 @@ QImage renderView(const QUrl& url, QSize size, const QVariantMap& properties,
   QImage image = host.grab();
   if (image.size() != size) {
     throw RenderError(
-        QStringLiteral("не удалось нарисовать %1 размером %2 × %3 (KavrinPreview, код 1)")
+        QCoreApplication::translate(
+            "PreviewRenderer", "не удалось нарисовать %1 размером %2 × %3 (KavrinPreview, код 1)")
             .arg(url.fileName())
             .arg(size.width())
             .arg(size.height())
@@ -135,7 +139,9 @@ void render(const QString& folder, const QString& file, const QUrl& url, QSize s
 
 void makeFolder(const QString& path) {
   if (!QDir().mkpath(path)) {
-    throw RenderError(QStringLiteral("не удалось создать папку %1").arg(path).toStdString());
+    throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось создать папку %1")
+                          .arg(path)
+                          .toStdString());
   }
 }
 
@@ -214,7 +220,9 @@ void renderStrip(const QString& seriesFolder) {
     const QString path = QDir(seriesFolder).filePath(QString::fromUtf8(shot.file));
     QImage image(path);
     if (image.isNull()) {
-      throw RenderError(QStringLiteral("не удалось прочитать %1").arg(path).toStdString());
+      throw RenderError(QCoreApplication::translate("PreviewRenderer", "не удалось прочитать %1")
+                            .arg(path)
+                            .toStdString());
     }
     parts.push_back(image.scaledToHeight(kStripSize.height(), Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_ARGB32));
@@ -238,9 +246,10 @@ void renderAll(const QString& folder) {
   // pictures never read or write the user's settings.
   QTemporaryDir home;
   if (!home.isValid()) {
-    throw RenderError(QStringLiteral("не удалось создать временную папку: %1")
-                          .arg(home.errorString())
-                          .toStdString());
+    throw RenderError(
+        QCoreApplication::translate("PreviewRenderer", "не удалось создать временную папку: %1")
+            .arg(home.errorString())
+            .toStdString());
   }
   ui::ViewStore store(home.path());
   // Set up, switched on, and the monitor running with no issue.

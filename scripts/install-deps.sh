@@ -28,6 +28,10 @@ packages=(
   fonts-inter fonts-jetbrains-mono fonts-material-design-icons-iconfont
   # the install tree's checks: the desktop entry and the software-centre metadata
   desktop-file-utils appstream
+  # the translations: Qt's lupdate/lrelease, and msgfmt for the input method's texts
+  qt6-tools-dev qt6-l10n-tools gettext
+  # the Debian package: debhelper, lintian, and the man page check
+  debhelper lintian man-db
   # private desktop for the live tests and the demo
   xvfb xdotool x11-xkb-utils x11-utils at-spi2-core dbus dbus-x11 gir1.2-gtk-3.0
   python3-gi python3-pyqt5 gir1.2-atspi-2.0 imagemagick x11-apps

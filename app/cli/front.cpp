@@ -68,10 +68,18 @@ void reserveStandardDescriptors() {
 }
 
 bool isModeArgument(std::string_view arg) {
-  constexpr std::string_view kOthers[] = {
-      "--proofread",  "--diagnose",          "--render-preview", "--headless", "--convert",
-      "--fix-layout", "--convert-selection", "--ibus",           "--help",     "-h",
-      "--version"};
+  constexpr std::string_view kOthers[] = {"--proofread",
+                                          "--diagnose",
+                                          "--render-preview",
+                                          "--headless",
+                                          "--convert",
+                                          "--fix-layout",
+                                          "--convert-selection",
+                                          "--quick-search",
+                                          "--ibus",
+                                          "--help",
+                                          "-h",
+                                          "--version"};
   return std::find(std::begin(kOthers), std::end(kOthers), arg) != std::end(kOthers);
 }
 

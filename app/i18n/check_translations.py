@@ -45,17 +45,23 @@ def main():
     parser.add_argument("--sources", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--stamp")
+    parser.add_argument("--plural-only", action="append", default=[],
+                        help="a .ts of the source language: only its plural forms")
     parser.add_argument("ts", nargs="+")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     copies = []
-    for ts in args.ts:
-        copy = os.path.join(args.work, os.path.basename(ts))
-        shutil.copyfile(ts, copy)
-        copies.append(copy)
-    subprocess.run([args.lupdate, "-silent", "-locations", "none", "-no-ui-lines",
-                    "-source-language", "ru", "@" + args.sources, "-ts", *copies],
-                   check=True, stdout=subprocess.DEVNULL)
+    for group, extra in ((args.ts, []), (args.plural_only, ["-pluralonly"])):
+        group_copies = []
+        for ts in group:
+            copy = os.path.join(args.work, os.path.basename(ts))
+            shutil.copyfile(ts, copy)
+            group_copies.append(copy)
+        if group_copies:
+            subprocess.run([args.lupdate, "-silent", "-locations", "none", "-no-ui-lines",
+                            "-source-language", "ru", *extra, "@" + args.sources,
+                            "-ts", *group_copies], check=True, stdout=subprocess.DEVNULL)
+        copies += group_copies
     found = [line for copy in copies for line in problems(copy)]
     if found:
         for line in found[:60]:

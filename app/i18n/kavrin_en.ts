@@ -5,462 +5,409 @@
         <name>AppController</name>
         <message>
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
-            <translation type="unfinished" />
+            <translation>Correction could not start: another program is holding Space or Enter.</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода.</source>
+            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words: add “Kavrin” to your input sources.</translation>
         </message>
     </context>
     <context>
         <name>AppSettings</name>
         <message>
             <source>Не удалось изменить автозапуск: %1</source>
-            <translation type="unfinished" />
+            <translation>Could not change launch at login: %1</translation>
+        </message>
+        <message>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Settings are not being saved: %1 (%2). No change is lost: they will be written as soon as writing is possible again.</translation>
         </message>
     </context>
     <context>
-        <name>StoreDashboardView</name>
+        <name>ApplicationChooser</name>
         <message>
-            <source>Мой Kavrin</source>
-            <translation type="unfinished" />
+            <source>Поиск</source>
+            <translation>Search</translation>
         </message>
         <message>
-            <source>Открыть конвертер</source>
-            <translation type="unfinished" />
+            <source>Приложения</source>
+            <translation>Applications</translation>
         </message>
         <message>
-            <source>Служба готова</source>
-            <translation type="unfinished" />
+            <source>Добавить</source>
+            <translation>Add</translation>
         </message>
         <message>
-            <source>Служба на паузе</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Для исправления по запросу Kavrin читает только выделенный текст, когда вы нажимаете Shift+Pause, через специальные возможности (AT-SPI) или буфер обмена; набор с клавиатуры при этом не отслеживается.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>НАСТРОЙКИ</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Звук после исправления</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Сигнал подтверждает успешную замену текста</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Запускать при входе в систему</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Kavrin будет доступен на панели после входа</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>КАК ИСПРАВИТЬ ТЕКСТ</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Выделите текст в любом приложении</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Нажмите Shift+Pause</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Текст заменится на месте, в нужной раскладке</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Показать инструкцию сначала</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>StoreTrayPanelView</name>
-        <message>
-            <source>Готов</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>На паузе</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Исправление по Shift+Pause</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Выделите текст и нажмите Shift+Pause — он заменится на месте.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>сегодня</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>за всё время</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Открыть конвертер</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Инструкции и настройки</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Показать онбординг</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Завершить</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>OnboardingView</name>
-        <message>
-            <source>ПИСЬМО</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ПОИСК</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ЧАТ</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ЗАМЕТКИ</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>← Назад</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>ИСТОРИЯ %1 ИЗ 5</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>«Опять стирать и печатать заново…»</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Теперь Лиза просто пишет — и не думает о раскладке.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Теперь Лиза исправляет фразу и сразу возвращается к работе.</source>
-            <translation type="unfinished" />
-        </message>
-    </context>
-    <context>
-        <name>XdgAutostart</name>
-        <message>
-            <source>папка автозапуска недоступна (%1)</source>
-            <translation type="unfinished" />
+            <source>Отменить</source>
+            <translation>Cancel</translation>
         </message>
     </context>
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
+            <translation>Alt+Space is taken by another program: assign your own shortcut to the command kavrin --quick-search in the keyboard settings.</translation>
+        </message>
+        <message>
             <source>Главная</source>
-            <translation type="unfinished" />
+            <translation>Home</translation>
         </message>
         <message>
             <source>Всё важное о работе Kavrin сейчас.</source>
-            <translation type="unfinished" />
+            <translation>Everything that matters about Kavrin right now.</translation>
         </message>
         <message>
             <source>Проверить или перевести текст</source>
-            <translation type="unfinished" />
+            <translation>Check or translate text</translation>
         </message>
         <message>
             <source>Нужно закончить настройку</source>
-            <translation type="unfinished" />
+            <translation>Setup needs finishing</translation>
         </message>
         <message>
             <source>Разрешить доступ</source>
-            <translation type="unfinished" />
+            <translation>Allow access</translation>
         </message>
         <message>
             <source>исправлено сегодня</source>
-            <translation type="unfinished" />
+            <translation>fixed today</translation>
         </message>
         <message>
             <source>исправлено всего</source>
-            <translation type="unfinished" />
+            <translation>fixed in total</translation>
         </message>
         <message>
             <source>ЧТО УМЕЕТ ПРИЛОЖЕНИЕ</source>
-            <translation type="unfinished" />
+            <translation>WHAT IT CAN DO</translation>
         </message>
         <message>
             <source>Исправляет раскладку</source>
-            <translation type="unfinished" />
+            <translation>Fixes the layout</translation>
         </message>
         <message>
             <source>Не трогает сомнительные слова</source>
-            <translation type="unfinished" />
+            <translation>Leaves doubtful words alone</translation>
         </message>
         <message>
             <source>Замена только при уверенном совпадении</source>
-            <translation type="unfinished" />
+            <translation>Replaces only on a sure match</translation>
         </message>
         <message>
             <source>Открывает быстрый поиск</source>
-            <translation type="unfinished" />
+            <translation>Opens quick search</translation>
         </message>
         <message>
             <source>Нажмите Alt+Пробел в любом приложении</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Alt+Пробел сейчас занято другой программой</source>
-            <translation type="unfinished" />
+            <translation>Press Alt+Space in any application</translation>
         </message>
         <message>
             <source>Звук после исправления</source>
-            <translation type="unfinished" />
+            <translation>Sound after a correction</translation>
         </message>
         <message>
             <source>Быстрый поиск · Alt+Пробел</source>
-            <translation type="unfinished" />
+            <translation>Quick search · Alt+Space</translation>
+        </message>
+        <message>
+            <source>Настройки не сохраняются</source>
+            <translation>Settings are not being saved</translation>
+        </message>
+        <message>
+            <source>Включить расширение для GNOME Shell</source>
+            <translation>Turn on the GNOME Shell extension</translation>
+        </message>
+        <message>
+            <source>Добавить Kavrin в источники ввода</source>
+            <translation>Add Kavrin to the input sources</translation>
+        </message>
+    </context>
+    <context>
+        <name>DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>After a correction KDE’s layout service selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>The Kavrin input method is selected.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Add Kavrin to the input sources.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
         </message>
     </context>
     <context>
         <name>DashboardProfile</name>
         <message>
+            <source>Управляйте работой через значок на панели задач.</source>
+            <translation>Control Kavrin through its icon on the taskbar.</translation>
+        </message>
+        <message>
+            <source>Значок всегда будет на панели задач</source>
+            <translation>The icon will always be on the taskbar</translation>
+        </message>
+        <message>
             <source>Мой Kavrin</source>
-            <translation type="unfinished" />
+            <translation>My Kavrin</translation>
         </message>
         <message>
             <source>Ваши итоги, состояние системы и подсказки.</source>
-            <translation type="unfinished" />
+            <translation>Your totals, the state of the system and tips.</translation>
         </message>
         <message>
             <source>исправлений всего</source>
-            <translation type="unfinished" />
+            <translation>fixes in total</translation>
         </message>
         <message>
             <source>СОСТОЯНИЕ СИСТЕМЫ</source>
-            <translation type="unfinished" />
+            <translation>SYSTEM STATUS</translation>
         </message>
         <message>
             <source>Универсальный доступ</source>
-            <translation type="unfinished" />
+            <translation>Accessibility</translation>
         </message>
         <message>
             <source>Фоновая работа</source>
-            <translation type="unfinished" />
+            <translation>Running in the background</translation>
         </message>
         <message>
             <source>Запускать при входе в систему</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Значок всегда будет на панели</source>
-            <translation type="unfinished" />
+            <translation>Launch at login</translation>
         </message>
         <message>
             <source>Разрешить доступ</source>
-            <translation type="unfinished" />
+            <translation>Allow access</translation>
         </message>
         <message>
             <source>Как пользоваться</source>
-            <translation type="unfinished" />
+            <translation>How to use it</translation>
         </message>
         <message>
             <source>Печатайте как обычно в любом текстовом поле.</source>
-            <translation type="unfinished" />
+            <translation>Type as usual in any text field.</translation>
         </message>
         <message>
             <source>Нажмите пробел или Enter — неверная раскладка исправится.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Управляйте работой через значок в верхней панели.</source>
-            <translation type="unfinished" />
+            <translation>Press Space or Enter: a wrong layout gets fixed.</translation>
         </message>
         <message>
             <source>Показать инструкцию сначала</source>
-            <translation type="unfinished" />
+            <translation>Show the introduction again</translation>
         </message>
         <message>
             <source>Kavrin живёт на панели рядом с часами. Закройте окна — исправление продолжит работать.</source>
-            <translation type="unfinished" />
+            <translation>Kavrin lives in the panel next to the clock. Close the windows and correction keeps running.</translation>
         </message>
     </context>
     <context>
         <name>DashboardRules</name>
         <message>
             <source>Личные правила</source>
-            <translation type="unfinished" />
+            <translation>Personal rules</translation>
         </message>
         <message>
             <source>Научите Kavrin вашим словам и исключениям.</source>
-            <translation type="unfinished" />
+            <translation>Teach Kavrin your words and exceptions.</translation>
         </message>
         <message>
             <source>Мои слова</source>
-            <translation type="unfinished" />
+            <translation>My words</translation>
         </message>
         <message>
             <source>Добавьте имена, рабочие термины и сленг. Одно слово на строку — Kavrin начнёт узнавать его при следующем вводе.</source>
-            <translation type="unfinished" />
+            <translation>Add names, work terms and slang. One word per line: Kavrin recognises it the next time you type it.</translation>
         </message>
         <message>
             <source>Не исправлять в приложениях</source>
-            <translation type="unfinished" />
+            <translation>Don’t correct in these applications</translation>
         </message>
         <message>
             <source>Выберите приложения, где Kavrin должен оставаться на паузе.</source>
-            <translation type="unfinished" />
+            <translation>Choose the applications where Kavrin should stay paused.</translation>
         </message>
         <message>
             <source>Выбрать приложение…</source>
-            <translation type="unfinished" />
+            <translation>Choose an application…</translation>
         </message>
         <message>
             <source>Добавить ID приложения вручную</source>
-            <translation type="unfinished" />
+            <translation>Add an application ID by hand</translation>
         </message>
         <message>
             <source>Например org.gnome.TextEditor</source>
-            <translation type="unfinished" />
+            <translation>For example org.gnome.TextEditor</translation>
         </message>
         <message>
             <source>ID приложения</source>
-            <translation type="unfinished" />
+            <translation>Application ID</translation>
         </message>
         <message>
             <source>Добавить ID приложения</source>
-            <translation type="unfinished" />
+            <translation>Add application ID</translation>
         </message>
         <message>
             <source>Убрать %1</source>
-            <translation type="unfinished" />
+            <translation>Remove %1</translation>
         </message>
         <message>
             <source>Отклик после исправления</source>
-            <translation type="unfinished" />
+            <translation>Feedback after a correction</translation>
         </message>
         <message>
             <source>Проигрывать звук</source>
-            <translation type="unfinished" />
+            <translation>Play a sound</translation>
         </message>
         <message>
             <source>Звук</source>
-            <translation type="unfinished" />
+            <translation>Sound</translation>
         </message>
         <message>
             <source>Горячие клавиши</source>
-            <translation type="unfinished" />
+            <translation>Shortcuts</translation>
         </message>
         <message>
             <source>Отменяет последнее исправление и запоминает слово. Если отменять нечего — переводит слово перед курсором в другую раскладку.</source>
-            <translation type="unfinished" />
+            <translation>Undoes the last correction and remembers the word. With nothing to undo, it converts the word before the cursor to the other layout.</translation>
         </message>
         <message>
             <source>Переводит выделенный текст в другую раскладку.</source>
-            <translation type="unfinished" />
+            <translation>Converts the selected text to the other layout.</translation>
         </message>
         <message>
             <source>Сейчас Shift+Pause занято другой программой: назначьте свою комбинацию на команду kavrin --convert-selection в настройках клавиатуры.</source>
-            <translation type="unfinished" />
+            <translation>Shift+Pause is taken by another program: assign your own shortcut to the command kavrin --convert-selection in the keyboard settings.</translation>
         </message>
         <message>
             <source>Запоминать слово при отмене</source>
-            <translation type="unfinished" />
+            <translation>Remember the word when undoing</translation>
         </message>
     </context>
     <context>
         <name>DashboardView</name>
         <message>
             <source>Главная</source>
-            <translation type="unfinished" />
+            <translation>Home</translation>
         </message>
         <message>
             <source>Правила</source>
-            <translation type="unfinished" />
+            <translation>Rules</translation>
         </message>
         <message>
             <source>Профиль</source>
-            <translation type="unfinished" />
+            <translation>Profile</translation>
         </message>
         <message>
             <source>Разрешите Универсальный доступ, чтобы приложение могло заменить ошибочное слово.</source>
-            <translation type="unfinished" />
+            <translation>Allow accessibility so that the application can replace a mistyped word.</translation>
         </message>
         <message>
             <source>Добавьте выбранные раскладки (</source>
-            <translation type="unfinished" />
+            <translation>Add the chosen layouts (</translation>
         </message>
         <message>
             <source>) в настройках клавиатуры системы.</source>
-            <translation type="unfinished" />
+            <translation>) in the system’s keyboard settings.</translation>
         </message>
         <message>
             <source>Автоисправление включено</source>
-            <translation type="unfinished" />
+            <translation>Autocorrection is on</translation>
         </message>
         <message>
             <source>Автоисправление не запущено</source>
-            <translation type="unfinished" />
+            <translation>Autocorrection has not started</translation>
         </message>
         <message>
             <source>Автоисправление на паузе</source>
-            <translation type="unfinished" />
+            <translation>Autocorrection is paused</translation>
         </message>
         <message>
             <source>Языки: </source>
-            <translation type="unfinished" />
+            <translation>Languages: </translation>
         </message>
         <message>
             <source> · исправляем после пробела или Enter</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>день с приложением</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>дней с приложением</source>
-            <translation type="unfinished" />
+            <translation> · fixed after Space or Enter</translation>
         </message>
         <message>
             <source>Русские · например: маркетплейс</source>
-            <translation type="unfinished" />
+            <translation>Russian · e.g. маркетплейс</translation>
         </message>
         <message>
             <source>English · например: Kubernetes</source>
-            <translation type="unfinished" />
+            <translation>English · e.g. Kubernetes</translation>
         </message>
         <message>
             <source>Deutsch · Beispiel: Produktname</source>
-            <translation type="unfinished" />
+            <translation>German · e.g. Produktname</translation>
         </message>
         <message>
             <source>Español · ejemplo: producto</source>
-            <translation type="unfinished" />
+            <translation>Spanish · e.g. producto</translation>
         </message>
         <message>
             <source>Français · exemple : produit</source>
-            <translation type="unfinished" />
+            <translation>French · e.g. produit</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n слово</source>
+            <translation>
+                <numerusform>%n word</numerusform>
+                <numerusform>%n words</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>день с приложением</source>
+            <translation>
+                <numerusform>day with Kavrin</numerusform>
+                <numerusform>days with Kavrin</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>KavrinBusService</name>
+        <message>
+            <source>нет сеансовой шины D-Bus</source>
+            <translation>no D-Bus session bus</translation>
         </message>
         <message>
-            <source> слов</source>
-            <translation type="unfinished" />
+            <source>Текст слишком длинный: можно преобразовать не больше %1 знаков за раз.</source>
+            <translation>The text is too long: at most %1 characters can be converted at a time.</translation>
         </message>
     </context>
     <context>
         <name>KavrinMain</name>
+        <message>
+            <source>Использование: kavrin --quick-search</source>
+            <translation>Usage: kavrin --quick-search</translation>
+        </message>
         <message>
             <source>Не удалось прочитать стандартный ввод.</source>
             <translation>Could not read standard input.</translation>
@@ -480,6 +427,7 @@
   kavrin --diagnose               состояние источников ввода и доступа
   kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)
   kavrin --convert-selection      перевод выделенного текста запущенным приложением
+  kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
 ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
@@ -494,6 +442,7 @@
   kavrin --diagnose               the state of the input sources and of accessibility
   kavrin --render-preview [FOLDER] preview pictures (design-previews by default)
   kavrin --convert-selection      the running application converts the selected text
+  kavrin --quick-search           the running application opens quick search
   kavrin --ibus                   the IBus input method (started by ibus-daemon)
   kavrin --help | --version
 ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr
@@ -544,252 +493,460 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <name>LanguageSelectionCard</name>
         <message>
             <source>ЯЗЫКИ АВТОИСПРАВЛЕНИЯ</source>
-            <translation type="unfinished" />
+            <translation>AUTOCORRECTION LANGUAGES</translation>
         </message>
         <message>
             <source>Выберите минимум два языка</source>
-            <translation type="unfinished" />
+            <translation>Choose at least two languages</translation>
         </message>
         <message>
             <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation type="unfinished" />
+            <translation>Works with English, Русский, Deutsch, Español and Français. You can change the languages at any time.</translation>
         </message>
     </context>
     <context>
         <name>LayoutConverterView</name>
         <message>
             <source>Конвертер раскладки</source>
-            <translation type="unfinished" />
+            <translation>Layout converter</translation>
         </message>
         <message>
             <source>Вставьте текст — обработка останется на компьютере.</source>
-            <translation type="unfinished" />
+            <translation>Paste text: it is processed on this computer.</translation>
         </message>
         <message>
             <source>Закрыть</source>
-            <translation type="unfinished" />
+            <translation>Close</translation>
         </message>
         <message>
             <source>Исходный текст</source>
-            <translation type="unfinished" />
+            <translation>Original text</translation>
         </message>
         <message>
             <source>Исправить РУ ↔ EN</source>
-            <translation type="unfinished" />
+            <translation>Fix RU ↔ EN</translation>
         </message>
         <message>
             <source>Результат появится здесь</source>
-            <translation type="unfinished" />
+            <translation>The result appears here</translation>
         </message>
         <message>
             <source>Скопировать результат</source>
-            <translation type="unfinished" />
+            <translation>Copy the result</translation>
         </message>
     </context>
     <context>
         <name>MarketingLanguageView</name>
         <message>
             <source>Выберите языки</source>
-            <translation type="unfinished" />
+            <translation>Choose your languages</translation>
         </message>
     </context>
     <context>
         <name>MarketingProblemView</name>
         <message>
             <source>НЕВЕРНАЯ РАСКЛАДКА</source>
-            <translation type="unfinished" />
+            <translation>WRONG LAYOUT</translation>
         </message>
         <message>
             <source>ПИСЬМО</source>
-            <translation type="unfinished" />
+            <translation>EMAIL</translation>
         </message>
         <message>
             <source>ПОИСК</source>
-            <translation type="unfinished" />
+            <translation>SEARCH</translation>
         </message>
         <message>
             <source>ЧАТ</source>
-            <translation type="unfinished" />
+            <translation>CHAT</translation>
         </message>
     </context>
     <context>
-        <name>TrayPanelView</name>
+        <name>OnboardingView</name>
         <message>
-            <source>Kavrin</source>
-            <translation type="unfinished" />
+            <source>ПИСЬМО</source>
+            <translation>EMAIL</translation>
         </message>
         <message>
-            <source>АКТИВНЫЕ ЯЗЫКИ</source>
-            <translation type="unfinished" />
+            <source>ПОИСК</source>
+            <translation>SEARCH</translation>
         </message>
         <message>
-            <source>ТЕКУЩИЙ РЕЖИМ</source>
-            <translation type="unfinished" />
+            <source>ЧАТ</source>
+            <translation>CHAT</translation>
         </message>
         <message>
-            <source>Режим: %1</source>
-            <translation type="unfinished" />
+            <source>ЗАМЕТКИ</source>
+            <translation>NOTES</translation>
         </message>
         <message>
-            <source>сегодня</source>
-            <translation type="unfinished" />
+            <source>← Назад</source>
+            <translation>← Back</translation>
         </message>
         <message>
-            <source>за всё время</source>
-            <translation type="unfinished" />
+            <source>ИСТОРИЯ %1 ИЗ 5</source>
+            <translation>STORY %1 OF 5</translation>
         </message>
         <message>
-            <source>Включить универсальный доступ</source>
-            <translation type="unfinished" />
+            <source>«Опять стирать и печатать заново…»</source>
+            <translation>“Delete it all and type it again… again”</translation>
         </message>
         <message>
-            <source>Поиск</source>
-            <translation type="unfinished" />
+            <source>Теперь Лиза просто пишет — и не думает о раскладке.</source>
+            <translation>Now Lisa just writes, without a thought for the layout.</translation>
         </message>
         <message>
-            <source>Настройки</source>
-            <translation type="unfinished" />
+            <source>Теперь Лиза исправляет фразу и сразу возвращается к работе.</source>
+            <translation>Now Lisa fixes the sentence and gets straight back to work.</translation>
         </message>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation type="unfinished" />
+            <source>ОБЫЧНЫЙ РАБОЧИЙ ДЕНЬ</source>
+            <translation>AN ORDINARY WORKING DAY</translation>
         </message>
         <message>
-            <source>Настроить заново</source>
-            <translation type="unfinished" />
+            <source>Мысль готова.
+Раскладка — нет.</source>
+            <translation>The thought is ready.
+The layout isn’t.</translation>
         </message>
         <message>
-            <source>Завершить</source>
-            <translation type="unfinished" />
+            <source>Лиза пишет важное письмо, но вместо «привет» получает ghbdtn. Знакомо?</source>
+            <translation>Lisa is writing an important email, but instead of “привет” she gets ghbdtn. Sound familiar?</translation>
         </message>
         <message>
-            <source>Завершите настройку</source>
-            <translation type="unfinished" />
+            <source>НЕЗАМЕТНАЯ РУТИНА</source>
+            <translation>THE UNNOTICED CHORE</translation>
         </message>
         <message>
-            <source>Нужен универсальный доступ</source>
-            <translation type="unfinished" />
+            <source>Мелочь, которая
+крадёт фокус.</source>
+            <translation>A small thing
+that steals your focus.</translation>
         </message>
         <message>
-            <source>Добавьте выбранные раскладки</source>
-            <translation type="unfinished" />
+            <source>Письмо, поиск, заметка, чат — каждое перепечатывание сбивает мысль и растягивает работу.</source>
+            <translation>Email, search, notes, chat: every retyping breaks your train of thought and drags the work out.</translation>
         </message>
         <message>
-            <source>Работает</source>
-            <translation type="unfinished" />
+            <source>ПОМОЩНИК РЯДОМ</source>
+            <translation>HELP AT HAND</translation>
         </message>
         <message>
-            <source>Запускается</source>
-            <translation type="unfinished" />
+            <source>Печатайте дальше —
+мы всё исправим.</source>
+            <translation>Keep typing:
+we fix it for you.</translation>
         </message>
         <message>
-            <source>На паузе</source>
-            <translation type="unfinished" />
+            <source>Одно действие —
+и текст читается.</source>
+            <translation>One action,
+and the text reads right.</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation type="unfinished" />
+            <source>Kavrin распознаёт язык после пробела, исправляет слово и включает нужную раскладку автоматически.</source>
+            <translation>Kavrin recognises the language after a space, fixes the word and switches to the right layout automatically.</translation>
         </message>
         <message>
-            <source>Исправление выключено</source>
-            <translation type="unfinished" />
+            <source>Выделите фразу и нажмите Shift+Pause или откройте конвертер — обработка останется на вашем компьютере.</source>
+            <translation>Select a sentence and press Shift+Pause, or open the converter: everything stays on your computer.</translation>
         </message>
         <message>
-            <source>локально на компьютере</source>
-            <translation type="unfinished" />
+            <source>ФОКУС ВОЗВРАЩАЕТСЯ</source>
+            <translation>FOCUS IS BACK</translation>
+        </message>
+        <message>
+            <source>Меньше правок.
+Больше общения.</source>
+            <translation>Fewer fixes.
+More conversation.</translation>
+        </message>
+        <message>
+            <source>Письма уходят вовремя, поиск находит нужное, а разговор продолжается без неловких пауз.</source>
+            <translation>Emails go out on time, searches find what you need, and conversations flow without awkward pauses.</translation>
+        </message>
+        <message>
+            <source>Лиза исправляет фразу за одно действие и возвращается к письму, поиску или разговору.</source>
+            <translation>Lisa fixes the sentence in one action and gets back to her email, search or conversation.</translation>
+        </message>
+        <message>
+            <source>ТЕПЕРЬ ВАШ ХОД</source>
+            <translation>NOW IT’S YOUR TURN</translation>
+        </message>
+        <message>
+            <source>Пусть раскладка
+не прерывает день.</source>
+            <translation>Don’t let the layout
+interrupt your day.</translation>
+        </message>
+        <message>
+            <source>Включите Kavrin и печатайте как обычно — остальное он возьмёт на себя.</source>
+            <translation>Switch Kavrin on and type as usual: it takes care of the rest.</translation>
+        </message>
+        <message>
+            <source>Да, это знакомо</source>
+            <translation>Yes, sounds familiar</translation>
+        </message>
+        <message>
+            <source>Вернуть фокус</source>
+            <translation>Get my focus back</translation>
+        </message>
+        <message>
+            <source>Показать результат</source>
+            <translation>Show the result</translation>
+        </message>
+        <message>
+            <source>Хочу так же</source>
+            <translation>I want that too</translation>
+        </message>
+        <message>
+            <source>Начать печатать</source>
+            <translation>Start typing</translation>
+        </message>
+    </context>
+    <context>
+        <name>PreviewRenderer</name>
+        <message>
+            <source>не удалось закодировать %1 в PNG (KavrinPreview, код 2)</source>
+            <translation>could not encode %1 as PNG (KavrinPreview, code 2)</translation>
+        </message>
+        <message>
+            <source>не удалось записать %1: %2</source>
+            <translation>could not write %1: %2</translation>
+        </message>
+        <message>
+            <source>не удалось построить %1: %2</source>
+            <translation>could not build %1: %2</translation>
+        </message>
+        <message>
+            <source>не удалось нарисовать %1 размером %2 × %3 (KavrinPreview, код 1)</source>
+            <translation>could not draw %1 at %2 × %3 (KavrinPreview, code 1)</translation>
+        </message>
+        <message>
+            <source>не удалось создать папку %1</source>
+            <translation>could not create the folder %1</translation>
+        </message>
+        <message>
+            <source>не удалось прочитать %1</source>
+            <translation>could not read %1</translation>
+        </message>
+        <message>
+            <source>не удалось создать временную папку: %1</source>
+            <translation>could not create a temporary folder: %1</translation>
         </message>
     </context>
     <context>
         <name>QuickSearchView</name>
         <message>
             <source>Закрыть</source>
-            <translation type="unfinished" />
+            <translation>Close</translation>
         </message>
         <message>
             <source>Быстрый поиск</source>
-            <translation type="unfinished" />
+            <translation>Quick search</translation>
         </message>
         <message>
             <source>Что найти?</source>
-            <translation type="unfinished" />
+            <translation>What are you looking for?</translation>
         </message>
         <message>
             <source>Найти</source>
-            <translation type="unfinished" />
+            <translation>Search</translation>
         </message>
         <message>
             <source>Enter — открыть запрос в Google</source>
-            <translation type="unfinished" />
+            <translation>Enter: open the search in Google</translation>
+        </message>
+    </context>
+    <context>
+        <name>SelectionConversion</name>
+        <message>
+            <source>Не удалось преобразовать выделение.</source>
+            <translation>The selection could not be converted.</translation>
+        </message>
+        <message>
+            <source>Выделение уже преобразуется.</source>
+            <translation>The selection is already being converted.</translation>
         </message>
     </context>
     <context>
         <name>StatusRow</name>
         <message>
             <source>ГОТОВО</source>
-            <translation type="unfinished" />
+            <translation>DONE</translation>
         </message>
         <message>
             <source>НУЖНО</source>
-            <translation type="unfinished" />
+            <translation>NEEDED</translation>
+        </message>
+    </context>
+    <context>
+        <name>StoreDashboardView</name>
+        <message>
+            <source>Мой Kavrin</source>
+            <translation>My Kavrin</translation>
+        </message>
+        <message>
+            <source>Открыть конвертер</source>
+            <translation>Open the converter</translation>
+        </message>
+        <message>
+            <source>Служба готова</source>
+            <translation>Service ready</translation>
+        </message>
+        <message>
+            <source>Служба на паузе</source>
+            <translation>Service paused</translation>
+        </message>
+        <message>
+            <source>Для исправления по запросу Kavrin читает только выделенный текст, когда вы нажимаете Shift+Pause, через специальные возможности (AT-SPI) или буфер обмена; набор с клавиатуры при этом не отслеживается.</source>
+            <translation>To correct on request, Kavrin reads only the selected text, when you press Shift+Pause, through accessibility (AT-SPI) or the clipboard; your typing is not watched.</translation>
+        </message>
+        <message>
+            <source>НАСТРОЙКИ</source>
+            <translation>SETTINGS</translation>
+        </message>
+        <message>
+            <source>Звук после исправления</source>
+            <translation>Sound after a correction</translation>
+        </message>
+        <message>
+            <source>Сигнал подтверждает успешную замену текста</source>
+            <translation>A sound confirms that the text was replaced</translation>
+        </message>
+        <message>
+            <source>Запускать при входе в систему</source>
+            <translation>Launch at login</translation>
+        </message>
+        <message>
+            <source>Kavrin будет доступен на панели после входа</source>
+            <translation>Kavrin will be in the panel after you log in</translation>
+        </message>
+        <message>
+            <source>КАК ИСПРАВИТЬ ТЕКСТ</source>
+            <translation>HOW TO FIX TEXT</translation>
+        </message>
+        <message>
+            <source>Выделите текст в любом приложении</source>
+            <translation>Select text in any application</translation>
+        </message>
+        <message>
+            <source>Нажмите Shift+Pause</source>
+            <translation>Press Shift+Pause</translation>
+        </message>
+        <message>
+            <source>Текст заменится на месте, в нужной раскладке</source>
+            <translation>The text is replaced in place, in the right layout</translation>
+        </message>
+        <message>
+            <source>Показать инструкцию сначала</source>
+            <translation>Show the introduction again</translation>
+        </message>
+    </context>
+    <context>
+        <name>StoreTrayPanelView</name>
+        <message>
+            <source>Готов</source>
+            <translation>Ready</translation>
+        </message>
+        <message>
+            <source>На паузе</source>
+            <translation>Paused</translation>
+        </message>
+        <message>
+            <source>Исправление по Shift+Pause</source>
+            <translation>Correction with Shift+Pause</translation>
+        </message>
+        <message>
+            <source>Выделите текст и нажмите Shift+Pause — он заменится на месте.</source>
+            <translation>Select text and press Shift+Pause: it is replaced in place.</translation>
+        </message>
+        <message>
+            <source>сегодня</source>
+            <translation>today</translation>
+        </message>
+        <message>
+            <source>за всё время</source>
+            <translation>all time</translation>
+        </message>
+        <message>
+            <source>Открыть конвертер</source>
+            <translation>Open the converter</translation>
+        </message>
+        <message>
+            <source>Инструкции и настройки</source>
+            <translation>Guide and settings</translation>
+        </message>
+        <message>
+            <source>Показать онбординг</source>
+            <translation>Show the introduction</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Quit</translation>
         </message>
     </context>
     <context>
         <name>TextAssistantView</name>
         <message>
+            <source>Идёт проверка…</source>
+            <translation>Checking…</translation>
+        </message>
+        <message>
             <source>Проверка и перевод</source>
-            <translation type="unfinished" />
+            <translation>Check and translate</translation>
         </message>
         <message>
             <source>Введите фразу или абзац. Проверка выполняется на компьютере.</source>
-            <translation type="unfinished" />
+            <translation>Enter a sentence or a paragraph. The check runs on this computer.</translation>
         </message>
         <message>
             <source>Исходный текст</source>
-            <translation type="unfinished" />
+            <translation>Original text</translation>
         </message>
         <message>
             <source>Действие</source>
-            <translation type="unfinished" />
+            <translation>Action</translation>
         </message>
         <message>
             <source>Идёт проверка</source>
-            <translation type="unfinished" />
+            <translation>Checking</translation>
         </message>
         <message>
             <source>Выполнить</source>
-            <translation type="unfinished" />
+            <translation>Run</translation>
         </message>
         <message>
             <source>Проверить русский текст</source>
-            <translation type="unfinished" />
+            <translation>Check Russian text</translation>
         </message>
         <message>
             <source>Перевести на русский</source>
-            <translation type="unfinished" />
+            <translation>Translate into Russian</translation>
         </message>
         <message>
             <source>Перевести на английский</source>
-            <translation type="unfinished" />
+            <translation>Translate into English</translation>
         </message>
         <message>
             <source>Текст без правок</source>
-            <translation type="unfinished" />
+            <translation>No changes needed</translation>
         </message>
         <message>
             <source>Результат</source>
-            <translation type="unfinished" />
+            <translation>Result</translation>
         </message>
         <message>
             <source>Скопировано</source>
-            <translation type="unfinished" />
+            <translation>Copied</translation>
         </message>
         <message>
             <source>Скопировать</source>
-            <translation type="unfinished" />
+            <translation>Copy</translation>
         </message>
         <message>
             <source>Не удалось получить ответ.</source>
-            <translation type="unfinished" />
+            <translation>No answer could be obtained.</translation>
         </message>
     </context>
     <context>
@@ -817,6 +974,178 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <message>
             <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
             <translation>Usage: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes: en, ru, de, es, fr)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayApplication</name>
+        <message>
+            <source>kavrin: Kavrin не запущен (%1)</source>
+            <translation>kavrin: Kavrin is not running (%1)</translation>
+        </message>
+        <message>
+            <source>Kavrin · завершите настройку</source>
+            <translation>Kavrin · finish the setup</translation>
+        </message>
+        <message>
+            <source>Kavrin · на паузе</source>
+            <translation>Kavrin · paused</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужен универсальный доступ</source>
+            <translation>Kavrin · accessibility needed</translation>
+        </message>
+        <message>
+            <source>Kavrin · добавьте %1</source>
+            <translation>Kavrin · add %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · нужно перезапустить доступ</source>
+            <translation>Kavrin · accessibility needs a restart</translation>
+        </message>
+        <message>
+            <source>Kavrin · работает · %1</source>
+            <translation>Kavrin · running · %1</translation>
+        </message>
+        <message>
+            <source>Kavrin · запускается</source>
+            <translation>Kavrin · starting</translation>
+        </message>
+        <message>
+            <source>Настройка Kavrin</source>
+            <translation>Kavrin setup</translation>
+        </message>
+        <message>
+            <source>Проверка и перевод · Kavrin</source>
+            <translation>Check and translate · Kavrin</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Quick search</translation>
+        </message>
+        <message>
+            <source>Выберите приложение без автоисправления</source>
+            <translation>Choose an application without autocorrection</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayPanelView</name>
+        <message>
+            <source>Kavrin</source>
+            <translation>Kavrin</translation>
+        </message>
+        <message>
+            <source>АКТИВНЫЕ ЯЗЫКИ</source>
+            <translation>ACTIVE LANGUAGES</translation>
+        </message>
+        <message>
+            <source>ТЕКУЩИЙ РЕЖИМ</source>
+            <translation>CURRENT MODE</translation>
+        </message>
+        <message>
+            <source>Режим: %1</source>
+            <translation>Mode: %1</translation>
+        </message>
+        <message>
+            <source>сегодня</source>
+            <translation>today</translation>
+        </message>
+        <message>
+            <source>за всё время</source>
+            <translation>all time</translation>
+        </message>
+        <message>
+            <source>Включить универсальный доступ</source>
+            <translation>Turn on accessibility</translation>
+        </message>
+        <message>
+            <source>Поиск</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Check or translate text</translation>
+        </message>
+        <message>
+            <source>Настроить заново</source>
+            <translation>Set up again</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Завершите настройку</source>
+            <translation>Finish the setup</translation>
+        </message>
+        <message>
+            <source>Нужен универсальный доступ</source>
+            <translation>Accessibility needed</translation>
+        </message>
+        <message>
+            <source>Добавьте выбранные раскладки</source>
+            <translation>Add the chosen layouts</translation>
+        </message>
+        <message>
+            <source>Работает</source>
+            <translation>Running</translation>
+        </message>
+        <message>
+            <source>Запускается</source>
+            <translation>Starting</translation>
+        </message>
+        <message>
+            <source>На паузе</source>
+            <translation>Paused</translation>
+        </message>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Correction on</translation>
+        </message>
+        <message>
+            <source>Исправление выключено</source>
+            <translation>Correction off</translation>
+        </message>
+        <message>
+            <source>локально на компьютере</source>
+            <translation>locally on this computer</translation>
+        </message>
+    </context>
+    <context>
+        <name>XdgAutostart</name>
+        <message>
+            <source>папка автозапуска недоступна (%1)</source>
+            <translation>the autostart folder is not available (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>KavrinDelegate</name>
+        <message>
+            <source>Завершить</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convert the selection to the other layout</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Check or translate text</translation>
+        </message>
+        <message>
+            <source>Быстрый поиск</source>
+            <translation>Quick search</translation>
+        </message>
+        <message>
+            <source>Настройки</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Исправление включено</source>
+            <translation>Correction on</translation>
         </message>
     </context>
 </TS>

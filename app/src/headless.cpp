@@ -18,6 +18,7 @@
 #include "kavrin/app/app_controller.h"
 #include "kavrin/app/app_settings.h"
 #include "kavrin/app/session_bus_watch.h"
+#include "kavrin/app/translations.h"
 #include "kavrin/cli/front.h"
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/layout_switchers.h"
@@ -172,6 +173,7 @@ std::optional<int> Headless::run(const std::vector<std::string>& args) {
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
+  i18n::install();
   QCoreApplication::setApplicationName("kavrin");
   QuitOnSignals quitOnSignals;
   SessionBusWatch bus(SessionBusWatch::quitApplication);

@@ -70,7 +70,8 @@ void install(const QString& language) {
     state.installedIn = nullptr;
     state.language = wanted;
     state.done = true;
-    if (translated(wanted)) {
+    // Russian is the source language; its file holds only the plural forms.
+    if (translated(wanted) || wanted == QLatin1String("ru")) {
       auto translator = std::make_unique<QTranslator>();
       if (translator->load(QStringLiteral(":/i18n/kavrin_%1.qm").arg(wanted)))
         state.translator = std::move(translator);

@@ -50,15 +50,26 @@ grep -q "<exec>$prefix/bin/kavrin --ibus</exec>" "$prefix/share/ibus/component/k
   fail "the IBus component's exec"
 man -l --warnings=all "$prefix/share/man/man1/kavrin.1" 2>&1 >/dev/null | grep . && fail "man page warnings"
 [[ -f "$prefix/share/bash-completion/completions/kavrin" ]] || fail "bash completion"
+# The input method's description in the user's language, from the component's text domain.
+for language in ru de es fr; do
+  mo="$prefix/share/locale/$language/LC_MESSAGES/kavrin.mo"
+  [[ -f "$mo" ]] || fail "$mo"
+  [[ "$(TEXTDOMAINDIR="$prefix/share/locale" LANGUAGE=$language LC_ALL=C.UTF-8 gettext kavrin \
+    "$(sed -n 's:.*<description>\(Types .*\)</description>.*:\1:p' "$prefix/share/ibus/component/kavrin.xml")")" != Types* ]] ||
+    fail "the engine's description has no $language translation"
+done
 bash -n "$prefix/share/bash-completion/completions/kavrin" || fail "bash completion syntax"
 # The installed program holds no path of the tree it was built in (its debug information
 # does, which packages strip).
 tree="$(cd "$(dirname "$0")/../.." && pwd)"
-objcopy --strip-debug "$prefix/bin/kavrin" "$prefix/kavrin.stripped"
-if grep -qF "$tree" "$prefix/kavrin.stripped"; then
-  fail "bin/kavrin holds a path of the source or build tree: $(strings "$prefix/kavrin.stripped" | grep -F "$tree" | head -3)"
-fi
-rm -f "$prefix/kavrin.stripped"
+for program in "$prefix/bin/kavrin" "$prefix"/libexec/kavrin/*; do
+  [[ -f "$program" ]] || continue
+  objcopy --strip-debug "$program" "$prefix/stripped"
+  if grep -qF "$tree" "$prefix/stripped"; then
+    fail "$program holds a path of the source or build tree: $(strings "$prefix/stripped" | grep -F "$tree" | head -3)"
+  fi
+  rm -f "$prefix/stripped"
+done
 
 desktop-file-validate "$desktop"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop file's Icon is not $id"

@@ -45,6 +45,11 @@ class TrayApp : public ::testing::Test {
     fs::remove_all(config);
     fs::create_directories(config);
     fs::remove_all(fs::path(std::getenv("XDG_DATA_HOME")) / "applications");
+    // The tray icon installed as a package installs it, in the private data home.
+    fs::path icons = fs::path(std::getenv("XDG_DATA_HOME")) / "icons/hicolor/scalable/apps";
+    fs::create_directories(icons);
+    fs::copy_file(fs::path(KAVRIN_SOURCE_DIR) / "resources/icons/app.kavrin.Kavrin-symbolic.svg",
+                  icons / "app.kavrin.Kavrin-symbolic.svg", fs::copy_options::overwrite_existing);
     log = (home / "kavrin.log").string();
     host = std::make_unique<Child>(
         std::vector<std::string>{"/usr/bin/python3",
@@ -93,6 +98,10 @@ class TrayApp : public ::testing::Test {
 
 constexpr const char* kOnboardedPaused =
     R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": false}})";
+// The tray item's menu as the host reads it, correction paused.
+constexpr const char* kMenu =
+    "[ ] Исправление включено|-|Настройки|Быстрый поиск|Проверить или перевести текст|"
+    "Перевести выделение в другую раскладку|-|Завершить";
 constexpr const char* kRunning =
     R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": true}})";
 
@@ -164,11 +173,35 @@ TEST_F(TrayApp, ATrayHostStartedLaterStillGetsTheItem) {
   ASSERT_TRUE(eventually([&] { return host->command("items") != "items []"; }, 10s))
       << "no tray item";
   EXPECT_TRUE(toolTipBecomes("Kavrin · на паузе")) << toolTip();
+  // Kavrin's own item: its name, its themed icon and the same menu as Qt's item.
+  EXPECT_EQ(host->command("property Title"), "property Kavrin");
+  EXPECT_EQ(host->command("property IconName"), "property app.kavrin.Kavrin-symbolic");
+  EXPECT_EQ(host->command("menu"), std::string("menu ") + kMenu);
+  EXPECT_EQ(host->command("click Исправление включено"), "ok");
+  EXPECT_TRUE(eventually([&] { return toolTip() != "Kavrin · на паузе"; })) << toolTip();
+  EXPECT_TRUE(eventually([&] { return host->command("menu").find("[x] ") != std::string::npos; }));
   EXPECT_EQ(host->command("activate"), "ok");
   EXPECT_TRUE(eventually([&] {
     Window w = windows.find("Kavrin");
     return w && windows.size(w) == std::make_pair(360, 560);
   }));
+}
+
+TEST_F(TrayApp, TheTrayItemsMenuSwitchesCorrectionAndOpensTheWindows) {
+  writeSettings(kOnboardedPaused);
+  launch();
+  closeDashboard();
+  EXPECT_EQ(host->command("property IconName"), "property app.kavrin.Kavrin-symbolic");
+  EXPECT_EQ(host->command("menu"), std::string("menu ") + kMenu);
+  EXPECT_EQ(host->command("click Исправление включено"), "ok");
+  EXPECT_TRUE(eventually([&] { return toolTip() != "Kavrin · на паузе"; })) << toolTip();
+  EXPECT_TRUE(eventually([&] { return host->command("menu").find("[x] ") != std::string::npos; }));
+  EXPECT_EQ(host->command("click Проверить или перевести текст"), "ok");
+  EXPECT_TRUE(eventually([&] { return windows.find("Проверка и перевод · Kavrin") != 0; }));
+  EXPECT_EQ(host->command("click Настройки"), "ok");
+  EXPECT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  EXPECT_EQ(host->command("click Завершить"), "ok");
+  EXPECT_TRUE(eventually([&] { return host->command("items") == "items []"; }, 10s));
 }
 
 TEST_F(TrayApp, ASecondLaunchReopensTheDashboardAndExitsZero) {
@@ -203,6 +236,17 @@ TEST_F(TrayApp, ClosingEveryWindowLeavesCorrectionWorking) {
   keyboard.type("ghbdtn");
   keyboard.space();
   EXPECT_TRUE(eventually([&] { return app.text("entry") == "привет "; })) << app.text("entry");
+}
+
+TEST_F(TrayApp, TheQuickSearchCommandOpensQuickSearchInTheRunningApplication) {
+  writeSettings(kRunning);
+  launch();
+  closeDashboard();
+  EXPECT_EQ(std::system((kavrinPath() + " --quick-search").c_str()), 0);
+  EXPECT_TRUE(eventually([&] { return windows.find("Быстрый поиск") != 0; }));
+  kavrin.reset();
+  // With no Kavrin running (and no activation file here) it fails with a message.
+  EXPECT_NE(std::system((kavrinPath() + " --quick-search 2>/dev/null").c_str()), 0);
 }
 
 TEST_F(TrayApp, AltSpaceOpensQuickSearchAboveTheOthers) {

@@ -1,5 +1,6 @@
 #include "kavrin/shell/application_chooser.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -32,10 +33,10 @@ std::optional<QString> ApplicationChooser::choose(const QString& title) {
   dialog.resize(420, 520);
   auto* layout = new QVBoxLayout(&dialog);
   auto* filter = new QLineEdit(&dialog);
-  filter->setPlaceholderText(QStringLiteral("Поиск"));
-  filter->setAccessibleName(QStringLiteral("Поиск"));
+  filter->setPlaceholderText(QCoreApplication::translate("ApplicationChooser", "Поиск"));
+  filter->setAccessibleName(QCoreApplication::translate("ApplicationChooser", "Поиск"));
   auto* list = new QListWidget(&dialog);
-  list->setAccessibleName(QStringLiteral("Приложения"));
+  list->setAccessibleName(QCoreApplication::translate("ApplicationChooser", "Приложения"));
   list->setIconSize(QSize(24, 24));
   for (const linux_desktop::DesktopEntry& entry : linux_desktop::installedApplications()) {
     auto* item =
@@ -44,8 +45,10 @@ std::optional<QString> ApplicationChooser::choose(const QString& title) {
     item->setToolTip(QString::fromStdString(entry.id));
   }
   auto* buttons = new QDialogButtonBox(&dialog);
-  QPushButton* add = buttons->addButton(QStringLiteral("Добавить"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Отменить"), QDialogButtonBox::RejectRole);
+  QPushButton* add = buttons->addButton(
+      QCoreApplication::translate("ApplicationChooser", "Добавить"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QCoreApplication::translate("ApplicationChooser", "Отменить"),
+                     QDialogButtonBox::RejectRole);
   add->setEnabled(false);
   layout->addWidget(filter);
   layout->addWidget(list);

@@ -50,7 +50,7 @@ bool KavrinBusService::callRunning(const QString& method, QString* error, QStrin
                                    int timeoutMs) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    if (error) *error = QStringLiteral("нет сеансовой шины D-Bus");
+    if (error) *error = QCoreApplication::translate("KavrinBusService", "нет сеансовой шины D-Bus");
     return false;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName),
@@ -110,6 +110,10 @@ void KavrinBusService::reopen() {
   if (handlers_.reopen) handlers_.reopen();
 }
 
+void KavrinBusService::showQuickSearch() {
+  if (handlers_.showQuickSearch) handlers_.showQuickSearch();
+}
+
 QString KavrinBusObject::ConvertLayout(const QString& text) {
   QString message;
   QString name;
@@ -122,8 +126,8 @@ QString KavrinBusObject::ConvertLayout(const QString& text) {
   return converted;
 }
 
-// Both run from the main loop, never inside the bus call; ConvertSelection answers once
-// the conversion has ended, Reopen at once.
+// They run from the main loop, never inside the bus call; ConvertSelection answers once
+// the conversion has ended, Reopen and ShowQuickSearch at once.
 void KavrinBusObject::ConvertSelection() {
   setDelayedReply(true);
   QDBusMessage call = message();
@@ -134,6 +138,10 @@ void KavrinBusObject::ConvertSelection() {
 
 void KavrinBusObject::Reopen() {
   service_.runOnMainThread(&KavrinBusService::reopen);
+}
+
+void KavrinBusObject::ShowQuickSearch() {
+  service_.runOnMainThread(&KavrinBusService::showQuickSearch);
 }
 
 }  // namespace kavrin

@@ -29,6 +29,7 @@
 #include "kavrin/app/selection_conversion.h"
 #include "kavrin/app/session_bus_watch.h"
 #include "kavrin/app/sound_player.h"
+#include "kavrin/app/translations.h"
 #include "kavrin/linux/desktop_entries.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/linux/x_hotkey.h"
@@ -198,7 +199,10 @@ void KavrinDelegate::shutDown() {
   hotkey_.reset();
   selection_.reset();
   controller_->stop();
-  if (trayItem_) trayItem_->hide();
+  if (trayItem_) {
+    trayItem_->hide();
+    trayItem_->setContextMenu(nullptr);
+  }
 }
 
 void KavrinDelegate::applicationShouldHandleReopen() {
@@ -226,6 +230,18 @@ LayoutServiceProvider& KavrinDelegate::serviceProvider() {
   return *serviceProvider_;
 }
 
+namespace {
+
+// The Qt tray icon's picture: the themed glyph where the icon theme has it (a tray host
+// tints it for its panel), else Kavrin's own drawing for the panel's brightness.
+QIcon trayIconFor(bool dark) {
+  const QString name = KavrinDelegate::trayIconName();
+  if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+  return TrayIcon::icon(dark);
+}
+
+}  // namespace
+
 void KavrinDelegate::configureTrayItem() {
   // Qt looks for a tray host once, when the icon is made: with none there it settles for
   // XEmbed (or nothing) for good, so a host that comes later gets Kavrin's own item.
@@ -236,22 +252,68 @@ void KavrinDelegate::configureTrayItem() {
         new QDBusServiceWatcher(watcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
     connect(late, &QDBusServiceWatcher::serviceRegistered, this, [this] { showOnLateTrayHost(); });
   }
+  appearance_ = new DesktopAppearance(this);
   trayItem_ = new QSystemTrayIcon(this);
-  trayItem_->setIcon(TrayIcon::icon(desktopPrefersDark()));
+  trayItem_->setIcon(trayIconFor(appearance_->prefersDark()));
   trayItem_->setToolTip(statusToolTip());
+  trayMenu_.reset(makeWidgetMenu(trayMenu()));
+  trayItem_->setContextMenu(trayMenu_.get());
   connect(trayItem_, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
               toggleTrayPanel();
           });
+  // The desktop switched between light and dark: the glyph follows at once.
+  connect(appearance_, &DesktopAppearance::changed, this, [this](bool dark) {
+    if (trayItem_) trayItem_->setIcon(trayIconFor(dark));
+    if (ownTrayItem_) ownTrayItem_->setIcon(TrayIcon::icon(dark));
+  });
+  // The menus' check mark follows the switch, however it was flipped.
+  connect(&settings(), &AppSettings::enabledChanged, this, [this] {
+    if (ownTrayItem_ && ownTrayItem_->menu()) ownTrayItem_->menu()->refresh();
+  });
   trayItem_->show();
+}
+
+QString KavrinDelegate::trayIconName() {
+  return QStringLiteral("app.kavrin.Kavrin-symbolic");
+}
+
+TrayMenu KavrinDelegate::trayMenu() {
+  using Kind = TrayMenuEntry::Kind;
+  auto closingPanel = [this](void (KavrinDelegate::*open)()) {
+    return [this, open] {
+      closeTrayPanel();
+      (this->*open)();
+    };
+  };
+  return TrayMenu{
+      {Kind::toggle, tr("Исправление включено"),
+       [this] { settings().setEnabled(!settings().enabled()); },
+       [this] { return settings().enabled(); }},
+      {Kind::separator, {}, {}, {}},
+      {Kind::command, tr("Настройки"), closingPanel(&KavrinDelegate::showDashboard), {}},
+      {Kind::command, tr("Быстрый поиск"), closingPanel(&KavrinDelegate::showQuickSearch), {}},
+      {Kind::command,
+       tr("Проверить или перевести текст"),
+       closingPanel(&KavrinDelegate::showTextAssistant),
+       {}},
+      {Kind::command,
+       tr("Перевести выделение в другую раскладку"),
+       [this] { convertSelection(); },
+       {}},
+      {Kind::separator, {}, {}, {}},
+      {Kind::command, tr("Завершить"), [this] { quit(); }, {}},
+  };
 }
 
 void KavrinDelegate::showOnLateTrayHost() {
   if (terminated_) return;
   if (!ownTrayItem_) {
+    const bool dark = appearance_ ? appearance_->prefersDark() : desktopPrefersDark();
     ownTrayItem_ = new StatusNotifierItem(
-        TrayIcon::icon(desktopPrefersDark()), statusToolTip(), [this] { toggleTrayPanel(); }, this);
+        TrayIcon::icon(dark), statusToolTip(), [this] { toggleTrayPanel(); }, this, trayMenu(),
+        QIcon::hasThemeIcon(trayIconName()) ? trayIconName() : QString());
     // One item: the XEmbed one, if any, goes.
     if (trayItem_) trayItem_->hide();
   }
@@ -277,14 +339,20 @@ QString KavrinDelegate::toolTipFor(const AppSettings& s) {
 }
 
 QString KavrinDelegate::statusLineFor(const AppSettings& s) {
-  if (!s.onboardingComplete()) return QStringLiteral("Kavrin · завершите настройку");
-  if (!s.enabled()) return QStringLiteral("Kavrin · на паузе");
-  if (!s.accessibilityGranted()) return QStringLiteral("Kavrin · нужен универсальный доступ");
-  if (!s.layoutsReady()) return QStringLiteral("Kavrin · добавьте ") + s.selectedLanguageSummary();
-  if (s.monitorIssue()) return QStringLiteral("Kavrin · нужно перезапустить доступ");
+  if (!s.onboardingComplete())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · завершите настройку");
+  if (!s.enabled()) return QCoreApplication::translate("TrayApplication", "Kavrin · на паузе");
+  if (!s.accessibilityGranted())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · нужен универсальный доступ");
+  if (!s.layoutsReady())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · добавьте %1")
+        .arg(s.selectedLanguageSummary());
+  if (s.monitorIssue())
+    return QCoreApplication::translate("TrayApplication", "Kavrin · нужно перезапустить доступ");
   if (s.monitorRunning())
-    return QStringLiteral("Kavrin · работает · ") + s.activeInputLanguageCode().toUpper();
-  return QStringLiteral("Kavrin · запускается");
+    return QCoreApplication::translate("TrayApplication", "Kavrin · работает · %1")
+        .arg(s.activeInputLanguageCode().toUpper());
+  return QCoreApplication::translate("TrayApplication", "Kavrin · запускается");
 }
 
 void KavrinDelegate::syncStatus() {
@@ -444,8 +512,9 @@ void KavrinDelegate::showOnboarding() {
     onboardingWindow_->close();
     onboardingWindow_.release()->deleteLater();
   }
-  onboardingWindow_ =
-      makeWindow(ViewWindow::Kind::standard, QStringLiteral("Настройка Kavrin"), kOnboardingSize);
+  onboardingWindow_ = makeWindow(ViewWindow::Kind::standard,
+                                 QCoreApplication::translate("TrayApplication", "Настройка Kavrin"),
+                                 kOnboardingSize);
   QVariantMap properties = viewProperties(onboardingWindow_.get(), {"settings", "finish"});
   properties.insert(QStringLiteral("automaticPresentation"), true);
   onboardingWindow_->load(QStringLiteral("OnboardingView"), properties);
@@ -462,7 +531,8 @@ void KavrinDelegate::finishOnboarding() {
 void KavrinDelegate::showTextAssistant() {
   if (!textAssistantWindow_) {
     textAssistantWindow_ =
-        makeWindow(ViewWindow::Kind::standard, QStringLiteral("Проверка и перевод · Kavrin"),
+        makeWindow(ViewWindow::Kind::standard,
+                   QCoreApplication::translate("TrayApplication", "Проверка и перевод · Kavrin"),
                    kTextAssistantSize);
     textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
   }
@@ -471,8 +541,9 @@ void KavrinDelegate::showTextAssistant() {
 
 void KavrinDelegate::showQuickSearch() {
   if (!searchWindow_) {
-    searchWindow_ =
-        makeWindow(ViewWindow::Kind::floating, QStringLiteral("Быстрый поиск"), kQuickSearchSize);
+    searchWindow_ = makeWindow(ViewWindow::Kind::floating,
+                               QCoreApplication::translate("TrayApplication", "Быстрый поиск"),
+                               kQuickSearchSize);
   }
   // A new view every time: the field is empty and has the focus.
   // The closures of the view before are no longer referenced once the new one is in.
@@ -499,7 +570,8 @@ void KavrinDelegate::submitSearch(const QString& query) {
 }
 
 std::optional<QString> KavrinDelegate::selectApplicationId() {
-  return ApplicationChooser::choose(QStringLiteral("Выберите приложение без автоисправления"));
+  return ApplicationChooser::choose(
+      QCoreApplication::translate("TrayApplication", "Выберите приложение без автоисправления"));
 }
 
 QString KavrinDelegate::selectApplication() {
@@ -588,22 +660,33 @@ bool displayNamed() {
 }  // namespace
 
 std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::string>& args) {
-  if (!hasArgument(args, "--convert-selection")) return std::nullopt;
+  // The commands for a keyboard shortcut of the desktop's own, where Kavrin's key is taken.
+  QString method;
+  if (hasArgument(args, "--convert-selection")) {
+    method = QStringLiteral("ConvertSelection");
+  } else if (hasArgument(args, "--quick-search")) {
+    method = QStringLiteral("ShowQuickSearch");
+  } else {
+    return std::nullopt;
+  }
   int argc = 1;
   char name[] = "kavrin";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
+  i18n::install();
   QString error;
   QString errorName;
-  // The running application answers once the conversion has ended (the clipboard path
-  // waits about a second).
-  if (!KavrinBusService::callRunning(QStringLiteral("ConvertSelection"), &error, &errorName,
-                                     15000)) {
+  // The running application answers a conversion once it has ended (the clipboard path
+  // waits about a second); quick search at once.
+  if (!KavrinBusService::callRunning(method, &error, &errorName, 15000)) {
     if (errorName.startsWith(QLatin1String(KavrinBusService::kInterface) +
                              QLatin1String(".Error.")))
       std::cerr << "kavrin: " << error.toStdString() << "\n";
     else
-      std::cerr << "kavrin: Kavrin не запущен (" << error.toStdString() << ")\n";
+      std::cerr << QCoreApplication::translate("TrayApplication", "kavrin: Kavrin не запущен (%1)")
+                       .arg(error)
+                       .toStdString()
+                << '\n';
     return 1;
   }
   return 0;
@@ -624,6 +707,7 @@ int TrayApplication::run(int argc, char** argv) {
     qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
   QApplication::setDesktopFileName(QStringLiteral("app.kavrin.Kavrin"));
   QApplication application(argc, argv);
+  i18n::install();
   application.setQuitOnLastWindowClosed(false);
   QFont font(ui::StyleAssets::uiFamily());
   font.setPixelSize(13);
@@ -647,6 +731,9 @@ int TrayApplication::run(int argc, char** argv) {
       },
       [&delegate] {
         if (delegate) delegate->applicationShouldHandleReopen();
+      },
+      [&delegate] {
+        if (delegate) delegate->showQuickSearch();
       }});
   if (!bus.claim()) {
     QString error;

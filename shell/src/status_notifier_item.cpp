@@ -17,6 +17,7 @@ namespace {
 constexpr char kWatcherService[] = "org.kde.StatusNotifierWatcher";
 constexpr char kWatcherPath[] = "/StatusNotifierWatcher";
 constexpr char kItemPath[] = "/StatusNotifierItem";
+constexpr char kMenuPath[] = "/MenuBar";
 
 SniPixmaps pixmapsOf(const QIcon& icon) {
   SniPixmaps result;
@@ -66,12 +67,14 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, SniToolTip& tip) 
 }
 
 StatusNotifierItem::StatusNotifierItem(const QIcon& icon, const QString& toolTip,
-                                       std::function<void()> activate, QObject* parent)
+                                       std::function<void()> activate, QObject* parent,
+                                       TrayMenu menu, QString iconName)
     : QObject(parent),
       pixmaps_(pixmapsOf(icon)),
       toolTip_(toolTip),
       activate_(std::move(activate)),
-      service_(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(getpid())) {
+      service_(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(getpid())),
+      iconName_(std::move(iconName)) {
   qDBusRegisterMetaType<SniPixmap>();
   qDBusRegisterMetaType<SniPixmaps>();
   qDBusRegisterMetaType<SniToolTip>();
@@ -79,13 +82,26 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, const QString& toolTip
   connect(this, &StatusNotifierItem::NewIcon, adaptor, &StatusNotifierItemAdaptor::NewIcon);
   connect(this, &StatusNotifierItem::NewToolTip, adaptor, &StatusNotifierItemAdaptor::NewToolTip);
   QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!menu.empty()) {
+    menu_ = new DBusMenu(std::move(menu), this);
+    new DBusMenuAdaptor(menu_);
+    if (!bus.registerObject(QString::fromLatin1(kMenuPath), menu_)) {
+      delete menu_;
+      menu_ = nullptr;
+    }
+  }
   exported_ =
       bus.registerObject(QString::fromLatin1(kItemPath), this) && bus.registerService(service_);
+}
+
+QDBusObjectPath StatusNotifierItem::menuPath() const {
+  return QDBusObjectPath(QString::fromLatin1(menu_ ? kMenuPath : "/NO_DBUSMENU"));
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   bus.unregisterObject(QString::fromLatin1(kItemPath));
+  if (menu_) bus.unregisterObject(QString::fromLatin1(kMenuPath));
   bus.unregisterService(service_);
 }
 
@@ -126,7 +142,8 @@ void StatusNotifierItemAdaptor::SecondaryActivate(int, int) {
 }
 
 void StatusNotifierItemAdaptor::ContextMenu(int, int) {
-  item_->activate();
+  // A host that draws no menu itself asks for one here: without a menu the panel opens.
+  if (!item_->menu()) item_->activate();
 }
 
 void StatusNotifierItemAdaptor::Scroll(int, const QString&) {}

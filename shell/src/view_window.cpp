@@ -79,13 +79,21 @@ void ViewWindow::present() {
 }
 
 void ViewWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && kind_ != Kind::standard) {
+  const bool closeKey = event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close);
+  if (closeKey && kind_ != Kind::standard) {
     close();
     if (kind_ == Kind::panel) emit dismissed();
     event->accept();
     return;
   }
+  // A standard window lets the focused control have the key first: an open list closes
+  // on Escape without closing the window.
+  event->ignore();
   QQuickView::keyPressEvent(event);
+  if (closeKey && !event->isAccepted()) {
+    close();
+    event->accept();
+  }
 }
 
 }  // namespace kavrin
@@ -94,7 +102,23 @@ namespace kavrin {
 
 void ViewWindow::hideEvent(QHideEvent* event) {
   QQuickView::hideEvent(event);
+  // Each step gives the focus up to the enclosing focus scope, until no item of the
+  // view has it.
+  QQuickItem* focused = activeFocusItem();
+  if (focused && focused != contentItem()) focusBeforeHide_ = focused;
+  for (int step = 0; focused && focused != contentItem() && step < 32; ++step) {
+    focused->setFocus(false);
+    QQuickItem* next = activeFocusItem();
+    if (next == focused) break;
+    focused = next;
+  }
   emit hidden();
+}
+
+void ViewWindow::showEvent(QShowEvent* event) {
+  QQuickView::showEvent(event);
+  if (focusBeforeHide_) focusBeforeHide_->forceActiveFocus();
+  focusBeforeHide_.clear();
 }
 
 }  // namespace kavrin

@@ -69,11 +69,11 @@ sleep 0.8
 read -r screen_w _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 xdotool mousemove $((screen_w - 8 - 360 + 298)) $((8 + 96)) click 1
 for _ in $(seq 50); do
-  host tooltip | grep -q "работает" && break
+  host tooltip | grep -qE "работает|running|aktiv|en marcha|actif" && break
   sleep 0.1
 done
 echo "kavrin: $(host tooltip | cut -d' ' -f2-)"
-host tooltip | grep -q "работает" || { cat "$work/kavrin.err" >&2; exit 1; }
+host tooltip | grep -qE "работает|running|aktiv|en marcha|actif" || { cat "$work/kavrin.err" >&2; exit 1; }
 
 xdotool windowfocus --sync "$wid"
 echo "focus area" >&7
@@ -129,3 +129,28 @@ import -window root "$KAVRIN_DEMO_DIR/kavrin-panel.png" && echo "screenshot: $KA
 echo "final text:"
 final="$(field_text)"
 printf '%s\n' "${final%|}" | sed 's/^/  | /'
+
+# The interface in the user's language: Kavrin again with an English and a German
+# locale, the dashboard it opens on launch and its panel.
+for locale in en_US.UTF-8 de_DE.UTF-8; do
+  short="${locale%%_*}"
+  kill -INT "$kavrin_pid" 2>/dev/null && wait "$kavrin_pid" 2>/dev/null
+  kavrin_pid=""
+  for _ in $(seq 50); do [ "$(host items)" = "items []" ] && break; sleep 0.1; done
+  LANGUAGE="" LC_ALL="" LC_MESSAGES="" LANG="$locale" "$KAVRIN_BIN" >>"$work/kavrin.out" 2>>"$work/kavrin.err" &
+  kavrin_pid=$!
+  for _ in $(seq 100); do
+    [ "$(host items)" != "items []" ] && break
+    sleep 0.1
+  done
+  # A second launch asks the running one to reopen: the dashboard.
+  LANG="$locale" "$KAVRIN_BIN" >/dev/null 2>&1
+  sleep 1.2
+  import -window root "$KAVRIN_DEMO_DIR/kavrin-dashboard-$short.png" &&
+    echo "screenshot ($locale): $KAVRIN_DEMO_DIR/kavrin-dashboard-$short.png"
+  host activate >/dev/null
+  sleep 0.8
+  import -window root "$KAVRIN_DEMO_DIR/kavrin-panel-$short.png" &&
+    echo "screenshot ($locale): $KAVRIN_DEMO_DIR/kavrin-panel-$short.png"
+  echo "kavrin ($locale): $(host tooltip | cut -d' ' -f2-)"
+done

@@ -66,8 +66,12 @@ bash "$here/private-desktop.sh" run bash -c '
   owner="$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.GetConnectionUnixProcessID app.kavrin.Kavrin | sed -E "s/.*uint32 ([0-9]+).*/\1/")"
   [ -n "$owner" ] || fail "no process owns app.kavrin.Kavrin"
-  [ "$(readlink "/proc/$owner/exe")" = "$KAVRIN_INSTALLED" ] ||
-    fail "the bus started $(readlink "/proc/$owner/exe"), not $KAVRIN_INSTALLED"
+  # kavrin hands the application over to its part in libexec/kavrin (the same process).
+  exe="$(readlink "/proc/$owner/exe")"
+  case "$exe" in
+    "$KAVRIN_INSTALLED" | "$(dirname "$(dirname "$KAVRIN_INSTALLED")")"/libexec/kavrin/*) ;;
+    *) fail "the bus started $exe, not $KAVRIN_INSTALLED" ;;
+  esac
   echo "activation: ConvertLayout ghbdtn -> $answer, answered by $KAVRIN_INSTALLED"
   kill "$owner"
   for _ in $(seq 100); do kill -0 "$owner" 2>/dev/null || break; sleep 0.05; done

@@ -10,6 +10,10 @@ shown). Driven over stdin, one command per line, answers one line each:
   activate-timed -> the same, prints "ok <monotonic microseconds just before the call>"
   registered     -> "registered <monotonic microseconds when the first item registered>"
   notifications  -> "notifications <bodies, joined by |>"
+  property NAME  -> "property <value>" of the first item's property NAME (Title, IconName, Menu)
+  menu           -> "menu <labels joined by |>" of the first item's dbusmenu, a checked entry
+                    as "[x] label", an unchecked toggle as "[ ] label", a separator as "-"
+  click LABEL    -> sends "clicked" to the menu entry LABEL, prints "ok"
   quit
 On start it prints "ready".
 """
@@ -145,6 +149,25 @@ def main():
                                None, 0, 2000, None)
         return result.unpack()[0]
 
+    def menu_entries():
+        address, path = items[0]
+        menu_path = item_property("Menu")
+        bus.call_sync(address, menu_path, "com.canonical.dbusmenu", "AboutToShow",
+                      GLib.Variant("(i)", (0,)), None, 0, 2000, None)
+        result = bus.call_sync(address, menu_path, "com.canonical.dbusmenu", "GetLayout",
+                               GLib.Variant("(iias)", (0, -1, [])), None, 0, 2000, None)
+        _, (_, _, children) = result.unpack()
+        entries = []
+        for child_id, props, _ in children:
+            if props.get("type") == "separator":
+                entries.append((child_id, "-"))
+            elif props.get("toggle-type") == "checkmark":
+                mark = "[x] " if props.get("toggle-state") == 1 else "[ ] "
+                entries.append((child_id, mark + props.get("label", "")))
+            else:
+                entries.append((child_id, props.get("label", "")))
+        return address, menu_path, entries
+
     def on_command(source, condition):
         line = sys.stdin.readline()
         if not line:
@@ -165,6 +188,23 @@ def main():
                 bus.call_sync(address, path, "org.kde.StatusNotifierItem", "Activate",
                               GLib.Variant("(ii)", (0, 0)), None, 0, 2000, None)
                 reply("ok" if cmd == "activate" else "ok %d" % started)
+            elif cmd.startswith("property "):
+                reply("property %s" % item_property(cmd[len("property "):]))
+            elif cmd == "menu":
+                reply("menu " + "|".join(label for _, label in menu_entries()[2]))
+            elif cmd.startswith("click "):
+                wanted = cmd[len("click "):]
+                address, menu_path, entries = menu_entries()
+                found = [i for i, label in entries
+                         if label == wanted or label[4:] == wanted and label[:1] == "["]
+                if not found:
+                    reply("error no entry " + wanted)
+                else:
+                    bus.call_sync(address, menu_path, "com.canonical.dbusmenu", "Event",
+                                  GLib.Variant("(isvu)", (found[0], "clicked",
+                                                          GLib.Variant("s", ""), 0)),
+                                  None, 0, 2000, None)
+                    reply("ok")
             elif cmd == "notifications":
                 reply("notifications " + "|".join(notifications))
             elif cmd == "quit":

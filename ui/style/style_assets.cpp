@@ -22,7 +22,7 @@ struct Symbol {
 };
 
 // The one table from the Material Icons names the views use to their glyphs.
-constexpr std::array<Symbol, 16> kSymbols = {{
+constexpr std::array<Symbol, 18> kSymbols = {{
     {"search", 0xe8b6},
     {"close", 0xe5cd},
     {"arrow_forward", 0xe5c8},
@@ -39,6 +39,8 @@ constexpr std::array<Symbol, 16> kSymbols = {{
     {"radio_button_unchecked", 0xe836},
     {"laptop", 0xe31e},
     {"keyboard", 0xe312},
+    {"expand_more", 0xe5cf},
+    {"apps", 0xe5c3},
 }};
 
 }  // namespace

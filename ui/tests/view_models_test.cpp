@@ -232,10 +232,13 @@ TEST(DashboardModel, StatusTitleAndSubtitle) {
 TEST(DashboardModel, DayLabel) {
   for (auto [days, label] : std::vector<std::pair<int, const char*>>{{0, "дней с приложением"},
                                                                      {1, "день с приложением"},
-                                                                     {2, "дней с приложением"},
+                                                                     {2, "дня с приложением"},
+                                                                     {4, "дня с приложением"},
                                                                      {5, "дней с приложением"},
                                                                      {11, "дней с приложением"},
-                                                                     {21, "дней с приложением"}}) {
+                                                                     {12, "дней с приложением"},
+                                                                     {21, "день с приложением"},
+                                                                     {22, "дня с приложением"}}) {
     EXPECT_EQ(DashboardModel::dayLabel(days), QString::fromUtf8(label)) << days;
   }
 }
@@ -315,7 +318,7 @@ TEST(PersonalWords, EditorsFollowTheSelectionAndWriteTheStore) {
   EXPECT_EQ(s.customGermanText(), QStringLiteral("Produktname\nFirmenname"));
   EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountRole).toInt(), 2);
   EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountTextRole).toString(),
-            QStringLiteral("2 слов"));
+            QStringLiteral("2 слова"));
   s.setCustomRussianText(QStringLiteral("каврин"));
   EXPECT_EQ(words.data(words.index(0), PersonalWordsModel::TextRole).toString(),
             QStringLiteral("каврин"));

@@ -155,7 +155,8 @@ TEST(ViewInteraction, ATakenSearchShortcutIsSaidOnTheHomePage) {
   EXPECT_EQ(detail(), QStringLiteral("Нажмите Alt+Пробел в любом приложении"));
   f.settings().updateSearchShortcutAvailable(false);
   view.settle();
-  EXPECT_EQ(detail(), QStringLiteral("Alt+Пробел сейчас занято другой программой"));
+  EXPECT_TRUE(detail().startsWith(QStringLiteral("Alt+Пробел сейчас занято другой программой")));
+  EXPECT_TRUE(detail().contains(QStringLiteral("kavrin --quick-search")));
 }
 
 TEST(ViewInteraction, ATakenSelectionShortcutIsSaidOnTheHotKeysCard) {
@@ -235,6 +236,101 @@ TEST(ViewInteraction, QuickSearchSendsTrimmedAndEscapeCloses) {
   EXPECT_EQ(f.close.count(), 1);
   click(view.item("closeButton"));
   EXPECT_EQ(f.close.count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// An item's rectangle in the view's coordinates.
+QRectF sceneRect(QQuickItem* item) {
+  return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Saves a screenshot of the view when KAVRIN_SCREENSHOTS names a folder, for a look by eye.
+void keepScreenshot(OffscreenView& view, const QString& name) {
+  const QString folder = qEnvironmentVariable("KAVRIN_SCREENSHOTS");
+  if (!folder.isEmpty())
+    view.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TEST(ViewInteraction, AFreshDashboardFillsItsWindowAndItsSwitchesDoNotOverlap) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(560, 620));  // the dashboard window's size
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(0))) << view.errors().toStdString();
+  keepScreenshot(view, QStringLiteral("dashboard-fresh-home"));
+  scrollTo(view, view.item("searchSwitch"));
+  const QRectF sound = sceneRect(view.item("soundSwitch"));
+  const QRectF search = sceneRect(view.item("searchSwitch"));
+  // One switch under the other with the divider between them, never on top of it.
+  EXPECT_GE(search.top() - sound.bottom(), 20.0);
+  EXPECT_DOUBLE_EQ(sound.right(), search.right());
+  // The tab bar runs from edge to edge; the page uses the window's width.
+  const QRectF firstTab = sceneRect(view.item("tab_0"));
+  const QRectF lastTab = sceneRect(view.item("tab_2"));
+  EXPECT_LE(firstTab.left(), 12.0);
+  EXPECT_GE(lastTab.right(), 560 - 12.0);
+  EXPECT_GE(search.right(), 560 - 24 - 16 - 5 - 2);
+  // The profile's launch-at-login switch sits at the card's right edge, as the others do.
+  click(view.item("tab_2"));
+  keepScreenshot(view, QStringLiteral("dashboard-fresh-profile"));
+  EXPECT_DOUBLE_EQ(sceneRect(view.item("launchSwitch")).right(), search.right());
+}
+
+TEST(ViewInteraction, TabScrollsTheDashboardPageToTheFocusedControl) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(560, 620));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(1))) << view.errors().toStdString();
+  view.window()->requestActivate();
+  QQuickItem* page = view.item("page");
+  const QRectF visible = sceneRect(page);
+  int seen = 0;
+  for (int i = 0; i < 40; ++i) {
+    QTest::keyClick(view.window(), Qt::Key_Tab);
+    view.settle();
+    QQuickItem* focused = view.window()->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    if (!focused->isAncestorOf(page) && page->isAncestorOf(focused)) {
+      const QRectF at = sceneRect(focused);
+      // Every control of the page that takes the focus is on the visible part of the page.
+      EXPECT_GE(at.top(), visible.top() - 0.5) << focused->objectName().toStdString();
+      EXPECT_LE(std::min(at.bottom(), at.top() + 40), visible.bottom() + 0.5)
+          << focused->objectName().toStdString();
+      ++seen;
+    }
+    if (focused->objectName() == QLatin1String("learnFromUndoSwitch")) break;
+  }
+  EXPECT_GT(seen, 5);
+  EXPECT_EQ(view.window()->activeFocusItem()->objectName(), QStringLiteral("learnFromUndoSwitch"));
+  EXPECT_GT(page->property("contentY").toDouble(), 100.0);
+}
+
+TEST(ViewInteraction, PickersAreTheKitsAndChooseWithTheKeyboard) {
+  ViewFixture f;
+  f.store->makeReady();
+  f.settings().setSoundEnabled(true);
+  OffscreenView view(QSize(560, 620));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(1))) << view.errors().toStdString();
+  QQuickItem* picker = view.item("soundPicker");
+  ASSERT_NE(picker, nullptr);
+  scrollTo(view, picker);
+  EXPECT_TRUE(near(face(view, "soundPicker"), palette("paper")));
+  picker->forceActiveFocus(Qt::TabFocusReason);
+  QTest::keyClick(view.window(), Qt::Key_Down);
+  EXPECT_EQ(f.settings().soundName(), QStringLiteral("Tink"));
+  // The list opens on Enter, in the kit's white card; Down and Enter choose.
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  view.settle();
+  auto* popup = picker->property("popup").value<QObject*>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->property("visible").toBool());
+  QTest::keyClick(view.window(), Qt::Key_Down);
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  view.settle();
+  EXPECT_EQ(f.settings().soundName(), QStringLiteral("Glass"));
+  EXPECT_FALSE(popup->property("visible").toBool());
 }
 
 }  // namespace

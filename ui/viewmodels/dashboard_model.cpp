@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace kavrin::ui {
 
@@ -106,8 +107,9 @@ QString DashboardModel::statusSubtitle() const {
 }
 
 QString DashboardModel::dayLabel(std::int64_t days) {
-  return days == 1 ? translated(QT_TRANSLATE_NOOP("DashboardView", "день с приложением"))
-                   : translated(QT_TRANSLATE_NOOP("DashboardView", "дней с приложением"));
+  // The number is shown beside the label, whose plural form follows it ("1 день", "2 дня").
+  const int count = static_cast<int>(std::min<std::int64_t>(days, 1 << 30));
+  return QCoreApplication::translate("DashboardView", "день с приложением", nullptr, count);
 }
 
 QString DashboardModel::dayLabel() const {

@@ -20,32 +20,50 @@ struct Chapter {
   const char* bodyOnRequest;
 };
 
-#define KT(text) QT_TRANSLATE_NOOP("OnboardingView", text)
-
 constexpr std::array<Chapter, 5> kChapters = {{
-    {KT("ОБЫЧНЫЙ РАБОЧИЙ ДЕНЬ"), KT("Мысль готова.\nРаскладка — нет."), nullptr,
-     KT("Лиза пишет важное письмо, но вместо «привет» получает ghbdtn. Знакомо?"), nullptr},
-    {KT("НЕЗАМЕТНАЯ РУТИНА"), KT("Мелочь, которая\nкрадёт фокус."), nullptr,
-     KT("Письмо, поиск, заметка, чат — каждое перепечатывание сбивает мысль и растягивает работу."),
+    {QT_TRANSLATE_NOOP("OnboardingView", "ОБЫЧНЫЙ РАБОЧИЙ ДЕНЬ"),
+     QT_TRANSLATE_NOOP("OnboardingView", "Мысль готова.\nРаскладка — нет."), nullptr,
+     QT_TRANSLATE_NOOP("OnboardingView",
+                       "Лиза пишет важное письмо, но вместо «привет» получает ghbdtn. Знакомо?"),
      nullptr},
-    {KT("ПОМОЩНИК РЯДОМ"), KT("Печатайте дальше —\nмы всё исправим."),
-     KT("Одно действие —\nи текст читается."),
-     KT("Kavrin распознаёт язык после пробела, исправляет слово и включает нужную раскладку "
-        "автоматически."),
-     KT("Выделите фразу и нажмите Shift+Pause или откройте конвертер — обработка останется на "
-        "вашем компьютере.")},
-    {KT("ФОКУС ВОЗВРАЩАЕТСЯ"), KT("Меньше правок.\nБольше общения."), nullptr,
-     KT("Письма уходят вовремя, поиск находит нужное, а разговор продолжается без неловких пауз."),
-     KT("Лиза исправляет фразу за одно действие и возвращается к письму, поиску или разговору.")},
-    {KT("ТЕПЕРЬ ВАШ ХОД"), KT("Пусть раскладка\nне прерывает день."), nullptr,
-     KT("Включите Kavrin и печатайте как обычно — остальное он возьмёт на себя."), nullptr},
+    {QT_TRANSLATE_NOOP("OnboardingView", "НЕЗАМЕТНАЯ РУТИНА"),
+     QT_TRANSLATE_NOOP("OnboardingView", "Мелочь, которая\nкрадёт фокус."), nullptr,
+     QT_TRANSLATE_NOOP("OnboardingView",
+                       "Письмо, поиск, заметка, чат — каждое перепечатывание сбивает мысль и "
+                       "растягивает работу."),
+     nullptr},
+    {QT_TRANSLATE_NOOP("OnboardingView", "ПОМОЩНИК РЯДОМ"),
+     QT_TRANSLATE_NOOP("OnboardingView", "Печатайте дальше —\nмы всё исправим."),
+     QT_TRANSLATE_NOOP("OnboardingView", "Одно действие —\nи текст читается."),
+     QT_TRANSLATE_NOOP(
+         "OnboardingView",
+         "Kavrin распознаёт язык после пробела, исправляет слово и включает нужную раскладку "
+         "автоматически."),
+     QT_TRANSLATE_NOOP(
+         "OnboardingView",
+         "Выделите фразу и нажмите Shift+Pause или откройте конвертер — обработка останется на "
+         "вашем компьютере.")},
+    {QT_TRANSLATE_NOOP("OnboardingView", "ФОКУС ВОЗВРАЩАЕТСЯ"),
+     QT_TRANSLATE_NOOP("OnboardingView", "Меньше правок.\nБольше общения."), nullptr,
+     QT_TRANSLATE_NOOP(
+         "OnboardingView",
+         "Письма уходят вовремя, поиск находит нужное, а разговор продолжается без неловких пауз."),
+     QT_TRANSLATE_NOOP(
+         "OnboardingView",
+         "Лиза исправляет фразу за одно действие и возвращается к письму, поиску или разговору.")},
+    {QT_TRANSLATE_NOOP("OnboardingView", "ТЕПЕРЬ ВАШ ХОД"),
+     QT_TRANSLATE_NOOP("OnboardingView", "Пусть раскладка\nне прерывает день."), nullptr,
+     QT_TRANSLATE_NOOP("OnboardingView",
+                       "Включите Kavrin и печатайте как обычно — остальное он возьмёт на себя."),
+     nullptr},
 }};
 
-constexpr std::array<const char*, 5> kNextTitles = {KT("Да, это знакомо"), KT("Вернуть фокус"),
-                                                    KT("Показать результат"), KT("Хочу так же"),
-                                                    KT("Начать печатать")};
-
-#undef KT
+constexpr std::array<const char*, 5> kNextTitles = {
+    QT_TRANSLATE_NOOP("OnboardingView", "Да, это знакомо"),
+    QT_TRANSLATE_NOOP("OnboardingView", "Вернуть фокус"),
+    QT_TRANSLATE_NOOP("OnboardingView", "Показать результат"),
+    QT_TRANSLATE_NOOP("OnboardingView", "Хочу так же"),
+    QT_TRANSLATE_NOOP("OnboardingView", "Начать печатать")};
 
 const Chapter& chapterAt(int step) {
   return kChapters[static_cast<size_t>(std::clamp(step, 0, 4))];

@@ -62,7 +62,7 @@ QVariant PersonalWordsModel::data(const QModelIndex& index, int role) const {
       return s ? static_cast<int>(s->customWords(editor.language).size()) : 0;
     case CountTextRole: {
       int count = s ? static_cast<int>(s->customWords(editor.language).size()) : 0;
-      return QString::number(count) + QCoreApplication::translate("DashboardView", " слов");
+      return QCoreApplication::translate("DashboardView", "%n слово", nullptr, count);
     }
     case ShownRole:
       return s && shown(s->selectedLanguages(), editor.language);

@@ -57,23 +57,27 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            ComboBox {
+            LPPicker {
                 id: actionPicker
                 objectName: "actionPicker"
                 Layout.preferredWidth: 230
+                implicitHeight: 44
                 model: assistant.actionTitles
                 currentIndex: assistant.action
                 enabled: !assistant.busy
-                font.family: LPStyle.font; font.pixelSize: 13
                 Accessible.name: qsTr("Действие")
                 onActivated: index => assistant.action = index
-                background: ContinuousShape { radius: 8; color: LPStyle.white; strokeColor: LPStyle.ink; strokeWidth: 1.5 }
             }
-            BusyIndicator {
-                visible: assistant.busy
+            LPSpinner {
+                objectName: "busySpinner"
                 running: assistant.busy
-                implicitWidth: 22; implicitHeight: 22
                 Accessible.name: qsTr("Идёт проверка")
+            }
+            LPText {
+                objectName: "busyText"
+                visible: assistant.busy
+                text: qsTr("Идёт проверка…")
+                size: 12; weight: Font.DemiBold; color: LPStyle.muted
             }
             LPButton {
                 objectName: "runButton"
@@ -97,11 +101,10 @@ Rectangle {
             visible: !assistant.hasError && assistant.hasResult
             Layout.fillWidth: true
             LPText { objectName: "resultHeading"; text: assistant.heading; size: 13; weight: Font.Bold; Layout.fillWidth: true }
-            Button {
+            LPButton {
                 objectName: "copyButton"
                 text: assistant.copyTitle
-                font.family: LPStyle.font; font.pixelSize: 13
-                Accessible.name: text
+                color: LPStyle.white
                 onClicked: assistant.copy()
             }
         }

@@ -133,7 +133,7 @@ ColumnLayout {
                       objectName: "searchFunction"
                       detail: home.settings.searchShortcutAvailable
                               ? qsTr("Нажмите Alt+Пробел в любом приложении")
-                              : qsTr("Alt+Пробел сейчас занято другой программой") }
+                              : qsTr("Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.") }
     }
 
     LPCard {

@@ -31,20 +31,12 @@ ColumnLayout {
         Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }
         StatusRow { title: qsTr("Фоновая работа"); ready: profile.settings.monitorRunning }
         Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }
-        RowLayout {
-            Layout.fillWidth: true
-            ColumnLayout {
-                spacing: 3
-                Layout.fillWidth: true
-                LPText { text: qsTr("Запускать при входе в систему"); size: 13; weight: Font.Bold }
-                LPText { text: qsTr("Значок всегда будет на панели"); size: 10; weight: Font.Medium; color: LPStyle.muted }
-            }
-            LPSwitch {
-                objectName: "launchSwitch"
-                on: profile.settings.launchAtLogin
-                Accessible.name: qsTr("Запускать при входе в систему")
-                onToggled: value => profile.settings.setLaunchAtLogin(value)
-            }
+        RowToggle {
+            title: qsTr("Запускать при входе в систему")
+            detail: qsTr("Значок всегда будет на панели задач")
+            on: profile.settings.launchAtLogin
+            switchName: "launchSwitch"
+            onToggled: value => profile.settings.setLaunchAtLogin(value)
         }
     }
 
@@ -60,7 +52,7 @@ ColumnLayout {
         LPSectionTitle { number: "?"; title: qsTr("Как пользоваться"); color: LPStyle.white }
         InstructionRow { number: "1"; text: qsTr("Печатайте как обычно в любом текстовом поле.") }
         InstructionRow { number: "2"; text: qsTr("Нажмите пробел или Enter — неверная раскладка исправится.") }
-        InstructionRow { number: "3"; text: qsTr("Управляйте работой через значок в верхней панели.") }
+        InstructionRow { number: "3"; text: qsTr("Управляйте работой через значок на панели задач.") }
     }
 
     LPButton {

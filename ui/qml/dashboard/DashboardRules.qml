@@ -106,22 +106,21 @@ ColumnLayout {
         spacing: 13
         LPSectionTitle { number: "03"; title: qsTr("Отклик после исправления"); color: LPStyle.green }
         RowToggle { title: qsTr("Проигрывать звук"); size: 11; on: rules.settings.soundEnabled
+                    switchName: "playSoundSwitch"
                     onToggled: value => rules.settings.soundEnabled = value }
         RowLayout {
             Layout.fillWidth: true
             LPText { text: qsTr("Звук"); size: 11; weight: Font.Bold; Layout.fillWidth: true }
-            ComboBox {
+            LPPicker {
                 id: sound
                 objectName: "soundPicker"
-                Layout.preferredWidth: 120
+                Layout.preferredWidth: 130
+                fill: LPStyle.paper; size: 12
                 model: ["Pop", "Tink", "Glass", "Ping"]
                 currentIndex: Math.max(0, model.indexOf(rules.settings.soundName))
                 enabled: rules.settings.soundEnabled
-                font.family: LPStyle.font; font.pixelSize: 12
                 Accessible.name: qsTr("Звук")
                 onActivated: index => rules.settings.soundName = model[index]
-                background: ContinuousShape { radius: 8; color: LPStyle.paper; strokeColor: LPStyle.ink; strokeWidth: 1.5
-                                              opacity: sound.enabled ? 1 : 0.5 }
             }
         }
     }

@@ -29,13 +29,11 @@ Rectangle {
         Component.onCompleted: selectedTab = root.initialTab
     }
 
-    // The view keeps its own 420 × 680 frame; a larger window shows it centred across and
-    // from the top (the application sizes the dashboard window to the frame). A lower one
-    // shortens the page and keeps the tab bar.
+    // The view's own frame is 420 × 680; in a window of another size it fills the window:
+    // the header, the page and the tab bar run from edge to edge and the page takes the
+    // height that is left (it scrolls).
     ColumnLayout {
-        width: 420
-        height: root.height > 0 ? Math.min(680, root.height) : 680
-        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.fill: parent
         spacing: 0
 
         RowLayout {
@@ -56,7 +54,7 @@ Rectangle {
         Flickable {
             id: page
             objectName: "page"
-            Layout.preferredWidth: 420
+            Layout.fillWidth: true
             Layout.preferredHeight: 556
             Layout.fillHeight: true
             contentHeight: pages.implicitHeight + 20
@@ -99,6 +97,30 @@ Rectangle {
             Connections {
                 target: dashboard
                 function onSelectedTabChanged() { page.contentY = 0 }
+            }
+            // A control that gets the keyboard focus below or above the visible part of
+            // the page is scrolled into view, with a margin for its focus ring.
+            function reveal(item) {
+                let inside = false
+                for (let up = item; up; up = up.parent) {
+                    if (up === pages) { inside = true; break }
+                }
+                if (!inside) return
+                const margin = 16
+                const top = item.mapToItem(page.contentItem, 0, 0).y
+                const bottom = top + item.height
+                const most = Math.max(0, page.contentHeight - page.height)
+                if (top - margin < page.contentY)
+                    page.contentY = Math.max(0, top - margin)
+                else if (bottom + margin > page.contentY + page.height)
+                    page.contentY = Math.min(most, bottom + margin - page.height)
+            }
+            Connections {
+                target: root.Window.window
+                function onActiveFocusItemChanged() {
+                    const item = root.Window.window.activeFocusItem
+                    if (item) page.reveal(item)
+                }
             }
         }
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "kavrin/app/translations.h"
+
 namespace kavrin::ui::testing {
 
 namespace {
@@ -24,6 +26,8 @@ class GuiEnvironment : public ::testing::Environment {
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<QGuiApplication>(argc, argv);
     applyRenderingDefaults();
+    // The source language, with its plural forms (the tests run with LANG=C.UTF-8).
+    i18n::install();
   }
   void TearDown() override { app_.reset(); }
 

@@ -15,7 +15,8 @@ struct KavrinMain {
   // The tray application's modes, which live above this library: the executable's main
   // hands them in. Without them the application mode says it is not available.
   struct ApplicationMode {
-    // "--convert-selection": asks the running application to convert the selection.
+    // "--convert-selection" and "--quick-search": ask the running application to convert
+    // the selection or to open quick search.
     std::function<std::optional<int>(const std::vector<std::string>&)> convertSelection;
     // The tray application itself.
     std::function<int(int argc, char** argv)> run;

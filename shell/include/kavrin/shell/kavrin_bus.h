@@ -26,6 +26,7 @@ class KavrinBusObject;
 //                           and answers once it is done: nothing, or the error
 //                           app.kavrin.Kavrin.Error.NotConverted with the user's message
 //   Reopen()                what launching the application again does
+//   ShowQuickSearch()       opens quick search, as Alt+Space
 //
 // The object lives on a thread of its own: no call, however many or large, runs on the
 // main thread, which holds the keys while a word is corrected. The main thread only
@@ -51,6 +52,7 @@ class KavrinBusService : public QObject {
     std::function<void(std::function<void(const std::optional<QString>& failure)> done)>
         convertSelection;
     std::function<void()> reopen;
+    std::function<void()> showQuickSearch;
   };
 
   explicit KavrinBusService(Handlers handlers, QObject* parent = nullptr);
@@ -73,6 +75,7 @@ class KavrinBusService : public QObject {
   friend class KavrinBusObject;
   void convertSelection(const QDBusMessage& call);
   void reopen();
+  void showQuickSearch();
   void countConversions();
 
   Handlers handlers_;
@@ -94,6 +97,7 @@ class KavrinBusObject : public QObject, protected QDBusContext {
   Q_SCRIPTABLE QString ConvertLayout(const QString& text);
   Q_SCRIPTABLE void ConvertSelection();
   Q_SCRIPTABLE void Reopen();
+  Q_SCRIPTABLE void ShowQuickSearch();
 
  private:
   KavrinBusService& service_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "kavrin/app/app_controller.h"
+#include "kavrin/shell/tray_menu.h"
 #include "kavrin/shell/view_window.h"
 
 class QQmlEngine;
@@ -26,6 +28,7 @@ class SelectionConversion;
 class QtConversionClipboard;
 class KavrinBusService;
 class StatusNotifierItem;
+class DesktopAppearance;
 
 // The tray application: hosts the one AppController (settings store, typing monitor,
 // status refresh), shows the tray item with its panel, opens the windows, and offers the
@@ -72,6 +75,10 @@ class KavrinDelegate : public QObject {
   static QString toolTipFor(const AppSettings& settings);
   static QString statusLineFor(const AppSettings& settings);
   void configureTrayItem();
+  // The tray item's menu: correction on and off, the windows, the conversion, quitting.
+  TrayMenu trayMenu();
+  // The tray item's themed icon name (installed in hicolor).
+  static QString trayIconName();
 
   AppController& controller() { return *controller_; }
   AppSettings& settings() { return controller_->settings(); }
@@ -104,6 +111,8 @@ class KavrinDelegate : public QObject {
   std::unique_ptr<QQmlEngine> engine_;
   QSystemTrayIcon* trayItem_ = nullptr;
   StatusNotifierItem* ownTrayItem_ = nullptr;  // for a host that came late
+  std::unique_ptr<QMenu> trayMenu_;            // the Qt tray icon's menu
+  DesktopAppearance* appearance_ = nullptr;    // light or dark panel, followed live
   std::unique_ptr<ViewWindow> trayPanel_;
   std::unique_ptr<ViewWindow> onboardingWindow_;
   std::unique_ptr<ViewWindow> dashboardWindow_;
@@ -123,7 +132,8 @@ class KavrinDelegate : public QObject {
 // owning app.kavrin.Kavrin (a second launch asks it to reopen and exits 0).
 struct TrayApplication {
   static int run(int argc, char** argv);
-  // kavrin --convert-selection: asks the running application to convert the selection.
+  // kavrin --convert-selection and kavrin --quick-search: ask the running application to
+  // convert the selection or to open quick search.
   static std::optional<int> runConvertSelection(const std::vector<std::string>& args);
 };
 

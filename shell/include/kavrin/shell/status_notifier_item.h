@@ -2,11 +2,14 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
+#include <QDBusObjectPath>
 #include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+
+#include "kavrin/shell/tray_menu.h"
 
 namespace kavrin {
 
@@ -33,8 +36,11 @@ class StatusNotifierItem : public QObject {
   Q_OBJECT
 
  public:
+  // `menu` is offered to the host as the item's com.canonical.dbusmenu menu (the
+  // right-click menu); `iconName` is the themed icon the host looks up first, with the
+  // pictures of `icon` for a host or theme without it.
   StatusNotifierItem(const QIcon& icon, const QString& toolTip, std::function<void()> activate,
-                     QObject* parent = nullptr);
+                     QObject* parent = nullptr, TrayMenu menu = {}, QString iconName = {});
   ~StatusNotifierItem() override;
 
   // False when the bus refused the name or the object.
@@ -51,6 +57,10 @@ class StatusNotifierItem : public QObject {
     if (activate_) activate_();
   }
   QString serviceName() const { return service_; }
+  QString iconName() const { return iconName_; }
+  // The menu's object path, or "/NO_DBUSMENU" without a menu.
+  QDBusObjectPath menuPath() const;
+  DBusMenu* menu() const { return menu_; }
 
  signals:
   void NewIcon();
@@ -61,6 +71,8 @@ class StatusNotifierItem : public QObject {
   QString toolTip_;
   std::function<void()> activate_;
   QString service_;
+  QString iconName_;
+  DBusMenu* menu_ = nullptr;
   bool exported_ = false;
 };
 
@@ -77,6 +89,7 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(kavrin::SniPixmaps IconPixmap READ iconPixmap)
   Q_PROPERTY(kavrin::SniToolTip ToolTip READ toolTip)
   Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+  Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
  public:
   explicit StatusNotifierItemAdaptor(StatusNotifierItem* item);
@@ -86,7 +99,8 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
   QString title() const { return QStringLiteral("Kavrin"); }
   QString status() const { return QStringLiteral("Active"); }
   int windowId() const { return 0; }
-  QString iconName() const { return {}; }
+  QString iconName() const { return item_->iconName(); }
+  QDBusObjectPath menu() const { return item_->menuPath(); }
   SniPixmaps iconPixmap() const { return item_->pixmaps(); }
   SniToolTip toolTip() const { return item_->toolTip(); }
   bool itemIsMenu() const { return false; }

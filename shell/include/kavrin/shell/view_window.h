@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QString>
 #include <QVariantMap>
@@ -9,7 +11,8 @@ namespace kavrin {
 // A window hosting one of the interface's views (Kavrin.Ui), loaded by its resource
 // address. Three kinds:
 //   standard  the style kit's window: titled, fixed size, centred on first showing,
-//             light, kept (only hidden) when closed
+//             light, kept (only hidden) when closed; Escape and Ctrl+W close it when
+//             the focused control does not use the key
 //   panel     the tray panel: frameless, above the others, closed by Escape and when it
 //             loses the focus
 //   floating  quick search: a standard window kept above the others on every
@@ -42,6 +45,7 @@ class ViewWindow : public QQuickView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void fixSize(QSize size);
@@ -49,6 +53,9 @@ class ViewWindow : public QQuickView {
   QSize size_;
   bool centred_ = false;
   bool wasActive_ = false;
+  // The control that had the focus when the window was hidden: a hidden window reports
+  // no focused control, and gets this one back when shown again.
+  QPointer<QQuickItem> focusBeforeHide_;
 };
 
 }  // namespace kavrin

@@ -21,6 +21,7 @@ inline constexpr const char* kHelp = QT_TRANSLATE_NOOP(
     "  kavrin --diagnose               состояние источников ввода и доступа\n"
     "  kavrin --render-preview [ПАПКА] картинки превью (по умолчанию design-previews)\n"
     "  kavrin --convert-selection      перевод выделенного текста запущенным приложением\n"
+    "  kavrin --quick-search           быстрый поиск запущенного приложения\n"
     "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
     "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n");
