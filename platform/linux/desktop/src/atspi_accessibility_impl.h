@@ -389,10 +389,6 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
 
   void setFocus(AtspiAccessible* object);
 
-  // The process behind an accessible, by its bus connection (kept per connection).
-  std::optional<platform::ProcessID> processOf(AtspiAccessible* object);
-  std::map<std::string, platform::ProcessID> processes;
-
   static void onFocus(AtspiEvent* event, void* data);
 
   static void onText(AtspiEvent* event, void* data);
