@@ -27,7 +27,7 @@ struct Bench {
   }
   void reset(std::u16string_view text) {
     field.setText(text);
-    desktop->setCurrentInputSource("com.apple.keylayout.US");
+    desktop->setCurrentInputSource("xkb:us");
     desktop->clearLog();
   }
 

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "kavrin/core/custom_vocabulary.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const auto language = kavrin::kAllKeyboardLanguages[data[0] % 5];
+  const auto language = kavrin::kAllKeyboardLanguages[data[0] % kavrin::kKeyboardLanguageCount];
   ++data;
   --size;
   std::u16string text;
@@ -24,9 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (n < 2 || n > 32) std::abort();
     for (char16_t c : word)
       if (c == u',' || c == u';' || kavrin::unicode::isWhiteSpace(c)) std::abort();
+    const kavrin::LanguageInfo& info = kavrin::languageInfo(language);
     for (char32_t c : kavrin::unicode::codePoints(word)) {
-      const bool russian = (c >= 0x0430 && c <= 0x044F) || c == 0x0451;
-      if (russian != (language == kavrin::KeyboardLanguage::russian)) std::abort();
+      const bool cyrillic = c >= 0x0400 && c <= 0x052F;
+      const bool own =
+          c <= 0xFFFF && info.alphabet.find(static_cast<char16_t>(c)) != std::u16string_view::npos;
+      if (info.script == kavrin::Script::cyrillic ? !own : cyrillic) std::abort();
     }
   }
   return 0;

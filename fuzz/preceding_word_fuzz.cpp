@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool atBeginning = flags & 1;
   std::optional<kavrin::KeyboardLanguage> language;
-  if (const int l = (flags >> 1) % 6; l < 5) language = kavrin::kAllKeyboardLanguages[l];
+  if (const std::size_t l = (flags >> 1) % (kavrin::kKeyboardLanguageCount + 1);
+      l < kavrin::kKeyboardLanguageCount)
+    language = kavrin::kAllKeyboardLanguages[l];
 
   const auto word = KeyboardWordEdit::precedingWord(text, atBeginning, language);
   if (!word) return 0;

@@ -22,10 +22,13 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const KeyboardLanguage current = kAllKeyboardLanguages[data[0] % 5];
+  const KeyboardLanguage current = kAllKeyboardLanguages[data[0] % kKeyboardLanguageCount];
   LanguageSet enabled;
   for (std::size_t k = 0; k < 5; ++k)
     if (data[1] & (1u << k)) enabled.insert(kAllKeyboardLanguages[k]);
+  // The languages past the fifth take the high bits of the first byte.
+  for (std::size_t k = 5; k < kKeyboardLanguageCount && k < 8; ++k)
+    if (data[0] & (0x80u >> (k - 5))) enabled.insert(kAllKeyboardLanguages[k]);
   const bool rawUnits = (data[1] & 0x20) != 0;  // UTF-16 units as they come, lone surrogates too
   const bool withValidator = (data[1] & 0x40) != 0;
   data += 2;

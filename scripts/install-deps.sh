@@ -11,7 +11,7 @@ packages=(
   # language engine
   libicu-dev nlohmann-json3-dev
   # spelling
-  libhunspell-dev hunspell-en-us hunspell-ru hunspell-de-de hunspell-es hunspell-fr
+  libhunspell-dev hunspell-en-us hunspell-ru hunspell-de-de hunspell-es hunspell-fr hunspell-uk
   # Linux desktop backend
   libx11-dev libxi-dev libxtst-dev libxkbfile-dev libxkbcommon-dev libxkbcommon-x11-dev
   libatspi2.0-dev libglib2.0-dev

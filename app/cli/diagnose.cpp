@@ -35,8 +35,7 @@ std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostrea
       << '\n';
   auto front = desktop->workspace().frontmostApplication();
   out << "frontmost="
-      << (front && front->bundleIdentifier ? *front->bundleIdentifier : std::string("unknown"))
-      << '\n';
+      << (front && front->applicationId ? *front->applicationId : std::string("unknown")) << '\n';
   out << "layoutSwitch=" << linux_desktop::layoutSwitchName(desktop->inputSources().switchKind())
       << '\n';
   out << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "x11") << '\n';

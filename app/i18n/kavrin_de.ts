@@ -430,7 +430,7 @@
   kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
-ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
 </source>
             <translation>Aufruf:
   kavrin                          die Anwendung im Systembereich
@@ -445,7 +445,7 @@
   kavrin --quick-search           die laufende Anwendung öffnet die Schnellsuche
   kavrin --ibus                   die IBus-Eingabemethode (von ibus-daemon gestartet)
   kavrin --help | --version
-AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr
+AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr, uk
 </translation>
         </message>
         <message>
@@ -972,8 +972,8 @@ nicht vom Layout unterbrechen.</translation>
             <translation>Nicht genügend Arbeitsspeicher.</translation>
         </message>
         <message>
-            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
-            <translation>Aufruf: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (Codes: en, ru, de, es, fr)</translation>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Aufruf: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (Codes: en, ru, de, es, fr, uk)</translation>
         </message>
     </context>
     <context>

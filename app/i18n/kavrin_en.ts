@@ -430,7 +430,7 @@
   kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
-ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
 </source>
             <translation>Usage:
   kavrin                          the tray application
@@ -445,7 +445,7 @@
   kavrin --quick-search           the running application opens quick search
   kavrin --ibus                   the IBus input method (started by ibus-daemon)
   kavrin --help | --version
-ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr
+ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es, fr, uk
 </translation>
         </message>
         <message>
@@ -972,8 +972,8 @@ interrupt your day.</translation>
             <translation>Out of memory.</translation>
         </message>
         <message>
-            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
-            <translation>Usage: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes: en, ru, de, es, fr)</translation>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Usage: kavrin --convert | kavrin --fix-layout [--layout CODE] [--languages CODE,CODE...] (codes: en, ru, de, es, fr, uk)</translation>
         </message>
     </context>
     <context>

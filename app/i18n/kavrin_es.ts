@@ -430,7 +430,7 @@
   kavrin --quick-search           быстрый поиск запущенного приложения
   kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)
   kavrin --help | --version
-ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr
+ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk
 </source>
             <translation>Uso:
   kavrin                          la aplicación de la bandeja
@@ -445,7 +445,7 @@
   kavrin --quick-search           la aplicación en marcha abre la búsqueda rápida
   kavrin --ibus                   el método de entrada IBus (lo inicia ibus-daemon)
   kavrin --help | --version
-ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de, es, fr
+ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de, es, fr, uk
 </translation>
         </message>
         <message>
@@ -972,8 +972,8 @@ no interrumpa su día.</translation>
             <translation>Memoria insuficiente.</translation>
         </message>
         <message>
-            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr)</source>
-            <translation>Uso: kavrin --convert | kavrin --fix-layout [--layout CÓDIGO] [--languages CÓDIGO,CÓDIGO...] (códigos: en, ru, de, es, fr)</translation>
+            <source>Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] [--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)</source>
+            <translation>Uso: kavrin --convert | kavrin --fix-layout [--layout CÓDIGO] [--languages CÓDIGO,CÓDIGO...] (códigos: en, ru, de, es, fr, uk)</translation>
         </message>
     </context>
     <context>

@@ -11,6 +11,7 @@
 
 #include "kavrin/app/autostart.h"
 #include "kavrin/core/custom_vocabulary.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/monitor/input_sources.h"
 #include "kavrin/platform/accessibility.h"
 #include "kavrin/platform/input_source_service.h"
@@ -37,9 +38,6 @@ constexpr std::string_view kFirstLaunchDay = "firstLaunchDay";
 constexpr std::string_view kUndoShortcut = "undoShortcut";
 constexpr std::string_view kLearnFromUndo = "learnFromUndo";
 constexpr const char* kDefaultUndoShortcut = "Pause";
-constexpr std::string_view kCustomTextKeys[5] = {"customEnglishText", "customRussianText",
-                                                 "customGermanText", "customSpanishText",
-                                                 "customFrenchText"};
 
 constexpr const char* kDefaultSoundName = "Pop";
 
@@ -244,7 +242,7 @@ AppSettings::AppSettings(Services services, QObject* parent)
   soundName_ = readText(defaults, kSoundName).value_or(QString::fromLatin1(kDefaultSoundName));
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
     customTexts_[indexOf(language)] =
-        readText(defaults, kCustomTextKeys[indexOf(language)]).value_or(QString());
+        readText(defaults, customTextKey(language)).value_or(QString());
   }
   excludedAppIDs_ = readTextArray(defaults, kExcludedAppIDs).value_or(QStringList());
   undoShortcut_ =
@@ -309,16 +307,12 @@ void AppSettings::reloadStoredValues() {
                &AppSettings::undoShortcutChanged);
   assignStatus(excludedAppIDs_, readTextArray(defaults, kExcludedAppIDs).value_or(excludedAppIDs_),
                &AppSettings::excludedAppIDsChanged);
-  static constexpr void (AppSettings::*kChanged[5])() = {
-      &AppSettings::customEnglishTextChanged, &AppSettings::customRussianTextChanged,
-      &AppSettings::customGermanTextChanged, &AppSettings::customSpanishTextChanged,
-      &AppSettings::customFrenchTextChanged};
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
     const std::size_t index = indexOf(language);
-    std::optional<QString> text = readText(defaults, kCustomTextKeys[index]);
+    std::optional<QString> text = readText(defaults, customTextKey(language));
     if (!text || *text == customTexts_[index]) continue;
     customWords_[index] = CustomVocabulary::words(text->toStdU16String(), language);
-    assignStatus(customTexts_[index], *text, kChanged[index]);
+    assignStatus(customTexts_[index], *text, &AppSettings::customTextsChanged);
   }
   if (std::optional<std::int64_t> daily = readInteger(defaults, kCorrectionsToday))
     assignCorrectionsToday(*daily);
@@ -452,14 +446,39 @@ QString AppSettings::customText(KeyboardLanguage language) const {
   return customTexts_[indexOf(language)];
 }
 
+std::string AppSettings::customTextKey(KeyboardLanguage language) {
+  return "custom" + std::string(languageInfo(language).englishName) + "Text";
+}
+
+QString AppSettings::customTextFor(const QString& code) const {
+  if (std::optional<KeyboardLanguage> language = keyboardLanguageFromRaw(code.toStdString()))
+    return customText(*language);
+  return {};
+}
+
+void AppSettings::setCustomTextFor(const QString& code, const QString& text) {
+  if (std::optional<KeyboardLanguage> language = keyboardLanguageFromRaw(code.toStdString()))
+    setCustomText(*language, text);
+}
+
+QVariantMap AppSettings::customTexts() const {
+  QVariantMap texts;
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    const std::string_view code = rawValue(language);
+    texts.insert(QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())),
+                 customTexts_[indexOf(language)]);
+  }
+  return texts;
+}
+
+void AppSettings::setCustomTexts(const QVariantMap& texts) {
+  for (auto it = texts.begin(); it != texts.end(); ++it) setCustomTextFor(it.key(), it->toString());
+}
+
 void AppSettings::setCustomText(KeyboardLanguage language, const QString& text) {
-  static constexpr void (AppSettings::*kChanged[5])() = {
-      &AppSettings::customEnglishTextChanged, &AppSettings::customRussianTextChanged,
-      &AppSettings::customGermanTextChanged, &AppSettings::customSpanishTextChanged,
-      &AppSettings::customFrenchTextChanged};
   std::size_t index = indexOf(language);
-  assignChoice(customTexts_[index], text, kChanged[index], [&] {
-    defaults_->setText(kCustomTextKeys[index], text.toStdString());
+  assignChoice(customTexts_[index], text, &AppSettings::customTextsChanged, [&] {
+    defaults_->setText(customTextKey(language), text.toStdString());
     customWords_[index] = CustomVocabulary::words(text.toStdU16String(), language);
     if (language == KeyboardLanguage::english || language == KeyboardLanguage::russian) {
       writeSharedWords(language);

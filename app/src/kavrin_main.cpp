@@ -44,7 +44,7 @@ constexpr const char* kTextModeMessages[] = {
     QT_TRANSLATE_NOOP("TextModes", "Недостаточно памяти."),
     QT_TRANSLATE_NOOP("TextModes",
                       "Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] "
-                      "[--languages КОД,КОД...] (коды: en, ru, de, es, fr)"),
+                      "[--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)"),
 };
 static_assert(textmodes::kEmptyInput == kTextModeMessages[0]);
 static_assert(textmodes::kNothingToConvert == kTextModeMessages[1]);

@@ -36,24 +36,13 @@ class CountingSounds : public SoundPlayer {
   std::vector<QString>& played_;
 };
 
-class RecordingSpellChecker : public sim::SimSpellChecker {
- public:
-  explicit RecordingSpellChecker(std::vector<std::vector<std::string>>& prepared)
-      : prepared_(prepared) {}
-  void prepare(const std::vector<std::string>& languages) override {
-    prepared_.push_back(languages);
-  }
-
- private:
-  std::vector<std::vector<std::string>>& prepared_;
-};
-
 class AppControllerTest : public ::testing::Test {
  protected:
   std::unique_ptr<AppController> make(AppController::Options options = {}) {
     AppController::Parts parts;
-    auto spell = std::make_unique<RecordingSpellChecker>(prepared);
-    spell->setLanguages({"en_US", "ru_RU"});
+    auto spell = std::make_unique<sim::SimSpellChecker>();
+    spell->languages = {"en_US", "ru_RU"};
+    spellChecker = spell.get();
     parts.spell = std::move(spell);
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
     parts.autostart = std::make_unique<NoAutostart>();
@@ -81,7 +70,7 @@ class AppControllerTest : public ::testing::Test {
   std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
   sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
   std::vector<QString> played;
-  std::vector<std::vector<std::string>> prepared;
+  sim::SimSpellChecker* spellChecker = nullptr;  // the last controller's
 };
 
 TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
@@ -185,7 +174,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 
   // An excluded application is left alone.
   settings.addExcludedApp(QStringLiteral("com.example.editor"));
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& other = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   EXPECT_EQ(other.textUtf8(), "ghbdtn ");
@@ -204,7 +193,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
   auto controller = readyController();
   AppSettings& settings = controller->settings();
-  settings.setCustomEnglishText(QStringLiteral("kavrin\n"));
+  settings.setCustomText(KeyboardLanguage::english, QStringLiteral("kavrin\n"));
   controller->start();
   ASSERT_EQ(controller->status(), Status::running);
 
@@ -214,23 +203,23 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
   desktop->typeKey(keys::pause);
   EXPECT_EQ(field.textUtf8(), "ghbdtn ");
   desktop->advance(0.01);  // learned from the main queue
-  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+  EXPECT_EQ(settings.customText(KeyboardLanguage::english), QStringLiteral("kavrin, ghbdtn"));
   EXPECT_TRUE(settings.customWords(KeyboardLanguage::english).contains(u"ghbdtn"));
 
   // Learning off: taken back, nothing added.
   settings.setLearnFromUndo(false);
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& second = focusedField(u"hf,jnf");
   desktop->typeKey(keys::space);
   ASSERT_EQ(second.textUtf8(), "работа ");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);
   EXPECT_EQ(second.textUtf8(), "hf,jnf ");
-  EXPECT_EQ(settings.customEnglishText(), QStringLiteral("kavrin, ghbdtn"));
+  EXPECT_EQ(settings.customText(KeyboardLanguage::english), QStringLiteral("kavrin, ghbdtn"));
 
   // Switched off: the key reaches the field's application untouched.
   settings.setUndoShortcut(QString());
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& third = focusedField(u"ghbdtn");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);
@@ -239,6 +228,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
 TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns) {
   auto controller = readyController();
+  const auto& prepared = spellChecker->prepared;
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_EQ(prepared[0], (std::vector<std::string>{"en_US", "ru_RU"}));
   controller->start();

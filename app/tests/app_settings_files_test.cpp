@@ -61,7 +61,7 @@ TEST_F(AppSettingsFilesTest, ChoicesSurviveARestart) {
     settings->setOnboardingComplete(true);
     settings->setSoundName(QStringLiteral("Ping"));
     settings->setLanguage(KeyboardLanguage::german, true);
-    settings->setCustomRussianText(QStringLiteral("каврин"));
+    settings->setCustomText(KeyboardLanguage::russian, QStringLiteral("каврин"));
     settings->addExcludedApp(QStringLiteral("org.gnome.Terminal"));
     settings->recordCorrection();
     settings->setActiveInputLanguage(KeyboardLanguage::russian);

@@ -295,9 +295,9 @@ TEST_F(AppSettingsTest, ExcludedApplicationsStayTrimmedUniqueAndSorted) {
 
 TEST_F(AppSettingsTest, PersonalWordsOfEnglishAndRussianAreShared) {
   auto settings = make();
-  settings->setCustomEnglishText(QStringLiteral("Kavrin, zed;qux"));
-  settings->setCustomRussianText(QStringLiteral("Ёлка мир"));
-  settings->setCustomGermanText(QStringLiteral("Straße"));
+  settings->setCustomText(KeyboardLanguage::english, QStringLiteral("Kavrin, zed;qux"));
+  settings->setCustomText(KeyboardLanguage::russian, QStringLiteral("Ёлка мир"));
+  settings->setCustomText(KeyboardLanguage::german, QStringLiteral("Straße"));
   EXPECT_EQ(sharedWords(en), (std::vector<std::string>{"kavrin", "qux", "zed"}));
   EXPECT_EQ(sharedWords(ru), (std::vector<std::string>{"мир", "ёлка"}));
   EXPECT_EQ(sharedWords(de), std::vector<std::string>{"<absent>"});
@@ -305,8 +305,9 @@ TEST_F(AppSettingsTest, PersonalWordsOfEnglishAndRussianAreShared) {
   EXPECT_EQ(defaults().text("customGermanText"), "Straße");
 
   auto words = settings->customWordsByLanguage();
-  EXPECT_EQ(words.size(), 5u);
+  EXPECT_EQ(words.size(), kavrin::kKeyboardLanguageCount);
   EXPECT_TRUE(words.at(fr).empty());
+  EXPECT_TRUE(words.at(KeyboardLanguage::ukrainian).empty());
   EXPECT_EQ(words.at(en).size(), 3u);
 }
 
@@ -333,7 +334,7 @@ TEST_F(AppSettingsTest, ActiveLanguageFollowsTheLayout) {
   EXPECT_EQ(settings->activeInputLanguage(), ru);
   EXPECT_EQ(shared().text("activeLanguage"), "ru");
 
-  desktop->inputSource("com.apple.keylayout.US")->selectable = false;
+  desktop->inputSource("xkb:us")->selectable = false;
   settings->setActiveInputLanguage(en);
   EXPECT_EQ(settings->activeInputLanguage(), ru);
   EXPECT_EQ(shared().text("activeLanguage"), "ru");
@@ -405,8 +406,6 @@ TEST_F(AppSettingsTest, ChoicesAreWrittenOnEveryAssignmentAndAnnouncedOnlyOnChan
       {"soundEnabled", true},
       {"searchEnabled", false},
       {"soundName", QStringLiteral("Glass")},
-      {"customEnglishText", QStringLiteral("kavrin")},
-      {"customFrenchText", QStringLiteral("bonjour")},
       {"excludedAppIDs", QStringList{QStringLiteral("org.example.Terminal")}},
       {"onboardingComplete", true},
       {"selectedLanguages", QStringList{QStringLiteral("en"), QStringLiteral("de")}},
@@ -428,6 +427,50 @@ TEST_F(AppSettingsTest, ChoicesAreWrittenOnEveryAssignmentAndAnnouncedOnlyOnChan
     EXPECT_GT(defaults().writeCount(), afterFirst) << c.property;
     EXPECT_EQ(property.read(settings.get()), c.value) << c.property;
   }
+}
+
+// The personal words are one property keyed by language code; each language's text keeps
+// its own key in the file ("customEnglishText"), a new language one of the same pattern.
+TEST_F(AppSettingsTest, PersonalWordTextsAreOneMapKeyedByLanguage) {
+  const KeyboardLanguage uk = KeyboardLanguage::ukrainian;
+  defaults().setText("customFrenchText", "bonjour");
+  auto settings = make();
+  QVariantMap texts = settings->customTexts();
+  EXPECT_EQ(texts.size(), static_cast<qsizetype>(kavrin::kKeyboardLanguageCount));
+  EXPECT_EQ(texts.value(QStringLiteral("fr")).toString(), QStringLiteral("bonjour"));
+  EXPECT_EQ(texts.value(QStringLiteral("uk")).toString(), QString());
+
+  QSignalSpy changed(settings.get(), &AppSettings::customTextsChanged);
+  const QMetaProperty property =
+      settings->metaObject()->property(settings->metaObject()->indexOfProperty("customTexts"));
+  ASSERT_TRUE(property.isValid());
+  const QVariantMap written = {{QStringLiteral("en"), QStringLiteral("kavrin")},
+                               {QStringLiteral("uk"), QStringLiteral("Привіт, ґанок")},
+                               {QStringLiteral("zz"), QStringLiteral("nothing")}};
+  ASSERT_TRUE(property.write(settings.get(), written));
+  EXPECT_EQ(changed.count(), 2);  // English and Ukrainian; the unknown code is ignored
+  EXPECT_EQ(defaults().text("customEnglishText"), "kavrin");
+  EXPECT_EQ(defaults().text("customUkrainianText"), "Привіт, ґанок");
+  EXPECT_FALSE(defaults().contains("customZzText"));
+  EXPECT_EQ(defaults().text("customFrenchText"), "bonjour");  // not named: kept
+  EXPECT_EQ(settings->customWords(uk), (std::set<std::u16string>{u"привіт", u"ґанок"}));
+  EXPECT_EQ(settings->customTextFor(QStringLiteral("uk")), QStringLiteral("Привіт, ґанок"));
+  EXPECT_EQ(settings->customTextFor(QStringLiteral("zz")), QString());
+
+  // The same text again is written but not announced.
+  const std::size_t writes = defaults().writeCount();
+  settings->setCustomTextFor(QStringLiteral("uk"), QStringLiteral("Привіт, ґанок"));
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_GT(defaults().writeCount(), writes);
+
+  // A new store reads it back; a Pause-learned word joins the Ukrainian text.
+  auto reread = make();
+  EXPECT_EQ(reread->customText(uk), QStringLiteral("Привіт, ґанок"));
+  EXPECT_TRUE(reread->addCustomWord(uk, u"Їжак"));
+  EXPECT_EQ(defaults().text("customUkrainianText"), "Привіт, ґанок, їжак");
+  EXPECT_FALSE(reread->addCustomWord(uk, u"съел"));  // not a Ukrainian word
+  EXPECT_EQ(AppSettings::customTextKey(uk), "customUkrainianText");
+  EXPECT_EQ(AppSettings::customTextKey(KeyboardLanguage::russian), "customRussianText");
 }
 
 TEST_F(AppSettingsTest, LaunchAtLoginFailureIsKeptForTheUser) {
@@ -464,14 +507,14 @@ TEST_F(AppSettingsTest, StandardDomainThatCannotOpenStillGivesAWorkingStore) {
 
 TEST_F(AppSettingsTest, AddedPersonalWordsAreAppendedOnceAndOnlyWhenTheyFitTheLanguage) {
   auto settings = make();
-  settings->setCustomRussianText(QStringLiteral("кот  "));
+  settings->setCustomText(KeyboardLanguage::russian, QStringLiteral("кот  "));
   EXPECT_TRUE(settings->addCustomWord(ru, u"руддщ"));
-  EXPECT_EQ(settings->customRussianText(), QStringLiteral("кот, руддщ"));
+  EXPECT_EQ(settings->customText(KeyboardLanguage::russian), QStringLiteral("кот, руддщ"));
   EXPECT_FALSE(settings->addCustomWord(ru, u"руддщ"));  // one already
   EXPECT_FALSE(settings->addCustomWord(ru, u"hello"));  // not Russian letters
   EXPECT_FALSE(settings->addCustomWord(en, u"a"));      // too short to be a word
   EXPECT_TRUE(settings->addCustomWord(en, u"ghbdtn"));
-  EXPECT_EQ(settings->customEnglishText(), QStringLiteral("ghbdtn"));
+  EXPECT_EQ(settings->customText(KeyboardLanguage::english), QStringLiteral("ghbdtn"));
   auto again = make();
   EXPECT_TRUE(again->customWords(ru).contains(u"руддщ"));
 }

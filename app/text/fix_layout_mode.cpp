@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <istream>
@@ -8,6 +11,7 @@
 
 #include "kavrin/base/utf.h"
 #include "kavrin/core/keyboard_word_edit.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/textmodes/modes.h"
@@ -134,7 +138,7 @@ class LayoutFixer {
     std::u16string context = recent_.substr(recent_.size() - std::min(recent_.size(), kContext));
     context += run16_;
     if (context.size() > kContext) context.erase(0, context.size() - kContext);
-    const KeyboardLanguage current = cyrillic_ ? KeyboardLanguage::russian : options_.layout;
+    const KeyboardLanguage current = cyrillic_ ? cyrillicLayout() : options_.layout;
 
     std::optional<std::u16string> word =
         KeyboardWordEdit::precedingWord(context, wordEnd <= kContext, current);
@@ -262,8 +266,24 @@ class LayoutFixer {
   };
   std::vector<Point> points_;  // the run's code points
   bool cyrillic_ = false;
+
+  // The layout a run with a Cyrillic letter was typed in: the --layout language when it
+  // writes Cyrillic, else the first enabled language that does, else Russian.
+  KeyboardLanguage cyrillicLayout() const {
+    if (languageInfo(options_.layout).script == Script::cyrillic) return options_.layout;
+    for (KeyboardLanguage language : options_.languages)
+      if (languageInfo(language).script == Script::cyrillic) return language;
+    return KeyboardLanguage::russian;
+  }
   bool longRun_ = false;
 };
+
+}  // namespace
+
+namespace {
+
+// The process's own standard input, not yet read through std::cin: read as it comes.
+const std::streambuf* const initialCinBuffer = std::cin.rdbuf();
 
 }  // namespace
 
@@ -271,16 +291,30 @@ int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell,
                  std::ostream& out, std::ostream& err) {
   LayoutFixer fixer(options, spell, out);
   std::string buffer(kChunkSize, '\0');
+  // From a pipe or a terminal, each read answers what has come so far (a line), and what
+  // it decided is written at once, so a live filter sees every line when it ends; a file
+  // still comes in whole chunks, one write each.
+  const bool live = &in == &std::cin && in.rdbuf() == initialCinBuffer;
+  bool unreadable = false;
   for (;;) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    std::size_t got = 0;
+    if (live) {
+      const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) unreadable = true;
+      got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    } else {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      got = static_cast<std::size_t>(in.gcount());
+    }
     fixer.feed(std::string_view(buffer.data(), got), got == 0);
-    if (got == 0) break;
+    if (live) out.flush();
+    if (got == 0 || !out) break;
   }
   out.flush();
   // std::cin reports a failed read as the end of the input; only the C stream beneath
   // it knows the difference.
-  if (in.bad() || (&in == &std::cin && std::ferror(stdin))) {
+  if (unreadable || in.bad() || (&in == &std::cin && std::ferror(stdin))) {
     err << kUnreadableInput << '\n';
     return 1;
   }

@@ -346,21 +346,28 @@ std::vector<std::u16string> tokens(std::u16string_view line) {
   return out;
 }
 
-// A word as its keys read in the other layout; the hyphen key is the same in both.
+// A word as its keys read in the other layout. The hyphen key is the same in both; the
+// Russian layout's marks on the digit row (Shift+7 "?", Shift+6 ":", Shift+4 ";", Shift+2
+// the quotation mark) are the US layout's "&", "^", "$" and "@" there.
 std::optional<std::u16string> wordTypedIn(const std::u16string& word, KeyboardLanguage meant,
                                           KeyboardLanguage layout) {
+  static const std::map<char16_t, char16_t> russianDigitRow = {
+      {u'?', u'&'}, {u':', u'^'}, {u';', u'$'}, {u'"', u'@'}, {u'\u2116', u'#'}};
   std::u16string out;
-  std::size_t from = 0;
-  while (from <= word.size()) {
-    std::size_t dash = word.find(u'-', from);
-    if (dash == std::u16string::npos) dash = word.size();
-    if (dash > from) {
-      auto piece = typedIn(word.substr(from, dash - from), meant, layout);
-      if (!piece) return std::nullopt;
-      out += *piece;
+  for (char16_t c : word) {
+    if (c == u'-') {
+      out += c;
+      continue;
     }
-    if (dash < word.size()) out += u'-';
-    from = dash + 1;
+    if (meant == KeyboardLanguage::russian && layout == KeyboardLanguage::english) {
+      if (auto it = russianDigitRow.find(c); it != russianDigitRow.end()) {
+        out += it->second;
+        continue;
+      }
+    }
+    auto typed = typedIn(std::u16string(1, c), meant, layout);
+    if (!typed) return std::nullopt;
+    out += *typed;
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -16,8 +17,8 @@ bool isSeparator(char32_t c) {
          unicode::isSeparatorZ(c);
 }
 
-bool isRussianLetter(char32_t c) {
-  return (c >= 0x0430 && c <= 0x044F) || c == 0x0451;
+bool isCyrillic(char32_t c) {
+  return c >= 0x0400 && c <= 0x052F;
 }
 
 std::u16string_view trimmed(std::u16string_view s) {
@@ -33,9 +34,17 @@ bool acceptable(std::u16string_view word, KeyboardLanguage language) {
   if (characters.size() < kMinimumLength || characters.size() > kMaximumLength) return false;
   for (auto character : characters)
     if (!unicode::isAlphabetic(unicode::firstCodePoint(character))) return false;
-  const bool russian = language == KeyboardLanguage::russian;
-  for (char32_t c : unicode::codePoints(word))
-    if (isRussianLetter(c) != russian) return false;
+  // A word of a Cyrillic language is written in its own alphabet; a word of a Latin one
+  // holds no Cyrillic letter.
+  const LanguageInfo& info = languageInfo(language);
+  for (char32_t c : unicode::codePoints(word)) {
+    if (info.script == Script::cyrillic) {
+      if (c > 0xFFFF || info.alphabet.find(static_cast<char16_t>(c)) == std::u16string_view::npos)
+        return false;
+    } else if (isCyrillic(c)) {
+      return false;
+    }
+  }
   return true;
 }
 

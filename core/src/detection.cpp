@@ -7,6 +7,7 @@
 
 #include "internal/key_tables.h"
 #include "kavrin/core/language_detector.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/core/word_resolver.h"
 
@@ -14,41 +15,6 @@ namespace kavrin {
 namespace {
 
 using WordList = LanguageDetector::WordList;
-
-// The lists as comma-separated UTF-8, exactly as the product ships them.
-constexpr std::string_view kEnglishWords =
-    "about, again, all, also, and, any, app, are, back, because, before, best, book, but, "
-    "can, change, check, code, come, computer, day, does, done, email, english, every, file, "
-    "find, first, for, from, get, good, great, have, hello, help, here, home, how, input, "
-    "just, keyboard, know, language, layout, like, look, make, message, more, need, new, "
-    "not, now, one, open, our, please, quick, read, right, search, send, show, some, sound, "
-    "switch, test, text, thank, thanks, that, the, there, they, this, time, today, type, "
-    "use, very, want, well, what, when, where, which, will, with, word, work, world, write, "
-    "yes, you, your";
-constexpr std::string_view kRussianWords =
-    "автоматически, аккаунт, английский, без, браузер, быстро, была, были, быть, вам, вас, "
-    "ваш, время, все, всё, где, давай, дальше, дела, делать, для, должен, дома, другой, "
-    "если, есть, ещё, здесь, иногда, как, какой, клавиатура, клавиатуре, клавиши, когда, "
-    "который, креативный, мак, меня, мне, много, люблю, может, можно, надо, нам, нет, "
-    "новый, ну, нужно, оптимизировать, очень, пока, помочь, поиск, пожалуйста, почему, "
-    "привет, приложение, работа, работать, раскладка, раскладку, релиз, русский, сайт, "
-    "сейчас, сделать, сегодня, слово, спасибо, строка, также, тебя, тебе, текст, хорошо, "
-    "хочу, что, чтобы, это, язык";
-constexpr std::string_view kGermanWords =
-    "aber, alle, auch, auf, aus, automatisch, bitte, danke, das, dein, deutsch, die, eine, "
-    "einen, einer, email, für, ganz, geht, gut, hallo, heute, hier, ich, immer, ist, kann, "
-    "keine, mehr, mein, mit, nach, nicht, noch, oder, schreiben, sprache, tastatur, text, "
-    "und, uns, von, warum, was, weiter, wenn, wie, wieder, wir, wird, wo, wort, zeit, zum";
-constexpr std::string_view kSpanishWords =
-    "ahora, algo, aquí, automático, bien, buscar, cada, cambiar, como, con, cuando, del, "
-    "día, donde, es, escribir, español, esta, gracias, hacer, hasta, hola, idioma, más, "
-    "mensaje, muy, nada, nuevo, para, pero, por, porque, puede, que, quiero, sin, sobre, "
-    "también, teclado, texto, todo, trabajo, una, usted, vamos, vez";
-constexpr std::string_view kFrenchWords =
-    "alors, avec, automatique, avoir, bonjour, bonsoir, chercher, clavier, comme, comment, "
-    "dans, encore, est, faire, français, ici, langue, mais, maintenant, merci, message, mon, "
-    "nous, nouveau, pas, plus, pour, pourquoi, quand, que, qui, sans, sur, texte, toujours, "
-    "tout, travail, très, une, vous, votre";
 
 WordList parseList(std::string_view list) {
   WordList out;
@@ -64,17 +30,16 @@ WordList parseList(std::string_view list) {
 }
 
 const std::map<KeyboardLanguage, WordList>& builtInWords() {
-  static const std::map<KeyboardLanguage, WordList> m = {
-      {KeyboardLanguage::english, parseList(kEnglishWords)},
-      {KeyboardLanguage::russian, parseList(kRussianWords)},
-      {KeyboardLanguage::german, parseList(kGermanWords)},
-      {KeyboardLanguage::spanish, parseList(kSpanishWords)},
-      {KeyboardLanguage::french, parseList(kFrenchWords)},
-  };
+  static const std::map<KeyboardLanguage, WordList> m = [] {
+    std::map<KeyboardLanguage, WordList> lists;
+    for (const LanguageInfo& row : languageTable())
+      lists[row.language] = parseList(row.builtInWords);
+    return lists;
+  }();
   return m;
 }
 
-// Russian dictionaries know proper names only capitalised ("Москва").
+// Some dictionaries know proper names only capitalised ("Москва").
 std::u16string capitalisedFirst(std::u16string_view lower, std::u16string_view first) {
   std::u16string out = unicode::toUpper(first);
   out.append(lower.substr(first.size()));
@@ -95,8 +60,8 @@ const std::map<KeyboardLanguage, WordList>& LanguageDetector::words() {
 
 const WordList& LanguageDetector::words(KeyboardLanguage language) {
   // Indexed once so that the hot path does not walk the map.
-  static const std::array<const WordList*, 5> byLanguage = [] {
-    std::array<const WordList*, 5> a{};
+  static const std::array<const WordList*, kKeyboardLanguageCount> byLanguage = [] {
+    std::array<const WordList*, kKeyboardLanguageCount> a{};
     for (const auto& [l, list] : builtInWords()) a[static_cast<std::size_t>(l)] = &list;
     return a;
   }();
@@ -116,7 +81,7 @@ LanguageDetector::WordConfidence rateLowercase(const std::u16string& w, Keyboard
   if (!validator) return C::unknown;
   if (validator(w, language)) return C::systemDictionary;
   std::u16string capitalised;
-  if (language == KeyboardLanguage::russian) {
+  if (languageInfo(language).namesCapitalised) {
     const auto characters = unicode::graphemes(w);
     if (characters.size() >= 3 && allLetters(characters)) {
       capitalised = capitalisedFirst(w, characters.front());
@@ -184,7 +149,11 @@ std::optional<Detection> detect(std::span<const std::uint16_t> keyCodes, Keyboar
       best = Detection{language, std::move(*candidate), {}};
       bestRating = rating;
       tie = false;
-    } else if (rating == bestRating) {
+    } else if (rating == bestRating &&
+               (*candidate != best->replacement ||
+                languageInfo(language).layoutFamily != languageInfo(best->language).layoutFamily)) {
+      // Two layouts of one family that read the same word here (the Russian and the
+      // Ukrainian one share most keys) agree on the text: the first of them takes it.
       tie = true;
     }
   }

@@ -1,58 +1,23 @@
 #include "kavrin/core/keyboard_language.h"
 
+#include "kavrin/core/language_table.h"
+
 namespace kavrin {
 
 std::string_view rawValue(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english:
-      return "en";
-    case KeyboardLanguage::russian:
-      return "ru";
-    case KeyboardLanguage::german:
-      return "de";
-    case KeyboardLanguage::spanish:
-      return "es";
-    case KeyboardLanguage::french:
-      return "fr";
-  }
-  return "en";
+  return languageInfo(language).code;
 }
 
 std::string_view shortName(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english:
-      return "EN";
-    case KeyboardLanguage::russian:
-      return "RU";
-    case KeyboardLanguage::german:
-      return "DE";
-    case KeyboardLanguage::spanish:
-      return "ES";
-    case KeyboardLanguage::french:
-      return "FR";
-  }
-  return "EN";
+  return languageInfo(language).shortName;
 }
 
 std::string_view nativeName(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english:
-      return "English";
-    case KeyboardLanguage::russian:
-      return "Русский";
-    case KeyboardLanguage::german:
-      return "Deutsch";
-    case KeyboardLanguage::spanish:
-      return "Español";
-    case KeyboardLanguage::french:
-      return "Français";
-  }
-  return "English";
+  return languageInfo(language).nativeName;
 }
 
 std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::string_view raw) {
-  for (KeyboardLanguage l : kAllKeyboardLanguages)
-    if (rawValue(l) == raw) return l;
+  if (const LanguageInfo* row = languageInfoForCode(raw)) return row->language;
   return std::nullopt;
 }
 

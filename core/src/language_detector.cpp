@@ -3,6 +3,7 @@
 #include <array>
 
 #include "internal/key_tables.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -10,64 +11,25 @@ namespace {
 
 using KeyMap = LanguageDetector::KeyMap;
 
-// Function-local statics: built on first use, thread-safe by the language's guarantee.
-const KeyMap& english() {
-  static const KeyMap m = {{0, u'a'},  {1, u's'},   {2, u'd'},  {3, u'f'},  {4, u'h'},   {5, u'g'},
-                           {6, u'z'},  {7, u'x'},   {8, u'c'},  {9, u'v'},  {11, u'b'},  {12, u'q'},
-                           {13, u'w'}, {14, u'e'},  {15, u'r'}, {16, u'y'}, {17, u't'},  {30, u']'},
-                           {31, u'o'}, {32, u'u'},  {33, u'['}, {34, u'i'}, {35, u'p'},  {37, u'l'},
-                           {38, u'j'}, {39, u'\''}, {40, u'k'}, {41, u';'}, {42, u'\\'}, {43, u','},
-                           {44, u'/'}, {45, u'n'},  {46, u'm'}, {47, u'.'}, {50, u'`'}};
-  return m;
-}
-
-const KeyMap& russian() {
-  static const KeyMap m = {{0, u'ф'},  {1, u'ы'},  {2, u'в'},  {3, u'а'},  {4, u'р'},  {5, u'п'},
-                           {6, u'я'},  {7, u'ч'},  {8, u'с'},  {9, u'м'},  {11, u'и'}, {12, u'й'},
-                           {13, u'ц'}, {14, u'у'}, {15, u'к'}, {16, u'н'}, {17, u'е'}, {30, u'ъ'},
-                           {31, u'щ'}, {32, u'г'}, {33, u'х'}, {34, u'ш'}, {35, u'з'}, {37, u'д'},
-                           {38, u'о'}, {39, u'э'}, {40, u'л'}, {41, u'ж'}, {43, u'б'}, {45, u'т'},
-                           {46, u'ь'}, {47, u'ю'}, {50, u'ё'}};
-  return m;
-}
-
-const KeyMap& german() {
-  static const KeyMap m = [] {
-    KeyMap g = english();
-    g[6] = u'y';
-    g[16] = u'z';
-    g[33] = u'ü';
-    g[41] = u'ö';
-    g[39] = u'ä';
-    return g;
+// Every map is built once from its row of the language table, on first use, behind a
+// function-local static (thread-safe by the language's guarantee).
+const std::array<KeyMap, kKeyboardLanguageCount>& maps() {
+  static const std::array<KeyMap, kKeyboardLanguageCount> m = [] {
+    std::array<KeyMap, kKeyboardLanguageCount> all;
+    for (const LanguageInfo& row : languageTable())
+      for (const LanguageKey& key : row.keys)
+        all[static_cast<std::size_t>(row.language)][key.keyCode] = key.character;
+    return all;
   }();
-  return m;
-}
-
-const KeyMap& spanish() {
-  static const KeyMap m = [] {
-    KeyMap s = english();
-    s[41] = u'ñ';
-    return s;
-  }();
-  return m;
-}
-
-const KeyMap& french() {
-  static const KeyMap m = {{0, u'q'},  {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},  {5, u'g'},
-                           {6, u'w'},  {7, u'x'},  {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'a'},
-                           {13, u'z'}, {14, u'e'}, {15, u'r'}, {16, u'y'}, {17, u't'}, {31, u'o'},
-                           {32, u'u'}, {34, u'i'}, {35, u'p'}, {37, u'l'}, {38, u'j'}, {40, u'k'},
-                           {41, u'm'}, {45, u'n'}};
   return m;
 }
 
 // Every map as an array indexed by key code (all codes are below 64), 0 for no entry.
 using Dense = std::array<char16_t, 64>;
 
-const std::array<Dense, 5>& denseTables() {
-  static const std::array<Dense, 5> tables = [] {
-    std::array<Dense, 5> t{};
+const std::array<Dense, kKeyboardLanguageCount>& denseTables() {
+  static const std::array<Dense, kKeyboardLanguageCount> tables = [] {
+    std::array<Dense, kKeyboardLanguageCount> t{};
     for (KeyboardLanguage l : kAllKeyboardLanguages)
       for (const auto& [code, c] : LanguageDetector::map(l))
         t[static_cast<std::size_t>(l)][code] = c;
@@ -76,18 +38,21 @@ const std::array<Dense, 5>& denseTables() {
   return tables;
 }
 
-// The reverse reading: key code + 1 for each character below U+0460 (every map entry is
-// ASCII, Latin-1 or basic Cyrillic), 0 for none; index 5 holds the shifted US keys.
-using Inverse = std::array<std::uint8_t, 0x460>;
+// The reverse reading: key code + 1 for each character below U+0530 (every map entry is
+// ASCII, Latin-1, Latin Extended-A or Cyrillic), 0 for none; the last table holds the
+// shifted US keys.
+using Inverse = std::array<std::uint8_t, 0x530>;
+constexpr std::size_t kShiftedUs = kKeyboardLanguageCount;
 
-const std::array<Inverse, 6>& inverseTables() {
-  static const std::array<Inverse, 6> tables = [] {
-    std::array<Inverse, 6> t{};
+const std::array<Inverse, kKeyboardLanguageCount + 1>& inverseTables() {
+  static const std::array<Inverse, kKeyboardLanguageCount + 1> tables = [] {
+    std::array<Inverse, kKeyboardLanguageCount + 1> t{};
     for (KeyboardLanguage l : kAllKeyboardLanguages)
       for (const auto& [code, c] : LanguageDetector::map(l))
-        if (c < 0x460) t[static_cast<std::size_t>(l)][c] = static_cast<std::uint8_t>(code + 1);
+        if (c < t[0].size())
+          t[static_cast<std::size_t>(l)][c] = static_cast<std::uint8_t>(code + 1);
     for (const auto& [c, code] : LanguageDetector::shiftedEnglishKeys())
-      t[5][c] = static_cast<std::uint8_t>(code + 1);
+      t[kShiftedUs][c] = static_cast<std::uint8_t>(code + 1);
     return t;
   }();
   return tables;
@@ -118,35 +83,24 @@ std::optional<std::u16string> reading(std::span<const std::uint16_t> keyCodes,
 }  // namespace detail
 
 const KeyMap& LanguageDetector::englishMap() {
-  return english();
+  return map(KeyboardLanguage::english);
 }
 const KeyMap& LanguageDetector::russianMap() {
-  return russian();
+  return map(KeyboardLanguage::russian);
 }
 const KeyMap& LanguageDetector::germanMap() {
-  return german();
+  return map(KeyboardLanguage::german);
 }
 const KeyMap& LanguageDetector::spanishMap() {
-  return spanish();
+  return map(KeyboardLanguage::spanish);
 }
 const KeyMap& LanguageDetector::frenchMap() {
-  return french();
+  return map(KeyboardLanguage::french);
 }
 
 const KeyMap& LanguageDetector::map(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english:
-      return english();
-    case KeyboardLanguage::russian:
-      return russian();
-    case KeyboardLanguage::german:
-      return german();
-    case KeyboardLanguage::spanish:
-      return spanish();
-    case KeyboardLanguage::french:
-      return french();
-  }
-  return english();
+  const auto index = static_cast<std::size_t>(language);
+  return maps()[index < kKeyboardLanguageCount ? index : 0];
 }
 
 const std::unordered_map<char16_t, std::uint16_t>& LanguageDetector::shiftedEnglishKeys() {
@@ -195,7 +149,7 @@ std::optional<std::vector<PhysicalKeyPress>> LanguageDetector::physicalPresses(
   const auto& inverse = inverseTables();
   const Inverse& table = inverse[static_cast<std::size_t>(language)];
   // Only the English layout is read back through its shifted punctuation.
-  const Inverse* shifted = language == KeyboardLanguage::english ? &inverse[5] : nullptr;
+  const Inverse* shifted = language == KeyboardLanguage::english ? &inverse[kShiftedUs] : nullptr;
   std::vector<PhysicalKeyPress> presses;
   presses.reserve(text.size());
   if (unicode::hasSimpleClusters(text)) {

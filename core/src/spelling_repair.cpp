@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -24,33 +25,14 @@ bool isLowercaseCharacter(std::u16string_view ch) {
 }
 
 bool inAlphabet(std::u16string_view ch, KeyboardLanguage language) {
-  if (ch.size() != 1) return false;  // one code point, and every allowed one is a single unit
-  const char16_t c = ch[0];
-  switch (language) {
-    case KeyboardLanguage::english:
-      return c >= u'a' && c <= u'z';
-    case KeyboardLanguage::russian:
-      return (c >= u'\u0430' && c <= u'\u044F') || c == u'\u0451';
-    case KeyboardLanguage::german:
-      return (c >= u'a' && c <= u'z') || c == u'\u00E4' || c == u'\u00F6' || c == u'\u00FC' ||
-             c == u'\u00DF';
-    case KeyboardLanguage::french:
-      return (c >= u'a' && c <= u'z') ||
-             std::u16string_view(
-                 u"\u00E0\u00E2\u00E6\u00E7\u00E9\u00E8\u00EA\u00EB\u00EE\u00EF"
-                 u"\u00F4\u0153\u00F9\u00FB\u00FC\u00FF")
-                     .find(c) != std::u16string_view::npos;
-    default:
-      return false;
-  }
+  // One code point, and every letter of every alphabet is a single unit.
+  return ch.size() == 1 && languageInfo(language).alphabet.find(ch[0]) != std::u16string_view::npos;
 }
 
-// A repair is defined only where the alphabet is: English, Russian, German and French.
-// Spanish has none: on running Spanish text too many words were changed that stood as
-// they had been typed.
+// A repair is defined only where the language table switches it on (Spanish has none: on
+// running Spanish text too many words were changed that stood as they had been typed).
 bool repairable(KeyboardLanguage language) {
-  return language == KeyboardLanguage::english || language == KeyboardLanguage::russian ||
-         language == KeyboardLanguage::german || language == KeyboardLanguage::french;
+  return languageInfo(language).spellingRepair;
 }
 
 std::vector<std::u16string> canonicalCharacters(std::u16string_view text) {

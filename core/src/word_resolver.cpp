@@ -7,6 +7,7 @@
 
 #include "internal/key_tables.h"
 #include "kavrin/core/keyboard_word_edit.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 
 namespace kavrin {
@@ -14,14 +15,21 @@ namespace {
 
 using Presses = std::span<const PhysicalKeyPress>;
 
-const std::array<std::set<std::u16string>, 5>& acronymTables() {
-  static const std::array<std::set<std::u16string>, 5> tables = [] {
-    std::array<std::set<std::u16string>, 5> t;
-    t[static_cast<std::size_t>(KeyboardLanguage::english)] = {
-        u"W",    u"WW",    u"WWW", u"API", u"UI",  u"UX",  u"QA",  u"VS",   u"PDF", u"URL",
-        u"HTTP", u"HTTPS", u"SQL", u"RAM", u"CPU", u"GPU", u"USB", u"HTML", u"CSS"};
-    t[static_cast<std::size_t>(KeyboardLanguage::russian)] = {u"РФ",  u"СНГ", u"США", u"ЕС", u"ООН",
-                                                              u"ВУЗ", u"НДС", u"ИП",  u"ООО"};
+const std::array<std::set<std::u16string>, kKeyboardLanguageCount>& acronymTables() {
+  static const std::array<std::set<std::u16string>, kKeyboardLanguageCount> tables = [] {
+    std::array<std::set<std::u16string>, kKeyboardLanguageCount> t;
+    for (const LanguageInfo& row : languageTable()) {
+      std::string_view list = row.acronyms;
+      while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        if (!item.empty())
+          t[static_cast<std::size_t>(row.language)].insert(unicode::fromUtf8(item));
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+      }
+    }
     return t;
   }();
   return tables;
@@ -221,11 +229,16 @@ constexpr std::array<PunctuationKey, 12> kPunctuationKeys = {{{u'/', u'.'},
                                                               {u'(', u'('},
                                                               {u')', u')'}}};
 
+PunctuationKeys punctuationOf(KeyboardLanguage language) {
+  return languageInfo(language).punctuation;
+}
+
 std::optional<char16_t> sameKey(char16_t c, KeyboardLanguage from, KeyboardLanguage to) {
+  const PunctuationKeys f = punctuationOf(from), t = punctuationOf(to);
   for (const PunctuationKey& key : kPunctuationKeys) {
-    if (from == KeyboardLanguage::english && to == KeyboardLanguage::russian && key.english == c)
+    if (f == PunctuationKeys::us && t == PunctuationKeys::russian && key.english == c)
       return key.russian;
-    if (from == KeyboardLanguage::russian && to == KeyboardLanguage::english && key.russian == c)
+    if (f == PunctuationKeys::russian && t == PunctuationKeys::us && key.russian == c)
       return key.english;
   }
   return std::nullopt;
@@ -233,10 +246,11 @@ std::optional<char16_t> sameKey(char16_t c, KeyboardLanguage from, KeyboardLangu
 
 bool isTrailingMark(char16_t c, KeyboardLanguage current) {
   if (WordResolver::closingPunctuation().find(c) != std::u16string::npos) return true;
-  if (current != KeyboardLanguage::english && current != KeyboardLanguage::russian) return false;
-  const KeyboardLanguage other =
-      current == KeyboardLanguage::english ? KeyboardLanguage::russian : KeyboardLanguage::english;
-  return sameKey(c, current, other).has_value();
+  const PunctuationKeys own = punctuationOf(current);
+  if (own == PunctuationKeys::own) return false;
+  for (const PunctuationKey& key : kPunctuationKeys)
+    if ((own == PunctuationKeys::us ? key.english : key.russian) == c) return true;
+  return false;
 }
 
 // The trailing marks as the keys give them in `to`; none when one of them has no such
@@ -275,7 +289,10 @@ std::optional<std::u16string> mixedTail(std::u16string_view tail, KeyboardLangua
         for (const auto& [shifted, code] : LanguageDetector::shiftedEnglishKeys())
           if (code == press.keyCode) mark = shifted;
       }
-      if (mark == 0 || WordResolver::closingPunctuation().find(mark) == std::u16string::npos)
+      // A closing mark, or the quotation mark that may close a quotation ("цфн!Э" is
+      // "way!\"").
+      if (mark == 0 ||
+          (WordResolver::closingPunctuation().find(mark) == std::u16string::npos && mark != u'"'))
         return std::nullopt;
       out.push_back(mark);
       keyed = true;

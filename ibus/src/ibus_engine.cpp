@@ -140,6 +140,13 @@ class Glue final : public EngineContext {
     ibus_engine_commit_text(engine_, ibus_text_new_from_string(utf8.c_str()));
   }
 
+  bool deleteBeforeCaret(std::size_t characters) override {
+    if (characters == 0 || characters > G_MAXINT) return false;
+    const auto n = static_cast<gint>(characters);
+    ibus_engine_delete_surrounding_text(engine_, -n, static_cast<guint>(n));
+    return true;
+  }
+
   void showPreedit(const std::u16string& text) override {
     const std::string utf8 = utf::utf16ToUtf8(text);
     IBusText* preedit = ibus_text_new_from_string(utf8.c_str());

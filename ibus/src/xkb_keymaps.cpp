@@ -3,6 +3,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "kavrin/base/utf.h"
+#include "kavrin/core/language_table.h"
 
 namespace kavrin::ibus {
 
@@ -35,19 +36,7 @@ XkbLanguageKeymaps::~XkbLanguageKeymaps() {
 }
 
 std::string_view XkbLanguageKeymaps::layoutName(KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english:
-      return "us";
-    case KeyboardLanguage::russian:
-      return "ru";
-    case KeyboardLanguage::german:
-      return "de";
-    case KeyboardLanguage::spanish:
-      return "es";
-    case KeyboardLanguage::french:
-      return "fr";
-  }
-  return "us";
+  return languageInfo(language).xkbLayout;
 }
 
 XkbLanguageKeymaps::Keymap* XkbLanguageKeymaps::keymap(KeyboardLanguage language) {

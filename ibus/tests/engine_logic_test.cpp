@@ -27,6 +27,15 @@ class FakeContext final : public EngineContext {
   void commitText(const std::u16string& text) override { committed += utf16ToUtf8(text); }
   void showPreedit(const std::u16string& text) override { preedit = utf16ToUtf8(text); }
   void showLanguage(KeyboardLanguage language) override { shown.push_back(language); }
+  bool deleteBeforeCaret(std::size_t characters) override {
+    if (!deletes) return false;
+    std::u32string text = utf::utf8ToUtf32(committed);
+    text.resize(text.size() - std::min(characters, text.size()));
+    committed.clear();
+    for (char32_t c : text) utf::appendUtf8(committed, c);
+    return true;
+  }
+  bool deletes = true;
   std::string committed;
   std::string preedit;
   std::vector<KeyboardLanguage> shown;
@@ -340,6 +349,33 @@ TEST_F(EngineLogicTest, TheSentenceWeighsTheReadings) {
   EXPECT_EQ(engine().language(), ru);
 }
 
+TEST_F(EngineLogicTest, ShortWordsBeforeChangeOnlyWhereTheClientShowsThem) {
+  // Reported by the client: "b z " are deleted and written again as "и я " with the word.
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "и я привет ");
+
+  // No report of the text before the caret: the committed words stay.
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  type("b z ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
+
+  // A client that cannot delete: the same.
+  context_.committed.clear();
+  context_.deletes = false;
+  engine().focusIn(std::nullopt);
+  engine().selectLanguage(en);
+  engine().surroundingTextChanged(U"", 0, 0);
+  type("b z ");
+  engine().surroundingTextChanged(U"b z ", 4, 4);
+  type("ghbdtn ");
+  EXPECT_EQ(context_.committed, "b z привет ");
+}
+
 TEST_F(EngineLogicTest, GermanLayoutTypesItsOwnLetters) {
   languages_ = {en, KeyboardLanguage::german};
   engine(KeyboardLanguage::german);
@@ -387,6 +423,54 @@ TEST(XkbLanguageKeymaps, TypesEachLanguage) {
   // Keys without text, and control characters.
   EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_Tab, 15, 0)));
   EXPECT_FALSE(keymaps.text(en, keyEventFrom(IBUS_KEY_F1, 59, 0)));
+}
+
+}  // namespace
+}  // namespace kavrin::ibus
+
+namespace kavrin::ibus {
+namespace {
+
+// Ukrainian: the engine types with XKB's "ua" layout and decides with hunspell-uk.
+TEST_F(EngineLogicTest, UkrainianTypesItsLayoutAndIsCorrectedInto) {
+  const auto uk = KeyboardLanguage::ukrainian;
+  languages_ = {en, uk};
+  type("ghbdsn ");
+  EXPECT_EQ(context_.committed, "привіт ");
+  EXPECT_EQ(engine().language(), uk);
+  EXPECT_EQ(corrections_, (std::vector<bool>{true}));
+  type("cdsn");  // the engine types Ukrainian now
+  EXPECT_EQ(context_.preedit, "світ");
+  type(" hello ");  // the English word typed in the Ukrainian layout goes back
+  EXPECT_EQ(context_.committed, "привіт світ hello ");
+  EXPECT_EQ(engine().language(), en);
+  EXPECT_FALSE(press(IBUS_KEY_ISO_Next_Group, 42, IBUS_MOD1_MASK));
+  EXPECT_EQ(engine().language(), uk);
+}
+
+TEST_F(EngineLogicTest, RussianAndUkrainianEachGetTheirWords) {
+  languages_ = {en, ru, KeyboardLanguage::ukrainian};
+  type("ghbdtn ");
+  EXPECT_EQ(engine().language(), ru);
+  engine().selectLanguage(en);
+  type("ghbdsn ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+  type("ntrcn ");  // the same in both: it stays in the Ukrainian layout
+  EXPECT_EQ(context_.committed, "привет привіт текст ");
+  EXPECT_EQ(engine().language(), KeyboardLanguage::ukrainian);
+}
+
+TEST(XkbLanguageKeymaps, UkrainianLettersAreWhereXkbPutsThem) {
+  XkbLanguageKeymaps keymaps;
+  const auto uk = KeyboardLanguage::ukrainian;
+  EXPECT_EQ(XkbLanguageKeymaps::layoutName(uk), "ua");
+  ASSERT_TRUE(keymaps.available(uk));
+  const std::pair<unsigned, const char*> keys[] = {{31, "і"}, {27, "ї"}, {40, "є"}, {43, "ґ"},
+                                                   {41, "'"}, {16, "й"}, {52, "ю"}};
+  for (const auto& [scan, letter] : keys) {
+    SCOPED_TRACE(scan);
+    EXPECT_EQ(utf16ToUtf8(*keymaps.text(uk, keyEventFrom('x', scan, 0))), letter);
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void EventMonitor::refreshObservedField() {
   };
   auto front = platform_.workspace.frontmostApplication();
   if (!front) return stopIfObserving();
-  if (!mayAct(Trigger::fieldObservation, front->bundleIdentifier)) return stopIfObserving();
+  if (!mayAct(Trigger::fieldObservation, front->applicationId)) return stopIfObserving();
   AXElement field = focusedEditableField();
   if (!field) return stopIfObserving();
 

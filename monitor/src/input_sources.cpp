@@ -5,21 +5,13 @@
 #include <set>
 #include <utility>
 
+#include "kavrin/core/language_table.h"
 #include "kavrin/platform/identity.h"
 
 namespace kavrin {
 namespace {
 
 using platform::InputSource;
-
-// Prefix tests, not equality, so that regional tags (en-GB, es-419) classify too.
-constexpr std::array<std::pair<std::string_view, KeyboardLanguage>, 5> kPrefixes = {{
-    {"ru", KeyboardLanguage::russian},
-    {"en", KeyboardLanguage::english},
-    {"de", KeyboardLanguage::german},
-    {"es", KeyboardLanguage::spanish},
-    {"fr", KeyboardLanguage::french},
-}};
 
 std::string lowercasedASCII(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -38,8 +30,9 @@ std::optional<KeyboardLanguage> InputSources::language(const InputSource& source
   if (!languages) return std::nullopt;
   for (const auto& tag : *languages) {
     const std::string lowered = lowercasedASCII(tag.value_or(std::string()));
-    for (const auto& [prefix, language] : kPrefixes) {
-      if (lowered.starts_with(prefix)) return language;
+    // Prefix tests, not equality, so that regional tags (en-GB, es-419) classify too.
+    for (const LanguageInfo& row : languageTable()) {
+      if (lowered.starts_with(row.code)) return row.language;
     }
   }
   return std::nullopt;

@@ -508,6 +508,17 @@ std::optional<KeyboardLanguage> WordDecision::sentenceLanguage(std::u16string_vi
 std::optional<WordResolution> WordDecision::resolveInSentence(
     std::u16string_view word, KeyboardLanguage current, const LanguageSet& languages,
     const CustomWords& personal, std::optional<KeyboardLanguage> sentence) {
+  // The Russian layout's quotation mark is Shift+2, "@" on the US layout: a Russian word
+  // typed with the English layout opens its quotation with it ("@Ytn" is "\"Нет").
+  if (current == KeyboardLanguage::english && languages.contains(KeyboardLanguage::russian) &&
+      word.size() > 2 && word[0] == u'@' && word[1] != u'@') {
+    auto quoted = resolveInSentence(word.substr(1), current, languages, personal, sentence);
+    if (quoted && quoted->corrected && quoted->language == KeyboardLanguage::russian) {
+      quoted->text.insert(0, u"\"");
+      quoted->original = std::u16string(word);
+      return quoted;
+    }
+  }
   const LanguageDetector keys;
   std::size_t lead = 0;
   const std::u16string_view core = withoutMarks(word, &lead);
@@ -519,6 +530,28 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
   };
   auto resolution = WordResolver::resolve(word, current, languages, personal,
                                           validator(languages, current, sentence));
+  // A built-in word of the layout's language outranks any dictionary word read from the
+  // same keys: inside a sentence of another language, the word of that language the keys
+  // read is weighed as the user's own ("here" in a Russian sentence is "руку").
+  if (!(resolution && resolution->corrected) && sentence && *sentence != current &&
+      languages.contains(*sentence) && core.size() > kAbbreviation &&
+      letterCount(core) == core.size() && !isShortCapitals(core) && !personalWord(core, current) &&
+      LanguageDetector::words(current).contains(unicode::toLower(core))) {
+    if (auto presses = keys.physicalPresses(core, current)) {
+      std::vector<std::uint16_t> codes;
+      for (const PhysicalKeyPress& p : *presses) codes.push_back(p.keyCode);
+      if (auto reading = keys.word(codes, *sentence); reading &&
+                                                      letterCount(*reading) == reading->size() &&
+                                                      isWordOf(*reading, *sentence, personal)) {
+        CustomWords weighed = personal;
+        weighed[*sentence].insert(*reading);
+        if (auto r = WordResolver::resolve(word, current, languages, weighed,
+                                           validator(languages, current, sentence));
+            r && r->corrected && r->language == *sentence)
+          resolution = std::move(r);
+      }
+    }
+  }
   const bool whole = resolution && resolution->corrected;
   // One letter, in a sentence of another language: its word of one letter ("z" is "я").
   if (!whole && sentence && *sentence != current && languages.contains(*sentence) &&

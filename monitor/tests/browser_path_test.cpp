@@ -26,7 +26,7 @@ class BrowserPath : public MonitorFixture {
     return out;
   }
 
-  sim::App& browser = desktop->addApplication("com.google.Chrome", "Chrome");
+  sim::App& browser = desktop->addApplication("google-chrome", "Chrome");
 };
 
 TEST_F(BrowserPath, CorrectsAfterTheSpaceIsDelivered) {

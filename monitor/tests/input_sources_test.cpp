@@ -83,8 +83,10 @@ TEST(InputSourcesLanguage, FirstMatchingTagDecides) {
       {Tags{"de-CH"}, KeyboardLanguage::german},
       {Tags{"fr-CA"}, KeyboardLanguage::french},
       {Tags{"es-419"}, KeyboardLanguage::spanish},
-      {Tags{"uk"}, std::nullopt},
-      {Tags{"uk", "ru"}, KeyboardLanguage::russian},
+      {Tags{"uk"}, KeyboardLanguage::ukrainian},
+      {Tags{"uk", "ru"}, KeyboardLanguage::ukrainian},
+      {Tags{"pl"}, std::nullopt},
+      {Tags{"pl", "ru"}, KeyboardLanguage::russian},
       {Tags{std::nullopt, "de"}, KeyboardLanguage::german},  // a non-text tag is skipped
       {Tags{}, std::nullopt},
       {std::nullopt, std::nullopt},
@@ -134,13 +136,14 @@ TEST(InputSourcesDiagnostic, ListsEnabledLayoutsInOrder) {
   service.current = service.add("com.apple.keylayout.US", Tags{"en"});
   service.add("com.apple.keylayout.Russian", Tags{"ru"});
   service.add("com.apple.keylayout.Ukrainian", Tags{"uk"});
+  service.add("com.apple.keylayout.Polish", Tags{"pl"});
   service.add("com.apple.CharacterPalette", Tags{"en"},
               std::string(platform::kTISTypeCharacterPalette));
   InputSources sources(service);
   EXPECT_EQ(sources.diagnostic(),
             "current=en; kavrinInstalled=false; kavrinSelected=false; available="
             "com.apple.keylayout.US:en, com.apple.keylayout.Russian:ru, "
-            "com.apple.keylayout.Ukrainian:other");
+            "com.apple.keylayout.Ukrainian:uk, com.apple.keylayout.Polish:other");
 }
 
 TEST(InputSourcesDiagnostic, OwnInputMethodInstalledButDisabledAndSelected) {

@@ -128,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MonitorFixture& t) { t.excluded.insert("com.example.editor"); }, false},
         AltSpaceCase{
             "OwnApplication", flags::alt, true,
-            [](MonitorFixture& t) { t.desktop->setOwnBundleIdentifier("com.example.editor"); },
-            false},
+            [](MonitorFixture& t) { t.desktop->setOwnApplicationId("com.example.editor"); }, false},
         AltSpaceCase{"SecureInput", flags::alt, true,
                      [](MonitorFixture& t) { t.desktop->setSecureInput(true); }, false}),
     [](const auto& info) { return std::string(info.param.name); });

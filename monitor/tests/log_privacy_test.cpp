@@ -16,7 +16,7 @@ TEST_F(LogPrivacy, NoTypedTextInTheLog) {
   spell.words["en"] = {u"hello"};
   spell.corrections["en"][u"helllo"] = u"hello";
   ASSERT_TRUE(monitor->start());
-  sim::App& chrome = desktop->addApplication("com.google.Chrome", "Chrome");
+  sim::App& chrome = desktop->addApplication("google-chrome", "Chrome");
 
   const std::vector<std::string> words = {"ghbdtn", "helllo", "hello", "vbh", "secretword"};
   std::vector<std::string> seen = {"привет", "мир", "hello", "рудддщ"};

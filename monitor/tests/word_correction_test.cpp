@@ -171,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                                  "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{"OwnApplication",
                                            [](MonitorFixture& t, sim::Element&) {
-                                             t.desktop->setOwnBundleIdentifier(
-                                                 "com.example.editor");
+                                             t.desktop->setOwnApplicationId("com.example.editor");
                                            },
                                            "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{
@@ -225,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
 
 TEST_F(WordCorrection, UnsupportedLayoutPassesWithoutALog) {
   focusedField(u"ghbdtn");
-  desktop->addKeyboardLayout("com.apple.keylayout.Ukrainian", {"uk"});
-  desktop->setCurrentInputSource("com.apple.keylayout.Ukrainian");
+  desktop->addKeyboardLayout("com.apple.keylayout.Polish", {"pl"});
+  desktop->setCurrentInputSource("com.apple.keylayout.Polish");
   desktop->typeKey(keys::space);
   EXPECT_EQ(messages(), std::vector<std::string>{"Keyboard boundary received"});
 }

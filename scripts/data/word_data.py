@@ -24,6 +24,7 @@ ALPHABETS = {
     "de": "abcdefghijklmnopqrstuvwxyzäöüß",
     "es": "abcdefghijklmnopqrstuvwxyzñáéíóúü",
     "fr": "abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ",
+    "uk": "абвгґдеєжзиіїйклмнопрстуфхцчшщьюя",
 }
 
 # ---------------------------------------------------------------- manual pages

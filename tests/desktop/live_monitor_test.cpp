@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+#include "support/live_monitor_fixture.h"
 
 namespace kavrin::desktop_test {
 namespace {
@@ -20,59 +22,28 @@ namespace {
 using namespace std::chrono_literals;
 using linux_desktop::LinuxDesktop;
 
-class LiveMonitor : public ::testing::TestWithParam<Toolkit> {
+class LiveMonitor : public LiveMonitorFixture {
  protected:
   void SetUp() override {
-    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
-    std::string error;
-    desktop = LinuxDesktop::open(&error);
-    ASSERT_TRUE(desktop) << error;
-    monitor = std::make_unique<EventMonitor>(desktop->platform(spell));
-    monitor->didCorrect = [this] { ++corrections; };
-    monitor->showSearch = [this] { ++searches; };
+    LiveMonitorFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(monitor->start());
     app = std::make_unique<FieldApp>(GetParam());
     ASSERT_TRUE(app->ready());
     keyboard.lockGroup(0);
   }
 
-  void TearDown() override {
-    if (monitor) monitor->stop();
-  }
-
   // Focuses `field` and waits until the backend has seen the focus move there.
-  void focus(const std::string& field = "entry") {
-    app->focus(field);
-    ASSERT_TRUE(pumpUntil([&] {
-      auto focused = desktop->accessibility().focusedElement();
-      return focused && desktop->accessibility().focusedProcess() == app->pid();
-    }));
-    pumpFor(20ms);
-  }
+  void focus(const std::string& field = "entry") { ASSERT_TRUE(session.focus(*app, field)); }
 
   // Waits until the field shows `expected` (and the monitor has had its turn).
   ::testing::AssertionResult fieldBecomes(const std::string& expected,
                                           const std::string& field = "entry",
                                           std::chrono::milliseconds timeout = 3000ms) {
-    std::string seen;
-    bool ok = pumpUntil(
-        [&] {
-          seen = app->text(field);
-          return seen == expected;
-        },
-        timeout);
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
+    return LiveMonitorFixture::fieldBecomes(*app, expected, field, timeout);
   }
 
-  linux_desktop::HunspellSpellChecker spell;
-  std::unique_ptr<LinuxDesktop> desktop;
-  std::unique_ptr<EventMonitor> monitor;
   std::unique_ptr<FieldApp> app;
-  Keyboard keyboard;
-  int corrections = 0;
-  int searches = 0;
 };
 
 TEST_P(LiveMonitor, WrongLayoutWordIsCorrectedAndTheLayoutSwitched) {
@@ -155,6 +126,8 @@ TEST_P(LiveWords, WordsAreCorrectedAtEachBoundary) {
     pumpFor(30ms);
     EXPECT_EQ(keyboard.group(), c.groupAfter);
   }
+  // Every read stayed inside the text: Qt warns for each position asked past its end.
+  if (app->toolkit() == Toolkit::qt) EXPECT_EQ(app->warnings(), 0);
 }
 
 // The layout changes only together with an edit of the word that was verified in the
@@ -226,8 +199,8 @@ TEST_P(LiveMonitor, ExcludedApplicationIsNeverTouched) {
   auto front = desktop->workspace().frontmostApplication();
   focus();
   front = desktop->workspace().frontmostApplication();
-  ASSERT_TRUE(front && front->bundleIdentifier);
-  std::string excluded = *front->bundleIdentifier;
+  ASSERT_TRUE(front && front->applicationId);
+  std::string excluded = *front->applicationId;
   monitor->shouldIgnoreApplication = [excluded](const std::optional<std::string>& id) {
     return id && *id == excluded;
   };
@@ -352,6 +325,39 @@ TEST_P(LiveMonitor, ASpaceSeenOnlyAsAValueChangeStillEndsTheWord) {
   ASSERT_TRUE(fieldBecomes("привет "));
   EXPECT_EQ(corrections, 1);
   EXPECT_EQ(keyboard.group(), 1);
+}
+
+// Ukrainian beside English: the layouts us,ua and the languages en,uk. The keys of
+// "привіт" typed with the US layout become the word, and the Ukrainian layout is selected.
+TEST_P(LiveMonitor, UkrainianWordIsCorrectedAndItsLayoutSelected) {
+  ASSERT_EQ(std::system("setxkbmap -layout us,ua"), 0);
+  auto& sources = desktop->inputSources();
+  ASSERT_TRUE(pumpUntil([&] {
+    auto list = sources.createInputSourceList(false);
+    if (!list || list->size() != 2) return false;
+    auto languages = sources.inputSourceLanguages((*list)[1]);
+    return languages && !languages->empty() && languages->front() == "uk";
+  }));
+  monitor->enabledLanguages = [] {
+    return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::ukrainian};
+  };
+  // As the application does when the languages change: the dictionary loads before use.
+  spell.prepare({"uk_UA"});
+  spell.waitForPreload();
+  keyboard.lockGroup(0);
+  focus();
+  keyboard.type("ghbdsn");
+  keyboard.space();
+  EXPECT_TRUE(fieldBecomes("привіт "));
+  EXPECT_EQ(corrections, 1);
+  EXPECT_EQ(keyboard.group(), 1) << "the Ukrainian layout is selected";
+  // The same keys now type Ukrainian, and a Ukrainian word is left as it is.
+  keyboard.type("cdsn");
+  keyboard.space();
+  EXPECT_TRUE(fieldBecomes("привіт світ "));
+  pumpFor(50ms);
+  EXPECT_EQ(corrections, 1);
+  ASSERT_EQ(std::system("setxkbmap -layout us,ru"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkits, LiveWords, ::testing::Values(Toolkit::gtk, Toolkit::qt),

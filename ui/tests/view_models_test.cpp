@@ -315,11 +315,11 @@ TEST(PersonalWords, EditorsFollowTheSelectionAndWriteTheStore) {
   s.setLanguage(KeyboardLanguage::french, true);
   EXPECT_EQ(words.shownCodes(), (QStringList{"ru", "en", "de", "es", "fr"}));
   words.setText(2, QStringLiteral("Produktname\nFirmenname"));
-  EXPECT_EQ(s.customGermanText(), QStringLiteral("Produktname\nFirmenname"));
+  EXPECT_EQ(s.customText(KeyboardLanguage::german), QStringLiteral("Produktname\nFirmenname"));
   EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountRole).toInt(), 2);
   EXPECT_EQ(words.data(words.index(2), PersonalWordsModel::CountTextRole).toString(),
             QStringLiteral("2 слова"));
-  s.setCustomRussianText(QStringLiteral("каврин"));
+  s.setCustomText(KeyboardLanguage::russian, QStringLiteral("каврин"));
   EXPECT_EQ(words.data(words.index(0), PersonalWordsModel::TextRole).toString(),
             QStringLiteral("каврин"));
   EXPECT_EQ(words.data(words.index(1), PersonalWordsModel::TitleRole).toString(),

@@ -185,12 +185,12 @@ TEST(ViewInteraction, TypingPersonalWordsAndAnIdentifier) {
   ASSERT_NE(editor, nullptr);
   editor->forceActiveFocus();
   typeText(view.window(), QStringLiteral("каврин"));
-  EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
+  EXPECT_EQ(f.settings().customText(KeyboardLanguage::russian), QStringLiteral("каврин"));
   EXPECT_EQ(f.settings().customWords(KeyboardLanguage::russian).size(), 1u);
   EXPECT_TRUE(fileText(f.store->settingsFile()).contains("каврин"));
   QTest::keyClick(view.window(), Qt::Key_Tab);  // moves on, inserts nothing
   EXPECT_FALSE(editor->hasActiveFocus());
-  EXPECT_EQ(f.settings().customRussianText(), QStringLiteral("каврин"));
+  EXPECT_EQ(f.settings().customText(KeyboardLanguage::russian), QStringLiteral("каврин"));
 
   scrollTo(view, view.item("advancedToggle"));
   click(view.item("advancedToggle"));

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   store.makeReady();
   auto& s = store.settings();
   for (int i = 0; i < 14; ++i) s.recordCorrection();
-  s.setCustomRussianText(QStringLiteral("маркетплейс\nКаврин"));
-  s.setCustomEnglishText(QStringLiteral("Kubernetes"));
+  s.setCustomText(kavrin::KeyboardLanguage::russian, QStringLiteral("маркетплейс\nКаврин"));
+  s.setCustomText(kavrin::KeyboardLanguage::english, QStringLiteral("Kubernetes"));
   s.addExcludedApp(QStringLiteral("org.gnome.Terminal"));
 
   ViewAction action;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <array>
+#include <vector>
 
 namespace kavrin::ui {
 
@@ -9,10 +10,11 @@ namespace {
 
 struct Editor {
   KeyboardLanguage language;
-  const char* title;
+  const char* title;  // null: the language's own name
 };
 
-constexpr std::array<Editor, 5> kEditors = {{
+// The editors' titles with an example word in the language.
+constexpr std::array<Editor, 6> kTitles = {{
     {KeyboardLanguage::russian,
      QT_TRANSLATE_NOOP("DashboardView", "Русские · например: маркетплейс")},
     {KeyboardLanguage::english,
@@ -21,7 +23,29 @@ constexpr std::array<Editor, 5> kEditors = {{
      QT_TRANSLATE_NOOP("DashboardView", "Deutsch · Beispiel: Produktname")},
     {KeyboardLanguage::spanish, QT_TRANSLATE_NOOP("DashboardView", "Español · ejemplo: producto")},
     {KeyboardLanguage::french, QT_TRANSLATE_NOOP("DashboardView", "Français · exemple : produit")},
+    {KeyboardLanguage::ukrainian,
+     QT_TRANSLATE_NOOP("DashboardView", "Українська · наприклад: застосунок")},
 }};
+
+// Russian and English first, then every other language of the table in its order.
+const std::vector<Editor>& editors() {
+  static const std::vector<Editor> list = [] {
+    std::vector<Editor> out;
+    auto add = [&out](KeyboardLanguage language) {
+      const char* title = nullptr;
+      for (const Editor& t : kTitles)
+        if (t.language == language) title = t.title;
+      out.push_back({language, title});
+    };
+    add(KeyboardLanguage::russian);
+    add(KeyboardLanguage::english);
+    for (KeyboardLanguage language : kAllKeyboardLanguages)
+      if (language != KeyboardLanguage::russian && language != KeyboardLanguage::english)
+        add(language);
+    return out;
+  }();
+  return list;
+}
 
 }  // namespace
 
@@ -33,7 +57,7 @@ PersonalWordsModel::PersonalWordsModel(QObject* parent) : QAbstractListModel(par
 }
 
 KeyboardLanguage PersonalWordsModel::language(int row) {
-  return kEditors.at(static_cast<size_t>(row)).language;
+  return editors().at(static_cast<size_t>(row)).language;
 }
 
 bool PersonalWordsModel::shown(const LanguageSet& selected, KeyboardLanguage language) {
@@ -42,20 +66,23 @@ bool PersonalWordsModel::shown(const LanguageSet& selected, KeyboardLanguage lan
 }
 
 int PersonalWordsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kEditors.size());
+  return parent.isValid() ? 0 : static_cast<int>(editors().size());
 }
 
 QVariant PersonalWordsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const Editor& editor = kEditors[static_cast<size_t>(index.row())];
+  const Editor& editor = editors()[static_cast<size_t>(index.row())];
   const AppSettings* s = settings();
   switch (role) {
     case CodeRole: {
       std::string_view code = rawValue(editor.language);
       return QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
     }
-    case TitleRole:
-      return QCoreApplication::translate("DashboardView", editor.title);
+    case TitleRole: {
+      if (editor.title) return QCoreApplication::translate("DashboardView", editor.title);
+      std::string_view name = nativeName(editor.language);
+      return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
     case TextRole:
       return s ? s->customText(editor.language) : QString();
     case CountRole:

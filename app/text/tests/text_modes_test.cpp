@@ -178,6 +178,10 @@ TEST(FixLayout, TheSentenceDecides) {
       {"Z levf.? yfv", "Я думаю, нам"},
       {"rnj-yb,elm", "кто-нибудь"},
       {"Bp-pf ghj,jr", "Из-за пробок"},
+      // Quotation marks and apostrophes typed with the other layout's keys.
+      {"Jy crfpfk^ @Ytn!@", "Он сказал: \"Нет!\""},
+      {"Ыру ыфшвЖ ЭТщ цфн!Э", "She said: \"No way!\""},
+      {"Вщтэе цщккнб Шэь рукую", "Don't worry, I'm here."},
       // Typed before the layout was switched: the short word joins the sentence after it.
       {"Ш think so", "I think so"},
       // A line is decided on its own.

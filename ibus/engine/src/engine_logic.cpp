@@ -152,6 +152,26 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     std::u16string replacement = decision_.replacement(decided, protectedWords);
     text = replacement + tail;
     if (replacement != word) settings_.didCorrect(decided.corrected);
+    // The short words before it change with it, as in the monitor, but only where the
+    // client has reported the text before the caret and nothing was committed since: the
+    // engine then knows exactly what it deletes.
+    if (surroundingText_ && committedSinceReport_.empty() &&
+        surroundingCursor_ == surroundingAnchor_) {
+      bool whole = false;
+      const std::u16string shown = textBefore(&whole);
+      if (auto earlier = decision_.earlierWords(shown, whole, before, decided,
+                                                settings_.enabledLanguages(), personal)) {
+        const std::size_t characters = utf::utf16ToUtf32(earlier->original).size();
+        if (context_.deleteBeforeCaret(characters)) {
+          text = earlier->replacement + text;
+          if (replacement == word) settings_.didCorrect(false);
+          if (ownCommitted_.ends_with(earlier->original)) {
+            ownCommitted_.resize(ownCommitted_.size() - earlier->original.size());
+            ownCommitted_ += earlier->replacement;
+          }
+        }
+      }
+    }
   }
   clearWord();
   if (space) text += u' ';

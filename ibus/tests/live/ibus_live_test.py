@@ -176,6 +176,24 @@ class EngineLive(unittest.TestCase):
     def test_qt_word_is_corrected_and_the_language_becomes_russian(self):
         self.check_correction("qt")
 
+    def check_words_before(self, toolkit):
+        fields = self.fields(toolkit)
+        fields.focus("entry")
+        time.sleep(0.3)
+        keys(*word("b z "))
+        fields.wait_text("entry", "b z ")
+        # The client reports the text before the caret; then the word that is corrected
+        # takes the two short words before it along ("b z" is "и я").
+        time.sleep(0.3)
+        keys(*word("ghbdtn "))
+        fields.wait_text("entry", "и я привет ")
+
+    def test_gtk_short_words_before_a_corrected_word_change_with_it(self):
+        self.check_words_before("gtk")
+
+    def test_qt_short_words_before_a_corrected_word_change_with_it(self):
+        self.check_words_before("qt")
+
     def test_gtk_password_field_is_left_alone(self):
         fields = self.fields("gtk")
         fields.focus("password")

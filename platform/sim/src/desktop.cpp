@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
 #include "kavrin/platform/key_positions.h"
 
@@ -134,9 +135,9 @@ void App::focus(Element& element) {
 
 std::unique_ptr<Desktop> Desktop::standard() {
   auto d = std::make_unique<Desktop>();
-  d->addKeyboardLayout("com.apple.keylayout.US", {"en"});
-  d->addKeyboardLayout("com.apple.keylayout.Russian", {"ru"});
-  d->setCurrentInputSource("com.apple.keylayout.US");
+  d->addKeyboardLayout("xkb:us", {"en"});
+  d->addKeyboardLayout("xkb:ru", {"ru"});
+  d->setCurrentInputSource("xkb:us");
   return d;
 }
 
@@ -162,11 +163,11 @@ void Desktop::removeElement(Element& element) {
   }
 }
 
-App& Desktop::addApplication(std::optional<std::string> bundleIdentifier, std::string name) {
+App& Desktop::addApplication(std::optional<std::string> applicationId, std::string name) {
   auto app = std::make_unique<App>();
   app->desktop_ = this;
   app->pid_ = nextPid_++;
-  app->bundleId_ = std::move(bundleIdentifier);
+  app->applicationId_ = std::move(applicationId);
   app->name_ = std::move(name);
   Element& e = newElement(app.get());
   e.isApplication_ = true;
@@ -342,16 +343,10 @@ KeyboardLanguage Desktop::typingLanguage() const {
   if (!s) return KeyboardLanguage::english;
   if (s->typesAs) return *s->typesAs;
   if (s->languages) {
-    static constexpr std::pair<std::u16string_view, KeyboardLanguage> prefixes[] = {
-        {u"ru", KeyboardLanguage::russian},
-        {u"en", KeyboardLanguage::english},
-        {u"de", KeyboardLanguage::german},
-        {u"es", KeyboardLanguage::spanish},
-        {u"fr", KeyboardLanguage::french}};
     for (const auto& tag : *s->languages) {
       const std::u16string lower = unicode::toLower(unicode::fromUtf8(tag.value_or("")));
-      for (const auto& [prefix, language] : prefixes) {
-        if (lower.starts_with(prefix)) return language;
+      for (const LanguageInfo& row : languageTable()) {
+        if (lower.starts_with(unicode::fromUtf8(row.code))) return row.language;
       }
     }
   }

@@ -271,6 +271,12 @@ void FieldApp::place(const std::string& field, long offset) {
   command("place " + field + " " + std::to_string(offset));
 }
 
+int FieldApp::warnings() {
+  std::string reply = command("warnings");
+  if (reply.rfind("warnings ", 0) != 0) return -1;
+  return std::atoi(reply.c_str() + 9);
+}
+
 void FieldApp::hang(double seconds) {
   // Not waited for: the reply comes when the hang is over and is read then.
   std::string line = "hang " + std::to_string(seconds) + "\n";

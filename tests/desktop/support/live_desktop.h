@@ -55,6 +55,8 @@ class FieldApp {
   void place(const std::string& field, long offset);
   // Makes the application hang (busy, answering nothing) for a while, from now.
   void hang(double seconds);
+  // Qt only: how many warnings of its own the application printed so far (-1 unknown).
+  int warnings();
   void stop();    // SIGSTOP
   void resume();  // SIGCONT
   // Ends the application the way a user closes it (its own quit), or kills it with

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,16 +45,10 @@ class AppSettings : public QObject {
   Q_PROPERTY(
       bool searchEnabled READ searchEnabled WRITE setSearchEnabled NOTIFY searchEnabledChanged)
   Q_PROPERTY(QString soundName READ soundName WRITE setSoundName NOTIFY soundNameChanged)
-  Q_PROPERTY(QString customEnglishText READ customEnglishText WRITE setCustomEnglishText NOTIFY
-                 customEnglishTextChanged)
-  Q_PROPERTY(QString customRussianText READ customRussianText WRITE setCustomRussianText NOTIFY
-                 customRussianTextChanged)
-  Q_PROPERTY(QString customGermanText READ customGermanText WRITE setCustomGermanText NOTIFY
-                 customGermanTextChanged)
-  Q_PROPERTY(QString customSpanishText READ customSpanishText WRITE setCustomSpanishText NOTIFY
-                 customSpanishTextChanged)
-  Q_PROPERTY(QString customFrenchText READ customFrenchText WRITE setCustomFrenchText NOTIFY
-                 customFrenchTextChanged)
+  // The personal-word texts, keyed by language code ("en", "ru", ...), every language of
+  // the language table. Writing a map changes the languages it names.
+  Q_PROPERTY(
+      QVariantMap customTexts READ customTexts WRITE setCustomTexts NOTIFY customTextsChanged)
   Q_PROPERTY(QStringList excludedAppIDs READ excludedAppIDs WRITE setExcludedAppIDs NOTIFY
                  excludedAppIDsChanged)
   Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete NOTIFY
@@ -154,22 +149,22 @@ class AppSettings : public QObject {
   bool learnFromUndo() const { return learnFromUndo_; }
   void setLearnFromUndo(bool value);
 
-  QString customEnglishText() const { return customTexts_[0]; }
-  QString customRussianText() const { return customTexts_[1]; }
-  QString customGermanText() const { return customTexts_[2]; }
-  QString customSpanishText() const { return customTexts_[3]; }
-  QString customFrenchText() const { return customTexts_[4]; }
-  void setCustomEnglishText(const QString& text) { setCustomText(KeyboardLanguage::english, text); }
-  void setCustomRussianText(const QString& text) { setCustomText(KeyboardLanguage::russian, text); }
-  void setCustomGermanText(const QString& text) { setCustomText(KeyboardLanguage::german, text); }
-  void setCustomSpanishText(const QString& text) { setCustomText(KeyboardLanguage::spanish, text); }
-  void setCustomFrenchText(const QString& text) { setCustomText(KeyboardLanguage::french, text); }
+  // One language's personal-word text, as typed; stored under "custom<Name>Text" with the
+  // language's English name ("customEnglishText", "customUkrainianText").
   QString customText(KeyboardLanguage language) const;
   void setCustomText(KeyboardLanguage language, const QString& text);
+  // The same by code; an unknown code reads as empty and writes nothing.
+  Q_INVOKABLE QString customTextFor(const QString& code) const;
+  Q_INVOKABLE void setCustomTextFor(const QString& code, const QString& text);
+  QVariantMap customTexts() const;
+  // Unknown codes are ignored; languages the map does not name keep their text.
+  void setCustomTexts(const QVariantMap& texts);
+  // The key of a language's text in the settings file.
+  static std::string customTextKey(KeyboardLanguage language);
 
   // The parsed personal words of one language.
   const std::set<std::u16string>& customWords(KeyboardLanguage language) const;
-  // All five languages, empty sets included.
+  // Every language, empty sets included.
   CustomWords customWordsByLanguage() const;
   // Appends one word to the language's personal words; false when it is one already or
   // is no personal word of that language (see CustomVocabulary).
@@ -255,11 +250,8 @@ class AppSettings : public QObject {
   void soundEnabledChanged();
   void searchEnabledChanged();
   void soundNameChanged();
-  void customEnglishTextChanged();
-  void customRussianTextChanged();
-  void customGermanTextChanged();
-  void customSpanishTextChanged();
-  void customFrenchTextChanged();
+  // One signal for every language's text: `customTexts` changed.
+  void customTextsChanged();
   void excludedAppIDsChanged();
   void onboardingCompleteChanged();
   void accessibilityGrantedChanged();
@@ -314,7 +306,7 @@ class AppSettings : public QObject {
 
   Services services_;
   std::shared_ptr<platform::PreferencesDomain> defaults_;
-  std::set<std::u16string> customWords_[5];
+  std::set<std::u16string> customWords_[kKeyboardLanguageCount];
 
   LanguageSet selectedLanguages_;
   bool enabled_ = false;
@@ -322,7 +314,7 @@ class AppSettings : public QObject {
   bool soundEnabled_ = false;
   bool searchEnabled_ = true;
   QString soundName_;
-  QString customTexts_[5];
+  QString customTexts_[kKeyboardLanguageCount];
   QStringList excludedAppIDs_;
   bool onboardingComplete_ = false;
   bool accessibilityGranted_ = false;

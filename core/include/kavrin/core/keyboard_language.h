@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,14 +10,20 @@
 
 namespace kavrin {
 
-// The five languages the engine knows, in declaration order (also the order of allCases).
-enum class KeyboardLanguage : std::uint8_t { english, russian, german, spanish, french };
+// The languages the engine knows, in the order of their rows in the language table
+// (language_table.h), which says everything else about each of them.
+enum class KeyboardLanguage : std::uint8_t { english, russian, german, spanish, french, ukrainian };
 
-inline constexpr std::array<KeyboardLanguage, 5> kAllKeyboardLanguages = {
-    KeyboardLanguage::english, KeyboardLanguage::russian, KeyboardLanguage::german,
-    KeyboardLanguage::spanish, KeyboardLanguage::french};
+inline constexpr std::size_t kKeyboardLanguageCount = 6;
 
-// Raw value and id: "en", "ru", "de", "es", "fr".
+// Every language, in declaration order.
+inline constexpr std::array<KeyboardLanguage, kKeyboardLanguageCount> kAllKeyboardLanguages = [] {
+  std::array<KeyboardLanguage, kKeyboardLanguageCount> all{};
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<KeyboardLanguage>(i);
+  return all;
+}();
+
+// Raw value and id: "en", "ru", "de", "es", "fr", "uk".
 std::string_view rawValue(KeyboardLanguage language);
 inline std::string_view id(KeyboardLanguage language) {
   return rawValue(language);
@@ -25,7 +32,7 @@ inline std::string_view id(KeyboardLanguage language) {
 std::string_view shortName(KeyboardLanguage language);
 // The language's own name, UTF-8: "English", "Русский", ...
 std::string_view nativeName(KeyboardLanguage language);
-// Exactly the five two-letter codes, case-sensitive; anything else is no language.
+// Exactly the table's two-letter codes, case-sensitive; anything else is no language.
 std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::string_view raw);
 std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::u16string_view raw);
 

@@ -15,8 +15,8 @@ struct xkb_state;
 namespace kavrin::ibus {
 
 // The keyboard layouts the engine types with, one XKB keymap per language compiled by
-// libxkbcommon from the system's XKB data (us, ru, de, es, fr), whatever layout the
-// desktop itself has. Keymaps are compiled on first use.
+// libxkbcommon from the system's XKB data (the language table's layouts: us, ru, ...), whatever
+// layout the desktop itself has. Keymaps are compiled on first use.
 class XkbLanguageKeymaps final : public LayoutKeymaps {
  public:
   XkbLanguageKeymaps();
@@ -38,8 +38,8 @@ class XkbLanguageKeymaps final : public LayoutKeymaps {
   Keymap* keymap(KeyboardLanguage language);
 
   xkb_context* context_ = nullptr;
-  std::array<std::unique_ptr<Keymap>, 5> keymaps_;
-  std::array<bool, 5> tried_{};
+  std::array<std::unique_ptr<Keymap>, kKeyboardLanguageCount> keymaps_;
+  std::array<bool, kKeyboardLanguageCount> tried_{};
 };
 
 }  // namespace kavrin::ibus

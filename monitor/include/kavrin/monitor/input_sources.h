@@ -19,7 +19,7 @@ class InputSources {
   static std::string ownInputMethodIdentifier();
 
   // The language an input source types: the first of its language tags that starts with
-  // "ru", "en", "de", "es" or "fr" (tested in that order, case-insensitively).
+  // a code of the language table ("ru", "en", ..., case-insensitively).
   std::optional<KeyboardLanguage> language(const platform::InputSource& source) const;
   // The installed (enabled or not) source with exactly this identifier.
   platform::InputSource source(const std::string& withID) const;

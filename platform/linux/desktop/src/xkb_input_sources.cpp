@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "kavrin/core/language_table.h"
 #include "kavrin/linux/layout_switchers.h"
 
 namespace kavrin::linux_desktop {
@@ -47,11 +48,7 @@ std::vector<std::string_view> splitCommas(std::string_view text) {
 }  // namespace
 
 std::vector<std::string> languagesOfLayout(std::string_view layout) {
-  if (layout == "us" || layout == "gb") return {"en"};
-  if (layout == "ru") return {"ru"};
-  if (layout == "de") return {"de"};
-  if (layout == "es" || layout == "latam") return {"es"};
-  if (layout == "fr") return {"fr"};
+  if (const LanguageInfo* row = languageInfoForXkbLayout(layout)) return {std::string(row->code)};
   return {};
 }
 

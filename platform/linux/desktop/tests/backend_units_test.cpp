@@ -16,9 +16,10 @@ TEST(XkbLayouts, LayoutNamesGiveLanguages) {
     const char* layout;
     std::vector<std::string> languages;
   };
-  for (const Case& c : {Case{"us", {"en"}}, Case{"gb", {"en"}}, Case{"ru", {"ru"}},
-                        Case{"de", {"de"}}, Case{"es", {"es"}}, Case{"latam", {"es"}},
-                        Case{"fr", {"fr"}}, Case{"ua", {}}, Case{"ch", {}}, Case{"", {}}}) {
+  for (const Case& c :
+       {Case{"us", {"en"}}, Case{"gb", {"en"}}, Case{"ru", {"ru"}}, Case{"de", {"de"}},
+        Case{"es", {"es"}}, Case{"latam", {"es"}}, Case{"fr", {"fr"}}, Case{"ua", {"uk"}},
+        Case{"pl", {}}, Case{"ch", {}}, Case{"", {}}}) {
     EXPECT_EQ(languagesOfLayout(c.layout), c.languages) << c.layout;
   }
 }

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "kavrin/base/utf.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/linux/single_edit_corrector.h"
 #include "kavrin/linux/trigram_index.h"
 #include "kavrin/linux/word_frequency.h"
@@ -445,7 +446,7 @@ void HunspellSpellChecker::preload(std::vector<std::string> languages) {
     for (const auto& d : wanted) d->buildIndexNow();
     // The word decision reads every language's table (words quoted from another language's
     // writing): they are parsed here too, off the typing path.
-    for (std::string_view code : {"en", "ru", "de", "es", "fr"}) WordFrequency::forLanguage(code);
+    for (const LanguageInfo& row : languageTable()) WordFrequency::forLanguage(row.wordData);
   });
 }
 

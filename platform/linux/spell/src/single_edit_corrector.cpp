@@ -9,6 +9,8 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "kavrin/core/language_table.h"
+
 namespace kavrin::linux_desktop {
 
 namespace {
@@ -259,33 +261,16 @@ std::optional<std::u32string> SingleEditCorrector::search(std::u32string_view wo
   return std::nullopt;
 }
 
-namespace {
-
-std::string languageCode(std::string_view dictionaryIdentifier) {
-  std::string code;
-  for (char c : dictionaryIdentifier) {
-    if (c == '_' || c == '-') break;
-    code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  return code;
-}
-
-}  // namespace
-
 std::vector<std::u32string> confusableLettersFor(std::string_view dictionaryIdentifier) {
-  // Unstressed vowels are written by rule, not by ear: the classic misspellings.
-  if (languageCode(dictionaryIdentifier) == "ru") return {U"оа", U"еия", U"её", U"ьъ"};
-  return {};
+  const LanguageInfo* row = languageInfoForDictionary(dictionaryIdentifier);
+  if (!row) return {};
+  return {row->confusableLetters.begin(), row->confusableLetters.end()};
 }
 
 std::vector<std::u32string> keyboardRowsFor(std::string_view dictionaryIdentifier) {
-  const std::string code = languageCode(dictionaryIdentifier);
-  if (code == "en") return {U"qwertyuiop", U"asdfghjkl", U"zxcvbnm"};
-  if (code == "ru") return {U"йцукенгшщзхъ", U"фывапролджэ", U"ячсмитьбю"};
-  if (code == "de") return {U"qwertzuiopü", U"asdfghjklöä", U"yxcvbnm"};
-  if (code == "es") return {U"qwertyuiop", U"asdfghjklñ", U"zxcvbnm"};
-  if (code == "fr") return {U"azertyuiop", U"qsdfghjklm", U"wxcvbn"};
-  return {};
+  const LanguageInfo* row = languageInfoForDictionary(dictionaryIdentifier);
+  if (!row) return {};
+  return {row->rows.begin(), row->rows.end()};
 }
 
 }  // namespace kavrin::linux_desktop

@@ -10,6 +10,8 @@
 #include <numeric>
 #include <string>
 
+#include "kavrin/core/language_table.h"
+
 // The tables, embedded as they are in the source tree.
 #define KAVRIN_EMBED(name, file)                                                      \
   asm(".section .rodata\n.balign 16\n.global " #name "\n.hidden " #name "\n" #name    \
@@ -18,11 +20,10 @@
   extern "C" const char name[];                                                       \
   extern "C" const char name##_end[];
 
-KAVRIN_EMBED(kavrin_words_en, KAVRIN_WORD_DATA_DIR "/words-en.tsv")
-KAVRIN_EMBED(kavrin_words_ru, KAVRIN_WORD_DATA_DIR "/words-ru.tsv")
-KAVRIN_EMBED(kavrin_words_de, KAVRIN_WORD_DATA_DIR "/words-de.tsv")
-KAVRIN_EMBED(kavrin_words_es, KAVRIN_WORD_DATA_DIR "/words-es.tsv")
-KAVRIN_EMBED(kavrin_words_fr, KAVRIN_WORD_DATA_DIR "/words-fr.tsv")
+// Every data/words-LL.tsv, as the build lists them: KAVRIN_WORD_DATA(LL, "path").
+#define KAVRIN_WORD_DATA(code, file) KAVRIN_EMBED(kavrin_words_##code, file)
+#include "word_data_files.inc"
+#undef KAVRIN_WORD_DATA
 
 namespace kavrin::linux_desktop {
 
@@ -50,6 +51,12 @@ char32_t normalised(char32_t c, bool foldYo) {
   c = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
   if (foldYo && c == U'ё') c = U'е';
   return c;
+}
+
+// Russian text writes "ё" as "е" as often as not: the table folds them.
+bool foldsYo(std::string_view code) {
+  const LanguageInfo* row = languageInfoForDictionary(code);
+  return row && row->alphabet.find(u'ё') != std::u16string_view::npos;
 }
 
 struct Embedded {
@@ -136,28 +143,26 @@ double WordFrequency::perMillion(std::u16string_view word) const {
 }
 
 const WordFrequency* WordFrequency::forLanguage(std::string_view languageOrIdentifier) {
-  static const std::array<Embedded, 5> embedded = {{
-      {"en", kavrin_words_en, kavrin_words_en_end},
-      {"ru", kavrin_words_ru, kavrin_words_ru_end},
-      {"de", kavrin_words_de, kavrin_words_de_end},
-      {"es", kavrin_words_es, kavrin_words_es_end},
-      {"fr", kavrin_words_fr, kavrin_words_fr_end},
-  }};
-  static std::array<std::once_flag, 5> once;
-  static std::array<WordFrequency, 5> tables;
+#define KAVRIN_WORD_DATA(code, file) {#code, kavrin_words_##code, kavrin_words_##code##_end},
+  static const Embedded embedded[] = {
+#include "word_data_files.inc"
+  };
+#undef KAVRIN_WORD_DATA
+  static std::array<std::once_flag, std::size(embedded)> once;
+  static std::array<WordFrequency, std::size(embedded)> tables;
 
   std::string code;
   for (char c : languageOrIdentifier) {
     if (c == '_' || c == '-') break;
     code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
-  for (std::size_t i = 0; i < embedded.size(); ++i) {
+  for (std::size_t i = 0; i < std::size(embedded); ++i) {
     if (code != embedded[i].code) continue;
     std::call_once(once[i], [i] {
       tables[i] =
           parse(std::string_view(embedded[i].begin,
                                  static_cast<std::size_t>(embedded[i].end - embedded[i].begin)),
-                i == 1);
+                foldsYo(embedded[i].code));
     });
     return &tables[i];
   }

@@ -8,10 +8,11 @@
 
 namespace kavrin::ui {
 
-// The five per-language personal-word texts of the store as one list for the views, in
-// the dashboard's order (Russian, English, German, Spanish, French). Each row reads and
-// writes the store's own property; nothing is copied. Russian and English are always
-// shown, the others only while their language is selected.
+// The per-language personal-word texts of the store as one list for the views, in the
+// dashboard's order (Russian, English, then the language table's order: German, Spanish,
+// French, Ukrainian). Each row reads and writes the store's text of its language; nothing
+// is copied. Russian and English are always shown, the others only while their language
+// is selected.
 class PersonalWordsModel : public QAbstractListModel {
   Q_OBJECT
   QML_ELEMENT

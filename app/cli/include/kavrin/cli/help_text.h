@@ -24,7 +24,7 @@ inline constexpr const char* kHelp = QT_TRANSLATE_NOOP(
     "  kavrin --quick-search           быстрый поиск запущенного приложения\n"
     "  kavrin --ibus                   метод ввода IBus (его запускает ibus-daemon)\n"
     "  kavrin --help | --version\n"
-    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr\n");
+    "ДЕЙСТВИЕ: proofread, translateToRussian, translateToEnglish; КОД: en, ru, de, es, fr, uk\n");
 inline constexpr const char* kVersion = QT_TRANSLATE_NOOP("KavrinMain", "kavrin %1");
 
 }  // namespace kavrin::cli

@@ -22,7 +22,7 @@ inline constexpr std::string_view kUnwritableOutput = "Не удалось за�
 inline constexpr std::string_view kOutOfMemory = "Недостаточно памяти.";
 inline constexpr std::string_view kUsage =
     "Использование: kavrin --convert | kavrin --fix-layout [--layout КОД] "
-    "[--languages КОД,КОД...] (коды: en, ru, de, es, fr)";
+    "[--languages КОД,КОД...] (коды: en, ru, de, es, fr, uk)";
 
 // Bytes read from standard input at a time.
 inline constexpr std::size_t kChunkSize = 1 << 20;

@@ -62,6 +62,12 @@ class EngineContext {
   virtual void showPreedit(const std::u16string& text) = 0;
   // The engine's language changed (the language indicator).
   virtual void showLanguage(KeyboardLanguage language) = 0;
+  // Deletes the `characters` (code points) right before the caret; false when the client
+  // cannot be asked to.
+  virtual bool deleteBeforeCaret(std::size_t characters) {
+    (void)characters;
+    return false;
+  }
 };
 
 // The owner's answers; each is asked when needed, so that changed settings apply at once.

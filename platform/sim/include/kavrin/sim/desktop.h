@@ -182,7 +182,7 @@ class Element {
 class App {
  public:
   int pid() const { return pid_; }
-  const std::optional<std::string>& bundleIdentifier() const { return bundleId_; }
+  const std::optional<std::string>& applicationId() const { return applicationId_; }
   const std::string& name() const { return name_; }
   Element& element() const { return *element_; }  // the application element
 
@@ -216,7 +216,7 @@ class App {
   friend class Desktop;
   Desktop* desktop_ = nullptr;
   int pid_ = 0;
-  std::optional<std::string> bundleId_;
+  std::optional<std::string> applicationId_;
   std::string name_;
   Element* element_ = nullptr;
   Element* focused_ = nullptr;
@@ -270,7 +270,7 @@ class Desktop {
   void scheduleWorld(double delay, std::function<void()> change);
 
   // --- applications and focus --------------------------------------------------------
-  App& addApplication(std::optional<std::string> bundleIdentifier, std::string name = "App");
+  App& addApplication(std::optional<std::string> applicationId, std::string name = "App");
   App* application(int pid) const;
   void setFrontmost(App* app);
   App* frontmost() const { return frontmost_; }
@@ -281,8 +281,8 @@ class Desktop {
   Element* element(ElementRef ref) const { return element(ref.id); }
   void removeElement(Element& element);  // later calls on it answer invalidElement
 
-  void setOwnBundleIdentifier(std::optional<std::string> id) { ownBundleId_ = std::move(id); }
-  const std::optional<std::string>& ownBundleIdentifier() const { return ownBundleId_; }
+  void setOwnApplicationId(std::optional<std::string> id) { ownApplicationId_ = std::move(id); }
+  const std::optional<std::string>& ownApplicationId() const { return ownApplicationId_; }
   void setSecureInput(bool on) { secureInput_ = on; }
   bool secureInput() const { return secureInput_; }
   void setAccessibilityTrusted(bool trusted) { trusted_ = trusted; }
@@ -462,7 +462,7 @@ class Desktop {
   App* frontmost_ = nullptr;
   Element* systemWide_ = nullptr;
   double systemWideTimeout_ = 6.0;
-  std::optional<std::string> ownBundleId_;
+  std::optional<std::string> ownApplicationId_;
   bool secureInput_ = false;
   bool trusted_ = true;
   int prompts_ = 0;

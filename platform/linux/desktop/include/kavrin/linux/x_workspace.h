@@ -24,8 +24,8 @@ class XWorkspace final : public platform::Workspace {
   XWorkspace(std::shared_ptr<XDisplay> display, AtspiAccessibility* accessibility);
 
   std::optional<platform::RunningApplication> frontmostApplication() override;
-  std::optional<std::string> mainBundleIdentifier() override;
-  bool isSecureEventInputEnabled() override;
+  std::optional<std::string> ownApplicationId() override;
+  bool secureInputActive() override;
 
   // The top-level window with the keyboard, 0 when none.
   unsigned long activeWindow();

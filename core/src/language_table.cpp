@@ -1,0 +1,304 @@
+// The rows of the language table. The key codes are those of the key maps everywhere in
+// the engine; the letters are what the layout named in the row types on them.
+#include "kavrin/core/language_table.h"
+
+#include <array>
+
+namespace kavrin {
+namespace {
+
+constexpr LanguageKey kEnglishKeys[] = {
+    {0, u'a'},   {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},   {5, u'g'},  {6, u'z'},
+    {7, u'x'},   {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'q'},  {13, u'w'}, {14, u'e'},
+    {15, u'r'},  {16, u'y'}, {17, u't'}, {30, u']'}, {31, u'o'},  {32, u'u'}, {33, u'['},
+    {34, u'i'},  {35, u'p'}, {37, u'l'}, {38, u'j'}, {39, u'\''}, {40, u'k'}, {41, u';'},
+    {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'},  {47, u'.'}, {50, u'`'}};
+
+constexpr LanguageKey kRussianKeys[] = {
+    {0, u'ф'},  {1, u'ы'},  {2, u'в'},  {3, u'а'},  {4, u'р'},  {5, u'п'},  {6, u'я'},
+    {7, u'ч'},  {8, u'с'},  {9, u'м'},  {11, u'и'}, {12, u'й'}, {13, u'ц'}, {14, u'у'},
+    {15, u'к'}, {16, u'н'}, {17, u'е'}, {30, u'ъ'}, {31, u'щ'}, {32, u'г'}, {33, u'х'},
+    {34, u'ш'}, {35, u'з'}, {37, u'д'}, {38, u'о'}, {39, u'э'}, {40, u'л'}, {41, u'ж'},
+    {43, u'б'}, {45, u'т'}, {46, u'ь'}, {47, u'ю'}, {50, u'ё'}};
+
+// The US keys with y and z exchanged and the umlauts on [ ; '.
+constexpr LanguageKey kGermanKeys[] = {
+    {0, u'a'},   {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},  {5, u'g'},  {6, u'y'},
+    {7, u'x'},   {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'q'}, {13, u'w'}, {14, u'e'},
+    {15, u'r'},  {16, u'z'}, {17, u't'}, {30, u']'}, {31, u'o'}, {32, u'u'}, {33, u'ü'},
+    {34, u'i'},  {35, u'p'}, {37, u'l'}, {38, u'j'}, {39, u'ä'}, {40, u'k'}, {41, u'ö'},
+    {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'}, {47, u'.'}, {50, u'`'}};
+
+// The US keys with ñ on ;.
+constexpr LanguageKey kSpanishKeys[] = {
+    {0, u'a'},   {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},   {5, u'g'},  {6, u'z'},
+    {7, u'x'},   {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'q'},  {13, u'w'}, {14, u'e'},
+    {15, u'r'},  {16, u'y'}, {17, u't'}, {30, u']'}, {31, u'o'},  {32, u'u'}, {33, u'['},
+    {34, u'i'},  {35, u'p'}, {37, u'l'}, {38, u'j'}, {39, u'\''}, {40, u'k'}, {41, u'ñ'},
+    {42, u'\\'}, {43, u','}, {44, u'/'}, {45, u'n'}, {46, u'm'},  {47, u'.'}, {50, u'`'}};
+
+// AZERTY letters only.
+constexpr LanguageKey kFrenchKeys[] = {
+    {0, u'q'},  {1, u's'},  {2, u'd'},  {3, u'f'},  {4, u'h'},  {5, u'g'},  {6, u'w'},
+    {7, u'x'},  {8, u'c'},  {9, u'v'},  {11, u'b'}, {12, u'a'}, {13, u'z'}, {14, u'e'},
+    {15, u'r'}, {16, u'y'}, {17, u't'}, {31, u'o'}, {32, u'u'}, {34, u'i'}, {35, u'p'},
+    {37, u'l'}, {38, u'j'}, {40, u'k'}, {41, u'm'}, {45, u'n'}};
+
+// XKB "ua": the Russian keys with і ї є ґ in place of ы ъ э, ґ on the backslash key and
+// the apostrophe on the key left of 1.
+constexpr LanguageKey kUkrainianKeys[] = {
+    {0, u'ф'},  {1, u'і'},  {2, u'в'},  {3, u'а'},  {4, u'р'},  {5, u'п'},  {6, u'я'},
+    {7, u'ч'},  {8, u'с'},  {9, u'м'},  {11, u'и'}, {12, u'й'}, {13, u'ц'}, {14, u'у'},
+    {15, u'к'}, {16, u'н'}, {17, u'е'}, {30, u'ї'}, {31, u'щ'}, {32, u'г'}, {33, u'х'},
+    {34, u'ш'}, {35, u'з'}, {37, u'д'}, {38, u'о'}, {39, u'є'}, {40, u'л'}, {41, u'ж'},
+    {42, u'ґ'}, {43, u'б'}, {45, u'т'}, {46, u'ь'}, {47, u'ю'}, {50, u'\''}};
+
+constexpr std::u32string_view kEnglishRows[] = {U"qwertyuiop", U"asdfghjkl", U"zxcvbnm"};
+constexpr std::u32string_view kRussianRows[] = {U"йцукенгшщзхъ", U"фывапролджэ", U"ячсмитьбю"};
+constexpr std::u32string_view kGermanRows[] = {U"qwertzuiopü", U"asdfghjklöä", U"yxcvbnm"};
+constexpr std::u32string_view kSpanishRows[] = {U"qwertyuiop", U"asdfghjklñ", U"zxcvbnm"};
+constexpr std::u32string_view kFrenchRows[] = {U"azertyuiop", U"qsdfghjklm", U"wxcvbn"};
+constexpr std::u32string_view kUkrainianRows[] = {U"йцукенгшщзхїґ", U"фівапролджє", U"ячсмитьбю"};
+
+// Unstressed vowels are written by rule, not by ear: the classic Russian misspellings.
+constexpr std::u32string_view kRussianConfusable[] = {U"оа", U"еия", U"её", U"ьъ"};
+
+// The built-in lists, exactly as the product ships them.
+constexpr std::string_view kEnglishWords =
+    "about, again, all, also, and, any, app, are, back, because, before, best, book, but, "
+    "can, change, check, code, come, computer, day, does, done, email, english, every, file, "
+    "find, first, for, from, get, good, great, have, hello, help, here, home, how, input, "
+    "just, keyboard, know, language, layout, like, look, make, message, more, need, new, "
+    "not, now, one, open, our, please, quick, read, right, search, send, show, some, sound, "
+    "switch, test, text, thank, thanks, that, the, there, they, this, time, today, type, "
+    "use, very, want, well, what, when, where, which, will, with, word, work, world, write, "
+    "yes, you, your";
+constexpr std::string_view kRussianWords =
+    "автоматически, аккаунт, английский, без, браузер, быстро, была, были, быть, вам, вас, "
+    "ваш, время, все, всё, где, давай, дальше, дела, делать, для, должен, дома, другой, "
+    "если, есть, ещё, здесь, иногда, как, какой, клавиатура, клавиатуре, клавиши, когда, "
+    "который, креативный, мак, меня, мне, много, люблю, может, можно, надо, нам, нет, "
+    "новый, ну, нужно, оптимизировать, очень, пока, помочь, поиск, пожалуйста, почему, "
+    "привет, приложение, работа, работать, раскладка, раскладку, релиз, русский, сайт, "
+    "сейчас, сделать, сегодня, слово, спасибо, строка, также, тебя, тебе, текст, хорошо, "
+    "хочу, что, чтобы, это, язык";
+constexpr std::string_view kGermanWords =
+    "aber, alle, auch, auf, aus, automatisch, bitte, danke, das, dein, deutsch, die, eine, "
+    "einen, einer, email, für, ganz, geht, gut, hallo, heute, hier, ich, immer, ist, kann, "
+    "keine, mehr, mein, mit, nach, nicht, noch, oder, schreiben, sprache, tastatur, text, "
+    "und, uns, von, warum, was, weiter, wenn, wie, wieder, wir, wird, wo, wort, zeit, zum";
+constexpr std::string_view kSpanishWords =
+    "ahora, algo, aquí, automático, bien, buscar, cada, cambiar, como, con, cuando, del, "
+    "día, donde, es, escribir, español, esta, gracias, hacer, hasta, hola, idioma, más, "
+    "mensaje, muy, nada, nuevo, para, pero, por, porque, puede, que, quiero, sin, sobre, "
+    "también, teclado, texto, todo, trabajo, una, usted, vamos, vez";
+constexpr std::string_view kFrenchWords =
+    "alors, avec, automatique, avoir, bonjour, bonsoir, chercher, clavier, comme, comment, "
+    "dans, encore, est, faire, français, ici, langue, mais, maintenant, merci, message, mon, "
+    "nous, nouveau, pas, plus, pour, pourquoi, quand, que, qui, sans, sur, texte, toujours, "
+    "tout, travail, très, une, vous, votre";
+// Like the Russian list, words of three letters or more: two keys read as too many things.
+constexpr std::string_view kUkrainianWords =
+    "або, автоматично, але, англійська, без, браузер, будь, було, були, бути, вам, вас, ваш, "
+    "вже, від, він, вона, вони, все, всі, дякую, для, добре, дуже, його, зараз, зробити, "
+    "клавіатура, клавіатурі, клавіші, коли, ласка, мене, мені, мова, може, можна, нам, "
+    "немає, новий, пошук, потрібно, працювати, привіт, програма, робота, розкладка, "
+    "розкладку, сайт, сьогодні, слово, також, тебе, текст, тобі, треба, тут, українська, "
+    "хочу, чому, щоб, якщо, який";
+
+constexpr std::string_view kEnglishAcronyms =
+    "W, WW, WWW, API, UI, UX, QA, VS, PDF, URL, HTTP, HTTPS, SQL, RAM, CPU, GPU, USB, HTML, CSS";
+constexpr std::string_view kRussianAcronyms = "РФ, СНГ, США, ЕС, ООН, ВУЗ, НДС, ИП, ООО";
+constexpr std::string_view kUkrainianAcronyms = "ЄС, США, ООН, ПДВ, ФОП, ТОВ";
+
+constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
+    {.language = KeyboardLanguage::english,
+     .code = "en",
+     .englishName = "English",
+     .shortName = "EN",
+     .nativeName = "English",
+     .xkbLayout = "us",
+     .otherXkbLayouts = "gb",
+     .keys = kEnglishKeys,
+     .rows = kEnglishRows,
+     .alphabet = u"abcdefghijklmnopqrstuvwxyz",
+     .script = Script::latin,
+     .layoutFamily = "en",
+     .punctuation = PunctuationKeys::us,
+     .spellingRepair = true,
+     .namesCapitalised = false,
+     .nounsCapitalised = false,
+     .builtInWords = kEnglishWords,
+     .acronyms = kEnglishAcronyms,
+     .dictionary = "en",
+     .wordData = "en"},
+    {.language = KeyboardLanguage::russian,
+     .code = "ru",
+     .englishName = "Russian",
+     .shortName = "RU",
+     .nativeName = "Русский",
+     .xkbLayout = "ru",
+     .otherXkbLayouts = "",
+     .keys = kRussianKeys,
+     .rows = kRussianRows,
+     .alphabet = u"абвгдежзийклмнопрстуфхцчшщъыьэюяё",
+     .confusableLetters = kRussianConfusable,
+     .script = Script::cyrillic,
+     .layoutFamily = "ru",
+     .punctuation = PunctuationKeys::russian,
+     .spellingRepair = true,
+     .namesCapitalised = true,
+     .nounsCapitalised = false,
+     .builtInWords = kRussianWords,
+     .acronyms = kRussianAcronyms,
+     .dictionary = "ru",
+     .wordData = "ru"},
+    {.language = KeyboardLanguage::german,
+     .code = "de",
+     .englishName = "German",
+     .shortName = "DE",
+     .nativeName = "Deutsch",
+     .xkbLayout = "de",
+     .otherXkbLayouts = "",
+     .keys = kGermanKeys,
+     .rows = kGermanRows,
+     .alphabet = u"abcdefghijklmnopqrstuvwxyzäöüß",
+     .script = Script::latin,
+     .layoutFamily = "de",
+     .punctuation = PunctuationKeys::own,
+     .spellingRepair = true,
+     .namesCapitalised = false,
+     .nounsCapitalised = true,
+     .builtInWords = kGermanWords,
+     .acronyms = "",
+     .dictionary = "de",
+     .wordData = "de"},
+    // Spelling repair stays off: on running Spanish text it changed too many words that
+    // stood as they had been typed.
+    {.language = KeyboardLanguage::spanish,
+     .code = "es",
+     .englishName = "Spanish",
+     .shortName = "ES",
+     .nativeName = "Español",
+     .xkbLayout = "es",
+     .otherXkbLayouts = "latam",
+     .keys = kSpanishKeys,
+     .rows = kSpanishRows,
+     .alphabet = u"abcdefghijklmnopqrstuvwxyzñáéíóúü",
+     .script = Script::latin,
+     .layoutFamily = "es",
+     .punctuation = PunctuationKeys::own,
+     .spellingRepair = false,
+     .namesCapitalised = false,
+     .nounsCapitalised = false,
+     .builtInWords = kSpanishWords,
+     .acronyms = "",
+     .dictionary = "es",
+     .wordData = "es"},
+    {.language = KeyboardLanguage::french,
+     .code = "fr",
+     .englishName = "French",
+     .shortName = "FR",
+     .nativeName = "Français",
+     .xkbLayout = "fr",
+     .otherXkbLayouts = "",
+     .keys = kFrenchKeys,
+     .rows = kFrenchRows,
+     .alphabet = u"abcdefghijklmnopqrstuvwxyzàâæçéèêëîïôœùûüÿ",
+     .script = Script::latin,
+     .layoutFamily = "fr",
+     .punctuation = PunctuationKeys::own,
+     .spellingRepair = true,
+     .namesCapitalised = false,
+     .nounsCapitalised = false,
+     .builtInWords = kFrenchWords,
+     .acronyms = "",
+     .dictionary = "fr",
+     .wordData = "fr"},
+    // Spelling repair is off until it is measured on held-out Ukrainian text (Debian has
+    // no Ukrainian translation of the documents the other languages are measured on).
+    {.language = KeyboardLanguage::ukrainian,
+     .code = "uk",
+     .englishName = "Ukrainian",
+     .shortName = "UK",
+     .nativeName = "Українська",
+     .xkbLayout = "ua",
+     .otherXkbLayouts = "",
+     .keys = kUkrainianKeys,
+     .rows = kUkrainianRows,
+     .alphabet = u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя",
+     .script = Script::cyrillic,
+     .layoutFamily = "ru",
+     .punctuation = PunctuationKeys::russian,
+     .spellingRepair = false,
+     .namesCapitalised = true,
+     .nounsCapitalised = false,
+     .builtInWords = kUkrainianWords,
+     .acronyms = kUkrainianAcronyms,
+     .dictionary = "uk",
+     .wordData = "uk"},
+}};
+
+constexpr bool inDeclarationOrder() {
+  for (std::size_t i = 0; i < kTable.size(); ++i)
+    if (kTable[i].language != static_cast<KeyboardLanguage>(i)) return false;
+  return true;
+}
+static_assert(inDeclarationOrder(), "one row per language, in the order of KeyboardLanguage");
+
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameLowerAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+bool listed(std::string_view list, std::string_view name) {
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    std::string_view item = list.substr(0, comma);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    if (item == name) return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const LanguageInfo> languageTable() {
+  return kTable;
+}
+
+const LanguageInfo& languageInfo(KeyboardLanguage language) {
+  const auto index = static_cast<std::size_t>(language);
+  return index < kTable.size() ? kTable[index] : kTable[0];
+}
+
+const LanguageInfo* languageInfoForCode(std::string_view code) {
+  for (const LanguageInfo& row : kTable)
+    if (row.code == code) return &row;
+  return nullptr;
+}
+
+const LanguageInfo* languageInfoForXkbLayout(std::string_view layout) {
+  if (layout.empty()) return nullptr;
+  for (const LanguageInfo& row : kTable)
+    if (row.xkbLayout == layout || listed(row.otherXkbLayouts, layout)) return &row;
+  return nullptr;
+}
+
+const LanguageInfo* languageInfoForDictionary(std::string_view identifier) {
+  const std::string_view prefix = identifier.substr(0, identifier.find_first_of("_-"));
+  if (prefix.empty()) return nullptr;
+  for (const LanguageInfo& row : kTable)
+    if (sameLowerAscii(row.dictionary, prefix) || sameLowerAscii(row.wordData, prefix)) return &row;
+  return nullptr;
+}
+
+}  // namespace kavrin
