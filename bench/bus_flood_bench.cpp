@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing while any process floods the bus method: the tray application on a live private
 // desktop, a GTK field, and "ghbdtn" + Space typed with and without 3,000 ConvertLayout
 // calls on their way (tests/desktop/bus_flood.py sends them all at once). For each word,

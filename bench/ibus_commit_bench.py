@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """kavrin-ibus-bench: Space -> committed text through IBus, for the Kavrin engine and the
 stock xkb engine (ibus-engine-simple, "xkb:us::eng") in the same run, on a private X
 session with its own ibus-daemon and a GTK 3 entry using the IBus input module.

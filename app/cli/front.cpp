@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `kavrin` executable's own work. It links no Qt (only ICU and Hunspell): the text
 // modes, --help and --version run here and start like any small tool. `kavrin
 // --diagnose` replaces this process (same process id, same arguments) with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line modes, through the built executable.
 #include "kavrin/app/kavrin_main.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the tree as a Linux desktop and a
 # software centre read it: install_tree_test.sh <build dir>
 set -euo pipefail

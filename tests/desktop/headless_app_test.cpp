@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `kavrin` executable on a live private desktop: --diagnose from the real backend,
 // and --headless correcting a real GTK field, then ending cleanly on a signal with the
 // keys released.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing monitor on the real backend: words typed with XTest key codes into real
 // GTK 3 and Qt 5 fields on a private desktop, corrected at the boundary key.
 #include <gtest/gtest.h>
