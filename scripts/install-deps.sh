@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package Kavrin needs to build, test and run.
 # Idempotent: packages already installed are skipped, and apt is not touched
 # at all when nothing is missing.
@@ -27,7 +28,7 @@ packages=(
   # the views: their UI and monospaced families (both with Cyrillic) and the symbol font
   fonts-inter fonts-jetbrains-mono fonts-material-design-icons-iconfont
   # the install tree's checks: the desktop entry and the software-centre metadata
-  desktop-file-utils appstream
+  desktop-file-utils appstream libxml2-utils
   # the translations: Qt's lupdate/lrelease, and msgfmt for the input method's texts
   qt6-tools-dev qt6-l10n-tools gettext
   # the Debian package: debhelper, lintian, and the man page check
@@ -41,6 +42,8 @@ packages=(
   # login manager on a private system bus) and KDE's KWin, X11 and Wayland, the IBus
   # route KWin offers on Wayland, and Qt 6 on Wayland for the application there
   gnome-shell python3-dbusmock kwin-x11 kwin-wayland ibus-wayland qt6-wayland
+  # keys for the KWin Wayland test (its fake-input protocol) and GTK 4 fields
+  libwayland-dev plasma-wayland-protocols gir1.2-gtk-4.0
   # the browser path's live test (a local page in Chromium)
   chromium
 )

@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Der Start bei der Anmeldung konnte nicht geändert werden: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Die Einstellungen werden nicht gespeichert: %1 (%2). Keine Änderung geht verloren: Sie werden geschrieben, sobald das wieder möglich ist.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -119,49 +108,6 @@
         <message>
             <source>Добавить Kavrin в источники ввода</source>
             <translation>Kavrin zu den Eingabequellen hinzufügen</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Nach einer Korrektur wählt die Kavrin-Erweiterung für GNOME Shell das Layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Nach einer Korrektur wählt das GNOME-Tastenkürzel (Super+Leertaste) das Layout. Zuverlässiger ist die Kavrin-Erweiterung für GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Nach einer Korrektur wählt der Layout-Dienst von KDE das Layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Nach einer Korrektur wählt Kavrin das Layout selbst (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>Die Kavrin-Eingabemethode ist ausgewählt.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin ist in den Eingabequellen: Wählen Sie es aus (Super+Leertaste).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Fügen Sie Kavrin zu den Eingabequellen hinzu.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: Systemeinstellungen → Eingabegeräte → Virtuelle Tastatur → IBus Wayland, dann Kavrin in ibus-setup → Eingabemethode hinzufügen.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Wählen Sie die Eingabemethode „Kavrin“ in den IBus-Einstellungen (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -390,6 +336,10 @@
                 <numerusform>Tage mit Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainisch · z. B. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -533,6 +483,36 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <message>
             <source>Скопировать результат</source>
             <translation>Ergebnis kopieren</translation>
+        </message>
+    </context>
+    <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Markieren Sie zuerst einen Text.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>Die Auswahl enthält keine russischen oder englischen Buchstaben.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>Das lokale Modell zur Textprüfung ist nicht installiert.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Geben Sie 1 bis 1.500 Zeichen ein.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>Die lokale Prüfung konnte nicht gestartet werden.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>Das Modell hat kein vollständiges Ergebnis geliefert. Versuchen Sie einen kürzeren Abschnitt.</translation>
         </message>
     </context>
     <context>
@@ -1122,30 +1102,84 @@ nicht vom Layout unterbrechen.</translation>
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
+        <name>kavrin::AppSettings</name>
         <message>
-            <source>Завершить</source>
-            <translation>Beenden</translation>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Die Einstellungen werden nicht gespeichert: %1 (%2). Keine Änderung geht verloren: Sie werden geschrieben, sobald das wieder möglich ist.</translation>
         </message>
         <message>
-            <source>Перевести выделение в другую раскладку</source>
-            <translation>Auswahl in die andere Tastaturbelegung umwandeln</translation>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Der Start bei der Anmeldung konnte nicht geändert werden: %1</translation>
         </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation>Text prüfen oder übersetzen</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Schnellsuche</translation>
+            <source>Исправление включено</source>
+            <translation>Korrektur an</translation>
         </message>
         <message>
             <source>Настройки</source>
             <translation>Einstellungen</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation>Korrektur an</translation>
+            <source>Быстрый поиск</source>
+            <translation>Schnellsuche</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Text prüfen oder übersetzen</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Auswahl in das andere Layout umwandeln</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Beenden</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt die Kavrin-Erweiterung für GNOME Shell das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt das GNOME-Tastenkürzel (Super+Leertaste) das Layout. Zuverlässiger ist die Kavrin-Erweiterung für GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Nach einer Korrektur wählt der Layout-Dienst von KDE das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Nach einer Korrektur wählt Kavrin das Layout selbst (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>Die Kavrin-Eingabemethode ist ausgewählt.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin ist in den Eingabequellen: Wählen Sie es aus (Super+Leertaste).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Fügen Sie Kavrin zu den Eingabequellen hinzu.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Systemeinstellungen → Eingabegeräte → Virtuelle Tastatur → IBus Wayland, dann Kavrin in ibus-setup → Eingabemethode hinzufügen.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Wählen Sie die Eingabemethode „Kavrin“ in den IBus-Einstellungen (ibus-setup).</translation>
         </message>
     </context>
 </TS>

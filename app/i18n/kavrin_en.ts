@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Could not change launch at login: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Settings are not being saved: %1 (%2). No change is lost: they will be written as soon as writing is possible again.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -119,49 +108,6 @@
         <message>
             <source>Добавить Kavrin в источники ввода</source>
             <translation>Add Kavrin to the input sources</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>After a correction KDE’s layout service selects the layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>The Kavrin input method is selected.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Add Kavrin to the input sources.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -390,6 +336,10 @@
                 <numerusform>days with Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainian · e.g. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -533,6 +483,36 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <message>
             <source>Скопировать результат</source>
             <translation>Copy the result</translation>
+        </message>
+    </context>
+    <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Select some text first.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>The selection has no Russian or English letters.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>The local model for checking text is not installed.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Enter between 1 and 1,500 characters.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>The local check could not be started.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>The model did not return a complete result. Try a shorter passage.</translation>
         </message>
     </context>
     <context>
@@ -1122,30 +1102,84 @@ interrupt your day.</translation>
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
+        <name>kavrin::AppSettings</name>
         <message>
-            <source>Завершить</source>
-            <translation>Quit</translation>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Settings are not being saved: %1 (%2). No change is lost: they will be written as soon as writing is possible again.</translation>
         </message>
         <message>
-            <source>Перевести выделение в другую раскладку</source>
-            <translation>Convert the selection to the other layout</translation>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Could not change launch at login: %1</translation>
         </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation>Check or translate text</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Quick search</translation>
+            <source>Исправление включено</source>
+            <translation>Correction on</translation>
         </message>
         <message>
             <source>Настройки</source>
             <translation>Settings</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation>Correction on</translation>
+            <source>Быстрый поиск</source>
+            <translation>Quick search</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Check or translate text</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convert the selection to the other layout</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Quit</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>After a correction KDE’s layout service selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>The Kavrin input method is selected.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Add Kavrin to the input sources.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
         </message>
     </context>
 </TS>

@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>No se pudo cambiar el inicio al iniciar sesión: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>La configuración no se está guardando: %1 (%2). No se pierde ningún cambio: se escribirán en cuanto vuelva a ser posible.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -119,49 +108,6 @@
         <message>
             <source>Добавить Kavrin в источники ввода</source>
             <translation>Añadir Kavrin a las fuentes de entrada</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Tras una corrección, la extensión de Kavrin para GNOME Shell elige la distribución.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Tras una corrección, el atajo de GNOME (Super+Espacio) elige la distribución. Es más fiable activar la extensión de Kavrin para GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Tras una corrección, el servicio de distribuciones de KDE elige la distribución.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Tras una corrección, Kavrin elige la distribución por sí mismo (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus).</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>El método de entrada Kavrin está seleccionado.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin está en las fuentes de entrada: selecciónelo (Super+Espacio).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Añada Kavrin a las fuentes de entrada.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: Preferencias del sistema → Dispositivos de entrada → Teclado virtual → IBus Wayland; después añada Kavrin en ibus-setup → Método de entrada.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Seleccione el motor «Kavrin» en la configuración de IBus (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -390,6 +336,10 @@
                 <numerusform>días con Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ucraniano · p. ej., застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -533,6 +483,36 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
         <message>
             <source>Скопировать результат</source>
             <translation>Copiar el resultado</translation>
+        </message>
+    </context>
+    <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Primero seleccione un texto.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>La selección no contiene letras rusas ni inglesas.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>El modelo local para revisar textos no está instalado.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Escriba entre 1 y 1500 caracteres.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>No se pudo iniciar la revisión local.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>El modelo no devolvió un resultado completo. Pruebe con un fragmento más corto.</translation>
         </message>
     </context>
     <context>
@@ -1122,30 +1102,84 @@ no interrumpa su día.</translation>
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
+        <name>kavrin::AppSettings</name>
         <message>
-            <source>Завершить</source>
-            <translation>Salir</translation>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>La configuración no se está guardando: %1 (%2). No se pierde ningún cambio: se escribirán en cuanto vuelva a ser posible.</translation>
         </message>
         <message>
-            <source>Перевести выделение в другую раскладку</source>
-            <translation>Convertir la selección a la otra distribución</translation>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>No se pudo cambiar el inicio al iniciar sesión: %1</translation>
         </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation>Revisar o traducir texto</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Búsqueda rápida</translation>
+            <source>Исправление включено</source>
+            <translation>Corrección activada</translation>
         </message>
         <message>
             <source>Настройки</source>
             <translation>Ajustes</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation>Corrección activada</translation>
+            <source>Быстрый поиск</source>
+            <translation>Búsqueda rápida</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Revisar o traducir texto</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convertir la selección a la otra distribución</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Salir</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, la extensión de Kavrin para GNOME Shell elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, el atajo de GNOME (Super+Espacio) elige la distribución. Es más fiable activar la extensión de Kavrin para GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Tras una corrección, el servicio de distribuciones de KDE elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Tras una corrección, Kavrin elige la distribución por sí mismo (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus).</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>El método de entrada Kavrin está seleccionado.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin está en las fuentes de entrada: selecciónelo (Super+Espacio).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Añada Kavrin a las fuentes de entrada.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Preferencias del sistema → Dispositivos de entrada → Teclado virtual → IBus Wayland; después añada Kavrin en ibus-setup → Método de entrada.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Seleccione el motor «Kavrin» en la configuración de IBus (ibus-setup).</translation>
         </message>
     </context>
 </TS>

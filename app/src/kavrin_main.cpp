@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/kavrin_main.h"
 
 #include <fcntl.h>
@@ -164,6 +165,10 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
       return 1;
     }
     return 0;
+  } catch (const LocalTextAssistant::Failure& failure) {
+    err << i18n::text("LocalTextAssistant", failure.what()).toStdString() << '\n';
+    err.flush();
+    return 1;
   } catch (const std::exception& failure) {
     err << failure.what() << '\n';
     err.flush();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/local_text_assistant.h"
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -363,15 +365,22 @@ std::optional<LocalTextAssistant::Action> LocalTextAssistant::actionFromRaw(std:
 const char* LocalTextAssistant::Failure::what() const noexcept {
   switch (kind_) {
     case Kind::missingModel:
-      return "Локальная модель для проверки текста не установлена.";
+      return QT_TRANSLATE_NOOP("LocalTextAssistant",
+                               "Локальная модель для проверки текста не установлена.");
     case Kind::invalidText:
-      return "Введите от 1 до 1 500 символов.";
+      return QT_TRANSLATE_NOOP("LocalTextAssistant", "Введите от 1 до 1 500 символов.");
     case Kind::engine:
-      return "Не удалось запустить локальную проверку.";
+      return QT_TRANSLATE_NOOP("LocalTextAssistant", "Не удалось запустить локальную проверку.");
     case Kind::invalidResponse:
-      return "Модель не вернула полный результат. Попробуйте более короткий фрагмент.";
+      return QT_TRANSLATE_NOOP(
+          "LocalTextAssistant",
+          "Модель не вернула полный результат. Попробуйте более короткий фрагмент.");
   }
-  return "Не удалось запустить локальную проверку.";
+  return QT_TRANSLATE_NOOP("LocalTextAssistant", "Не удалось запустить локальную проверку.");
+}
+
+QString LocalTextAssistant::Failure::message() const {
+  return QCoreApplication::translate("LocalTextAssistant", what());
 }
 
 QString LocalTextAssistant::installationDirectory() {

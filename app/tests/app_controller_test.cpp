@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's wiring on the simulated desktop: the status refresh, the monitor's
 // callbacks and the owner's start and stop.
 #include "kavrin/app/app_controller.h"

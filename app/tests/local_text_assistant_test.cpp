@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/local_text_assistant.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray application on a live private desktop: the real `kavrin` with a tray host on
 // the private session bus (tests/desktop/tray_host.py), real GTK 3 and Qt 5 fields,
 // keys through XTest.

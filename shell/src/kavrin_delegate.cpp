@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/shell/kavrin_delegate.h"
 
 #include <glib-unix.h>
@@ -584,7 +585,8 @@ QString KavrinDelegate::convertText(const QString& text, QString* error, QString
   if (!converted) {
     if (error) *error = message;
     if (errorName) {
-      *errorName = message == QString::fromUtf8(LayoutServiceProvider::kNoTextMessage)
+      *errorName = message == QCoreApplication::translate("LayoutServiceProvider",
+                                                          LayoutServiceProvider::kNoTextMessage)
                        ? QStringLiteral("app.kavrin.Kavrin.Error.NoText")
                        : QStringLiteral("app.kavrin.Kavrin.Error.NothingToConvert");
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray application's rules that need no desktop: the tool tip for each state, the
 // search address, the tray picture, and the desktop entries behind the application
 // chooser and the workspace's application ids.

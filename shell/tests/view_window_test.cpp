@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows that host the views, offscreen: which keys close them, and what a hidden
 // window reports as focused.
 #include "kavrin/shell/view_window.h"

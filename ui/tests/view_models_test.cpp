@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the views, checked on their view models over a real settings store.
 #include <gtest/gtest.h>
 

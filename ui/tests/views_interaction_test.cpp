@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real QML items clicked and typed into: the store (and its JSON file) changes, and the
 // view redraws from the store.
 #include <gtest/gtest.h>

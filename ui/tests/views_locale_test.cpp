@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray panel and the dashboard in each language of the interface: no Russian text is
 // left (only Russian words shown as such: the language's name, its example word) and no
 // text is cut off or runs out of its frame.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A stand-in for the model runner. It records how it was started into
 # $KAVRIN_TEST_RECORD and answers the way $KAVRIN_TEST_RUNNER_MODE asks.
 record="${KAVRIN_TEST_RECORD:-/nonexistent}"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QFuture>
@@ -34,7 +35,8 @@ class LocalTextAssistant {
     Kind kind() const { return kind_; }
     // The user-facing message, UTF-8.
     const char* what() const noexcept override;
-    QString message() const { return QString::fromUtf8(what()); }
+    // The message in the user's language.
+    QString message() const;
 
    private:
     Kind kind_;
