@@ -210,7 +210,7 @@ qint64 toMSecs(platform::PreferenceDate date) {
 
 AppSettings::AppSettings(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-  // 1. The standard domain; the five word sets start empty.
+  // 1. The standard domain; every language's word set starts empty.
   defaults_ = services_.preferences.open(platform::kStandardPreferencesDomain);
   if (!defaults_) defaults_ = std::make_shared<TransientDomain>();
   platform::PreferencesDomain& defaults = *defaults_;
