@@ -16,6 +16,8 @@ packages=(
   # Linux desktop backend
   libx11-dev libxi-dev libxtst-dev libxkbfile-dev libxkbcommon-dev libxkbcommon-x11-dev
   libatspi2.0-dev libglib2.0-dev
+  # the sound after a correction
+  libcanberra-dev
   # the IBus input method, and its live test's daemon and GTK input module
   libibus-1.0-dev ibus ibus-gtk3
   # a headless Wayland compositor for its Wayland test, and Qt 5 on Wayland

@@ -34,6 +34,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>Keine Tastaturbelegung für %1: Korrektur zwischen den übrigen Sprachen. Fügen Sie sie in den Tastatureinstellungen hinzu.</translation>
+        </message>
+        <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Leertaste ist von einem anderen Programm belegt: Legen Sie in den Tastatureinstellungen ein eigenes Kürzel für den Befehl kavrin --quick-search fest.</translation>
         </message>
@@ -450,8 +454,8 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
             <translation>Wählen Sie mindestens zwei Sprachen</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Funktioniert mit English, Русский, Deutsch, Español und Français. Die Sprachen lassen sich jederzeit ändern.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Funktioniert mit English, Русский, Deutsch, Español, Français und Українська. Die Sprachen lassen sich jederzeit ändern.</translation>
         </message>
     </context>
     <context>
@@ -498,6 +502,18 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     </context>
     <context>
         <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Legen Sie das Startprogramm (%2) und das Modell (%3) in den Ordner %1 oder geben Sie in der Variablen %4 einen anderen Ordner an.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>Der Text ist zu lang: %1 von 1.500 Zeichen.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>Das Startprogramm meldete: %1</translation>
+        </message>
         <message>
             <source>Локальная модель для проверки текста не установлена.</source>
             <translation>Das lokale Modell zur Textprüfung ist nicht installiert.</translation>
@@ -958,6 +974,10 @@ nicht vom Layout unterbrechen.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · aktiv · %1 · %2 hinzufügen</translation>
+        </message>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin läuft nicht (%1)</translation>

@@ -34,6 +34,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>No %1 layout: correcting between the other languages. Add it in the keyboard settings.</translation>
+        </message>
+        <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Space is taken by another program: assign your own shortcut to the command kavrin --quick-search in the keyboard settings.</translation>
         </message>
@@ -450,8 +454,8 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
             <translation>Choose at least two languages</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Works with English, Русский, Deutsch, Español and Français. You can change the languages at any time.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Works with English, Русский, Deutsch, Español, Français and Українська. You can change the languages at any time.</translation>
         </message>
     </context>
     <context>
@@ -498,6 +502,18 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     </context>
     <context>
         <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Put the runner (%2) and the model (%3) in the folder %1, or name another folder in the variable %4.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>The text is too long: %1 of 1,500 characters.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>The runner said: %1</translation>
+        </message>
         <message>
             <source>Локальная модель для проверки текста не установлена.</source>
             <translation>The local model for checking text is not installed.</translation>
@@ -958,6 +974,10 @@ interrupt your day.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · running · %1 · add %2</translation>
+        </message>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin is not running (%1)</translation>

@@ -34,6 +34,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>No hay distribución %1: se corrige entre los demás idiomas. Añádala en la configuración del teclado.</translation>
+        </message>
+        <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Otro programa está usando Alt+Espacio: asigne su propio atajo al comando kavrin --quick-search en la configuración del teclado.</translation>
         </message>
@@ -450,8 +454,8 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
             <translation>Elija al menos dos idiomas</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Funciona con English, Русский, Deutsch, Español y Français. Puede cambiar los idiomas en cualquier momento.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Funciona con English, Русский, Deutsch, Español, Français y Українська. Puede cambiar los idiomas en cualquier momento.</translation>
         </message>
     </context>
     <context>
@@ -498,6 +502,18 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
     </context>
     <context>
         <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Coloque el programa de arranque (%2) y el modelo (%3) en la carpeta %1 o indique otra carpeta en la variable %4.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>El texto es demasiado largo: %1 de 1500 caracteres.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>El programa de arranque indicó: %1</translation>
+        </message>
         <message>
             <source>Локальная модель для проверки текста не установлена.</source>
             <translation>El modelo local para revisar textos no está instalado.</translation>
@@ -958,6 +974,10 @@ no interrumpa su día.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · en marcha · %1 · añada %2</translation>
+        </message>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin no está en marcha (%1)</translation>

@@ -34,6 +34,10 @@
     <context>
         <name>DashboardHome</name>
         <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>Pas de disposition %1 : correction entre les autres langues. Ajoutez-la dans les réglages du clavier.</translation>
+        </message>
+        <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Espace est pris par un autre programme : attribuez votre propre raccourci à la commande kavrin --quick-search dans les réglages du clavier.</translation>
         </message>
@@ -450,8 +454,8 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
             <translation>Choisissez au moins deux langues</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Fonctionne avec English, Русский, Deutsch, Español et Français. Vous pouvez changer de langues à tout moment.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Fonctionne avec English, Русский, Deutsch, Español, Français et Українська. Vous pouvez changer de langues à tout moment.</translation>
         </message>
     </context>
     <context>
@@ -498,6 +502,18 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
     </context>
     <context>
         <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Placez le programme de lancement (%2) et le modèle (%3) dans le dossier %1, ou indiquez un autre dossier dans la variable %4.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>Le texte est trop long : %1 sur 1 500 caractères.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>Le programme de lancement a signalé : %1</translation>
+        </message>
         <message>
             <source>Локальная модель для проверки текста не установлена.</source>
             <translation>Le modèle local de vérification du texte n’est pas installé.</translation>
@@ -958,6 +974,10 @@ interrompre votre journée.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · actif · %1 · ajoutez %2</translation>
+        </message>
         <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin : Kavrin n’est pas lancé (%1)</translation>

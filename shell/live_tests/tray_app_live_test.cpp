@@ -632,5 +632,22 @@ TEST_F(TrayApp, AnExcludedApplicationIsLeftAlone) {
   EXPECT_EQ(keyboard.group(), 0);
 }
 
+TEST_F(TrayApp, ASelectedLanguageWithoutALayoutLeavesCorrectionBetweenTheOthers) {
+  // This desktop has English and Russian layouts, no German one.
+  writeSettings(R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": true},
+                    "selectedLanguages": {"textArray": ["de", "en", "ru"]}})");
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN · добавьте DE")) << toolTip();
+  closeDashboard();
+  FieldApp qt(Toolkit::qt);
+  ASSERT_TRUE(qt.ready());
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  qt.focus("entry");
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  EXPECT_TRUE(eventually([&] { return qt.text("entry") == "привет "; })) << qt.text("entry");
+}
+
 }  // namespace
 }  // namespace kavrin::desktop_test

@@ -350,9 +350,14 @@ QString KavrinDelegate::statusLineFor(const AppSettings& s) {
         .arg(s.selectedLanguageSummary());
   if (s.monitorIssue())
     return QCoreApplication::translate("TrayApplication", "Kavrin · нужно перезапустить доступ");
-  if (s.monitorRunning())
+  if (s.monitorRunning()) {
+    // Running between the languages whose layouts are there; the missing ones are named.
+    if (!s.missingLayoutSummary().isEmpty())
+      return QCoreApplication::translate("TrayApplication", "Kavrin · работает · %1 · добавьте %2")
+          .arg(s.activeInputLanguageCode().toUpper(), s.missingLayoutSummary());
     return QCoreApplication::translate("TrayApplication", "Kavrin · работает · %1")
         .arg(s.activeInputLanguageCode().toUpper());
+  }
   return QCoreApplication::translate("TrayApplication", "Kavrin · запускается");
 }
 

@@ -51,6 +51,8 @@ case "${KAVRIN_TEST_RUNNER_MODE:-good}" in
     ;;
   fail)
     printf '{"text":"half"}'
+    echo "loading the model" >&2
+    printf 'error: the model is broken\n\n' >&2
     exit 3
     ;;
   hang)
