@@ -178,10 +178,10 @@ TEST_P(AccessibilityContract, TheFocusedElementIsAnEnabledEditableTextField) {
   const platform::AXElement field = focused();
   ASSERT_TRUE(field);
   EXPECT_EQ(focused(), field) << "two reads of the focus must name the same element";
-  const auto role = string(field, platform::ax::kRole);
+  const auto role = ax().role(field);
   ASSERT_TRUE(role);
-  EXPECT_TRUE(*role == u"AXTextField" || *role == u"AXTextArea" || *role == u"AXSearchField" ||
-              *role == u"AXComboBox");
+  EXPECT_NE(*role, platform::ElementRole::other);
+  EXPECT_FALSE(ax().isSecret(field));
   auto enabled = ax().copyAttributeValue(field, platform::ax::kEnabled);
   if (enabled && std::holds_alternative<bool>(*enabled)) {
     EXPECT_TRUE(std::get<bool>(*enabled));
@@ -261,13 +261,7 @@ TEST_P(AccessibilityContract, APasswordFieldSaysItIsSecure) {
   settle();
   const platform::AXElement field = focused();
   ASSERT_TRUE(field);
-  auto subrole = string(field, platform::ax::kSubrole);
-  ASSERT_TRUE(subrole);
-  std::u16string lower = *subrole;
-  for (auto& c : lower) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  EXPECT_NE(lower.find(u"secure"), std::u16string::npos);
+  EXPECT_TRUE(ax().isSecret(field));
 }
 
 // --- input sources ------------------------------------------------------------------
