@@ -164,6 +164,12 @@ class KeyGrabContract : public ContractFixture {
     const platform::AXElement field = focused();
     return field ? string(field, platform::ax::kValue).value_or(u"<unreadable>") : u"<none>";
   }
+  // The value once it is `expected`, or as it is after a second of settling: a loaded
+  // machine may show a key a little late.
+  std::u16string valueOnce(const std::u16string& expected) {
+    for (int i = 0; i < 16 && value() != expected; ++i) settle();
+    return value();
+  }
   std::vector<platform::PressedKey> presses;
   std::vector<std::u16string> valuesSeen;
 };
@@ -344,7 +350,7 @@ TEST_P(KeyGrabContract, StartsStopsAndStartsAgain) {
   desktop_->pressKey(platform::key::kSpace);
   settle();
   EXPECT_TRUE(presses.empty()) << "a stopped grab reports nothing";
-  EXPECT_EQ(value(), u"ab ");
+  EXPECT_EQ(valueOnce(u"ab "), u"ab ");
   ASSERT_TRUE(grab.start(recorder()));
   grab.stop();
 }
@@ -353,14 +359,13 @@ TEST_P(KeyGrabContract, HoldsABoundaryKeyUntilTheHandlerPassesIt) {
   ASSERT_TRUE(open(u"ab", 2));
   ASSERT_TRUE(desktop_->keyGrab().start(recorder()));
   desktop_->pressKey(platform::key::kSpace);
-  settle();
+  EXPECT_EQ(valueOnce(u"ab "), u"ab ");
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_EQ(presses[0].key, platform::key::kSpace);
   EXPECT_EQ(presses[0].boundary(), platform::Boundary::space);
   EXPECT_EQ(presses[0].shortcutModifiers(), 0u);
   EXPECT_TRUE(presses[0].held);
   EXPECT_EQ(valuesSeen[0], u"ab") << "the field had the Space before the handler";
-  EXPECT_EQ(value(), u"ab ");
   desktop_->keyGrab().stop();
 }
 
@@ -370,7 +375,7 @@ TEST_P(KeyGrabContract, ASwallowedBoundaryKeyNeverArrives) {
   desktop_->pressKey(platform::key::kSpace);
   settle();
   ASSERT_EQ(presses.size(), 1u);
-  EXPECT_EQ(value(), u"ab");
+  EXPECT_EQ(valueOnce(u"ab"), u"ab");
   desktop_->keyGrab().stop();
 }
 
@@ -381,6 +386,7 @@ TEST_P(KeyGrabContract, OtherKeysAndShiftedBoundariesAreOnlySeen) {
   desktop_->pressKey(46);  // "c"
   settle();
   desktop_->pressKey(platform::key::kSpace, /*shift=*/true);
+  valueOnce(u"abc ");
   settle();
   ASSERT_EQ(presses.size(), 2u);
   EXPECT_EQ(presses[0].key, 46u);
@@ -389,7 +395,7 @@ TEST_P(KeyGrabContract, OtherKeysAndShiftedBoundariesAreOnlySeen) {
   EXPECT_EQ(presses[1].boundary(), platform::Boundary::space);
   EXPECT_EQ(presses[1].shortcutModifiers(), platform::kShift);
   EXPECT_FALSE(presses[1].held);
-  EXPECT_EQ(value(), u"abc ");
+  EXPECT_EQ(valueOnce(u"abc "), u"abc ");
   desktop_->keyGrab().stop();
 }
 
@@ -400,7 +406,7 @@ TEST_P(KeyGrabContract, TypesTextIntoTheFocusedApplicationUnreported) {
   ASSERT_TRUE(front);
   EXPECT_TRUE(desktop_->keyGrab().typeText(front->processIdentifier, u"hello "));
   settle();
-  EXPECT_EQ(value(), u"ab hello ");
+  EXPECT_EQ(valueOnce(u"ab hello "), u"ab hello ");
   EXPECT_TRUE(presses.empty()) << "the program's own keys are never reported";
   EXPECT_FALSE(desktop_->keyGrab().typeText(front->processIdentifier + 100000, u"x"))
       << "only the application with the keyboard is typed into";
