@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the tree as a Linux desktop and a
 # software centre read it: install_tree_test.sh <build dir> [sanitized]
 set -euo pipefail
@@ -13,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 id=app.kavrin.Kavrin
 [[ -x "$prefix/bin/kavrin" ]] || fail "bin/kavrin"
 # The command answers its text modes itself and finds its parts in libexec/kavrin.
-for part in kavrin-app kavrin-diagnose; do
+for part in kavrin-app kavrin-diagnose kavrin-ibus; do
   [[ -x "$prefix/libexec/kavrin/$part" ]] || fail "libexec/kavrin/$part"
 done
 [[ "$(printf ghbdtn | "$prefix/bin/kavrin" --convert)" == "привет" ]] || fail "kavrin --convert"
