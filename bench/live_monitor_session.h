@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up and teardown the live benchmarks share: a private desktop, the real
 // Linux backend with the English and Russian dictionaries, and the typing monitor
@@ -6,10 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "kavrin/linux/hunspell_spell_checker.h"
-#include "kavrin/linux/linux_desktop.h"
-#include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+#include "support/live_monitor.h"
 
 namespace kavrin::bench {
 
@@ -23,20 +22,14 @@ int withLiveMonitor(const char* tool, Body body) {
   }
   int status = 1;
   {
+    desktop_test::LiveMonitorSession session;
     std::string error;
-    auto desktop = linux_desktop::LinuxDesktop::open(&error);
-    if (!desktop) {
+    if (!session.open(&error, {"en_US", "ru_RU"})) {
       std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+    } else if (!session.monitor->start()) {
+      std::fprintf(stderr, "%s: the monitor did not start\n", tool);
     } else {
-      linux_desktop::HunspellSpellChecker spell;
-      spell.preload({"en_US", "ru_RU"});
-      EventMonitor monitor(desktop->platform(spell));
-      if (!monitor.start()) {
-        std::fprintf(stderr, "%s: the monitor did not start\n", tool);
-      } else {
-        status = body(*desktop, monitor);
-        monitor.stop();
-      }
+      status = body(*session.desktop, *session.monitor);
     }
   }  // the monitor and the backend go before the desktop they talk to
   desktop_test::stopPrivateDesktop();

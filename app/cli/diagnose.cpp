@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --diagnose: the input sources, the accessibility state, the frontmost application, how
 // layouts are switched and the kind of session. No Qt: `kavrin-diagnose` runs it.
 #include <algorithm>
@@ -35,8 +36,7 @@ std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostrea
       << '\n';
   auto front = desktop->workspace().frontmostApplication();
   out << "frontmost="
-      << (front && front->bundleIdentifier ? *front->bundleIdentifier : std::string("unknown"))
-      << '\n';
+      << (front && front->applicationId ? *front->applicationId : std::string("unknown")) << '\n';
   out << "layoutSwitch=" << linux_desktop::layoutSwitchName(desktop->inputSources().switchKind())
       << '\n';
   out << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "x11") << '\n';

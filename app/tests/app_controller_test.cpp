@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's wiring on the simulated desktop: the status refresh, the monitor's
 // callbacks and the owner's start and stop.
 #include "kavrin/app/app_controller.h"
@@ -36,24 +37,13 @@ class CountingSounds : public SoundPlayer {
   std::vector<QString>& played_;
 };
 
-class RecordingSpellChecker : public sim::SimSpellChecker {
- public:
-  explicit RecordingSpellChecker(std::vector<std::vector<std::string>>& prepared)
-      : prepared_(prepared) {}
-  void prepare(const std::vector<std::string>& languages) override {
-    prepared_.push_back(languages);
-  }
-
- private:
-  std::vector<std::vector<std::string>>& prepared_;
-};
-
 class AppControllerTest : public ::testing::Test {
  protected:
   std::unique_ptr<AppController> make(AppController::Options options = {}) {
     AppController::Parts parts;
-    auto spell = std::make_unique<RecordingSpellChecker>(prepared);
-    spell->setLanguages({"en_US", "ru_RU"});
+    auto spell = std::make_unique<sim::SimSpellChecker>();
+    spell->languages = {"en_US", "ru_RU"};
+    spellChecker = spell.get();
     parts.spell = std::move(spell);
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
     parts.autostart = std::make_unique<NoAutostart>();
@@ -81,13 +71,15 @@ class AppControllerTest : public ::testing::Test {
   std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
   sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
   std::vector<QString> played;
-  std::vector<std::vector<std::string>> prepared;
+  sim::SimSpellChecker* spellChecker = nullptr;  // the last controller's
 };
 
 TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
   struct Case {
     const char* name;
-    bool onboarded, enabled, trusted, german, grabFails;
+    bool onboarded, enabled, trusted;
+    int extra;  // 1: German added, without a layout; 2: also French, and Russian taken off
+    bool grabFails;
     Status status;
   } cases[] = {
       {"fresh installation", false, false, true, false, false, Status::onboardingIncomplete},
@@ -95,7 +87,8 @@ TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
        Status::onboardingIncomplete},
       {"switched off", true, false, false, false, false, Status::disabled},
       {"no accessibility", true, true, false, true, false, Status::noAccessibility},
-      {"German without a layout", true, true, true, true, false, Status::noLayouts},
+      {"only English has a layout", true, true, true, 2, false, Status::noLayouts},
+      {"German without a layout: English and Russian", true, true, true, 1, false, Status::running},
       {"keys held elsewhere", true, true, true, false, true, Status::cannotStart},
       {"everything allows it", true, true, true, false, false, Status::running},
   };
@@ -106,12 +99,22 @@ TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
     AppSettings& settings = controller->settings();
     settings.setOnboardingComplete(c.onboarded);
     settings.setEnabled(c.enabled);
-    if (c.german) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 1) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 2) {
+      settings.setLanguage(KeyboardLanguage::french, true);
+      settings.setLanguage(KeyboardLanguage::russian, false);
+    }
     EXPECT_EQ(controller->status(), Status::stopped) << c.name;
     controller->start();
     EXPECT_EQ(controller->status(), c.status) << c.name;
     EXPECT_EQ(settings.monitorRunning(), c.status == Status::running) << c.name;
     EXPECT_EQ(controller->monitor().isRunning(), c.status == Status::running) << c.name;
+    if (c.status == Status::running) {
+      // Correction runs between the languages whose layouts are there.
+      EXPECT_EQ(controller->monitor().enabledLanguages(),
+                (LanguageSet{KeyboardLanguage::english, KeyboardLanguage::russian}))
+          << c.name;
+    }
     // Only a monitor that may run but does not start is an issue.
     EXPECT_EQ(settings.monitorIssue().has_value(), c.status == Status::cannotStart) << c.name;
     if (c.status == Status::cannotStart) {
@@ -185,7 +188,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 
   // An excluded application is left alone.
   settings.addExcludedApp(QStringLiteral("com.example.editor"));
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& other = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   EXPECT_EQ(other.textUtf8(), "ghbdtn ");
@@ -219,7 +222,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Learning off: taken back, nothing added.
   settings.setLearnFromUndo(false);
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& second = focusedField(u"hf,jnf");
   desktop->typeKey(keys::space);
   ASSERT_EQ(second.textUtf8(), "работа ");
@@ -230,7 +233,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Switched off: the key reaches the field's application untouched.
   settings.setUndoShortcut(QString());
-  desktop->setCurrentInputSource("com.apple.keylayout.US");
+  desktop->setCurrentInputSource("xkb:us");
   sim::Element& third = focusedField(u"ghbdtn");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);
@@ -239,6 +242,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
 TEST_F(AppControllerTest, DictionariesArePreloadedAndPreparedOnceTheMonitorRuns) {
   auto controller = readyController();
+  const auto& prepared = spellChecker->prepared;
   ASSERT_EQ(prepared.size(), 1u);
   EXPECT_EQ(prepared[0], (std::vector<std::string>{"en_US", "ru_RU"}));
   controller->start();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the language table. The key codes are those of the key maps everywhere in
 // the engine; the letters are what the layout named in the row types on them.
 #include "kavrin/core/language_table.h"

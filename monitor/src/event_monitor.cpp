@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/monitor/event_monitor.h"
 
 #include "browser_edit.h"
@@ -12,12 +13,11 @@ using platform::KeyVerdict;
 using platform::PressedKey;
 
 const std::set<std::string>& EventMonitor::browserEditors() {
-  // Then Chrome's and Chromium's identifiers on an X11 desktop: their desktop-file ids,
-  // which the workspace maps their window class to, and the bare window class where no
-  // desktop entry is installed.
-  static const std::set<std::string> editors = {"com.google.Chrome", "com.openai.codex",
-                                                "google-chrome",     "chromium",
-                                                "Google-chrome",     "Chromium"};
+  // Chrome's and Chromium's application ids: their desktop-file ids, which the workspace
+  // maps their window class to, and the bare window class where no desktop entry is
+  // installed.
+  static const std::set<std::string> editors = {"google-chrome", "chromium", "Google-chrome",
+                                                "Chromium"};
   return editors;
 }
 
@@ -42,7 +42,7 @@ void EventMonitor::log(const monitor_log::Line& line) {
   platform_.log.write(logger_, line.level, line.message);
 }
 
-bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& bundleIdentifier) {
+bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& applicationId) {
   // The observation follows the field whether correction is on or not; its check asks.
   if (trigger != Trigger::fieldObservation && !isEnabled()) return false;
   // The application was judged when its field was chosen (key handler, observation); the
@@ -50,12 +50,12 @@ bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& bun
   const bool judgeApplication = trigger == Trigger::boundaryKey ||
                                 trigger == Trigger::fieldObservation || trigger == Trigger::undoKey;
   if (judgeApplication &&
-      (isOwnApplication(bundleIdentifier) || shouldIgnoreApplication(bundleIdentifier)))
+      (isOwnApplication(applicationId) || shouldIgnoreApplication(applicationId)))
     return false;
-  if (platform_.workspace.isSecureEventInputEnabled()) return false;
+  if (platform_.workspace.secureInputActive()) return false;
   // Browser editors are corrected by their boundary keys alone.
-  if (trigger == Trigger::fieldObservation && bundleIdentifier &&
-      browserEditors().contains(*bundleIdentifier))
+  if (trigger == Trigger::fieldObservation && applicationId &&
+      browserEditors().contains(*applicationId))
     return false;
   return true;
 }
@@ -73,9 +73,9 @@ EventMonitor* EventMonitor::lock(const Weak& weak) {
   return strong ? *strong : nullptr;
 }
 
-bool EventMonitor::isOwnApplication(const std::optional<std::string>& bundleIdentifier) {
+bool EventMonitor::isOwnApplication(const std::optional<std::string>& applicationId) {
   // Two absent identifiers count as the same application.
-  return bundleIdentifier == platform_.workspace.mainBundleIdentifier();
+  return applicationId == platform_.workspace.ownApplicationId();
 }
 
 bool EventMonitor::frontmostIs(platform::ProcessID pid) {
@@ -186,8 +186,8 @@ KeyVerdict EventMonitor::handle(const PressedKey& press) {
   }
 
   const auto front = platform_.workspace.frontmostApplication();
-  const std::optional<std::string> bundle = front ? front->bundleIdentifier : std::nullopt;
-  if (!mayAct(Trigger::boundaryKey, bundle)) {
+  const std::optional<std::string> appId = front ? front->applicationId : std::nullopt;
+  if (!mayAct(Trigger::boundaryKey, appId)) {
     log(monitor_log::kInactiveOrProtected);
     return KeyVerdict::pass;
   }
@@ -217,7 +217,7 @@ KeyVerdict EventMonitor::handle(const PressedKey& press) {
   const LanguageSet languages = enabledLanguages();
   if (!current || !languages.contains(*current)) return KeyVerdict::pass;
 
-  if (front && isSpace && bundle && browserEditors().contains(*bundle)) {
+  if (front && isSpace && appId && browserEditors().contains(*appId)) {
     AXElement field = focusedEditableField();
     auto range = field ? selection(field) : std::nullopt;
     if (!range || range->length != 0) {
@@ -240,7 +240,7 @@ KeyVerdict EventMonitor::handle(const PressedKey& press) {
 bool EventMonitor::handleUndoKey(const PressedKey& press) {
   // Whatever follows, the key ends what it could have taken back unless it acts on it.
   const auto front = platform_.workspace.frontmostApplication();
-  const std::optional<std::string> bundle = front ? front->bundleIdentifier : std::nullopt;
+  const std::optional<std::string> appId = front ? front->applicationId : std::nullopt;
   auto leaveAlone = [this] {
     undo_->forget();
     return false;
@@ -248,12 +248,12 @@ bool EventMonitor::handleUndoKey(const PressedKey& press) {
   if (!undoKeyEnabled()) return leaveAlone();
   // Shift+Pause and the other combinations belong to other commands.
   if (press.shortcutModifiers() != 0 || !press.held) return leaveAlone();
-  if (!mayAct(Trigger::undoKey, bundle)) {
+  if (!mayAct(Trigger::undoKey, appId)) {
     log(monitor_log::kUndoInactive);
     return leaveAlone();
   }
   // Browser editors are edited through typed keys, which cannot be checked the same way.
-  if (bundle && browserEditors().contains(*bundle)) return leaveAlone();
+  if (appId && browserEditors().contains(*appId)) return leaveAlone();
   const auto current = inputSources_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
   if (!current || !languages.contains(*current)) return leaveAlone();

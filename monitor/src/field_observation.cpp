@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second trigger besides the boundary keys: an observer on the focused field notices a
 // separator that arrived without a key press the tap saw.
 
@@ -18,7 +19,7 @@ void EventMonitor::refreshObservedField() {
   };
   auto front = platform_.workspace.frontmostApplication();
   if (!front) return stopIfObserving();
-  if (!mayAct(Trigger::fieldObservation, front->bundleIdentifier)) return stopIfObserving();
+  if (!mayAct(Trigger::fieldObservation, front->applicationId)) return stopIfObserving();
   AXElement field = focusedEditableField();
   if (!field) return stopIfObserving();
 

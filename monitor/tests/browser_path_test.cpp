@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser editors: the Space is delivered first, the word is then selected and retyped
 // with synthesized keys, each step checked against the field.
 
@@ -26,7 +27,7 @@ class BrowserPath : public MonitorFixture {
     return out;
   }
 
-  sim::App& browser = desktop->addApplication("com.google.Chrome", "Chrome");
+  sim::App& browser = desktop->addApplication("google-chrome", "Chrome");
 };
 
 TEST_F(BrowserPath, CorrectsAfterTheSpaceIsDelivered) {

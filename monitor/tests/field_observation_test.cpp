@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second trigger: a separator that reaches the observed field without a boundary key
 // the tap saw (an input method, dictation, a remapped key).
 
@@ -98,11 +99,11 @@ TEST_F(FieldObservation, NothingIsObservedWhereCorrectionMayNotHappen) {
       {"secureInput", [](FieldObservation& t) { t.desktop->setSecureInput(true); }},
       {"excluded", [](FieldObservation& t) { t.excluded.insert("com.example.editor"); }},
       {"ownApplication",
-       [](FieldObservation& t) { t.desktop->setOwnBundleIdentifier("com.example.editor"); }},
+       [](FieldObservation& t) { t.desktop->setOwnApplicationId("com.example.editor"); }},
       {"noFrontmost", [](FieldObservation& t) { t.desktop->setFrontmost(nullptr); }},
       {"browser",
        [](FieldObservation& t) {
-         sim::App& chrome = t.desktop->addApplication("com.google.Chrome", "Chrome");
+         sim::App& chrome = t.desktop->addApplication("google-chrome", "Chrome");
          t.desktop->focus(chrome.addWebField(u"ghbdtn"));
        }},
   };
@@ -116,7 +117,7 @@ TEST_F(FieldObservation, NothingIsObservedWhereCorrectionMayNotHappen) {
     EXPECT_EQ(desktop->notificationRegistrations(), 0u) << c.name;
     desktop->setSecureInput(false);
     excluded.clear();
-    desktop->setOwnBundleIdentifier(std::nullopt);
+    desktop->setOwnApplicationId(std::nullopt);
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the key grab, and the key handler's filters.
 
 #include <gtest/gtest.h>
@@ -128,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](MonitorFixture& t) { t.excluded.insert("com.example.editor"); }, false},
         AltSpaceCase{
             "OwnApplication", flags::alt, true,
-            [](MonitorFixture& t) { t.desktop->setOwnBundleIdentifier("com.example.editor"); },
-            false},
+            [](MonitorFixture& t) { t.desktop->setOwnApplicationId("com.example.editor"); }, false},
         AltSpaceCase{"SecureInput", flags::alt, true,
                      [](MonitorFixture& t) { t.desktop->setSecureInput(true); }, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever is typed, corrected or left alone, none of it reaches the log.
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST_F(LogPrivacy, NoTypedTextInTheLog) {
   spell.words["en"] = {u"hello"};
   spell.corrections["en"][u"helllo"] = u"hello";
   ASSERT_TRUE(monitor->start());
-  sim::App& chrome = desktop->addApplication("com.google.Chrome", "Chrome");
+  sim::App& chrome = desktop->addApplication("google-chrome", "Chrome");
 
   const std::vector<std::string> words = {"ghbdtn", "helllo", "hello", "vbh", "secretword"};
   std::vector<std::string> seen = {"привет", "мир", "hello", "рудддщ"};

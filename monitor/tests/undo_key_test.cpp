@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo key (Pause): right after a correction it takes it back and learns the typed
 // word; with nothing to take back it converts the word before the caret.
 
@@ -254,7 +255,7 @@ TEST_F(UndoKeyTest, AfterTakingBackThePressConvertsAgain) {
 }
 
 TEST_F(UndoKeyTest, MoreLanguagesCycleBestRatedFirst) {
-  desktop->addKeyboardLayout("com.apple.keylayout.German", {"de"});
+  desktop->addKeyboardLayout("xkb:de", {"de"});
   languages = {KeyboardLanguage::english, KeyboardLanguage::russian, KeyboardLanguage::german};
   // The German reading is a personal word, the Russian one is not known at all.
   personal[KeyboardLanguage::german] = {u"zuk"};
@@ -262,7 +263,7 @@ TEST_F(UndoKeyTest, MoreLanguagesCycleBestRatedFirst) {
   sim::Element& field = focusedField(u"yuk");  // "zuk" on German keys, "нгл" on Russian
   EXPECT_TRUE(pressUndo());
   EXPECT_EQ(text(field), "zuk");
-  EXPECT_EQ(layout(), "com.apple.keylayout.German");
+  EXPECT_EQ(layout(), "xkb:de");
   EXPECT_TRUE(pressUndo());
   EXPECT_EQ(text(field), "нгл");
   EXPECT_EQ(layout(), kRussian);

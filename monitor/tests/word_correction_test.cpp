@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ordinary path: a boundary key held while the word before the caret is replaced.
 
 #include <gtest/gtest.h>
@@ -171,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                                  "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{"OwnApplication",
                                            [](MonitorFixture& t, sim::Element&) {
-                                             t.desktop->setOwnBundleIdentifier(
-                                                 "com.example.editor");
+                                             t.desktop->setOwnApplicationId("com.example.editor");
                                            },
                                            "Boundary left alone: inactive or protected field"},
                              LeftAloneCase{

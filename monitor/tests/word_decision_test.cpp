@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/monitor/word_decision.h"
 
 #include <gtest/gtest.h>
@@ -5,39 +6,14 @@
 #include <map>
 #include <set>
 
+#include "kavrin/sim/spell_checker.h"
+
 namespace kavrin {
 namespace {
 
-using platform::SpellChecker;
-
-// A spell checker with a word list per identifier and a table of corrections; it counts
-// what it is asked so the tests can tell which calls were made.
-class FakeSpellChecker : public SpellChecker {
- public:
-  std::vector<std::string> languages = {"en", "ru_RU"};
-  std::map<std::string, std::set<std::u16string>> words;
-  std::map<std::u16string, std::u16string> corrections;
-  int languageCalls = 0;
-  int checkCalls = 0;
-  int correctionCalls = 0;
-  std::vector<std::string> prepared;
-
-  std::vector<std::string> availableLanguages() override {
-    ++languageCalls;
-    return languages;
-  }
-  bool isCorrectlySpelled(std::u16string_view word, std::string_view language) override {
-    ++checkCalls;
-    auto it = words.find(std::string(language));
-    return it != words.end() && it->second.contains(std::u16string(word));
-  }
-  void prepare(const std::vector<std::string>& identifiers) override { prepared = identifiers; }
-  std::optional<std::u16string> correction(std::u16string_view word, std::string_view) override {
-    ++correctionCalls;
-    auto it = corrections.find(std::u16string(word));
-    if (it == corrections.end()) return std::nullopt;
-    return it->second;
-  }
+// The scripted spell checker, with the dictionaries these cases start from.
+struct FakeSpellChecker : sim::SimSpellChecker {
+  FakeSpellChecker() { languages = {"en", "ru_RU"}; }
 };
 
 const LanguageSet kEnRu = {KeyboardLanguage::english, KeyboardLanguage::russian};
@@ -74,7 +50,7 @@ TEST(WordDecision, ReadsTheLanguagesOnceAndMapsEachLanguage) {
   decision.spellingSuggestion(u"helo", KeyboardLanguage::english);
   spell.languages = {"ru"};  // installed later: not seen
   EXPECT_EQ(decision.dictionaryIdentifier(KeyboardLanguage::russian), std::nullopt);
-  EXPECT_EQ(spell.languageCalls, 1);
+  EXPECT_EQ(spell.languageQueries, 1);
 }
 
 TEST(WordDecision, PreparesTheDictionariesOfTheEnabledLanguages) {
@@ -83,7 +59,8 @@ TEST(WordDecision, PreparesTheDictionariesOfTheEnabledLanguages) {
   WordDecision decision(spell);
   decision.prepare({KeyboardLanguage::english, KeyboardLanguage::russian,
                     KeyboardLanguage::french});  // no French dictionary: skipped
-  EXPECT_EQ(spell.prepared, (std::vector<std::string>{"en_US", "ru_RU"}));
+  ASSERT_FALSE(spell.prepared.empty());
+  EXPECT_EQ(spell.prepared.back(), (std::vector<std::string>{"en_US", "ru_RU"}));
 }
 
 TEST(WordDecision, ResolvesWithTheSpellCheckerAsValidator) {
@@ -115,12 +92,12 @@ TEST(WordDecision, ReplacementOfACorrectedWordIsItsReading) {
   WordDecision decision(spell);
   WordResolution resolution{u"привет", u"ghbdtn", KeyboardLanguage::russian, true};
   EXPECT_EQ(decision.replacement(resolution, {}), u"привет");
-  EXPECT_EQ(spell.correctionCalls, 0);
+  EXPECT_EQ(spell.correctionQueries, 0);
 }
 
 TEST(WordDecision, ReplacementRepairsSpellingOneEditAway) {
   FakeSpellChecker spell;
-  spell.corrections = {{u"helo", u"hello"}, {u"wrld", u"would"}};
+  spell.corrections["en"] = {{u"helo", u"hello"}, {u"wrld", u"would"}};
   WordDecision decision(spell);
   auto stand = [](std::u16string word) {
     return WordResolution{word, word, KeyboardLanguage::english, false};
@@ -134,13 +111,13 @@ TEST(WordDecision, ReplacementRepairsSpellingOneEditAway) {
 TEST(WordDecision, SuggestionOnlyForMisspelledWordsWithADictionary) {
   FakeSpellChecker spell;
   spell.words["en"] = {u"hello"};
-  spell.corrections = {{u"hello", u"jello"}, {u"helo", u"hello"}};
+  spell.corrections["en"] = {{u"hello", u"jello"}, {u"helo", u"hello"}};
   WordDecision decision(spell);
   EXPECT_EQ(decision.spellingSuggestion(u"hello", KeyboardLanguage::english), std::nullopt);
-  EXPECT_EQ(spell.correctionCalls, 0);
+  EXPECT_EQ(spell.correctionQueries, 0);
   EXPECT_EQ(decision.spellingSuggestion(u"helo", KeyboardLanguage::english), u"hello");
   EXPECT_EQ(decision.spellingSuggestion(u"helo", KeyboardLanguage::french), std::nullopt);
-  EXPECT_EQ(spell.correctionCalls, 1);
+  EXPECT_EQ(spell.correctionQueries, 1);
 }
 
 }  // namespace

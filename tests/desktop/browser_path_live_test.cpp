@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser path on a live desktop: Chromium with a local page and its renderer's
 // accessibility on. Its fields offer text and selection over AT-SPI but no editing, so
 // the word is selected through accessibility and the replacement typed with XTest.
@@ -17,6 +18,7 @@
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+#include "support/live_monitor.h"
 
 namespace kavrin::desktop_test {
 namespace {
@@ -90,13 +92,12 @@ AXElement focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chro
 }
 
 void correctsInChromium(const std::string& initialText, const std::u16string& before) {
+  LiveMonitorSession session;
   std::string error;
-  auto desktop = linux_desktop::LinuxDesktop::open(&error);
-  ASSERT_TRUE(desktop) << error;
-  linux_desktop::HunspellSpellChecker spell;
-  EventMonitor monitor(desktop->platform(spell));
-  int corrections = 0;
-  monitor.didCorrect = [&] { ++corrections; };
+  ASSERT_TRUE(session.open(&error)) << error;
+  linux_desktop::LinuxDesktop* desktop = session.desktop.get();
+  EventMonitor& monitor = *session.monitor;
+  const int& corrections = session.corrections;
   ASSERT_TRUE(monitor.start());
 
   Chromium chromium(initialText);
@@ -105,9 +106,9 @@ void correctsInChromium(const std::string& initialText, const std::u16string& be
   AXElement field = focusChromiumField(*desktop, chromium);
   ASSERT_TRUE(field) << "Chromium's page field never had focus";
   auto front = desktop->workspace().frontmostApplication();
-  ASSERT_TRUE(front && front->bundleIdentifier);
-  EXPECT_TRUE(EventMonitor::browserEditors().contains(*front->bundleIdentifier))
-      << *front->bundleIdentifier;
+  ASSERT_TRUE(front && front->applicationId);
+  EXPECT_TRUE(EventMonitor::browserEditors().contains(*front->applicationId))
+      << *front->applicationId;
 
   keyboard.type("ghbdtn", 20ms);
   // A loaded machine (or a sanitizer build) may still be drawing the letters: the word
@@ -157,13 +158,12 @@ TEST_F(BrowserPathLive, WordInAChromiumFieldIsReplacedByTypedText) {
 // the text cannot be selected. The browser path notices that the selection never shows
 // and leaves the field as it was.
 TEST_F(BrowserPathLive, CharacterOutsideTheBasicPlaneBeforeTheLastWordLeavesTheFieldAlone) {
+  LiveMonitorSession session;
   std::string error;
-  auto desktop = linux_desktop::LinuxDesktop::open(&error);
-  ASSERT_TRUE(desktop) << error;
-  linux_desktop::HunspellSpellChecker spell;
-  EventMonitor monitor(desktop->platform(spell));
-  int corrections = 0;
-  monitor.didCorrect = [&] { ++corrections; };
+  ASSERT_TRUE(session.open(&error)) << error;
+  linux_desktop::LinuxDesktop* desktop = session.desktop.get();
+  EventMonitor& monitor = *session.monitor;
+  const int& corrections = session.corrections;
   ASSERT_TRUE(monitor.start());
   Chromium chromium("%F0%9F%98%80%20");
   Keyboard keyboard;

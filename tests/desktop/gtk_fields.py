@@ -1,19 +1,10 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A GTK 3 window with the three kinds of text field the desktop suite types into.
 
-The test drives it over stdin/stdout, one command per line, so it can read the
-fields back without going through the accessibility bus it is testing:
-  get NAME            -> "text NAME <json string>"
-  set NAME <json>     -> replaces the text, caret at the end, prints "ok"
-  focus NAME          -> gives NAME keyboard focus, prints "ok"
-  caret NAME          -> "caret NAME <offset in code points>"
-  place NAME N        -> puts the caret at offset N (code points), prints "ok"
-  insert NAME <json>  -> inserts the text at the caret, as an input method would
-  quit
-NAME is entry, area or password.  On start it prints "ready <window id>".
+Driven over stdin/stdout by the commands of field_commands.py (caret offsets in code
+points here).
 """
-import json
-import time
 import sys
 
 import gi
@@ -21,6 +12,9 @@ import gi
 gi.require_version("Gtk", "3.0")
 gi.require_version("GdkX11", "3.0")
 from gi.repository import GdkX11, GLib, Gtk  # noqa: E402,F401
+
+import field_commands  # noqa: E402
+from field_commands import reply  # noqa: E402
 
 
 class FieldsWindow(Gtk.Window):
@@ -86,6 +80,10 @@ class FieldsWindow(Gtk.Window):
             return buf.get_iter_at_mark(buf.get_insert()).get_offset()
         return self.widget(name).get_position()
 
+    def focus_field(self, name):
+        self.present()
+        focus_without_selecting(self.widget(name))
+
 
 def focus_without_selecting(widget):
     # A plain grab_focus selects an entry's whole text, as a Tab into it would.
@@ -93,11 +91,6 @@ def focus_without_selecting(widget):
         widget.grab_focus_without_selecting()
     else:
         widget.grab_focus()
-
-
-def reply(line):
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
 
 
 def main():
@@ -112,38 +105,7 @@ def main():
         if not line:
             Gtk.main_quit()
             return False
-        parts = line.rstrip("\n").split(" ", 2)
-        cmd = parts[0]
-        try:
-            if cmd == "get":
-                reply("text %s %s" % (parts[1], json.dumps(win.text(parts[1]))))
-            elif cmd == "set":
-                win.set_text(parts[1], json.loads(parts[2]) if len(parts) > 2 else "")
-                reply("ok")
-            elif cmd == "focus":
-                win.present()
-                focus_without_selecting(win.widget(parts[1]))
-                reply("ok")
-            elif cmd == "caret":
-                reply("caret %s %d" % (parts[1], win.caret(parts[1])))
-            elif cmd == "hang":
-                # Busy and deaf, as a hung application is: nothing is answered meanwhile.
-                time.sleep(float(parts[1]))
-                reply("ok")
-            elif cmd == "insert":
-                win.insert(parts[1], json.loads(parts[2]))
-                reply("ok")
-            elif cmd == "place":
-                win.place(parts[1], int(parts[2]))
-                reply("ok")
-            elif cmd == "quit":
-                Gtk.main_quit()
-                return False
-            else:
-                reply("error unknown command")
-        except Exception as error:  # the test reads the failure instead of a hang
-            reply("error %s" % type(error).__name__)
-        return True
+        return field_commands.handle(win, line, Gtk.main_quit)
 
     GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP, on_command)
 

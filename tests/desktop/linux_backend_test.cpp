@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux backend against a live private desktop: XKB layouts, AT-SPI fields of real
 // GTK 3 and Qt 5 windows, and the key tap's grab of the boundary keys.
 #include <gtest/gtest.h>
@@ -137,11 +138,11 @@ TEST_P(LiveFields, PasswordFieldsAreSecure) {
     auto subrole = desktop->accessibility().copyAttributeValue(field, ax::kSubrole);
     return subrole && std::get<std::u16string>(*subrole) == u"AXSecureTextField";
   }));
-  EXPECT_TRUE(desktop->workspace().isSecureEventInputEnabled());
+  EXPECT_TRUE(desktop->workspace().secureInputActive());
   app.focus("entry");
   ASSERT_TRUE(focusedField(app.pid()));
   pumpFor(50ms);
-  EXPECT_FALSE(desktop->workspace().isSecureEventInputEnabled());
+  EXPECT_FALSE(desktop->workspace().secureInputActive());
 }
 
 TEST_P(LiveFields, FrontmostApplicationIsTheFocusedWindow) {
@@ -151,8 +152,8 @@ TEST_P(LiveFields, FrontmostApplicationIsTheFocusedWindow) {
   auto front = desktop->workspace().frontmostApplication();
   ASSERT_TRUE(front);
   EXPECT_EQ(front->processIdentifier, app.pid());
-  ASSERT_TRUE(front->bundleIdentifier);
-  EXPECT_FALSE(front->bundleIdentifier->empty());
+  ASSERT_TRUE(front->applicationId);
+  EXPECT_FALSE(front->applicationId->empty());
 }
 
 // What the key handler saw, and what it answered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing monitor on the real backend: words typed with XTest key codes into real
 // GTK 3 and Qt 5 fields on a private desktop, corrected at the boundary key.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+#include "support/live_monitor_fixture.h"
 
 namespace kavrin::desktop_test {
 namespace {
@@ -21,59 +23,28 @@ namespace {
 using namespace std::chrono_literals;
 using linux_desktop::LinuxDesktop;
 
-class LiveMonitor : public ::testing::TestWithParam<Toolkit> {
+class LiveMonitor : public LiveMonitorFixture {
  protected:
   void SetUp() override {
-    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
-    std::string error;
-    desktop = LinuxDesktop::open(&error);
-    ASSERT_TRUE(desktop) << error;
-    monitor = std::make_unique<EventMonitor>(desktop->platform(spell));
-    monitor->didCorrect = [this] { ++corrections; };
-    monitor->showSearch = [this] { ++searches; };
+    LiveMonitorFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(monitor->start());
     app = std::make_unique<FieldApp>(GetParam());
     ASSERT_TRUE(app->ready());
     keyboard.lockGroup(0);
   }
 
-  void TearDown() override {
-    if (monitor) monitor->stop();
-  }
-
   // Focuses `field` and waits until the backend has seen the focus move there.
-  void focus(const std::string& field = "entry") {
-    app->focus(field);
-    ASSERT_TRUE(pumpUntil([&] {
-      auto focused = desktop->accessibility().focusedElement();
-      return focused && desktop->accessibility().focusedProcess() == app->pid();
-    }));
-    pumpFor(20ms);
-  }
+  void focus(const std::string& field = "entry") { ASSERT_TRUE(session.focus(*app, field)); }
 
   // Waits until the field shows `expected` (and the monitor has had its turn).
   ::testing::AssertionResult fieldBecomes(const std::string& expected,
                                           const std::string& field = "entry",
                                           std::chrono::milliseconds timeout = 3000ms) {
-    std::string seen;
-    bool ok = pumpUntil(
-        [&] {
-          seen = app->text(field);
-          return seen == expected;
-        },
-        timeout);
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
+    return LiveMonitorFixture::fieldBecomes(*app, expected, field, timeout);
   }
 
-  linux_desktop::HunspellSpellChecker spell;
-  std::unique_ptr<LinuxDesktop> desktop;
-  std::unique_ptr<EventMonitor> monitor;
   std::unique_ptr<FieldApp> app;
-  Keyboard keyboard;
-  int corrections = 0;
-  int searches = 0;
 };
 
 TEST_P(LiveMonitor, WrongLayoutWordIsCorrectedAndTheLayoutSwitched) {
@@ -156,6 +127,8 @@ TEST_P(LiveWords, WordsAreCorrectedAtEachBoundary) {
     pumpFor(30ms);
     EXPECT_EQ(keyboard.group(), c.groupAfter);
   }
+  // Every read stayed inside the text: Qt warns for each position asked past its end.
+  if (app->toolkit() == Toolkit::qt) EXPECT_EQ(app->warnings(), 0);
 }
 
 // The layout changes only together with an edit of the word that was verified in the
@@ -227,8 +200,8 @@ TEST_P(LiveMonitor, ExcludedApplicationIsNeverTouched) {
   auto front = desktop->workspace().frontmostApplication();
   focus();
   front = desktop->workspace().frontmostApplication();
-  ASSERT_TRUE(front && front->bundleIdentifier);
-  std::string excluded = *front->bundleIdentifier;
+  ASSERT_TRUE(front && front->applicationId);
+  std::string excluded = *front->applicationId;
   monitor->shouldIgnoreApplication = [excluded](const std::optional<std::string>& id) {
     return id && *id == excluded;
   };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor over a session's life on the real backend: a window manager that owns
 // Alt+Space, focused applications that quit or crash and the ones started after them.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/monitor/event_monitor.h"
 #include "support/live_desktop.h"
+#include "support/live_monitor_fixture.h"
 #include "support/typing_soak.h"
 
 namespace kavrin::desktop_test {
@@ -18,41 +20,13 @@ namespace {
 using namespace std::chrono_literals;
 using linux_desktop::LinuxDesktop;
 
-class LiveSession : public ::testing::TestWithParam<Toolkit> {
+class LiveSession : public LiveMonitorFixture {
  protected:
-  void SetUp() override {
-    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
-    std::string error;
-    desktop = LinuxDesktop::open(&error);
-    ASSERT_TRUE(desktop) << error;
-    monitor = std::make_unique<EventMonitor>(desktop->platform(spell));
-    monitor->didCorrect = [this] { ++corrections; };
-    monitor->showSearch = [this] { ++searches; };
-    keyboard.lockGroup(0);
-  }
-
-  void TearDown() override {
-    if (monitor) monitor->stop();
-  }
-
   void focus(FieldApp& app, const std::string& field = "entry") {
-    app.focus(field);
-    ASSERT_TRUE(pumpUntil([&] {
-      return desktop->accessibility().focusedElement() &&
-             desktop->accessibility().focusedProcess() == app.pid();
-    }));
-    pumpFor(20ms);
+    ASSERT_TRUE(session.focus(app, field));
   }
 
-  ::testing::AssertionResult fieldBecomes(FieldApp& app, const std::string& expected,
-                                          const std::string& field = "entry") {
-    std::string seen;
-    if (pumpUntil([&] { return (seen = app.text(field)) == expected; })) {
-      return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
-  }
+  using LiveMonitorFixture::fieldBecomes;
 
   // Types a wrong-layout word and checks it is corrected in `app`.
   void expectCorrected(FieldApp& app) {
@@ -65,13 +39,6 @@ class LiveSession : public ::testing::TestWithParam<Toolkit> {
     EXPECT_TRUE(fieldBecomes(app, "привет "));
     EXPECT_EQ(corrections, before + 1);
   }
-
-  linux_desktop::HunspellSpellChecker spell;
-  std::unique_ptr<LinuxDesktop> desktop;
-  std::unique_ptr<EventMonitor> monitor;
-  Keyboard keyboard;
-  int corrections = 0;
-  int searches = 0;
 };
 
 // openbox's default configuration binds Alt+Space to its window menu: correction runs

@@ -1,14 +1,11 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A Qt 5 window with the three kinds of text field the desktop suite types into.
 
-Same stdin/stdout protocol as gtk_fields.py:
-  get NAME / set NAME <json> / focus NAME / caret NAME / place NAME N /
-  insert NAME <json> / quit
-NAME is entry, area or password; caret offsets are UTF-16 units here.
-On start it prints "ready <window id>".
+Driven over stdin/stdout by the commands of field_commands.py (caret offsets in UTF-16
+units here), and one of its own: "warnings" -> "warnings <N>", how many of Qt's own
+warnings (QTextCursor::setPosition out of range and the like) it printed so far.
 """
-import json
-import time
 import os
 import sys
 
@@ -19,10 +16,8 @@ os.environ.setdefault("QT_ACCESSIBILITY", "1")
 
 from PyQt5 import QtCore, QtWidgets  # noqa: E402
 
-
-def reply(line):
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
+import field_commands  # noqa: E402
+from field_commands import reply  # noqa: E402
 
 
 class FieldsWindow(QtWidgets.QWidget):
@@ -81,8 +76,24 @@ class FieldsWindow(QtWidgets.QWidget):
             return self.area.textCursor().position()
         return self.widget(name).cursorPosition()
 
+    def focus_field(self, name):
+        self.activateWindow()
+        self.widget(name).setFocus()
+
+
+WARNINGS = [0]
+
+
+def on_message(kind, context, message):
+    # Printed as Qt would, and counted: a reader that asks past the end of the text makes
+    # QTextCursor warn.
+    if kind != QtCore.QtDebugMsg:
+        WARNINGS[0] += 1
+    sys.stderr.write(message + "\n")
+
 
 def main():
+    QtCore.qInstallMessageHandler(on_message)
     app = QtWidgets.QApplication(sys.argv[:1])
     title = sys.argv[1] if len(sys.argv) > 1 else "Kavrin Qt fields"
     first = sys.argv[2] if len(sys.argv) > 2 else "entry"
@@ -97,36 +108,10 @@ def main():
         if not line:
             app.quit()
             return
-        parts = line.rstrip("\n").split(" ", 2)
-        cmd = parts[0]
-        try:
-            if cmd == "get":
-                reply("text %s %s" % (parts[1], json.dumps(win.text(parts[1]))))
-            elif cmd == "set":
-                win.set_text(parts[1], json.loads(parts[2]) if len(parts) > 2 else "")
-                reply("ok")
-            elif cmd == "focus":
-                win.activateWindow()
-                win.widget(parts[1]).setFocus()
-                reply("ok")
-            elif cmd == "caret":
-                reply("caret %s %d" % (parts[1], win.caret(parts[1])))
-            elif cmd == "hang":
-                # Busy and deaf, as a hung application is: nothing is answered meanwhile.
-                time.sleep(float(parts[1]))
-                reply("ok")
-            elif cmd == "insert":
-                win.insert(parts[1], json.loads(parts[2]))
-                reply("ok")
-            elif cmd == "place":
-                win.place(parts[1], int(parts[2]))
-                reply("ok")
-            elif cmd == "quit":
-                app.quit()
-            else:
-                reply("error unknown command")
-        except Exception as error:
-            reply("error %s" % type(error).__name__)
+        if line.strip() == "warnings":
+            reply("warnings %d" % WARNINGS[0])
+            return
+        field_commands.handle(win, line, app.quit)
 
     notifier.activated.connect(on_command)
     QtCore.QTimer.singleShot(0, lambda: reply("ready %d" % int(win.winId())))

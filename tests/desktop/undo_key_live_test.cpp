@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo key on the real backend: Pause typed with XTest into real GTK 3 and Qt 5
 // fields on a private desktop, with the monitor running.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "kavrin/monitor/event_monitor.h"
 #include "kavrin/platform/keys.h"
 #include "support/live_desktop.h"
+#include "support/live_monitor_fixture.h"
 
 // Last: its macros must not reach the headers above.
 #include <X11/Xlib.h>
@@ -24,15 +26,11 @@ namespace {
 using namespace std::chrono_literals;
 using linux_desktop::LinuxDesktop;
 
-class LiveUndoKey : public ::testing::TestWithParam<Toolkit> {
+class LiveUndoKey : public LiveMonitorFixture {
  protected:
   void SetUp() override {
-    if (!desktopReady()) GTEST_SKIP() << desktopFailure();
-    std::string error;
-    desktop = LinuxDesktop::open(&error);
-    ASSERT_TRUE(desktop) << error;
-    monitor = std::make_unique<EventMonitor>(desktop->platform(spell));
-    monitor->didCorrect = [this] { ++corrections; };
+    LiveMonitorFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     monitor->learnWord = [this](KeyboardLanguage language, const std::u16string& word) {
       learned.emplace_back(language, unicode::toUtf8(word));
     };
@@ -41,34 +39,19 @@ class LiveUndoKey : public ::testing::TestWithParam<Toolkit> {
     keyboard.lockGroup(0);
   }
 
-  void TearDown() override {
-    if (monitor) monitor->stop();
-  }
-
   void startAndFocus(const std::string& field = "entry") {
     ASSERT_TRUE(monitor->start());
-    app->focus(field);
-    ASSERT_TRUE(pumpUntil([&] { return desktop->accessibility().focusedProcess() == app->pid(); }));
-    pumpFor(20ms);
+    ASSERT_TRUE(session.focus(*app, field));
   }
 
   ::testing::AssertionResult fieldBecomes(const std::string& expected,
                                           const std::string& field = "entry") {
-    std::string seen;
-    if (pumpUntil([&] { return (seen = app->text(field)) == expected; }))
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "field holds \"" << seen << "\", expected \"" << expected << "\"";
+    return LiveMonitorFixture::fieldBecomes(*app, expected, field);
   }
 
   void pause() { keyboard.tap(platform::x11Keycode(platform::key::kPause)); }
 
-  linux_desktop::HunspellSpellChecker spell;
-  std::unique_ptr<LinuxDesktop> desktop;
-  std::unique_ptr<EventMonitor> monitor;
   std::unique_ptr<FieldApp> app;
-  Keyboard keyboard;
-  int corrections = 0;
   std::vector<std::pair<KeyboardLanguage, std::string>> learned;
 };
 

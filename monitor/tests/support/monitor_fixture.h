@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,18 +13,18 @@
 #include "kavrin/monitor/event_monitor.h"
 #include "kavrin/monitor/monitor_log.h"
 #include "kavrin/sim/desktop.h"
-#include "support/fake_spell_checker.h"
 
 namespace kavrin::testing {
 
-inline constexpr const char* kUS = "com.apple.keylayout.US";
-inline constexpr const char* kRussian = "com.apple.keylayout.Russian";
+inline constexpr const char* kUS = "xkb:us";
+inline constexpr const char* kRussian = "xkb:ru";
 
 // A simulated desktop with English and Russian layouts, one ordinary editor and a
 // running monitor whose callbacks are counted.
 class MonitorFixture : public ::testing::Test {
  public:  // the case tables arrange the fixture from outside
   MonitorFixture() {
+    spell.languages = {"en", "ru"};
     monitor = std::make_unique<EventMonitor>(platform());
     monitor->playSound = [this] { ++sounds; };
     monitor->didCorrect = [this] { ++corrections; };
@@ -82,7 +83,7 @@ class MonitorFixture : public ::testing::Test {
   }
 
   std::unique_ptr<sim::Desktop> desktop = sim::Desktop::standard();
-  FakeSpellChecker spell;
+  sim::SimSpellChecker spell;
   sim::App& editor = desktop->addApplication("com.example.editor", "Editor");
   std::unique_ptr<EventMonitor> monitor;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/sim/desktop.h"
 
 #include <algorithm>
@@ -135,9 +136,9 @@ void App::focus(Element& element) {
 
 std::unique_ptr<Desktop> Desktop::standard() {
   auto d = std::make_unique<Desktop>();
-  d->addKeyboardLayout("com.apple.keylayout.US", {"en"});
-  d->addKeyboardLayout("com.apple.keylayout.Russian", {"ru"});
-  d->setCurrentInputSource("com.apple.keylayout.US");
+  d->addKeyboardLayout("xkb:us", {"en"});
+  d->addKeyboardLayout("xkb:ru", {"ru"});
+  d->setCurrentInputSource("xkb:us");
   return d;
 }
 
@@ -163,11 +164,11 @@ void Desktop::removeElement(Element& element) {
   }
 }
 
-App& Desktop::addApplication(std::optional<std::string> bundleIdentifier, std::string name) {
+App& Desktop::addApplication(std::optional<std::string> applicationId, std::string name) {
   auto app = std::make_unique<App>();
   app->desktop_ = this;
   app->pid_ = nextPid_++;
-  app->bundleId_ = std::move(bundleIdentifier);
+  app->applicationId_ = std::move(applicationId);
   app->name_ = std::move(name);
   Element& e = newElement(app.get());
   e.isApplication_ = true;

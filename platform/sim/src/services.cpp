@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform services answered from the simulated desktop: thin translations between
 // the interfaces' handles and values and the model's ids.
 
@@ -346,10 +347,10 @@ class SimWorkspace : public platform::Workspace {
   std::optional<platform::RunningApplication> frontmostApplication() override {
     const App* app = d_.frontmost();
     if (!app) return std::nullopt;
-    return platform::RunningApplication{app->bundleIdentifier(), app->pid()};
+    return platform::RunningApplication{app->applicationId(), app->pid()};
   }
-  std::optional<std::string> mainBundleIdentifier() override { return d_.ownBundleIdentifier(); }
-  bool isSecureEventInputEnabled() override { return d_.secureInput(); }
+  std::optional<std::string> ownApplicationId() override { return d_.ownApplicationId(); }
+  bool secureInputActive() override { return d_.secureInput(); }
 
  private:
   Desktop& d_;

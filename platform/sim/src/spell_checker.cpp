@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/sim/spell_checker.h"
 
 #include <algorithm>
@@ -6,40 +7,34 @@
 
 namespace kavrin::sim {
 
-void SimSpellChecker::addWords(const std::string& language,
-                               const std::vector<std::u16string>& words) {
-  words_[language].insert(words.begin(), words.end());
-}
-
-void SimSpellChecker::addCorrection(const std::string& language, std::u16string word,
-                                    std::u16string correction) {
-  fixes_[language][std::move(word)] = std::move(correction);
-}
-
 bool SimSpellChecker::hasDictionary(std::string_view language) const {
-  return std::find(languages_.begin(), languages_.end(), language) != languages_.end();
+  return std::find(languages.begin(), languages.end(), language) != languages.end();
+}
+
+bool SimSpellChecker::knows(std::u16string_view word, std::string_view language) const {
+  if (word.empty() || !hasDictionary(language)) return false;
+  auto it = words.find(std::string(language));
+  if (it == words.end()) return false;
+  return it->second.contains(std::u16string(word)) || it->second.contains(unicode::toLower(word));
 }
 
 std::vector<std::string> SimSpellChecker::availableLanguages() {
-  ++languageQueries_;
-  return languages_;
+  ++languageQueries;
+  return languages;
 }
 
 bool SimSpellChecker::isCorrectlySpelled(std::u16string_view word, std::string_view language) {
-  ++checks_;
-  if (word.empty() || !hasDictionary(language)) return false;
-  auto it = words_.find(language);
-  if (it == words_.end()) return false;
-  return it->second.count(std::u16string(word)) > 0 || it->second.count(unicode::toLower(word)) > 0;
+  ++checks;
+  return knows(word, language);
 }
 
 std::optional<std::u16string> SimSpellChecker::correction(std::u16string_view word,
                                                           std::string_view language) {
-  ++corrections_;
-  if (word.empty() || !hasDictionary(language)) return std::nullopt;
-  auto lang = fixes_.find(language);
-  if (lang == fixes_.end()) return std::nullopt;
-  auto it = lang->second.find(word);
+  ++correctionQueries;
+  if (word.empty() || !hasDictionary(language) || knows(word, language)) return std::nullopt;
+  auto lang = corrections.find(std::string(language));
+  if (lang == corrections.end()) return std::nullopt;
+  auto it = lang->second.find(std::u16string(word));
   if (it == lang->second.end()) return std::nullopt;
   return it->second;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
   Element& field = focusedField();
   EXPECT_TRUE(desktop->typeText(u"Hi, you? "));
   EXPECT_EQ(field.text(), u"Hi, you? ");
-  desktop->setCurrentInputSource("com.apple.keylayout.Russian");
+  desktop->setCurrentInputSource("xkb:ru");
   EXPECT_TRUE(desktop->typeText(u"Ёж"));
   EXPECT_EQ(field.text(), u"Hi, you? Ёж");
   EXPECT_TRUE(desktop->typeKeysOf(u" ghbdtn", KeyboardLanguage::english));
@@ -482,7 +483,7 @@ TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
 TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
   auto& tis = desktop->inputSourceService();
   InputSourceEntry phonetic;
-  phonetic.id = "com.apple.keylayout.RussianWin";
+  phonetic.id = "xkb:ru(winkeys)";
   phonetic.languages = {{"ru"}};
   phonetic.selectable = false;
   desktop->addInputSource(phonetic);
@@ -516,12 +517,12 @@ TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
 
 TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {
   auto& ws = desktop->workspace();
-  desktop->setOwnBundleIdentifier("app.kavrin.Kavrin");
+  desktop->setOwnApplicationId("app.kavrin.Kavrin");
   desktop->setSecureInput(true);
   ASSERT_TRUE(ws.frontmostApplication());
   EXPECT_EQ(ws.frontmostApplication()->processIdentifier, app.pid());
-  EXPECT_EQ(ws.mainBundleIdentifier(), std::optional<std::string>("app.kavrin.Kavrin"));
-  EXPECT_TRUE(ws.isSecureEventInputEnabled());
+  EXPECT_EQ(ws.ownApplicationId(), std::optional<std::string>("app.kavrin.Kavrin"));
+  EXPECT_TRUE(ws.secureInputActive());
   desktop->setFrontmost(nullptr);
   EXPECT_FALSE(ws.frontmostApplication());
 
@@ -553,7 +554,9 @@ TEST(SimSpellChecker, KnowsItsWordsAndOffersItsCorrections) {
   EXPECT_FALSE(checker.isCorrectlySpelled(u"hello", "ru"));
   EXPECT_EQ(checker.correction(u"helo", "en"), std::optional<std::u16string>(u"hello"));
   EXPECT_FALSE(checker.correction(u"helo", "ru"));
-  EXPECT_EQ(spell.checks(), 4);
+  EXPECT_EQ(spell.checks, 4);
+  EXPECT_EQ(spell.correctionQueries, 2);
+  EXPECT_FALSE(checker.correction(u"Hello", "en")) << "a known word has no correction";
 }
 
 }  // namespace

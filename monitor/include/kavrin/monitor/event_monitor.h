@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,7 @@ class EventMonitor {
     return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::russian};
   };
   std::function<CustomWords()> customWords = [] { return CustomWords{}; };
-  std::function<bool(const std::optional<std::string>& bundleIdentifier)> shouldIgnoreApplication =
+  std::function<bool(const std::optional<std::string>& applicationId)> shouldIgnoreApplication =
       [](const std::optional<std::string>&) { return false; };
   std::function<void()> didCorrect = [] {};
   // The undo key (Pause): whether it is on; whether taking a correction back teaches the
@@ -159,13 +160,13 @@ class EventMonitor {
   };
   // The one eligibility check: correction switched on, the application neither excluded
   // nor Kavrin itself, no secure input, and for the field observation no browser editor.
-  bool mayAct(Trigger trigger, const std::optional<std::string>& bundleIdentifier);
+  bool mayAct(Trigger trigger, const std::optional<std::string>& applicationId);
 
   void startFocusTimer();
   void log(const monitor_log::Line& line);
   Weak weakSelf() const { return alive_; }
   static EventMonitor* lock(const Weak& weak);
-  bool isOwnApplication(const std::optional<std::string>& bundleIdentifier);
+  bool isOwnApplication(const std::optional<std::string>& applicationId);
   std::optional<std::int64_t> caretOf(const platform::AXElement& field);
   bool frontmostIs(platform::ProcessID pid);
   void runFieldCheck(const platform::AXElement& element);

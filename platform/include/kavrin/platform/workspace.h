@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <optional>
@@ -9,7 +10,9 @@ namespace kavrin::platform {
 
 // The application that receives the keyboard.
 struct RunningApplication {
-  std::optional<std::string> bundleIdentifier;  // absent for some processes
+  // Its application id (on Linux its desktop-file id, or its window class where it has
+  // no desktop entry); absent for some processes.
+  std::optional<std::string> applicationId;
   ProcessID processIdentifier = 0;
 };
 
@@ -18,12 +21,12 @@ class Workspace {
  public:
   virtual ~Workspace() = default;
 
-  // NSWorkspace.frontmostApplication; none when no application is frontmost.
+  // The application whose window has the keyboard; none when no application has it.
   virtual std::optional<RunningApplication> frontmostApplication() = 0;
-  // The program's own main-bundle identifier; may be absent.
-  virtual std::optional<std::string> mainBundleIdentifier() = 0;
-  // IsSecureEventInputEnabled: a password field has the keyboard somewhere.
-  virtual bool isSecureEventInputEnabled() = 0;
+  // The program's own application id; may be absent.
+  virtual std::optional<std::string> ownApplicationId() = 0;
+  // A password field has the keyboard somewhere (a secure input mode of the desktop).
+  virtual bool secureInputActive() = 0;
 };
 
 }  // namespace kavrin::platform

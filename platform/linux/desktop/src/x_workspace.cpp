@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/x_workspace.h"
 
 #include <X11/Xatom.h>
@@ -162,9 +163,9 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
     platform::RunningApplication app;
     if (pid) app.processIdentifier = static_cast<platform::ProcessID>(*pid);
     if (auto id = stringProperty(display, window, "_GTK_APPLICATION_ID")) {
-      app.bundleIdentifier = *id;
+      app.applicationId = *id;
     } else if (auto desktop = stringProperty(display, window, "_KDE_NET_WM_DESKTOP_FILE")) {
-      app.bundleIdentifier = *desktop;
+      app.applicationId = *desktop;
     } else {
       XClassHint hint{};
       if (XGetClassHint(display, window, &hint)) {
@@ -174,15 +175,15 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
         // offers it; the bare class where no installed entry claims the window.
         auto id = DesktopEntryIndex::shared().idForWindowClass(wmClass, instance);
         if (id) {
-          app.bundleIdentifier = *id;
+          app.applicationId = *id;
         } else if (!wmClass.empty()) {
-          app.bundleIdentifier = wmClass;
+          app.applicationId = wmClass;
         }
         if (hint.res_name) XFree(hint.res_name);
         if (hint.res_class) XFree(hint.res_class);
       }
     }
-    if (app.processIdentifier == getpid()) app.bundleIdentifier = ownApplicationIdentifier();
+    if (app.processIdentifier == getpid()) app.applicationId = ownApplicationIdentifier();
     result = app;
     lastWindow_ = window;
     lastApplication_ = app;
@@ -195,11 +196,11 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
   return result;
 }
 
-std::optional<std::string> XWorkspace::mainBundleIdentifier() {
+std::optional<std::string> XWorkspace::ownApplicationId() {
   return ownApplicationIdentifier();
 }
 
-bool XWorkspace::isSecureEventInputEnabled() {
+bool XWorkspace::secureInputActive() {
   // A password field anywhere with the keyboard: the focused element is one, and it
   // belongs to the application in front (a stale focus elsewhere does not count).
   if (!accessibility_ || !accessibility_->focusIsSecure()) return false;

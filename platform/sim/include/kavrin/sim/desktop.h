@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A scripted fake desktop with a virtual clock. A test builds applications, element
@@ -95,7 +96,7 @@ struct InputSourceEntry {
   std::optional<std::vector<std::optional<std::string>>> languages;
   bool enabled = true;
   bool selectable = true;  // false: selecting it fails
-  // The layout the keys type in; by default the first of the five languages found by
+  // The layout the keys type in; by default the first language of the table found by
   // prefix in `languages`, English when there is none.
   std::optional<KeyboardLanguage> typesAs;
 };
@@ -182,7 +183,7 @@ class Element {
 class App {
  public:
   int pid() const { return pid_; }
-  const std::optional<std::string>& bundleIdentifier() const { return bundleId_; }
+  const std::optional<std::string>& applicationId() const { return applicationId_; }
   const std::string& name() const { return name_; }
   Element& element() const { return *element_; }  // the application element
 
@@ -216,7 +217,7 @@ class App {
   friend class Desktop;
   Desktop* desktop_ = nullptr;
   int pid_ = 0;
-  std::optional<std::string> bundleId_;
+  std::optional<std::string> applicationId_;
   std::string name_;
   Element* element_ = nullptr;
   Element* focused_ = nullptr;
@@ -270,7 +271,7 @@ class Desktop {
   void scheduleWorld(double delay, std::function<void()> change);
 
   // --- applications and focus --------------------------------------------------------
-  App& addApplication(std::optional<std::string> bundleIdentifier, std::string name = "App");
+  App& addApplication(std::optional<std::string> applicationId, std::string name = "App");
   App* application(int pid) const;
   void setFrontmost(App* app);
   App* frontmost() const { return frontmost_; }
@@ -281,8 +282,8 @@ class Desktop {
   Element* element(ElementRef ref) const { return element(ref.id); }
   void removeElement(Element& element);  // later calls on it answer invalidElement
 
-  void setOwnBundleIdentifier(std::optional<std::string> id) { ownBundleId_ = std::move(id); }
-  const std::optional<std::string>& ownBundleIdentifier() const { return ownBundleId_; }
+  void setOwnApplicationId(std::optional<std::string> id) { ownApplicationId_ = std::move(id); }
+  const std::optional<std::string>& ownApplicationId() const { return ownApplicationId_; }
   void setSecureInput(bool on) { secureInput_ = on; }
   bool secureInput() const { return secureInput_; }
   void setAccessibilityTrusted(bool trusted) { trusted_ = trusted; }
@@ -462,7 +463,7 @@ class Desktop {
   App* frontmost_ = nullptr;
   Element* systemWide_ = nullptr;
   double systemWideTimeout_ = 6.0;
-  std::optional<std::string> ownBundleId_;
+  std::optional<std::string> ownApplicationId_;
   bool secureInput_ = false;
   bool trusted_ = true;
   int prompts_ = 0;

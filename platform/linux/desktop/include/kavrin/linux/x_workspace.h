@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <memory>
@@ -24,8 +25,8 @@ class XWorkspace final : public platform::Workspace {
   XWorkspace(std::shared_ptr<XDisplay> display, AtspiAccessibility* accessibility);
 
   std::optional<platform::RunningApplication> frontmostApplication() override;
-  std::optional<std::string> mainBundleIdentifier() override;
-  bool isSecureEventInputEnabled() override;
+  std::optional<std::string> ownApplicationId() override;
+  bool secureInputActive() override;
 
   // The top-level window with the keyboard, 0 when none.
   unsigned long activeWindow();
