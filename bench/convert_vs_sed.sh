@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Throughput of `kavrin --convert` on a large file, against sed doing the same character
 # mapping (sed's y command) on the same file. Both directions: a text typed in the
 # English layout (converted to Russian) and one typed in the Russian layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the language engine on the paths a user waits for: resolving the word ended by
 // Space (built-in lists only), and whole-text layout conversion.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrin-held-bench: how long the Linux backend holds a boundary key, on a live private
 // desktop with real GTK 3 and Qt 5 fields and the typing monitor running: from the
 // moment the grabbed key press is seen to the moment it is released to the application,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """kavrin-ibus-bench: Space -> committed text through IBus, for the Kavrin engine and the
 stock xkb engine (ibus-engine-simple, "xkb:us::eng") in the same run, on a private X
 session with its own ibus-daemon and a GTK 3 entry using the IBus input module.
@@ -97,10 +98,19 @@ def engine_resident_kb(home):
             with open("/proc/%s/environ" % pid, "rb") as f:
                 if ("HOME=" + home).encode() not in f.read().split(b"\0"):
                     continue
-            with open("/proc/%s/status" % pid) as f:
+            parts = {}
+            name = None
+            with open("/proc/%s/smaps" % pid) as f:
                 for line in f:
-                    if line.startswith("VmRSS:"):
-                        return int(line.split()[1])
+                    fields = line.split()
+                    if fields and "-" in fields[0] and len(fields) >= 5:
+                        name = os.path.basename(fields[5]) if len(fields) > 5 else "[anonymous]"
+                    elif fields and fields[0] == "Rss:":
+                        parts[name] = parts.get(name, 0) + int(fields[1])
+            total = sum(parts.values())
+            top = sorted(parts.items(), key=lambda item: -item[1])[:8]
+            print("engine resident by mapping (KB): " + ", ".join("%s %d" % item for item in top))
+            return total
         except OSError:
             continue
     return None

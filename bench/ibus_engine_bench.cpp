@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The IBus engine's logic per key, with the real XKB keymaps and Hunspell: a letter
 // of a word (the preedit is updated), and the Space that decides a word typed in the
 // wrong layout (correction, the commit). The IBus round trip itself is not included.

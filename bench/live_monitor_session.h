@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up and teardown the live benchmarks share: a private desktop, the real
 // Linux backend with the English and Russian dictionaries, and the typing monitor

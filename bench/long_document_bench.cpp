@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrin-long-doc-bench: how long a correcting Space is held at the end of a long
 // document, on a live private desktop with the typing monitor running: GTK 3's text view
 // and entry, Qt 5's plain text editor and Chromium's textarea, holding English or

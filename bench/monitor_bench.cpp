@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key handler's own cost on the simulated desktop: a key that is no word boundary,
 // a boundary that leaves the word alone, and a boundary that corrects it. The handler is
 // called directly, as the tap would, so the simulated tap dispatch is not measured; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrin-soak: a typing soak on a live private desktop with the typing monitor running:
 // English and Russian words typed through XTest into a GTK 3 and a Qt 5 field, each
 // with whatever layout is active, at a fixed pause per key. Reports characters lost,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spelling on the keyboard's path: the single-edit correction (budget: 2 ms at the 99th
 // percentile) and one word resolved with the Hunspell validator (budget: 20 µs median).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray application measured on a live private desktop with a tray host:
 //   start     process start to the tray item registered with the host
 //   panel     tray activation to the panel's first frame on screen (first = cold, then warm,

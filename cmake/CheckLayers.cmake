@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers' includes point one way (run as a test: cmake -DROOT=<source dir> -P this).
 #
 # From the bottom up:

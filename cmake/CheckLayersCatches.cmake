@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Proves the layer check on planted includes (run as a test: cmake -DCHECK=<CheckLayers.cmake>
 # -DWORK=<scratch folder> -P this): for every layer, an include of each layer above it
 # must fail the check, and an include of a layer below it must pass.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One test executable per test file, so that a suite that does not compile yet does
 # not take the others down with it.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes through the layout converter: the UTF-8 and UTF-16 forms, whole and in
 // chunks, must agree with each other and with cluster-by-cluster conversion.
 #include <cstddef>

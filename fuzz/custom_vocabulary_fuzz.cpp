@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The personal word texts are typed by the user and stored: any UTF-16 must parse.
 
 #include <cstddef>

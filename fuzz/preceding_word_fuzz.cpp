@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word before the caret comes from any application's field: any UTF-16, lone
 // surrogates included, must give a sound answer and the answer must come from the text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preference files can be edited, truncated or replaced by anyone with access to the
 // user's directory: the parser must accept any bytes, and what it accepts must survive a
 // write and a read unchanged.

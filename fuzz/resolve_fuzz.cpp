@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary text and key codes through word resolution, detection and spelling repair:
 // nothing may crash, hang or break the shape of a resolution.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/preview/preview_renderer.h"
 
 #include <QtQml/qqmlextensionplugin.h>

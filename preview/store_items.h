@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The C++ pieces of the store-only views: the converter window's logic and the samples

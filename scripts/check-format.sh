@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source of the project differs from what clang-format makes of it with
 # the committed .clang-format. `scripts/check-format.sh --fix` rewrites them in place.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo without a desktop: a private headless X server with its buses and a tray host,
 # a GTK text editor window, the Kavrin application (onboarding finished and correction
 # switched on with keys and clicks), and a few sentences typed in the wrong layout with

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package Kavrin needs to build, test and run.
 # Idempotent: packages already installed are skipped, and apt is not touched
 # at all when nothing is missing.
@@ -15,6 +16,8 @@ packages=(
   # Linux desktop backend
   libx11-dev libxi-dev libxtst-dev libxkbfile-dev libxkbcommon-dev libxkbcommon-x11-dev
   libatspi2.0-dev libglib2.0-dev
+  # the sound after a correction
+  libcanberra-dev
   # the IBus input method, and its live test's daemon and GTK input module
   libibus-1.0-dev ibus ibus-gtk3
   # a headless Wayland compositor for its Wayland test, and Qt 5 on Wayland
@@ -27,7 +30,7 @@ packages=(
   # the views: their UI and monospaced families (both with Cyrillic) and the symbol font
   fonts-inter fonts-jetbrains-mono fonts-material-design-icons-iconfont
   # the install tree's checks: the desktop entry and the software-centre metadata
-  desktop-file-utils appstream
+  desktop-file-utils appstream libxml2-utils
   # the translations: Qt's lupdate/lrelease, and msgfmt for the input method's texts
   qt6-tools-dev qt6-l10n-tools gettext
   # the Debian package: debhelper, lintian, and the man page check
@@ -41,6 +44,8 @@ packages=(
   # login manager on a private system bus) and KDE's KWin, X11 and Wayland, the IBus
   # route KWin offers on Wayland, and Qt 6 on Wayland for the application there
   gnome-shell python3-dbusmock kwin-x11 kwin-wayland ibus-wayland qt6-wayland
+  # keys for the KWin Wayland test (its fake-input protocol) and GTK 4 fields
+  libwayland-dev plasma-wayland-protocols gir1.2-gtk-4.0
   # the browser path's live test (a local page in Chromium)
   chromium
 )

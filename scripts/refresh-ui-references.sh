@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rewrites the reference pictures of the rendered-view tests (ui/tests/reference/) after
 # an intended change of a view; review the pictures with `git diff` before committing.
 set -euo pipefail

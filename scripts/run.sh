@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kavrin and runs it.
 #   On a desktop session (DISPLAY set and answering): starts the Kavrin application on
 #   it (tray item, onboarding on the first launch); extra arguments are passed on.

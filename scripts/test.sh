@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up a fresh Debian 12 machine, builds Kavrin and runs every test suite,
 # the live desktop suite included (it brings up its own private X server).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --diagnose: the input sources, the accessibility state, the frontmost application, how
 // layouts are switched and the kind of session. No Qt: `kavrin-diagnose` runs it.
 #include <algorithm>

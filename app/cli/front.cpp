@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `kavrin` executable's own work. It links no Qt (only ICU and Hunspell): the text
 // modes, --help and --version run here and start like any small tool. `kavrin
 // --diagnose` replaces this process (same process id, same arguments) with
-// `kavrin-diagnose` (X11 and the buses, no Qt), every other command line with the
+// `kavrin-diagnose` (X11 and the buses, no Qt), `kavrin --ibus` with `kavrin-ibus` (the
+// input method's engine: Qt Core, no windows), every other command line with the
 // application's part, `kavrin-app`, which checks the arguments and runs the mode as the
 // one program always did. Both parts sit beside `kavrin` in the build tree and in
 // libexec/kavrin when installed.
@@ -167,6 +169,8 @@ int runFront(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   // The diagnostic needs the X server and the buses, but no Qt.
   if (args.size() == 2 && args[1] == "--diagnose") return handOff("kavrin-diagnose", argv);
+  // The input method's engine needs the settings (Qt Core) but none of the windows.
+  if (args.size() == 2 && args[1] == "--ibus") return handOff("kavrin-ibus", argv);
   if (!runsHere(args)) return handOff("kavrin-app", argv);
   const std::string language = userLanguage();
   if (args[1] == "--help" || args[1] == "-h" || args[1] == "--version") {

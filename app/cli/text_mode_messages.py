@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the text modes' messages in every translated language as a C++ table, from the
 Qt translation sources (contexts "TextModes" and "KavrinMain"), for the `kavrin` command, which links no Qt:
     text_mode_messages.py OUTPUT kavrin_LL.ts...

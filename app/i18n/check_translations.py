@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a text of the program has no finished translation.
 
 lupdate collects the texts of the sources into copies of the committed .ts files; each
@@ -47,9 +48,12 @@ def main():
     parser.add_argument("--stamp")
     parser.add_argument("--plural-only", action="append", default=[],
                         help="a .ts of the source language: only its plural forms")
+    parser.add_argument("--lupdate-option", action="append", default=[],
+                        help="options passed on to lupdate (-I folders), comma-separated")
     parser.add_argument("ts", nargs="+")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
+    options = [o for value in args.lupdate_option for o in value.split(",") if o]
     copies = []
     for group, extra in ((args.ts, []), (args.plural_only, ["-pluralonly"])):
         group_copies = []
@@ -59,7 +63,7 @@ def main():
             group_copies.append(copy)
         if group_copies:
             subprocess.run([args.lupdate, "-silent", "-locations", "none", "-no-ui-lines",
-                            "-source-language", "ru", *extra, "@" + args.sources,
+                            "-source-language", "ru", *extra, *options, "@" + args.sources,
                             "-ts", *group_copies], check=True, stdout=subprocess.DEVNULL)
         copies += group_copies
     found = [line for copy in copies for line in problems(copy)]

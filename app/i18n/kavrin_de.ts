@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Der Start bei der Anmeldung konnte nicht geändert werden: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Die Einstellungen werden nicht gespeichert: %1 (%2). Keine Änderung geht verloren: Sie werden geschrieben, sobald das wieder möglich ist.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>Keine Tastaturbelegung für %1: Korrektur zwischen den übrigen Sprachen. Fügen Sie sie in den Tastatureinstellungen hinzu.</translation>
+        </message>
         <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Leertaste ist von einem anderen Programm belegt: Legen Sie in den Tastatureinstellungen ein eigenes Kürzel für den Befehl kavrin --quick-search fest.</translation>
@@ -119,49 +112,6 @@
         <message>
             <source>Добавить Kavrin в источники ввода</source>
             <translation>Kavrin zu den Eingabequellen hinzufügen</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Nach einer Korrektur wählt die Kavrin-Erweiterung für GNOME Shell das Layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Nach einer Korrektur wählt das GNOME-Tastenkürzel (Super+Leertaste) das Layout. Zuverlässiger ist die Kavrin-Erweiterung für GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Nach einer Korrektur wählt der Layout-Dienst von KDE das Layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Nach einer Korrektur wählt Kavrin das Layout selbst (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>Die Kavrin-Eingabemethode ist ausgewählt.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin ist in den Eingabequellen: Wählen Sie es aus (Super+Leertaste).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Fügen Sie Kavrin zu den Eingabequellen hinzu.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: Systemeinstellungen → Eingabegeräte → Virtuelle Tastatur → IBus Wayland, dann Kavrin in ibus-setup → Eingabemethode hinzufügen.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Wählen Sie die Eingabemethode „Kavrin“ in den IBus-Einstellungen (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -390,6 +340,10 @@
                 <numerusform>Tage mit Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainisch · z. B. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -500,8 +454,8 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
             <translation>Wählen Sie mindestens zwei Sprachen</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Funktioniert mit English, Русский, Deutsch, Español und Français. Die Sprachen lassen sich jederzeit ändern.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Funktioniert mit English, Русский, Deutsch, Español, Français und Українська. Die Sprachen lassen sich jederzeit ändern.</translation>
         </message>
     </context>
     <context>
@@ -533,6 +487,48 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <message>
             <source>Скопировать результат</source>
             <translation>Ergebnis kopieren</translation>
+        </message>
+    </context>
+    <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Markieren Sie zuerst einen Text.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>Die Auswahl enthält keine russischen oder englischen Buchstaben.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Legen Sie das Startprogramm (%2) und das Modell (%3) in den Ordner %1 oder geben Sie in der Variablen %4 einen anderen Ordner an.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>Der Text ist zu lang: %1 von 1.500 Zeichen.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>Das Startprogramm meldete: %1</translation>
+        </message>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>Das lokale Modell zur Textprüfung ist nicht installiert.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Geben Sie 1 bis 1.500 Zeichen ein.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>Die lokale Prüfung konnte nicht gestartet werden.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>Das Modell hat kein vollständiges Ergebnis geliefert. Versuchen Sie einen kürzeren Abschnitt.</translation>
         </message>
     </context>
     <context>
@@ -979,6 +975,10 @@ nicht vom Layout unterbrechen.</translation>
     <context>
         <name>TrayApplication</name>
         <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · aktiv · %1 · %2 hinzufügen</translation>
+        </message>
+        <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin läuft nicht (%1)</translation>
         </message>
@@ -1122,30 +1122,84 @@ nicht vom Layout unterbrechen.</translation>
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
+        <name>kavrin::AppSettings</name>
         <message>
-            <source>Завершить</source>
-            <translation>Beenden</translation>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Die Einstellungen werden nicht gespeichert: %1 (%2). Keine Änderung geht verloren: Sie werden geschrieben, sobald das wieder möglich ist.</translation>
         </message>
         <message>
-            <source>Перевести выделение в другую раскладку</source>
-            <translation>Auswahl in die andere Tastaturbelegung umwandeln</translation>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Der Start bei der Anmeldung konnte nicht geändert werden: %1</translation>
         </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation>Text prüfen oder übersetzen</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Schnellsuche</translation>
+            <source>Исправление включено</source>
+            <translation>Korrektur an</translation>
         </message>
         <message>
             <source>Настройки</source>
             <translation>Einstellungen</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation>Korrektur an</translation>
+            <source>Быстрый поиск</source>
+            <translation>Schnellsuche</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Text prüfen oder übersetzen</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Auswahl in das andere Layout umwandeln</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Beenden</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt die Kavrin-Erweiterung für GNOME Shell das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Nach einer Korrektur wählt das GNOME-Tastenkürzel (Super+Leertaste) das Layout. Zuverlässiger ist die Kavrin-Erweiterung für GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Nach einer Korrektur wählt der Layout-Dienst von KDE das Layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Nach einer Korrektur wählt Kavrin das Layout selbst (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland-Sitzung: Die Tippüberwachung sieht nur X11-Fenster (Xwayland). In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>Die Kavrin-Eingabemethode ist ausgewählt.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin ist in den Eingabequellen: Wählen Sie es aus (Super+Leertaste).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Fügen Sie Kavrin zu den Eingabequellen hinzu.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Systemeinstellungen → Eingabegeräte → Virtuelle Tastatur → IBus Wayland, dann Kavrin in ibus-setup → Eingabemethode hinzufügen.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Wählen Sie die Eingabemethode „Kavrin“ in den IBus-Einstellungen (ibus-setup).</translation>
         </message>
     </context>
 </TS>

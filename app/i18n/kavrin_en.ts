@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Could not change launch at login: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Settings are not being saved: %1 (%2). No change is lost: they will be written as soon as writing is possible again.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>No %1 layout: correcting between the other languages. Add it in the keyboard settings.</translation>
+        </message>
         <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Space is taken by another program: assign your own shortcut to the command kavrin --quick-search in the keyboard settings.</translation>
@@ -119,49 +112,6 @@
         <message>
             <source>Добавить Kavrin в источники ввода</source>
             <translation>Add Kavrin to the input sources</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>After a correction KDE’s layout service selects the layout.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>The Kavrin input method is selected.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Add Kavrin to the input sources.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -390,6 +340,10 @@
                 <numerusform>days with Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainian · e.g. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -500,8 +454,8 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
             <translation>Choose at least two languages</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Works with English, Русский, Deutsch, Español and Français. You can change the languages at any time.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Works with English, Русский, Deutsch, Español, Français and Українська. You can change the languages at any time.</translation>
         </message>
     </context>
     <context>
@@ -533,6 +487,48 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
         <message>
             <source>Скопировать результат</source>
             <translation>Copy the result</translation>
+        </message>
+    </context>
+    <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Select some text first.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>The selection has no Russian or English letters.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Put the runner (%2) and the model (%3) in the folder %1, or name another folder in the variable %4.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>The text is too long: %1 of 1,500 characters.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>The runner said: %1</translation>
+        </message>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>The local model for checking text is not installed.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Enter between 1 and 1,500 characters.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>The local check could not be started.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>The model did not return a complete result. Try a shorter passage.</translation>
         </message>
     </context>
     <context>
@@ -979,6 +975,10 @@ interrupt your day.</translation>
     <context>
         <name>TrayApplication</name>
         <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · running · %1 · add %2</translation>
+        </message>
+        <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin is not running (%1)</translation>
         </message>
@@ -1122,30 +1122,84 @@ interrupt your day.</translation>
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
+        <name>kavrin::AppSettings</name>
         <message>
-            <source>Завершить</source>
-            <translation>Quit</translation>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Settings are not being saved: %1 (%2). No change is lost: they will be written as soon as writing is possible again.</translation>
         </message>
         <message>
-            <source>Перевести выделение в другую раскладку</source>
-            <translation>Convert the selection to the other layout</translation>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Could not change launch at login: %1</translation>
         </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation>Check or translate text</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Quick search</translation>
+            <source>Исправление включено</source>
+            <translation>Correction on</translation>
         </message>
         <message>
             <source>Настройки</source>
             <translation>Settings</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation>Correction on</translation>
+            <source>Быстрый поиск</source>
+            <translation>Quick search</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Check or translate text</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convert the selection to the other layout</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Quit</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction the Kavrin extension for GNOME Shell selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>After a correction GNOME’s shortcut (Super+Space) selects the layout. Turning on the Kavrin extension for GNOME Shell is more reliable.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>After a correction KDE’s layout service selects the layout.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>After a correction Kavrin selects the layout itself (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Wayland session: the typing monitor only sees X11 windows (Xwayland). In Wayland windows, the Kavrin input method (IBus) fixes words.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>The Kavrin input method is selected.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin is among the input sources: select it (Super+Space).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Add Kavrin to the input sources.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: System Settings → Input Devices → Virtual Keyboard → IBus Wayland, then add Kavrin in ibus-setup → Input Method.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Select the “Kavrin” engine in the IBus settings (ibus-setup).</translation>
         </message>
     </context>
 </TS>

@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>No se pudo cambiar el inicio al iniciar sesión: %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>La configuración no se está guardando: %1 (%2). No se pierde ningún cambio: se escribirán en cuanto vuelva a ser posible.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>No hay distribución %1: se corrige entre los demás idiomas. Añádala en la configuración del teclado.</translation>
+        </message>
         <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Otro programa está usando Alt+Espacio: asigne su propio atajo al comando kavrin --quick-search en la configuración del teclado.</translation>
@@ -119,49 +112,6 @@
         <message>
             <source>Добавить Kavrin в источники ввода</source>
             <translation>Añadir Kavrin a las fuentes de entrada</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Tras una corrección, la extensión de Kavrin para GNOME Shell elige la distribución.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Tras una corrección, el atajo de GNOME (Super+Espacio) elige la distribución. Es más fiable activar la extensión de Kavrin para GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Tras una corrección, el servicio de distribuciones de KDE elige la distribución.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Tras una corrección, Kavrin elige la distribución por sí mismo (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus).</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>El método de entrada Kavrin está seleccionado.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin está en las fuentes de entrada: selecciónelo (Super+Espacio).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Añada Kavrin a las fuentes de entrada.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE: Preferencias del sistema → Dispositivos de entrada → Teclado virtual → IBus Wayland; después añada Kavrin en ibus-setup → Método de entrada.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Seleccione el motor «Kavrin» en la configuración de IBus (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -390,6 +340,10 @@
                 <numerusform>días con Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ucraniano · p. ej., застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -500,8 +454,8 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
             <translation>Elija al menos dos idiomas</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Funciona con English, Русский, Deutsch, Español y Français. Puede cambiar los idiomas en cualquier momento.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Funciona con English, Русский, Deutsch, Español, Français y Українська. Puede cambiar los idiomas en cualquier momento.</translation>
         </message>
     </context>
     <context>
@@ -533,6 +487,48 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
         <message>
             <source>Скопировать результат</source>
             <translation>Copiar el resultado</translation>
+        </message>
+    </context>
+    <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Primero seleccione un texto.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>La selección no contiene letras rusas ni inglesas.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Coloque el programa de arranque (%2) y el modelo (%3) en la carpeta %1 o indique otra carpeta en la variable %4.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>El texto es demasiado largo: %1 de 1500 caracteres.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>El programa de arranque indicó: %1</translation>
+        </message>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>El modelo local para revisar textos no está instalado.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Escriba entre 1 y 1500 caracteres.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>No se pudo iniciar la revisión local.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>El modelo no devolvió un resultado completo. Pruebe con un fragmento más corto.</translation>
         </message>
     </context>
     <context>
@@ -979,6 +975,10 @@ no interrumpa su día.</translation>
     <context>
         <name>TrayApplication</name>
         <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · en marcha · %1 · añada %2</translation>
+        </message>
+        <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin: Kavrin no está en marcha (%1)</translation>
         </message>
@@ -1122,30 +1122,84 @@ no interrumpa su día.</translation>
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
+        <name>kavrin::AppSettings</name>
         <message>
-            <source>Завершить</source>
-            <translation>Salir</translation>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>La configuración no se está guardando: %1 (%2). No se pierde ningún cambio: se escribirán en cuanto vuelva a ser posible.</translation>
         </message>
         <message>
-            <source>Перевести выделение в другую раскладку</source>
-            <translation>Convertir la selección a la otra distribución</translation>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>No se pudo cambiar el inicio al iniciar sesión: %1</translation>
         </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation>Revisar o traducir texto</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Búsqueda rápida</translation>
+            <source>Исправление включено</source>
+            <translation>Corrección activada</translation>
         </message>
         <message>
             <source>Настройки</source>
             <translation>Ajustes</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation>Corrección activada</translation>
+            <source>Быстрый поиск</source>
+            <translation>Búsqueda rápida</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Revisar o traducir texto</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convertir la selección a la otra distribución</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Salir</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, la extensión de Kavrin para GNOME Shell elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Tras una corrección, el atajo de GNOME (Super+Espacio) elige la distribución. Es más fiable activar la extensión de Kavrin para GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Tras una corrección, el servicio de distribuciones de KDE elige la distribución.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Tras una corrección, Kavrin elige la distribución por sí mismo (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Sesión Wayland: el monitor de escritura solo ve ventanas X11 (Xwayland). En las ventanas Wayland corrige las palabras el método de entrada Kavrin (IBus).</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>El método de entrada Kavrin está seleccionado.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin está en las fuentes de entrada: selecciónelo (Super+Espacio).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Añada Kavrin a las fuentes de entrada.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE: Preferencias del sistema → Dispositivos de entrada → Teclado virtual → IBus Wayland; después añada Kavrin en ibus-setup → Método de entrada.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Seleccione el motor «Kavrin» en la configuración de IBus (ibus-setup).</translation>
         </message>
     </context>
 </TS>

@@ -13,17 +13,6 @@
         </message>
     </context>
     <context>
-        <name>AppSettings</name>
-        <message>
-            <source>Не удалось изменить автозапуск: %1</source>
-            <translation>Impossible de modifier le lancement à l’ouverture de session : %1</translation>
-        </message>
-        <message>
-            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
-            <translation>Les réglages ne sont pas enregistrés : %1 (%2). Aucune modification n’est perdue : elles seront écrites dès que ce sera de nouveau possible.</translation>
-        </message>
-    </context>
-    <context>
         <name>ApplicationChooser</name>
         <message>
             <source>Поиск</source>
@@ -44,6 +33,10 @@
     </context>
     <context>
         <name>DashboardHome</name>
+        <message>
+            <source>Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.</source>
+            <translation>Pas de disposition %1 : correction entre les autres langues. Ajoutez-la dans les réglages du clavier.</translation>
+        </message>
         <message>
             <source>Alt+Пробел сейчас занято другой программой: назначьте свою комбинацию на команду kavrin --quick-search в настройках клавиатуры.</source>
             <translation>Alt+Espace est pris par un autre programme : attribuez votre propre raccourci à la commande kavrin --quick-search dans les réglages du clavier.</translation>
@@ -119,49 +112,6 @@
         <message>
             <source>Добавить Kavrin в источники ввода</source>
             <translation>Ajouter Kavrin aux sources de saisie</translation>
-        </message>
-    </context>
-    <context>
-        <name>DashboardModel</name>
-        <message>
-            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
-            <translation>Après une correction, l’extension Kavrin pour GNOME Shell choisit la disposition.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
-            <translation>Après une correction, le raccourci de GNOME (Super+Espace) choisit la disposition. Il est plus sûr d’activer l’extension Kavrin pour GNOME Shell.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
-            <translation>Après une correction, le service de dispositions de KDE choisit la disposition.</translation>
-        </message>
-        <message>
-            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
-            <translation>Après une correction, Kavrin choisit lui-même la disposition (XKB).</translation>
-        </message>
-        <message>
-            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
-            <translation>Session Wayland : la surveillance de la frappe ne voit que les fenêtres X11 (Xwayland). Dans les fenêtres Wayland, c’est la méthode de saisie Kavrin (IBus) qui corrige les mots.</translation>
-        </message>
-        <message>
-            <source>Метод ввода Kavrin сейчас выбран.</source>
-            <translation>La méthode de saisie Kavrin est sélectionnée.</translation>
-        </message>
-        <message>
-            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
-            <translation>Kavrin fait partie des sources de saisie : sélectionnez-le (Super+Espace).</translation>
-        </message>
-        <message>
-            <source>Добавьте Kavrin в источники ввода.</source>
-            <translation>Ajoutez Kavrin aux sources de saisie.</translation>
-        </message>
-        <message>
-            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
-            <translation>KDE : Configuration du système → Périphériques d’entrée → Clavier virtuel → IBus Wayland, puis ajoutez Kavrin dans ibus-setup → Méthode de saisie.</translation>
-        </message>
-        <message>
-            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
-            <translation>Sélectionnez le moteur « Kavrin » dans les réglages d’IBus (ibus-setup).</translation>
         </message>
     </context>
     <context>
@@ -390,6 +340,10 @@
                 <numerusform>jours avec Kavrin</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Українська · наприклад: застосунок</source>
+            <translation>Ukrainien · par ex. застосунок</translation>
+        </message>
     </context>
     <context>
         <name>KavrinBusService</name>
@@ -500,8 +454,8 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
             <translation>Choisissez au moins deux langues</translation>
         </message>
         <message>
-            <source>Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.</source>
-            <translation>Fonctionne avec English, Русский, Deutsch, Español et Français. Vous pouvez changer de langues à tout moment.</translation>
+            <source>Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.</source>
+            <translation>Fonctionne avec English, Русский, Deutsch, Español, Français et Українська. Vous pouvez changer de langues à tout moment.</translation>
         </message>
     </context>
     <context>
@@ -533,6 +487,48 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
         <message>
             <source>Скопировать результат</source>
             <translation>Copier le résultat</translation>
+        </message>
+    </context>
+    <context>
+        <name>LayoutServiceProvider</name>
+        <message>
+            <source>Сначала выделите текст.</source>
+            <translation>Sélectionnez d’abord du texte.</translation>
+        </message>
+        <message>
+            <source>В выделении нет русских или английских букв.</source>
+            <translation>La sélection ne contient aucune lettre russe ou anglaise.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalTextAssistant</name>
+        <message>
+            <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
+            <translation>Placez le programme de lancement (%2) et le modèle (%3) dans le dossier %1, ou indiquez un autre dossier dans la variable %4.</translation>
+        </message>
+        <message>
+            <source>Текст слишком длинный: %1 из 1 500 символов.</source>
+            <translation>Le texte est trop long : %1 sur 1 500 caractères.</translation>
+        </message>
+        <message>
+            <source>Программа запуска сообщила: %1</source>
+            <translation>Le programme de lancement a signalé : %1</translation>
+        </message>
+        <message>
+            <source>Локальная модель для проверки текста не установлена.</source>
+            <translation>Le modèle local de vérification du texte n’est pas installé.</translation>
+        </message>
+        <message>
+            <source>Введите от 1 до 1 500 символов.</source>
+            <translation>Saisissez entre 1 et 1 500 caractères.</translation>
+        </message>
+        <message>
+            <source>Не удалось запустить локальную проверку.</source>
+            <translation>Impossible de lancer la vérification locale.</translation>
+        </message>
+        <message>
+            <source>Модель не вернула полный результат. Попробуйте более короткий фрагмент.</source>
+            <translation>Le modèle n’a pas renvoyé de résultat complet. Essayez un passage plus court.</translation>
         </message>
     </context>
     <context>
@@ -979,6 +975,10 @@ interrompre votre journée.</translation>
     <context>
         <name>TrayApplication</name>
         <message>
+            <source>Kavrin · работает · %1 · добавьте %2</source>
+            <translation>Kavrin · actif · %1 · ajoutez %2</translation>
+        </message>
+        <message>
             <source>kavrin: Kavrin не запущен (%1)</source>
             <translation>kavrin : Kavrin n’est pas lancé (%1)</translation>
         </message>
@@ -1122,30 +1122,84 @@ interrompre votre journée.</translation>
         </message>
     </context>
     <context>
-        <name>KavrinDelegate</name>
+        <name>kavrin::AppSettings</name>
         <message>
-            <source>Завершить</source>
-            <translation>Quitter</translation>
+            <source>Настройки не сохраняются: %1 (%2). Изменения не потеряны: они будут записаны, когда запись снова станет возможна.</source>
+            <translation>Les réglages ne sont pas enregistrés : %1 (%2). Aucune modification n’est perdue : elles seront écrites dès que ce sera de nouveau possible.</translation>
         </message>
         <message>
-            <source>Перевести выделение в другую раскладку</source>
-            <translation>Convertir la sélection vers l’autre disposition</translation>
+            <source>Не удалось изменить автозапуск: %1</source>
+            <translation>Impossible de modifier le lancement à l’ouverture de session : %1</translation>
         </message>
+    </context>
+    <context>
+        <name>kavrin::KavrinDelegate</name>
         <message>
-            <source>Проверить или перевести текст</source>
-            <translation>Vérifier ou traduire un texte</translation>
-        </message>
-        <message>
-            <source>Быстрый поиск</source>
-            <translation>Recherche rapide</translation>
+            <source>Исправление включено</source>
+            <translation>Correction activée</translation>
         </message>
         <message>
             <source>Настройки</source>
             <translation>Réglages</translation>
         </message>
         <message>
-            <source>Исправление включено</source>
-            <translation>Correction activée</translation>
+            <source>Быстрый поиск</source>
+            <translation>Recherche rapide</translation>
+        </message>
+        <message>
+            <source>Проверить или перевести текст</source>
+            <translation>Vérifier ou traduire un texte</translation>
+        </message>
+        <message>
+            <source>Перевести выделение в другую раскладку</source>
+            <translation>Convertir la sélection dans l’autre disposition</translation>
+        </message>
+        <message>
+            <source>Завершить</source>
+            <translation>Quitter</translation>
+        </message>
+    </context>
+    <context>
+        <name>kavrin::ui::DashboardModel</name>
+        <message>
+            <source>Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.</source>
+            <translation>Après une correction, l’extension Kavrin pour GNOME Shell choisit la disposition.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает сочетание клавиш GNOME (Super+Пробел). Надёжнее включить расширение Kavrin для GNOME Shell.</source>
+            <translation>Après une correction, le raccourci de GNOME (Super+Espace) choisit la disposition. Il est plus sûr d’activer l’extension Kavrin pour GNOME Shell.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает служба раскладок KDE.</source>
+            <translation>Après une correction, le service de dispositions de KDE choisit la disposition.</translation>
+        </message>
+        <message>
+            <source>Раскладку после исправления выбирает Kavrin сам (XKB).</source>
+            <translation>Après une correction, Kavrin choisit lui-même la disposition (XKB).</translation>
+        </message>
+        <message>
+            <source>Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова исправляет метод ввода Kavrin (IBus).</source>
+            <translation>Session Wayland : la surveillance de la frappe ne voit que les fenêtres X11 (Xwayland). Dans les fenêtres Wayland, c’est la méthode de saisie Kavrin (IBus) qui corrige les mots.</translation>
+        </message>
+        <message>
+            <source>Метод ввода Kavrin сейчас выбран.</source>
+            <translation>La méthode de saisie Kavrin est sélectionnée.</translation>
+        </message>
+        <message>
+            <source>Kavrin есть в источниках ввода: выберите его (Super+Пробел).</source>
+            <translation>Kavrin fait partie des sources de saisie : sélectionnez-le (Super+Espace).</translation>
+        </message>
+        <message>
+            <source>Добавьте Kavrin в источники ввода.</source>
+            <translation>Ajoutez Kavrin aux sources de saisie.</translation>
+        </message>
+        <message>
+            <source>KDE: Параметры системы → Устройства ввода → Виртуальная клавиатура → IBus Wayland, затем добавьте Kavrin в ibus-setup → Методы ввода.</source>
+            <translation>KDE : Configuration du système → Périphériques d’entrée → Clavier virtuel → IBus Wayland, puis ajoutez Kavrin dans ibus-setup → Méthode de saisie.</translation>
+        </message>
+        <message>
+            <source>Выберите движок «Kavrin» в настройках IBus (ibus-setup).</source>
+            <translation>Sélectionnez le moteur « Kavrin » dans les réglages d’IBus (ibus-setup).</translation>
         </message>
     </context>
 </TS>

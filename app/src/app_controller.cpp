@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/app_controller.h"
 
 #include <QCoreApplication>
@@ -115,7 +116,11 @@ void AppController::installCallbacks() {
   std::weak_ptr<AppController*> self = self_;
   monitor_.isEnabled = [this] { return settings_.enabled(); };
   monitor_.searchEnabled = [this] { return settings_.searchEnabled(); };
-  monitor_.enabledLanguages = [this] { return settings_.selectedLanguages(); };
+  // Between the selected languages whose layouts are there (all of them, normally).
+  monitor_.enabledLanguages = [this] {
+    return settings_.usableLanguages().size() >= 2 ? settings_.usableLanguages()
+                                                   : settings_.selectedLanguages();
+  };
   monitor_.customWords = [this] { return settings_.customWordsByLanguage(); };
   monitor_.shouldIgnoreApplication = [this](const std::optional<std::string>& identifier) {
     return identifier && settings_.excludedAppIDs().contains(QString::fromStdString(*identifier));

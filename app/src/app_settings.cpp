@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/app_settings.h"
 
 #include <QDate>
@@ -209,7 +210,7 @@ qint64 toMSecs(platform::PreferenceDate date) {
 
 AppSettings::AppSettings(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
-  // 1. The standard domain; the five word sets start empty.
+  // 1. The standard domain; every language's word set starts empty.
   defaults_ = services_.preferences.open(platform::kStandardPreferencesDomain);
   if (!defaults_) defaults_ = std::make_shared<TransientDomain>();
   platform::PreferencesDomain& defaults = *defaults_;
@@ -566,6 +567,10 @@ QString AppSettings::selectedLanguageSummary() const {
   return codes.join(QStringLiteral(" \u00B7 "));
 }
 
+QString AppSettings::missingLayoutSummary() const {
+  return missingLayouts_;
+}
+
 // --- status ---------------------------------------------------------------------------
 
 QString AppSettings::activeInputLanguageCode() const {
@@ -590,7 +595,6 @@ void AppSettings::refreshActiveInputLanguage() {
 }
 
 void AppSettings::setActiveInputLanguage(KeyboardLanguage language) {
-  if (language != KeyboardLanguage::english && language != KeyboardLanguage::russian) return;
   InputSources sources(services_.inputSources);
   if (sources.currentLayoutLanguage() == language) {
     writeActiveLanguage(language);
@@ -610,8 +614,23 @@ void AppSettings::setActiveInputLanguage(const QString& code) {
 
 void AppSettings::refreshSystemStatus() {
   bool trusted = services_.accessibility.isProcessTrusted();
-  bool layouts = InputSources(services_.inputSources).hasKeyboardLayouts(selectedLanguages_);
+  // A selected language without a layout does not stop correction between the others, as
+  // long as two are left; the views name the missing one.
+  LanguageSet usable =
+      InputSources(services_.inputSources).languagesWithKeyboardLayouts(selectedLanguages_);
+  bool layouts = usable.size() >= 2;
   assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
+  QStringList missing;
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    if (selectedLanguages_.count(language) && !usable.count(language))
+      missing << QString::fromLatin1(shortName(language).data());
+  }
+  const QString missingText = missing.join(QStringLiteral(" \u00B7 "));
+  const bool changed = usable != usableLanguages_ || missingText != missingLayouts_;
+  usableLanguages_ = usable;
+  missingLayouts_ = missingText;
+  // The ready flag may stay as it was while the missing languages change.
+  if (changed && layouts == layoutsReady_) emit layoutsReadyChanged();
   assignStatus(layoutsReady_, layouts, &AppSettings::layoutsReadyChanged);
   refreshDesktopIntegration();
   refreshUsageDays();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/autostart.h"
 
 #include <unistd.h>
@@ -99,7 +100,11 @@ std::optional<QString> XdgAutostart::registerItem() {
   entry += "[Desktop Entry]\n";
   entry += "Type=Application\n";
   entry += "Name=Kavrin\n";
-  entry += "Comment=Исправление раскладки при наборе\n";
+  entry += "Comment=Repairs words typed in the wrong keyboard layout\n";
+  entry += "Comment[ru]=Исправление раскладки при наборе\n";
+  entry += "Comment[de]=Korrigiert Wörter, die im falschen Tastaturlayout getippt wurden\n";
+  entry += "Comment[es]=Corrige las palabras escritas con la distribución de teclado equivocada\n";
+  entry += "Comment[fr]=Corrige les mots tapés dans la mauvaise disposition de clavier\n";
   // The tray application; it owns its bus name, so a second start only reopens it.
   entry += "Exec=" + execValue(executable_).toUtf8() + "\n";
   entry += "Icon=app.kavrin.Kavrin\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/kavrin_main.h"
 
 #include <fcntl.h>
@@ -152,6 +153,9 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
     // Each invalid sequence becomes one U+FFFD rather than failing the call, and a
     // leading byte-order mark stays part of the text; Qt's own decoder would drop the
     // mark and replace a cut-short sequence byte by byte.
+    // An input that did not end within the read limit has no length to report.
+    if (bytes->size() > kInputReadLimit)
+      throw LocalTextAssistant::Failure(LocalTextAssistant::Failure::Kind::invalidText);
     std::u16string decoded = unicode::fromUtf8(*bytes);
     // Not QString::fromStdU16String: it would take a leading U+FEFF for a byte-order mark.
     QString text(reinterpret_cast<const QChar*>(decoded.data()),
@@ -164,6 +168,10 @@ std::optional<int> KavrinMain::runProofread(const std::vector<std::string>& args
       return 1;
     }
     return 0;
+  } catch (const LocalTextAssistant::Failure& failure) {
+    err << i18n::text("LocalTextAssistant", failure.what()).toStdString() << '\n';
+    err.flush();
+    return 1;
   } catch (const std::exception& failure) {
     err << failure.what() << '\n';
     err.flush();

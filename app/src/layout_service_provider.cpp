@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/layout_service_provider.h"
 
+#include <QCoreApplication>
 #include <optional>
 #include <utility>
 
@@ -13,13 +15,14 @@ LayoutServiceProvider::LayoutServiceProvider(AppSettings* settings,
 
 std::optional<QString> LayoutServiceProvider::convertedText(const QString& text, QString* error) {
   if (text.isEmpty()) {
-    if (error) *error = QString::fromUtf8(kNoTextMessage);
+    if (error) *error = QCoreApplication::translate("LayoutServiceProvider", kNoTextMessage);
     return std::nullopt;
   }
   std::u16string original = text.toStdU16String();
   std::u16string converted = LayoutConverter::convert(original);
   if (converted == original) {
-    if (error) *error = QString::fromUtf8(kNothingToConvertMessage);
+    if (error)
+      *error = QCoreApplication::translate("LayoutServiceProvider", kNothingToConvertMessage);
     return std::nullopt;
   }
   return QString::fromStdU16String(converted);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/local_text_assistant.h"
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "kavrin/core/unicode.h"
@@ -228,7 +231,8 @@ std::optional<RunnerResult> runRunner(const std::string& runner,
                                       const std::string& workingDirectory,
                                       const std::vector<std::string>& arguments,
                                       std::chrono::milliseconds timeout,
-                                      std::chrono::milliseconds grace) {
+                                      std::chrono::milliseconds grace,
+                                      const std::string& errorPath) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
 
@@ -236,7 +240,10 @@ std::optional<RunnerResult> runRunner(const std::string& runner,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // Its error output goes to a file of the work folder: the last line is shown when it
+  // fails.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
 
   // Its own process group, so the watchdog also reaches anything the runner started
@@ -295,6 +302,23 @@ std::optional<RunnerResult> runRunner(const std::string& runner,
   // A runner whose exit could not be observed did not succeed.
   if (reaped == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
   return result;
+}
+
+// The last non-empty line of the runner's error output, read from its end only and cut
+// to a sensible length; empty when there is none.
+QString lastErrorLine(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  constexpr qint64 kTail = 4096;
+  if (file.size() > kTail) file.seek(file.size() - kTail);
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+    QString line = it->trimmed();
+    if (line.isEmpty()) continue;
+    if (line.size() > 200) line = line.left(200) + QStringLiteral("…");
+    return line;
+  }
+  return {};
 }
 
 std::optional<QString> parseOutput(const QByteArray& output) {
@@ -360,18 +384,57 @@ std::optional<LocalTextAssistant::Action> LocalTextAssistant::actionFromRaw(std:
   return std::nullopt;
 }
 
-const char* LocalTextAssistant::Failure::what() const noexcept {
+namespace {
+
+// "3 700": thousands set apart by a space, as the messages write numbers.
+QString grouped(qsizetype value) {
+  QString digits = QString::number(value);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(' '));
+  return digits;
+}
+
+}  // namespace
+
+LocalTextAssistant::Failure::Failure(Kind kind, QString detail)
+    : kind_(kind), detail_(std::move(detail)), message_(compose(false).toStdString()) {}
+
+QString LocalTextAssistant::Failure::compose(bool translated) const {
+  auto text = [translated](const char* source) {
+    return translated ? QCoreApplication::translate("LocalTextAssistant", source)
+                      : QString::fromUtf8(source);
+  };
   switch (kind_) {
-    case Kind::missingModel:
-      return "Локальная модель для проверки текста не установлена.";
+    case Kind::missingModel: {
+      QString result = text(QT_TRANSLATE_NOOP(
+          "LocalTextAssistant", "Локальная модель для проверки текста не установлена."));
+      if (detail_.isEmpty()) return result;
+      return result + QLatin1Char(' ') +
+             text(QT_TRANSLATE_NOOP("LocalTextAssistant",
+                                    "Положите программу запуска (%2) и модель (%3) в папку %1 "
+                                    "или укажите другую папку в переменной %4."))
+                 .arg(detail_, QString::fromLatin1(kRunnerPath), QString::fromLatin1(kModelFile),
+                      QString::fromLatin1(kDirectoryVariable));
+    }
     case Kind::invalidText:
-      return "Введите от 1 до 1 500 символов.";
-    case Kind::engine:
-      return "Не удалось запустить локальную проверку.";
+      if (detail_.isEmpty())
+        return text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Введите от 1 до 1 500 символов."));
+      return text(QT_TRANSLATE_NOOP("LocalTextAssistant",
+                                    "Текст слишком длинный: %1 из 1 500 символов."))
+          .arg(grouped(detail_.toLongLong()));
+    case Kind::engine: {
+      QString result =
+          text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Не удалось запустить локальную проверку."));
+      if (detail_.isEmpty()) return result;
+      return result + QLatin1Char(' ') +
+             text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Программа запуска сообщила: %1"))
+                 .arg(detail_);
+    }
     case Kind::invalidResponse:
-      return "Модель не вернула полный результат. Попробуйте более короткий фрагмент.";
+      return text(QT_TRANSLATE_NOOP(
+          "LocalTextAssistant",
+          "Модель не вернула полный результат. Попробуйте более короткий фрагмент."));
   }
-  return "Не удалось запустить локальную проверку.";
+  return text(QT_TRANSLATE_NOOP("LocalTextAssistant", "Не удалось запустить локальную проверку."));
 }
 
 QString LocalTextAssistant::installationDirectory() {
@@ -404,9 +467,9 @@ QString LocalTextAssistant::generate(const QString& text, Action action) {
 QString LocalTextAssistant::generateWithWatchdog(const QString& text, Action action,
                                                  std::chrono::milliseconds timeout,
                                                  std::chrono::milliseconds killGrace) {
-  if (text.trimmed().isEmpty() || text.size() > kMaximumInputLength) {
-    throw Failure(Failure::Kind::invalidText);
-  }
+  if (text.trimmed().isEmpty()) throw Failure(Failure::Kind::invalidText);
+  if (text.size() > kMaximumInputLength)
+    throw Failure(Failure::Kind::invalidText, QString::number(text.size()));
 
   // Absolute, because the runner starts in its own folder: a relative installation
   // folder would name other files there.
@@ -415,9 +478,10 @@ QString LocalTextAssistant::generateWithWatchdog(const QString& text, Action act
   QString modelPath = directory.absoluteFilePath(QString::fromLatin1(kModelFile));
   QFileInfo runnerInfo(runnerPath);
   if (!runnerInfo.isFile() || !runnerInfo.isExecutable())
-    throw Failure(Failure::Kind::missingModel);
+    throw Failure(Failure::Kind::missingModel, directory.absolutePath());
   QFileInfo modelInfo(modelPath);
-  if (!modelInfo.isFile() || !modelInfo.isReadable()) throw Failure(Failure::Kind::missingModel);
+  if (!modelInfo.isFile() || !modelInfo.isReadable())
+    throw Failure(Failure::Kind::missingModel, directory.absolutePath());
 
   WorkDirectory work{makeWorkDirectory()};
   std::string promptPath = work.path + "/" + kPromptFileName;
@@ -440,11 +504,13 @@ QString LocalTextAssistant::generateWithWatchdog(const QString& text, Action act
       "--json-schema",
       kOutputSchema,
   };
-  std::optional<RunnerResult> run = runRunner(
-      QFile::encodeName(runnerPath).toStdString(),
-      QFile::encodeName(runnerInfo.absolutePath()).toStdString(), arguments, timeout, killGrace);
+  const std::string errorPath = work.path + "/errors.log";
+  std::optional<RunnerResult> run =
+      runRunner(QFile::encodeName(runnerPath).toStdString(),
+                QFile::encodeName(runnerInfo.absolutePath()).toStdString(), arguments, timeout,
+                killGrace, errorPath);
   if (run && run->tooLong) throw Failure(Failure::Kind::invalidResponse);
-  if (!run || run->status != 0) throw Failure(Failure::Kind::engine);
+  if (!run || run->status != 0) throw Failure(Failure::Kind::engine, lastErrorLine(errorPath));
 
   std::optional<QString> answer = parseOutput(run->output);
   if (!answer) throw Failure(Failure::Kind::invalidResponse);

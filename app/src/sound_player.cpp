@@ -1,10 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/sound_player.h"
 
+#include <canberra.h>
 #include <unistd.h>
 
+// Qt's `signals` keyword is a field name in GIO's headers.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <utility>
@@ -27,6 +35,25 @@ SystemSoundPlayer::SystemSoundPlayer() : SystemSoundPlayer(defaultSoundDirectori
 SystemSoundPlayer::SystemSoundPlayer(QStringList soundDirectories)
     : directories_(std::move(soundDirectories)) {}
 
+SystemSoundPlayer::~SystemSoundPlayer() {
+  if (context_) ca_context_destroy(context_);
+}
+
+bool SystemSoundPlayer::eventSoundsEnabled() {
+  // Looked up first: GSettings aborts on a schema that is not installed.
+  static GSettings* sound = []() -> GSettings* {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    if (!source) return nullptr;
+    GSettingsSchema* schema =
+        g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE);
+    if (!schema) return nullptr;
+    const bool hasKey = g_settings_schema_has_key(schema, "event-sounds");
+    g_settings_schema_unref(schema);
+    return hasKey ? g_settings_new("org.gnome.desktop.sound") : nullptr;
+  }();
+  return !sound || g_settings_get_boolean(sound, "event-sounds");
+}
+
 QStringList SystemSoundPlayer::defaultSoundDirectories() {
   QStringList result;
   QString exe = executableDirectory();
@@ -48,31 +75,24 @@ std::optional<QString> SystemSoundPlayer::soundFile(const QString& name) const {
   return std::nullopt;
 }
 
-std::optional<QString> SystemSoundPlayer::playerProgram() {
-  for (const char* program : {"pw-play", "paplay", "aplay"}) {
-    QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
-    if (!path.isEmpty()) return path;
-  }
-  return std::nullopt;
-}
-
 void SystemSoundPlayer::play(const QString& name) {
   std::optional<QString> file = soundFile(name);
-  if (!file) return;
-  std::optional<QString> program = playerProgram();
-  if (!program) return;
-  QProcess player;
-  player.setProgram(*program);
-  QStringList arguments;
-  if (QFileInfo(*program).fileName() == QStringLiteral("aplay")) arguments << QStringLiteral("-q");
-  arguments << *file;
-  player.setArguments(arguments);
-  player.setStandardInputFile(QProcess::nullDevice());
-  player.setStandardOutputFile(QProcess::nullDevice());
-  player.setStandardErrorFile(QProcess::nullDevice());
-  // Detached: the sound plays on while the caller goes on; a player that cannot start
-  // (no audio server, no device) simply plays nothing.
-  player.startDetached();
+  if (!file || !eventSoundsEnabled()) return;
+  if (!context_ && !contextFailed_) {
+    contextFailed_ = ca_context_create(&context_) != CA_SUCCESS;
+    if (!contextFailed_) {
+      ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Kavrin", CA_PROP_APPLICATION_ID,
+                              "app.kavrin.Kavrin", CA_PROP_APPLICATION_ICON_NAME,
+                              "app.kavrin.Kavrin", nullptr);
+    }
+  }
+  if (!context_) return;
+  // Asynchronous: the call returns at once, and a machine without audio plays nothing.
+  const QByteArray id = "kavrin-" + name.toUtf8();
+  ca_context_play(context_, 0, CA_PROP_EVENT_ID, id.constData(), CA_PROP_MEDIA_FILENAME,
+                  QFile::encodeName(*file).constData(), CA_PROP_EVENT_DESCRIPTION,
+                  "Kavrin: a word was corrected", CA_PROP_CANBERRA_CACHE_CONTROL, "permanent",
+                  nullptr);
 }
 
 }  // namespace kavrin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's wiring on the simulated desktop: the status refresh, the monitor's
 // callbacks and the owner's start and stop.
 #include "kavrin/app/app_controller.h"
@@ -76,7 +77,9 @@ class AppControllerTest : public ::testing::Test {
 TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
   struct Case {
     const char* name;
-    bool onboarded, enabled, trusted, german, grabFails;
+    bool onboarded, enabled, trusted;
+    int extra;  // 1: German added, without a layout; 2: also French, and Russian taken off
+    bool grabFails;
     Status status;
   } cases[] = {
       {"fresh installation", false, false, true, false, false, Status::onboardingIncomplete},
@@ -84,7 +87,8 @@ TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
        Status::onboardingIncomplete},
       {"switched off", true, false, false, false, false, Status::disabled},
       {"no accessibility", true, true, false, true, false, Status::noAccessibility},
-      {"German without a layout", true, true, true, true, false, Status::noLayouts},
+      {"only English has a layout", true, true, true, 2, false, Status::noLayouts},
+      {"German without a layout: English and Russian", true, true, true, 1, false, Status::running},
       {"keys held elsewhere", true, true, true, false, true, Status::cannotStart},
       {"everything allows it", true, true, true, false, false, Status::running},
   };
@@ -95,12 +99,22 @@ TEST_F(AppControllerTest, StatusFollowsTheFirstReasonNotToRun) {
     AppSettings& settings = controller->settings();
     settings.setOnboardingComplete(c.onboarded);
     settings.setEnabled(c.enabled);
-    if (c.german) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 1) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 2) {
+      settings.setLanguage(KeyboardLanguage::french, true);
+      settings.setLanguage(KeyboardLanguage::russian, false);
+    }
     EXPECT_EQ(controller->status(), Status::stopped) << c.name;
     controller->start();
     EXPECT_EQ(controller->status(), c.status) << c.name;
     EXPECT_EQ(settings.monitorRunning(), c.status == Status::running) << c.name;
     EXPECT_EQ(controller->monitor().isRunning(), c.status == Status::running) << c.name;
+    if (c.status == Status::running) {
+      // Correction runs between the languages whose layouts are there.
+      EXPECT_EQ(controller->monitor().enabledLanguages(),
+                (LanguageSet{KeyboardLanguage::english, KeyboardLanguage::russian}))
+          << c.name;
+    }
     // Only a monitor that may run but does not start is an issue.
     EXPECT_EQ(settings.monitorIssue().has_value(), c.status == Status::cannotStart) << c.name;
     if (c.status == Status::cannotStart) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store on real preference files in a temporary configuration folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/app_settings.h"
 
 #include <gtest/gtest.h>
@@ -256,7 +257,11 @@ TEST_F(AppSettingsTest, LanguagesNeverDropBelowTwo) {
   settings->setLanguage(fr, true);
   EXPECT_EQ(defaults().textArray("selectedLanguages"),
             (std::vector<std::string>{"en", "fr", "ru"}));
-  EXPECT_FALSE(settings->layoutsReady());  // follows the selection at once
+  // French has no layout: correction stays between English and Russian, and French is
+  // named as missing at once.
+  EXPECT_TRUE(settings->layoutsReady());
+  EXPECT_EQ(settings->usableLanguages(), (LanguageSet{en, ru}));
+  EXPECT_EQ(settings->missingLayoutSummary(), QStringLiteral("FR"));
   EXPECT_EQ(layouts.count(), 1);
   settings->setLanguage(fr, false);
   EXPECT_EQ(settings->selectedLanguages(), (LanguageSet{en, ru}));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line modes, through the built executable.
 #include "kavrin/app/kavrin_main.h"
 
@@ -348,6 +349,35 @@ TEST(KavrinMainTextModesTest, ConvertModeIsReachedFromTheEntry) {
   Outcome run = runKavrin({QStringLiteral("--convert")}, "ghbdtn, vbh");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(QString::fromUtf8(run.out), QStringLiteral("привет, мир"));
+}
+
+// As a filter in a pipe that stays open, each finished line comes out when it is decided,
+// not at the end of the input.
+TEST(KavrinMainTextModesTest, FixLayoutWritesEachLineAsSoonAsItEnds) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(KAVRIN_EXECUTABLE), {QStringLiteral("--fix-layout")});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  QByteArray seen;
+  auto readUntil = [&](const QByteArray& wanted) {
+    for (int i = 0; i < 100 && !seen.contains(wanted); ++i) {
+      process.waitForReadyRead(100);
+      seen += process.readAllStandardOutput();
+    }
+    return seen.contains(wanted);
+  };
+  process.write("ghbdtn vbh\n");
+  EXPECT_TRUE(readUntil(QByteArrayLiteral("привет мир\n"))) << seen.toStdString();
+  process.write("rfr ltkf\n");
+  EXPECT_TRUE(readUntil(QByteArrayLiteral("как дела\n"))) << seen.toStdString();
+  EXPECT_EQ(process.state(), QProcess::Running);  // the input is still open
+  process.closeWriteChannel();
+  ASSERT_TRUE(process.waitForFinished(30000));
+  seen += process.readAllStandardOutput();
+  EXPECT_EQ(process.exitCode(), 0);
+  EXPECT_EQ(QString::fromUtf8(seen), QStringLiteral("привет мир\nкак дела\n"));
 }
 
 }  // namespace

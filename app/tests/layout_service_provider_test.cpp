@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/layout_service_provider.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/local_text_assistant.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,10 @@ TEST_F(LocalTextAssistantTest, RunnerGetsItsArgumentsPromptAndQuietStreams) {
   EXPECT_EQ(install.recorded(QStringLiteral("cwd")),
             QStringList{QDir(install.directory()).filePath(QStringLiteral("runtime"))});
   EXPECT_EQ(install.recorded(QStringLiteral("stdin")), QStringList{QStringLiteral("/dev/null")});
-  EXPECT_EQ(install.recorded(QStringLiteral("stderr")), QStringList{QStringLiteral("/dev/null")});
+  // The error output goes to a file of the work folder (gone with it), for the last line
+  // of a failure.
+  EXPECT_EQ(install.recorded(QStringLiteral("stderr")),
+            QStringList{QDir(workDirectory).filePath(QStringLiteral("errors.log"))});
 
   const char* expectedPrompt =
       "<|im_start|>system\n"
@@ -324,6 +328,35 @@ TEST_F(LocalTextAssistantTest, ReplyDeliversTheAnswerOrTheOriginalFailure) {
     EXPECT_EQ(failure.kind(), Kind::invalidText);
     EXPECT_EQ(failure.message(), QStringLiteral("Введите от 1 до 1 500 символов."));
   }
+}
+
+TEST_F(LocalTextAssistantTest, FailuresSayWhatToDo) {
+  auto messageOf = [](const QString& text) {
+    try {
+      LocalTextAssistant::generate(text, Action::proofread);
+    } catch (const LocalTextAssistant::Failure& failure) {
+      return failure.message();
+    }
+    return QString();
+  };
+  // The runner's own last line of error output.
+  install.setMode("fail");
+  EXPECT_EQ(messageOf(QStringLiteral("текст")),
+            QStringLiteral("Не удалось запустить локальную проверку. Программа запуска сообщила: "
+                           "error: the model is broken"));
+  // The length of a text that is too long, grouped as the limit is.
+  EXPECT_EQ(messageOf(QString(3700, QLatin1Char('a'))),
+            QStringLiteral("Текст слишком длинный: 3 700 из 1 500 символов."));
+  EXPECT_EQ(messageOf(QString(1501, QLatin1Char('a'))),
+            QStringLiteral("Текст слишком длинный: 1 501 из 1 500 символов."));
+  // Where the runner and the model go.
+  QFile::remove(install.runnerPath());
+  const QString missing = messageOf(QStringLiteral("текст"));
+  EXPECT_TRUE(
+      missing.startsWith(QStringLiteral("Локальная модель для проверки текста не установлена.")));
+  EXPECT_TRUE(missing.contains(QDir(install.directory()).absolutePath())) << missing.toStdString();
+  EXPECT_TRUE(missing.contains(QStringLiteral("KAVRIN_AI_DIRECTORY")));
+  EXPECT_TRUE(missing.contains(QStringLiteral("runtime/llama-completion")));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selection conversion on the simulated desktop: in place through accessibility, and
 // through the clipboard where the field refuses the edit or nothing accessible has the
 // focus, with the user's clipboard given back.

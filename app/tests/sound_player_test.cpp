@@ -1,6 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/app/sound_player.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 #include <QFile>
 #include <chrono>
@@ -37,6 +44,25 @@ TEST(SystemSoundPlayerTest, PlayingNeverBlocksOrFails) {
   player.play(QStringLiteral("Pop"));
   player.play(QStringLiteral("Unknown"));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(SystemSoundPlayerTest, TheDesktopsEventSoundSwitchIsFollowed) {
+  // A private settings backend: the user's own settings are never read or written.
+  ::setenv("GSETTINGS_BACKEND", "memory", 1);
+  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchema* schema =
+      source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+  if (!schema) GTEST_SKIP() << "no org.gnome.desktop.sound schema here";
+  g_settings_schema_unref(schema);
+  GSettings* sound = g_settings_new("org.gnome.desktop.sound");
+  EXPECT_TRUE(SystemSoundPlayer::eventSoundsEnabled());
+  g_settings_set_boolean(sound, "event-sounds", FALSE);
+  EXPECT_FALSE(SystemSoundPlayer::eventSoundsEnabled());
+  SystemSoundPlayer player({kShipped});
+  player.play(QStringLiteral("Pop"));  // nothing at all
+  g_settings_set_boolean(sound, "event-sounds", TRUE);
+  EXPECT_TRUE(SystemSoundPlayer::eventSoundsEnabled());
+  g_object_unref(sound);
 }
 
 }  // namespace

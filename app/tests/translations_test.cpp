@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the interface, read from the environment as gettext reads it.
 #include "kavrin/app/translations.h"
 

@@ -1,3 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <istream>
@@ -277,20 +281,41 @@ class LayoutFixer {
 
 }  // namespace
 
+namespace {
+
+// The process's own standard input, not yet read through std::cin: read as it comes.
+const std::streambuf* const initialCinBuffer = std::cin.rdbuf();
+
+}  // namespace
+
 int runFixLayout(const FixLayoutOptions& options, platform::SpellChecker& spell, std::istream& in,
                  std::ostream& out, std::ostream& err) {
   LayoutFixer fixer(options, spell, out);
   std::string buffer(kChunkSize, '\0');
+  // From a pipe or a terminal, each read answers what has come so far (a line), and what
+  // it decided is written at once, so a live filter sees every line when it ends; a file
+  // still comes in whole chunks, one write each.
+  const bool live = &in == &std::cin && in.rdbuf() == initialCinBuffer;
+  bool unreadable = false;
   for (;;) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    std::size_t got = 0;
+    if (live) {
+      const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) unreadable = true;
+      got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    } else {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      got = static_cast<std::size_t>(in.gcount());
+    }
     fixer.feed(std::string_view(buffer.data(), got), got == 0);
-    if (got == 0) break;
+    if (live) out.flush();
+    if (got == 0 || !out) break;
   }
   out.flush();
   // std::cin reports a failed read as the end of the input; only the C stream beneath
   // it knows the difference.
-  if (in.bad() || (&in == &std::cin && std::ferror(stdin))) {
+  if (unreadable || in.bad() || (&in == &std::cin && std::ferror(stdin))) {
     err << kUnreadableInput << '\n';
     return 1;
   }

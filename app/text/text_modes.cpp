@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/textmodes/text_modes.h"
 
 #include <exception>
@@ -73,8 +74,10 @@ std::optional<int> run(const std::vector<std::string>& args, std::istream& in, s
     }
     auto options = parseFixLayout(args);
     if (!options) return usage(err);
-    linux_desktop::HunspellSpellChecker spell;
-    return runFixLayout(*options, spell, in, out, err);
+    // Never taken apart: the process ends with the mode, and freeing the dictionaries'
+    // hundreds of thousands of entries one by one would take longer than the answer.
+    auto* spell = new linux_desktop::HunspellSpellChecker;
+    return runFixLayout(*options, *spell, in, out, err);
   } catch (const std::bad_alloc&) {
     err << kOutOfMemory << '\n';
     return 1;

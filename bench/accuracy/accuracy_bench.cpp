@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often the word decision is right on real running text (bench/corpus/*.txt): every
 // word of the corpus is typed as a person would type it and decided exactly as the typing
 // monitor decides it (the same WordDecision, real Hunspell dictionaries, the text before

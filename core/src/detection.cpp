@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection of the language a typed word was meant in: every enabled layout's reading of
 // the same keys is rated against personal words, the built-in lists and the caller's
 // validator, and the word switches only when one other language is clearly better.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/core/keyboard_language.h"
 
 #include "kavrin/core/language_table.h"

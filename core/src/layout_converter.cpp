@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-text layout conversion between the US English and Russian layouts.
 //
 // The rule works on characters (extended grapheme clusters): a character converts when

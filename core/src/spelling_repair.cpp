@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single-edit spelling repair: the dictionary proposes, this decides whether the proposal
 // is close enough and ordinary enough to replace what the user typed.
 #include "kavrin/core/spelling_repair.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resolution of one finished word: detection on the whole word, then on the word with up
 // to three trailing punctuation keys cut off, then, for text read from a field, with its
 // closing punctuation set aside and restored after the correction.

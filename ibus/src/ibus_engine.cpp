@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ibus/ibus_engine.h"
 
 #include <glib-unix.h>
@@ -90,6 +91,21 @@ KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   return key;
 }
 
+KeyEvent KeycodeRoute::decode(unsigned keyval, unsigned keycode, unsigned state,
+                              XkbLanguageKeymaps& keymaps) {
+  KeyEvent key = keyEventFrom(keyval, keycode, state);
+  if (key.kind == KeyKind::character && !key.release) {
+    const bool asEvdev = keymaps.typesKeysym(keycode + 8, keyval, key);
+    const bool asX = keycode >= 8 && keymaps.typesKeysym(keycode, keyval, key);
+    if (asEvdev != asX) offset_ = asEvdev ? 8 : 0;
+  }
+  if (offset_ != 8) {
+    key.keycode = keycode + offset_;
+    key.virtualKeyCode = platform::enginePositionOfKey(key.keycode - 8);
+  }
+  return key;
+}
+
 namespace {
 
 constexpr const char* kLanguageProperty = "kavrin.language";
@@ -134,6 +150,11 @@ class Glue final : public EngineContext {
                gServices->initialLanguage()) {}
 
   EngineLogic& logic() { return logic_; }
+  bool processKey(guint keyval, guint keycode, guint state) {
+    const KeyEvent key = route_.decode(keyval, keycode, state, keymaps_);
+    capabilitiesChanged();  // the route may just have been recognised
+    return logic_.processKey(key);
+  }
 
   void commitText(const std::u16string& text) override {
     const std::string utf8 = utf::utf16ToUtf8(text);
@@ -160,6 +181,14 @@ class Glue final : public EngineContext {
                                               IBUS_ENGINE_PREEDIT_COMMIT);
   }
 
+  // Clients that can delete text before the caret get the word typed in place. KWin's
+  // input-method route (X key codes) drops deletions for some clients: it keeps the
+  // preedit.
+  void capabilitiesChanged() {
+    logic_.setTypesInPlace((engine_->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) != 0 &&
+                           route_.offset() == 8);
+  }
+
   void showLanguage(KeyboardLanguage language) override {
     updateProperties();
     gServices->languageChanged(language);
@@ -183,6 +212,7 @@ class Glue final : public EngineContext {
   void focusIn(const std::optional<std::string>& client) {
     if (client) client_ = client;
     logic_.focusIn(client_);
+    capabilitiesChanged();
     registerProperties();
     // Asks the client to report the text around the caret from now on.
     ibus_engine_get_surrounding_text(engine_, nullptr, nullptr, nullptr);
@@ -222,6 +252,7 @@ class Glue final : public EngineContext {
 
   IBusEngine* engine_;
   XkbLanguageKeymaps keymaps_;
+  KeycodeRoute route_;
   EngineLogic logic_;
   std::optional<std::string> client_;
 };
@@ -247,7 +278,7 @@ using kavrin::ibus::glueOf;
 
 static gboolean kavrinProcessKeyEvent(IBusEngine* engine, guint keyval, guint keycode,
                                       guint state) {
-  return glueOf(engine)->logic().processKey(kavrin::ibus::keyEventFrom(keyval, keycode, state));
+  return glueOf(engine)->processKey(keyval, keycode, state);
 }
 static void kavrinFocusIn(IBusEngine* engine) {
   glueOf(engine)->focusIn(std::nullopt);
@@ -279,6 +310,9 @@ static void kavrinSetSurroundingText(IBusEngine* engine, IBusText* text, guint c
   glueOf(engine)->logic().surroundingTextChanged(kavrin::utf::utf8ToUtf32(utf8 ? utf8 : ""), cursor,
                                                  anchor);
 }
+static void kavrinSetCapabilities(IBusEngine* engine, guint) {
+  glueOf(engine)->capabilitiesChanged();
+}
 static void kavrinPropertyActivate(IBusEngine* engine, const gchar* name, guint state) {
   glueOf(engine)->activate(name, state);
 }
@@ -303,6 +337,7 @@ static void kavrin_ibus_engine_class_init(KavrinIBusEngineClass* klass) {
   engine->set_content_type = kavrinSetContentType;
   engine->set_surrounding_text = kavrinSetSurroundingText;
   engine->property_activate = kavrinPropertyActivate;
+  engine->set_capabilities = kavrinSetCapabilities;
   IBUS_OBJECT_CLASS(klass)->destroy = kavrinDestroy;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ibus/ibus_state.h"
 
 #include <ibus.h>

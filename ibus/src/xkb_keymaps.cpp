@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ibus/xkb_keymaps.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -61,6 +62,24 @@ XkbLanguageKeymaps::Keymap* XkbLanguageKeymaps::keymap(KeyboardLanguage language
   result->levelThree = xkb_keymap_mod_get_index(result->keymap, "Mod5");
   keymaps_[index] = std::move(result);
   return keymaps_[index].get();
+}
+
+bool XkbLanguageKeymaps::typesKeysym(unsigned keycode, unsigned keysym, const KeyEvent& key) {
+  const xkb_keysym_t wanted = xkb_keysym_to_lower(keysym);
+  for (KeyboardLanguage language :
+       {KeyboardLanguage::english, KeyboardLanguage::russian, KeyboardLanguage::german,
+        KeyboardLanguage::spanish, KeyboardLanguage::french}) {
+    Keymap* map = keymap(language);
+    if (!map) continue;
+    const xkb_mod_mask_t depressed =
+        (key.shift ? bit(map->shift) : 0) | (key.levelThree ? bit(map->levelThree) : 0);
+    const xkb_mod_mask_t locked =
+        (key.capsLock ? bit(map->caps) : 0) | (key.numLock ? bit(map->num) : 0);
+    xkb_state_update_mask(map->state, depressed, 0, locked, 0, 0, 0);
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(map->state, keycode);
+    if (sym != XKB_KEY_NoSymbol && xkb_keysym_to_lower(sym) == wanted) return true;
+  }
+  return false;
 }
 
 bool XkbLanguageKeymaps::available(KeyboardLanguage language) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's behaviour on a fake input context: real XKB keymaps, the real word
 // decision with the Hunspell dictionaries, keys as IBus hands them over.
 #include "kavrin/ibus/engine_logic.h"
@@ -29,6 +30,7 @@ class FakeContext final : public EngineContext {
   void showLanguage(KeyboardLanguage language) override { shown.push_back(language); }
   bool deleteBeforeCaret(std::size_t characters) override {
     if (!deletes) return false;
+    deleted += static_cast<unsigned>(characters);
     std::u32string text = utf::utf8ToUtf32(committed);
     text.resize(text.size() - std::min(characters, text.size()));
     committed.clear();
@@ -36,6 +38,7 @@ class FakeContext final : public EngineContext {
     return true;
   }
   bool deletes = true;
+  unsigned deleted = 0;
   std::string committed;
   std::string preedit;
   std::vector<KeyboardLanguage> shown;
@@ -407,6 +410,108 @@ TEST(KeyEventFrom, ClassifiesKeys) {
   EXPECT_EQ(g.virtualKeyCode, 5);
   EXPECT_TRUE(g.shift);
   EXPECT_TRUE(g.release);
+}
+
+TEST_F(EngineLogicTest, TypedInPlaceEachKeyIsInTheFieldAndTheWordIsReplacedThere) {
+  engine().setTypesInPlace(true);
+  // The application types a key the engine passes on: the fake adds it to the field.
+  EXPECT_EQ(type("ghbdtn"), std::vector<bool>(6, true));
+  EXPECT_EQ(context_.committed, "ghbdtn");
+  EXPECT_EQ(context_.preedit, "");
+  EXPECT_TRUE(type(" ")[0]);
+  EXPECT_EQ(context_.committed, "привет ");
+  EXPECT_EQ(context_.deleted, 6u);
+  EXPECT_EQ(corrections_, std::vector<bool>{true});
+  // A word left alone is not touched: the application types the space itself.
+  EXPECT_EQ(type("vbh"), std::vector<bool>(3, true));
+  EXPECT_EQ(context_.committed, "привет мир");
+  type(" ");
+  EXPECT_EQ(context_.committed, "привет мир ");
+  EXPECT_EQ(context_.deleted, 6u);
+}
+
+TEST_F(EngineLogicTest, ReportsSeveralKeysLateStillShowTheEnginesOwnText) {
+  // GTK 4 through GNOME Shell reports the field a few keys behind the commits.
+  engine().setTypesInPlace(true);
+  type("gh");
+  engine().surroundingTextChanged(U"g", 1, 1);
+  type("bdtn");
+  for (const std::u32string& shown : {U"gh", U"ghb", U"ghbd", U"ghbdt", U"ghbdtn"}) {
+    engine().surroundingTextChanged(shown, static_cast<unsigned>(shown.size()),
+                                    static_cast<unsigned>(shown.size()));
+  }
+  EXPECT_TRUE(engine().composing());
+  type(" ");
+  EXPECT_EQ(context_.committed, "привет ");
+  // The caret moved elsewhere: the word is left as typed.
+  type("ghb");
+  engine().surroundingTextChanged(U"x", 1, 1);
+  EXPECT_FALSE(engine().composing());
+}
+
+TEST_F(EngineLogicTest, TypedInPlaceAFocusChangeKeepsEveryKeyWhereItWasTyped) {
+  // "hel", another field, "wo", back, "lo ": nothing is held back to be lost or moved.
+  engine().setTypesInPlace(true);
+  type("hel");
+  std::string first = context_.committed;
+  engine().focusOut();
+  context_.committed.clear();
+  engine().focusIn(std::nullopt);
+  type("wo");
+  EXPECT_EQ(context_.committed, "wo");
+  engine().focusOut();
+  context_.committed = first;
+  engine().focusIn(std::nullopt);
+  type("lo ");
+  EXPECT_EQ(context_.committed, "hello ");
+  EXPECT_EQ(context_.deleted, 0u);
+  // Backspace inside a word deletes in the field and in the engine's word.
+  type("ghbdtnn");
+  EXPECT_TRUE(backspace());
+  type(" ");
+  EXPECT_EQ(context_.committed, "hello привет ");
+}
+
+TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
+  // The IM modules hand evdev codes, KWin's ibus-wayland route X key codes (evdev + 8):
+  // "ghbdtn" must be the same keys either way, from the first key on, with the desktop
+  // in English or in Russian (then the keysyms are Cyrillic).
+  XkbLanguageKeymaps keymaps;
+  const std::string word = "ghbdtnGHBDTN,.;'[]`zxcvqwerty";
+  for (unsigned added : {0u, 8u}) {
+    KeycodeRoute route;
+    for (char c : word) {
+      UsKey key = usKey(c);
+      unsigned state = key.shift ? IBUS_SHIFT_MASK : 0;
+      KeyEvent decoded = route.decode(usKeyval(c), key.scan + added, state, keymaps);
+      EXPECT_EQ(decoded.keycode, key.scan + 8) << c << " with " << added << " added";
+      EXPECT_EQ(decoded.virtualKeyCode, keyEventFrom(usKeyval(c), key.scan, state).virtualKeyCode);
+    }
+  }
+  // Russian keysyms on the ibus-wayland route: п р и в е т.
+  KeycodeRoute route;
+  const std::vector<std::pair<unsigned, unsigned>> russian = {
+      {IBUS_KEY_Cyrillic_pe, 34}, {IBUS_KEY_Cyrillic_er, 35}, {IBUS_KEY_Cyrillic_i, 48},
+      {IBUS_KEY_Cyrillic_ve, 32}, {IBUS_KEY_Cyrillic_ie, 20}, {IBUS_KEY_Cyrillic_te, 49}};
+  for (auto [keyval, scan] : russian) {
+    EXPECT_EQ(route.decode(keyval, scan + 8, 0, keymaps).keycode, scan + 8);
+  }
+  EXPECT_EQ(route.offset(), 0u);
+  // Keys no layout here explains (Space, arrows) keep the route's reading.
+  EXPECT_EQ(route.decode(IBUS_KEY_space, 65, 0, keymaps).kind, KeyKind::space);
+  EXPECT_EQ(route.decode(IBUS_KEY_space, 65, 0, keymaps).keycode, 65u);
+  EXPECT_EQ(route.offset(), 0u);
+}
+
+TEST_F(EngineLogicTest, TheIbusWaylandRouteTypesTheWordsOfTheImModules) {
+  // "g\\b't " is what reading X key codes as evdev codes made of "ghbdtn ".
+  XkbLanguageKeymaps keymaps;
+  KeycodeRoute route;
+  for (char c : std::string("ghbdtn ")) {
+    UsKey key = usKey(c);
+    engine().processKey(route.decode(usKeyval(c), key.scan + 8, 0, keymaps));
+  }
+  EXPECT_EQ(context_.committed, "привет ");
 }
 
 TEST(XkbLanguageKeymaps, TypesEachLanguage) {

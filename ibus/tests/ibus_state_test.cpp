@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own input method in the input-source diagnostic, over the simulated
 // desktop's layouts.
 #include "kavrin/ibus/ibus_state.h"

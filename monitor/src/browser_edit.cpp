@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser editors: the Space goes first, then the typed word and its space are selected
 // and the replacement is typed with synthesized keys (the fields offer text and selection
 // but no editing). Every step is checked against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/monitor/event_monitor.h"
 
 #include "browser_edit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the focused field and reading it: the monitor never trusts its own idea of
 // what was typed, only what the field says.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second trigger besides the boundary keys: an observer on the focused field notices a
 // separator that arrived without a key press the tap saw.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/monitor/input_sources.h"
 
 #include <array>
@@ -67,17 +68,19 @@ std::optional<KeyboardLanguage> InputSources::currentLayoutLanguage() const {
 }
 
 bool InputSources::hasKeyboardLayouts(const LanguageSet& languages) const {
+  if (!service_.createInputSourceList(/*includeAllInstalled=*/false)) return false;
+  return languagesWithKeyboardLayouts(languages).size() == languages.size();
+}
+
+LanguageSet InputSources::languagesWithKeyboardLayouts(const LanguageSet& languages) const {
+  LanguageSet found;
   auto enabled = service_.createInputSourceList(/*includeAllInstalled=*/false);
-  if (!enabled) return false;
-  std::set<KeyboardLanguage> available;
+  if (!enabled) return found;
   for (const auto& candidate : *enabled) {
     if (!isKeyboardLayout(candidate)) continue;
-    if (auto l = language(candidate)) available.insert(*l);
+    if (auto l = language(candidate); l && languages.count(*l)) found.insert(*l);
   }
-  for (KeyboardLanguage wanted : languages) {
-    if (!available.contains(wanted)) return false;
-  }
-  return true;
+  return found;
 }
 
 bool InputSources::select(KeyboardLanguage wanted) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small shared pieces of the monitor's own source files. Not part of its interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The correction of the word before the caret in an ordinary field: read, decide,
 // verify, replace through accessibility writes, verify again.
 

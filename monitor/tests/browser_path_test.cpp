@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser editors: the Space is delivered first, the word is then selected and retyped
 // with synthesized keys, each step checked against the field.
 

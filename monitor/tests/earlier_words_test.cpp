@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short words right before a corrected word change with it, in the same verified edit:
 // the field checks cover the whole range and the undo key takes all of it back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which element counts as the focused editable field, and how its caret and text read.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second trigger: a separator that reaches the observed field without a boundary key
 // the tap saw (an input method, dictation, a remapped key).
 

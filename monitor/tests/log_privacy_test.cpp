@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever is typed, corrected or left alone, none of it reaches the log.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ukrainian on the simulated desktop: a layout typing "uk" beside the US and Russian ones,
 // words typed in the wrong one corrected at the boundary and the layout selected.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo key (Pause): right after a correction it takes it back and learns the typed
 // word; with nothing to take back it converts the word before the caret.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ordinary path: a boundary key held while the word before the caret is replaced.
 
 #include <gtest/gtest.h>

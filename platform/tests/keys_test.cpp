@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one list of word boundaries and separators that the key grab, the typing monitor
 // and the input method share, and the key numbering of the seam.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview mode end to end: the real executable renders every picture (twice in all,
 // once into a new nested folder and once into the default folder over changed files),
 // and the pictures are checked for their sizes, their content and their bytes.

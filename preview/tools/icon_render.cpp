@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the application icon into a hicolor tree: kavrin_icon_render <folder>
 #include <QGuiApplication>
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the four correction sounds (Pop, Tink, Glass, Ping) as short mono WAV files.
 
 They are synthesised rather than recorded so that the program ships only sounds of its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the word-frequency tables (platform/linux/spell/data/) and the held-out
 # evaluation corpus of the accuracy benchmark (bench/corpus/) from Debian packages.
 #

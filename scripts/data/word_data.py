@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Running text out of unpacked Debian packages: word-frequency tables and the
 held-out evaluation corpus of the accuracy benchmark.
 

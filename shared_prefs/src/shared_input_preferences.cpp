@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/shared_prefs/shared_input_preferences.h"
 
 #include <algorithm>

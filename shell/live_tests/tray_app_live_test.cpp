@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray application on a live private desktop: the real `kavrin` with a tray host on
 // the private session bus (tests/desktop/tray_host.py), real GTK 3 and Qt 5 fields,
 // keys through XTest.
@@ -629,6 +630,23 @@ TEST_F(TrayApp, AnExcludedApplicationIsLeftAlone) {
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(gtk.text("entry"), "ghbdtn ");
   EXPECT_EQ(keyboard.group(), 0);
+}
+
+TEST_F(TrayApp, ASelectedLanguageWithoutALayoutLeavesCorrectionBetweenTheOthers) {
+  // This desktop has English and Russian layouts, no German one.
+  writeSettings(R"({"onboardingComplete": {"boolean": true}, "enabled": {"boolean": true},
+                    "selectedLanguages": {"textArray": ["de", "en", "ru"]}})");
+  launch();
+  ASSERT_TRUE(toolTipBecomes("Kavrin · работает · EN · добавьте DE")) << toolTip();
+  closeDashboard();
+  FieldApp qt(Toolkit::qt);
+  ASSERT_TRUE(qt.ready());
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  qt.focus("entry");
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  EXPECT_TRUE(eventually([&] { return qt.text("entry") == "привет "; })) << qt.text("entry");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/shell/kavrin_delegate.h"
 
 #include <glib-unix.h>
@@ -349,9 +350,14 @@ QString KavrinDelegate::statusLineFor(const AppSettings& s) {
         .arg(s.selectedLanguageSummary());
   if (s.monitorIssue())
     return QCoreApplication::translate("TrayApplication", "Kavrin · нужно перезапустить доступ");
-  if (s.monitorRunning())
+  if (s.monitorRunning()) {
+    // Running between the languages whose layouts are there; the missing ones are named.
+    if (!s.missingLayoutSummary().isEmpty())
+      return QCoreApplication::translate("TrayApplication", "Kavrin · работает · %1 · добавьте %2")
+          .arg(s.activeInputLanguageCode().toUpper(), s.missingLayoutSummary());
     return QCoreApplication::translate("TrayApplication", "Kavrin · работает · %1")
         .arg(s.activeInputLanguageCode().toUpper());
+  }
   return QCoreApplication::translate("TrayApplication", "Kavrin · запускается");
 }
 
@@ -584,7 +590,8 @@ QString KavrinDelegate::convertText(const QString& text, QString* error, QString
   if (!converted) {
     if (error) *error = message;
     if (errorName) {
-      *errorName = message == QString::fromUtf8(LayoutServiceProvider::kNoTextMessage)
+      *errorName = message == QCoreApplication::translate("LayoutServiceProvider",
+                                                          LayoutServiceProvider::kNoTextMessage)
                        ? QStringLiteral("app.kavrin.Kavrin.Error.NoText")
                        : QStringLiteral("app.kavrin.Kavrin.Error.NothingToConvert");
     }

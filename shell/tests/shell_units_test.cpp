@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray application's rules that need no desktop: the tool tip for each state, the
 // search address, the tray picture, and the desktop entries behind the application
 // chooser and the workspace's application ids.
@@ -35,7 +36,9 @@ class NoAutostart : public AutostartService {
 
 TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
   struct Case {
-    bool onboarded, enabled, trusted, german, running;
+    bool onboarded, enabled, trusted;
+    int extra;  // 1: German added, without a layout; 2: also French, and Russian taken off
+    bool running;
     std::optional<QString> issue;
     bool russianActive;
     const char* tip;
@@ -43,11 +46,14 @@ TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
       {false, true, true, false, true, std::nullopt, false, "Kavrin · завершите настройку"},
       {true, false, true, false, false, std::nullopt, false, "Kavrin · на паузе"},
       {true, true, false, false, false, std::nullopt, false, "Kavrin · нужен универсальный доступ"},
-      {true, true, true, true, false, std::nullopt, false, "Kavrin · добавьте EN · RU · DE"},
+      // Fewer than two selected languages have a layout: correction cannot run.
+      {true, true, true, 2, false, std::nullopt, false, "Kavrin · добавьте EN · DE · FR"},
       {true, true, true, false, false, QStringLiteral("x"), false,
        "Kavrin · нужно перезапустить доступ"},
       {true, true, true, false, true, std::nullopt, false, "Kavrin · работает · EN"},
       {true, true, true, false, true, std::nullopt, true, "Kavrin · работает · RU"},
+      // It runs between English and Russian, and says which layout is missing.
+      {true, true, true, 1, true, std::nullopt, false, "Kavrin · работает · EN · добавьте DE"},
       {true, true, true, false, false, std::nullopt, false, "Kavrin · запускается"},
   };
   for (const Case& c : cases) {
@@ -60,7 +66,11 @@ TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
     desktop->setAccessibilityTrusted(c.trusted);
     settings.setOnboardingComplete(c.onboarded);
     settings.setEnabled(c.enabled);
-    if (c.german) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 1) settings.setLanguage(KeyboardLanguage::german, true);
+    if (c.extra >= 2) {
+      settings.setLanguage(KeyboardLanguage::french, true);
+      settings.setLanguage(KeyboardLanguage::russian, false);
+    }
     if (c.russianActive) settings.setActiveInputLanguage(KeyboardLanguage::russian);
     settings.refreshActiveInputLanguage();
     settings.refreshSystemStatus();
@@ -133,6 +143,33 @@ TEST_F(DesktopEntriesTest, ChooserListsShownApplicationsOncePerIdWithLocalNames)
                                                                {"kde-konsole", "Konsole"},
                                                                {"org.example.Editor", "Редактор"}};
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(DesktopEntriesTest, EntriesAreReadByTheDesktopEntryRules) {
+  write("system/applications/org.example.Text.desktop",
+        "[Desktop Entry]\nType=Application\nName=Text\\sEditor\nName[de]=Texteditor\n"
+        "Name[sr@latin]=Uredjivac\nExec=true\n");
+  write("system/applications/org.example.Missing.desktop",
+        "[Desktop Entry]\nType=Application\nName=Missing\nTryExec=kavrin-no-such-program\n"
+        "Exec=kavrin-no-such-program\n");
+  write("system/applications/org.example.Present.desktop",
+        "[Desktop Entry]\nType=Application\nName=Present\nTryExec=sh\nExec=sh\n");
+  auto nameOf = [](const std::string& id) {
+    for (const auto& e : linux_desktop::installedApplications())
+      if (e.id == id) return e.name;
+    return std::string("(none)");
+  };
+  setenv("LANG", "C.UTF-8", 1);
+  EXPECT_EQ(nameOf("org.example.Text"), "Text Editor");  // an escaped space
+  // LANGUAGE comes before LANG, and a modifier is a language of its own.
+  setenv("LANGUAGE", "de", 1);
+  EXPECT_EQ(nameOf("org.example.Text"), "Texteditor");
+  setenv("LANGUAGE", "sr@latin", 1);
+  EXPECT_EQ(nameOf("org.example.Text"), "Uredjivac");
+  unsetenv("LANGUAGE");
+  // An application whose TryExec program is not installed is not offered.
+  EXPECT_EQ(nameOf("org.example.Missing"), "(none)");
+  EXPECT_EQ(nameOf("org.example.Present"), "Present");
 }
 
 TEST_F(DesktopEntriesTest, WindowClassesMapToTheIdsTheChooserReturns) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray item's menu as both tray paths offer it, and the panel brightness that its
 // glyph follows, without a desktop.
 #include "kavrin/shell/tray_menu.h"

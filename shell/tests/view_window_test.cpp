@@ -1,14 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows that host the views, offscreen: which keys close them, and what a hidden
 // window reports as focused.
 #include "kavrin/shell/view_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+
+#include "kavrin/shell/application_chooser.h"
 
 namespace kavrin {
 namespace {
@@ -79,6 +90,40 @@ TEST(ViewWindow, AHiddenWindowHasNoFocusedControlAndGetsItBack) {
   EXPECT_EQ(hosted.window->activeFocusItem(), hosted.window->contentItem());
   hosted.window->present();
   EXPECT_TRUE(editor->hasActiveFocus());
+}
+
+TEST(ApplicationChooser, DownFromTheSearchFieldChoosesAndEnterAdds) {
+  application();
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(std::getenv("HOME")) / ("chooser-" + std::to_string(getpid()));
+  fs::create_directories(data / "applications");
+  std::ofstream(data / "applications/org.example.Editor.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n";  // no icon
+  std::ofstream(data / "applications/org.example.Viewer.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true\nIcon=/nonexistent.png\n";
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  setenv("XDG_DATA_DIRS", (data / "none").c_str(), 1);
+  std::unique_ptr<QDialog> dialog = ApplicationChooser::make(QStringLiteral("Выберите"));
+  auto* filter = dialog->findChild<QLineEdit*>(QStringLiteral("filter"));
+  auto* list = dialog->findChild<QListWidget*>(QStringLiteral("applications"));
+  auto* add = dialog->findChild<QPushButton*>(QStringLiteral("addButton"));
+  ASSERT_TRUE(filter && list && add);
+  ASSERT_EQ(list->count(), 2);
+  // Rows with and without an icon keep their names in one column.
+  for (int i = 0; i < list->count(); ++i) EXPECT_FALSE(list->item(i)->icon().isNull()) << i;
+  dialog->show();
+  filter->setFocus();
+  QTest::keyClicks(filter, QStringLiteral("view"));
+  EXPECT_FALSE(add->isEnabled());
+  QTest::keyClick(filter, Qt::Key_Down);  // the one shown row
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->data(Qt::UserRole).toString(),
+            QStringLiteral("org.example.Viewer"));
+  EXPECT_TRUE(add->isEnabled());
+  EXPECT_NE(QApplication::focusWidget(), list);  // the field keeps the keys: typing goes on
+  QTest::keyClick(filter, Qt::Key_Return);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  fs::remove_all(data);
 }
 
 }  // namespace

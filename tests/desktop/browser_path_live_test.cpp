@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser path on a live desktop: Chromium with a local page and its renderer's
 // accessibility on. Its fields offer text and selection over AT-SPI but no editing, so
 // the word is selected through accessibility and the replacement typed with XTest.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Floods Kavrin's ConvertLayout on the session bus, for the live tests and benchmarks.
 
   bus_flood.py CALLS [LENGTH]   CALLS calls, all sent at once (none waits for the one

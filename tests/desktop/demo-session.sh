@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The demo inside a private desktop (run by scripts/demo.sh through private-desktop.sh):
 # a tray host, a GTK text editor window, the Kavrin application started as on a first
 # launch, its onboarding finished and correction switched on in its panel with clicks

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The command loop the field windows of the desktop suite share (gtk_fields.py, qt_fields.py).
 
 The test drives a window over stdin/stdout, one command per line, so it can read the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A GTK 3 window with the three kinds of text field the desktop suite types into.
 
 Driven over stdin/stdout by the commands of field_commands.py (caret offsets in code

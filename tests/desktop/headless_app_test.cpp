@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `kavrin` executable on a live private desktop: --diagnose from the real backend,
 // and --headless correcting a real GTK field, then ending cleanly on a signal with the
 // keys released.
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -423,6 +425,116 @@ TEST_F(HeadlessApp, TheSessionBusGoingAwayEndsItWithAFailure) {
   EXPECT_EQ(kavrin.exitStatus(5s), 1);
   std::string said = kavrin.errors(2s);
   EXPECT_NE(said.find("kavrin: the session bus has gone"), std::string::npos) << said;
+}
+
+// The process that owns `name` on the session bus; -1 when none does.
+pid_t ownerOf(const std::string& name) {
+  std::string reply = capture(
+      "gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus "
+      "--method org.freedesktop.DBus.GetConnectionUnixProcessID " +
+      name + " 2>/dev/null");
+  const auto at = reply.find("uint32 ");
+  return at == std::string::npos ? -1 : std::atoi(reply.c_str() + at + 7);
+}
+
+// Ends the session's accessibility bus launcher and the bus daemon it runs.
+void endBusLauncher(pid_t launcher) {
+  std::string children = capture("ps -o pid= --ppid " + std::to_string(launcher));
+  kill(launcher, SIGTERM);
+  std::istringstream pids(children);
+  for (pid_t child; pids >> child;) kill(child, SIGTERM);
+  for (int i = 0; i < 100 && kill(launcher, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
+}
+
+// The accessibility bus restarted under a running Kavrin (the session's launcher ended
+// and started again): correction is said not to work while the bus is gone, and works
+// again on the new bus, in a window opened after it came back.
+TEST_F(HeadlessApp, CorrectionComesBackAfterTheAccessibilityBusRestarts) {
+  const char* workdir = std::getenv("KAVRIN_DESKTOP_WORKDIR");
+  ASSERT_NE(workdir, nullptr);
+  HeadlessRun kavrin({"--enable"});
+  std::string first = kavrin.lines(1, 15s);
+  ASSERT_EQ(first.rfind("Kavrin is correcting typing", 0), 0u) << first;
+
+  const pid_t launcher = ownerOf("org.a11y.Bus");
+  ASSERT_GT(launcher, 0);
+  // While the bus is down nobody may start it again behind the test's back (the session
+  // bus would, on the first call to org.a11y.Bus): a stand-in waits in the name's queue
+  // and holds it, answering nothing, until it is let go.
+  FILE* standIn = popen(
+      "exec /usr/bin/python3 -c \"import sys; from gi.repository import Gio, GLib; "
+      "bus = Gio.bus_get_sync(Gio.BusType.SESSION, None); "
+      "Gio.bus_own_name_on_connection(bus, 'org.a11y.Bus', Gio.BusNameOwnerFlags.NONE, None, "
+      "None); loop = GLib.MainLoop(); "
+      "GLib.io_add_watch(0, GLib.IO_IN | GLib.IO_HUP, lambda *a: loop.quit()); loop.run()\"",
+      "w");
+  ASSERT_NE(standIn, nullptr);
+  std::this_thread::sleep_for(500ms);  // queued for the name
+  endBusLauncher(launcher);
+  bool heldByStandIn = false;
+  for (int i = 0; i < 100 && !heldByStandIn; ++i) {
+    const pid_t owner = ownerOf("org.a11y.Bus");
+    heldByStandIn = owner > 0 && owner != launcher;
+    if (!heldByStandIn) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(heldByStandIn);
+  std::string gone = kavrin.lines(1, 8s);
+  EXPECT_EQ(gone.rfind("Kavrin is waiting for the desktop's accessibility", 0), 0u) << gone;
+
+  // The launcher again, as the session would start it.
+  pclose(standIn);
+  const auto restarted = std::chrono::steady_clock::now();
+  pid_t again = fork();
+  if (again == 0) {
+    setenv("XDG_CONFIG_HOME", (std::string(workdir) + "/config").c_str(), 1);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl("/usr/libexec/at-spi-bus-launcher", "at-spi-bus-launcher", "--launch-immediately",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  struct EndLauncher {
+    pid_t pid;
+    ~EndLauncher() {
+      endBusLauncher(pid);
+      waitpid(pid, nullptr, 0);
+    }
+  } endAgain{again};
+  bool owned = false;
+  for (int i = 0; i < 250 && !owned; ++i) {
+    const pid_t owner = ownerOf("org.a11y.Bus");
+    owned = owner > 0 && owner != launcher;
+    if (!owned) std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_TRUE(owned);
+  capture(
+      "gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method "
+      "org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null");
+
+  std::string back = kavrin.lines(1, 15s);
+  const auto recovered = std::chrono::steady_clock::now() - restarted;
+  EXPECT_EQ(back.rfind("Kavrin is correcting typing", 0), 0u) << back;
+  std::printf("correcting again %lld ms after the bus launcher was started again\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(recovered).count()));
+
+  FieldApp app(Toolkit::gtk);
+  ASSERT_TRUE(app.ready());
+  app.focus("entry");
+  Keyboard keyboard;
+  keyboard.lockGroup(0);
+  std::this_thread::sleep_for(300ms);
+  keyboard.type("ghbdtn");
+  keyboard.space();
+  std::string seen;
+  for (int i = 0; i < 300 && seen != "привет "; ++i) {
+    seen = app.text("entry");
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(seen, "привет ");
+  EXPECT_EQ(kavrin.stop(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed Kavrin on a private desktop, as a user gets it:
 #   installed_live_test.sh <build dir> [package.deb]
 # With a package (and root), it is installed on this machine with dpkg and purged at the

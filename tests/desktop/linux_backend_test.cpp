@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux backend against a live private desktop: XKB layouts, AT-SPI fields of real
 // GTK 3 and Qt 5 windows, and the key tap's grab of the boundary keys.
 #include <gtest/gtest.h>

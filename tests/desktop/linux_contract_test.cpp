@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend contract that the simulated desktop keeps, kept by the Linux backend on a
 // live private desktop, with a real GTK 3 field and a real Qt 5 field.
 #include <chrono>

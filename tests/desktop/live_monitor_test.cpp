@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing monitor on the real backend: words typed with XTest key codes into real
 // GTK 3 and Qt 5 fields on a private desktop, corrected at the boundary key.
 #include <gtest/gtest.h>
@@ -126,6 +127,8 @@ TEST_P(LiveWords, WordsAreCorrectedAtEachBoundary) {
     pumpFor(30ms);
     EXPECT_EQ(keyboard.group(), c.groupAfter);
   }
+  // Every read stayed inside the text: Qt warns for each position asked past its end.
+  if (app->toolkit() == Toolkit::qt) EXPECT_EQ(app->warnings(), 0);
 }
 
 // The layout changes only together with an edit of the word that was verified in the

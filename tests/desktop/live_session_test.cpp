@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor over a session's life on the real backend: a window manager that owns
 // Alt+Space, focused applications that quit or crash and the ones started after them.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private headless desktop for the live tests and the demo: its own X server, session
 # bus and accessibility bus, with the us,ru layouts. Nothing of the user's session
 # (DISPLAY, buses, runtime directory, settings database) is read or touched, and

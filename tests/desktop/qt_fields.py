@@ -1,8 +1,10 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A Qt 5 window with the three kinds of text field the desktop suite types into.
 
 Driven over stdin/stdout by the commands of field_commands.py (caret offsets in UTF-16
-units here).
+units here), and one of its own: "warnings" -> "warnings <N>", how many of Qt's own
+warnings (QTextCursor::setPosition out of range and the like) it printed so far.
 """
 import os
 import sys
@@ -79,7 +81,19 @@ class FieldsWindow(QtWidgets.QWidget):
         self.widget(name).setFocus()
 
 
+WARNINGS = [0]
+
+
+def on_message(kind, context, message):
+    # Printed as Qt would, and counted: a reader that asks past the end of the text makes
+    # QTextCursor warn.
+    if kind != QtCore.QtDebugMsg:
+        WARNINGS[0] += 1
+    sys.stderr.write(message + "\n")
+
+
 def main():
+    QtCore.qInstallMessageHandler(on_message)
     app = QtWidgets.QApplication(sys.argv[:1])
     title = sys.argv[1] if len(sys.argv) > 1 else "Kavrin Qt fields"
     first = sys.argv[2] if len(sys.argv) > 2 else "entry"
@@ -93,6 +107,9 @@ def main():
         line = sys.stdin.readline()
         if not line:
             app.quit()
+            return
+        if line.strip() == "warnings":
+            reply("warnings %d" % WARNINGS[0])
             return
         field_commands.handle(win, line, app.quit)
 

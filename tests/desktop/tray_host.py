@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A minimal tray host for the live tests and the demo, on the private session bus.
 
 It owns org.kde.StatusNotifierWatcher (with a host registered, so applications show

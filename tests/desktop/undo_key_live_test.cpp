@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The undo key on the real backend: Pause typed with XTest into real GTK 3 and Qt 5
 // fields on a private desktop, with the monitor running.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ui/offscreen_view.h"
 
 #include <QtQml/qqmlextensionplugin.h>

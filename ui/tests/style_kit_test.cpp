@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style kit's components on their own: card padding with and without a shadow, button
 // sizes, the mark's proportions, the story artwork's fallback, continuous corners.
 #include <gtest/gtest.h>

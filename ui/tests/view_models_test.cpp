@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the views, checked on their view models over a real settings store.
 #include <gtest/gtest.h>
 
@@ -40,7 +41,11 @@ TEST_P(PanelStatus, FollowsTheFirstRuleThatApplies) {
   auto& s = f.settings();
   s.setOnboardingComplete(c.onboarding);
   f.store->desktop().setAccessibilityTrusted(c.access);
-  if (!c.layouts) s.setLanguage(KeyboardLanguage::german, true);  // no German layout
+  if (!c.layouts) {  // only English of English, German and French has a layout
+    s.setLanguage(KeyboardLanguage::german, true);
+    s.setLanguage(KeyboardLanguage::french, true);
+    s.setLanguage(KeyboardLanguage::russian, false);
+  }
   s.refreshSystemStatus();
   s.setEnabled(c.enabled);
   s.updateMonitorStatus(c.running, std::nullopt);
@@ -149,11 +154,15 @@ TEST(DashboardModel, SetupCardShowsTheFirstMissingPrerequisite) {
   s.updateMonitorStatus(false, QStringLiteral("Нет доступа к клавиатуре"));
   EXPECT_EQ(d.setupReason(), DashboardModel::SetupReason::monitorIssue);
   EXPECT_EQ(d.setupText(), QStringLiteral("Нет доступа к клавиатуре"));
+  // German without a layout: correction runs between English and Russian; with Russian
+  // taken off only English is left, and the card asks for the layouts.
   s.setLanguage(KeyboardLanguage::german, true);
+  EXPECT_EQ(d.setupReason(), DashboardModel::SetupReason::monitorIssue);
+  s.setLanguage(KeyboardLanguage::russian, false);
   EXPECT_EQ(d.setupReason(), DashboardModel::SetupReason::layouts);
-  EXPECT_EQ(d.setupText(),
-            QStringLiteral(
-                "Добавьте выбранные раскладки (EN · RU · DE) в настройках клавиатуры системы."));
+  EXPECT_EQ(
+      d.setupText(),
+      QStringLiteral("Добавьте выбранные раскладки (EN · DE) в настройках клавиатуры системы."));
   f.store->desktop().setAccessibilityTrusted(false);
   s.refreshSystemStatus();
   EXPECT_EQ(d.setupReason(), DashboardModel::SetupReason::accessibility);

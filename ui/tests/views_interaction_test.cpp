@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real QML items clicked and typed into: the store (and its JSON file) changes, and the
 // view redraws from the store.
 #include <gtest/gtest.h>
@@ -77,6 +78,9 @@ TEST(ViewInteraction, PanelChipsChangeLanguagesAndMode) {
   f.store->makeReady();
   OffscreenView view(QSize(360, 560));
   ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
+  click(view.item("modeChip_ru"));
+  EXPECT_EQ(f.settings().activeInputLanguage(), KeyboardLanguage::russian);
+  EXPECT_TRUE(near(face(view, "modeChip_ru"), palette("yellow")));
   click(view.item("languageChip_ru"));  // locked with two languages
   EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · RU"));
   f.settings().setLanguage(KeyboardLanguage::german, true);
@@ -84,9 +88,9 @@ TEST(ViewInteraction, PanelChipsChangeLanguagesAndMode) {
   EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · DE"));
   EXPECT_TRUE(fileText(f.store->settingsFile()).contains("\"de\""));  // the stored selection
   EXPECT_TRUE(near(face(view, "languageChip_ru"), palette("white")));
-  click(view.item("modeChip_ru"));
-  EXPECT_EQ(f.settings().activeInputLanguage(), KeyboardLanguage::russian);
-  EXPECT_TRUE(near(face(view, "modeChip_ru"), palette("yellow")));
+  click(view.item("modeChip_en"));
+  EXPECT_EQ(f.settings().activeInputLanguage(), KeyboardLanguage::english);
+  EXPECT_TRUE(near(face(view, "modeChip_en"), palette("yellow")));
   click(view.item("quitButton"));
   EXPECT_EQ(f.quit.count(), 1);
 }
@@ -99,14 +103,16 @@ TEST(ViewInteraction, TabReachesEveryPanelControlInOrder) {
   ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
   view.window()->requestActivate();
   QStringList order;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 11; ++i) {
     QTest::keyClick(view.window(), Qt::Key_Tab);
     QQuickItem* focused = view.window()->activeFocusItem();
     order << (focused ? focused->objectName() : QString());
   }
-  EXPECT_EQ(order, (QStringList{"enabledSwitch", "languageChip_ru", "languageChip_en",
-                                "modeChip_ru", "modeChip_en", "searchButton", "settingsButton",
-                                "assistantButton", "onboardingButton", "quitButton"}));
+  // One mode chip per selected language, German included.
+  EXPECT_EQ(order,
+            (QStringList{"enabledSwitch", "languageChip_ru", "languageChip_en", "modeChip_ru",
+                         "modeChip_en", "modeChip_de", "searchButton", "settingsButton",
+                         "assistantButton", "onboardingButton", "quitButton"}));
   // Space and Enter act on the focused control.
   QTest::keyClick(view.window(), Qt::Key_Space);
   EXPECT_EQ(f.quit.count(), 1);
@@ -331,6 +337,47 @@ TEST(ViewInteraction, PickersAreTheKitsAndChooseWithTheKeyboard) {
   view.settle();
   EXPECT_EQ(f.settings().soundName(), QStringLiteral("Glass"));
   EXPECT_FALSE(popup->property("visible").toBool());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewInteraction, TheRulesCardOffersEveryLanguageAndAMissingLayoutIsNamed) {
+  ViewFixture f;
+  f.store->makeReady();  // English and Russian layouts only
+  OffscreenView view(QSize(560, 620));
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(1))) << view.errors().toStdString();
+  for (const char* code : {"ru", "en", "de", "es", "fr"})
+    ASSERT_NE(view.item(QStringLiteral("languageRow_") + QLatin1String(code)), nullptr) << code;
+  click(view.item("languageRow_de"));
+  EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · RU · DE"));
+  click(view.item("languageRow_de"));  // and off again: three were selected
+  EXPECT_EQ(f.settings().selectedLanguageSummary(), QStringLiteral("EN · RU"));
+  EXPECT_FALSE(view.item("languageRow_en")->isEnabled());  // two: both locked
+  click(view.item("languageRow_de"));
+  // German has no layout: correction goes on between English and Russian, and says so.
+  EXPECT_TRUE(f.settings().layoutsReady());
+  click(view.item("tab_0"));
+  QQuickItem* missing = view.item("missingLayoutText");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->isVisible());
+  EXPECT_TRUE(missing->property("text").toString().contains(QStringLiteral("DE")));
+  EXPECT_FALSE(view.item("setupCard")->isVisible());
+}
+
+TEST(ViewInteraction, ThePanelsModeChipsFollowTheSelection) {
+  ViewFixture f;
+  f.store->makeReady();
+  OffscreenView view(QSize(360, 560));
+  ASSERT_TRUE(view.load("TrayPanelView", f.panelProperties())) << view.errors().toStdString();
+  EXPECT_EQ(view.item("modeChip_de"), nullptr);
+  f.settings().setLanguage(KeyboardLanguage::german, true);
+  f.settings().setLanguage(KeyboardLanguage::russian, false);
+  view.settle();
+  EXPECT_EQ(view.item("modeChip_ru"), nullptr);  // Russian is no longer offered
+  ASSERT_NE(view.item("modeChip_de"), nullptr);
+  ASSERT_NE(view.item("modeChip_en"), nullptr);
 }
 
 }  // namespace

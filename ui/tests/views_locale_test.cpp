@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray panel and the dashboard in each language of the interface: no Russian text is
 // left (only Russian words shown as such: the language's name, its example word) and no
 // text is cut off or runs out of its frame.
@@ -17,11 +18,12 @@ using namespace kavrin::ui::testing;
 
 namespace {
 
-// The Russian that stays Russian in every language: the name of the language (as the
-// language chips and the language card show it), the example word of its editor and the
-// word of the example "ghbdtn → привет".
-const QStringList kRussianWords = {QStringLiteral("Русский"), QStringLiteral("Русские"),
-                                   QStringLiteral("маркетплейс"), QStringLiteral("привет")};
+// The Cyrillic that stays as it is in every language: the names of Russian and Ukrainian
+// (as the language chips and the rules card's language rows show them), the example word
+// of the Russian editor and the word of the example "ghbdtn → привет".
+const QStringList kRussianWords = {QStringLiteral("Русский"), QStringLiteral("Українська"),
+                                   QStringLiteral("Русские"), QStringLiteral("маркетплейс"),
+                                   QStringLiteral("привет")};
 
 struct Problem {
   std::string where;

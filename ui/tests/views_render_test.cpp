@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each view rendered offscreen at its exact size: sampled pixels prove the rules that show,
 // and the whole picture is compared with its committed reference.
 #include <gtest/gtest.h>

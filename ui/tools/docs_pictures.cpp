@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the pictures of the README into a folder (docs/ by default):
 //   kavrin_ui_pictures <folder>
 // Each view is drawn from a real settings store on the simulated desktop, with its

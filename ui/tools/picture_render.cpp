@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders one of the project's SVG drawings to a PNG of a given size:
 //   kavrin_picture_render <in.svg> <out.png> <width> <height>
 #include <QGuiApplication>

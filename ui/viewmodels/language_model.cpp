@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ui/language_model.h"
 
 namespace kavrin::ui {
@@ -10,11 +11,50 @@ QString latin(std::string_view text) {
 
 LanguageChoiceModel::LanguageChoiceModel(QObject* parent)
     : QAbstractListModel(parent), languages_{KeyboardLanguage::russian, KeyboardLanguage::english} {
-  connect(&observer_, &SettingsObserver::settingsChanged, this,
-          &LanguageChoiceModel::settingsChanged);
-  connect(&observer_, &SettingsObserver::changed, this, [this] {
-    if (!languages_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+  connect(&observer_, &SettingsObserver::settingsChanged, this, [this] {
+    emit settingsChanged();
+    refresh();
   });
+  connect(&observer_, &SettingsObserver::changed, this, &LanguageChoiceModel::refresh);
+}
+
+std::vector<KeyboardLanguage> LanguageChoiceModel::offered(Offer offer,
+                                                           const LanguageSet& selected) {
+  // Russian first, then English, then the others as the engine lists them.
+  std::vector<KeyboardLanguage> order{KeyboardLanguage::russian, KeyboardLanguage::english};
+  for (KeyboardLanguage language : kAllKeyboardLanguages) {
+    if (language != KeyboardLanguage::russian && language != KeyboardLanguage::english)
+      order.push_back(language);
+  }
+  std::vector<KeyboardLanguage> result;
+  for (KeyboardLanguage language : order) {
+    const bool basic =
+        language == KeyboardLanguage::russian || language == KeyboardLanguage::english;
+    if ((offer == RussianAndEnglish && basic) || offer == EveryLanguage ||
+        (offer == SelectedLanguages && selected.count(language)))
+      result.push_back(language);
+  }
+  return result;
+}
+
+void LanguageChoiceModel::setOffer(Offer offer) {
+  if (offer == offer_) return;
+  offer_ = offer;
+  emit offerChanged();
+  refresh();
+}
+
+void LanguageChoiceModel::refresh() {
+  const AppSettings* s = settings();
+  std::vector<KeyboardLanguage> wanted =
+      offered(offer_, s ? s->selectedLanguages() : LanguageSet{});
+  if (wanted != languages_) {
+    beginResetModel();
+    languages_ = std::move(wanted);
+    endResetModel();
+  } else if (!languages_.empty()) {
+    emit dataChanged(index(0), index(rowCount() - 1));
+  }
 }
 
 bool LanguageChoiceModel::locked(const LanguageSet& selected, KeyboardLanguage language) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ui/quick_search_model.h"
 
 namespace kavrin::ui {

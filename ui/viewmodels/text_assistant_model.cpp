@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ui/text_assistant_model.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ void TextAssistantModel::run() {
   try {
     future = replier_(text_, action_);  // the text as typed, not trimmed
   } catch (const std::exception& failure) {
-    error_ = QString::fromUtf8(failure.what());
+    error_ = QCoreApplication::translate("LocalTextAssistant", failure.what());
     busy_ = false;
     emit stateChanged();
     return;
@@ -93,7 +94,7 @@ void TextAssistantModel::finish(QFuture<QString> future) {
   try {
     result_ = future.result();
   } catch (const std::exception& failure) {
-    error_ = QString::fromUtf8(failure.what());
+    error_ = QCoreApplication::translate("LocalTextAssistant", failure.what());
   } catch (...) {
     error_ = translated(QT_TRANSLATE_NOOP("TextAssistantView", "Не удалось получить ответ."));
   }

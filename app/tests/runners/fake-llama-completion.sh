@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A stand-in for the model runner. It records how it was started into
 # $KAVRIN_TEST_RECORD and answers the way $KAVRIN_TEST_RUNNER_MODE asks.
 record="${KAVRIN_TEST_RECORD:-/nonexistent}"
@@ -50,6 +51,8 @@ case "${KAVRIN_TEST_RUNNER_MODE:-good}" in
     ;;
   fail)
     printf '{"text":"half"}'
+    echo "loading the model" >&2
+    printf 'error: the model is broken\n\n' >&2
     exit 3
     ;;
   hang)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ukrainian beside English and Russian, decided over the real Hunspell dictionaries
 // (Debian's hunspell-uk): the decision the typing monitor, the input method and
 // --fix-layout make. Russian and Ukrainian share most keys, so with both enabled a word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WordDecision over the real Hunspell dictionaries: the decision the typing monitor and
 // the text command line make on Linux.
 #include <gtest/gtest.h>

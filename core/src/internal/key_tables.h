@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Dense per-language key tables for the hot paths of detection and resolution, built once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/ibus/engine_logic.h"
 
 #include <algorithm>
@@ -77,12 +78,13 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       }
       if (!pieces_.empty()) {
         if (pieces_.back().inSession) session_.deleteLast();
+        if (inPlace_) replaceBeforeCaret(pieces_.back().text, u"");
         pieces_.pop_back();
       }
       if (session_.isEmpty() && !pieces_.empty()) {
         // Only punctuation is left: it is no word any more.
         endWordAsTyped();
-      } else {
+      } else if (!inPlace_) {
         show(typed());
       }
       return true;
@@ -113,6 +115,8 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   const KeyboardLanguage before = language();
   const CustomWords personal = settings_.customWords();
   std::u16string text = typed();
+  // Typed in place: the earlier words replaced along with the word, as they are in the field.
+  std::u16string earlierTyped;
   // Closing punctuation at the end stays as typed; the word before it is decided.
   std::size_t wordEnd = pieces_.size();
   while (wordEnd > 0 && isClosingPunctuation(pieces_[wordEnd - 1].text)) --wordEnd;
@@ -127,7 +131,7 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     const LanguageSet languages = settings_.enabledLanguages();
     // The words of the sentence so far weigh the readings, as in the monitor.
     bool whole = false;
-    const std::u16string textBeforeWord = textBefore(&whole);
+    const std::u16string textBeforeWord = textBeforeTheWord(&whole);
     const std::optional<KeyboardLanguage> sentence =
         decision_.sentenceLanguage(textBeforeWord, whole, languages, personal);
     resolution =
@@ -155,14 +159,20 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     // The short words before it change with it, as in the monitor, but only where the
     // client has reported the text before the caret and nothing was committed since: the
     // engine then knows exactly what it deletes.
-    if (surroundingText_ && committedSinceReport_.empty() &&
+    // Typed in place, the word itself is in the field after them: they are replaced
+    // with it.
+    if (surroundingText_ && (committedSinceReport_.empty() || inPlace_) &&
         surroundingCursor_ == surroundingAnchor_) {
       bool whole = false;
-      const std::u16string shown = textBefore(&whole);
+      const std::u16string shown = textBeforeTheWord(&whole);
       if (auto earlier = decision_.earlierWords(shown, whole, before, decided,
                                                 settings_.enabledLanguages(), personal)) {
         const std::size_t characters = utf::utf16ToUtf32(earlier->original).size();
-        if (context_.deleteBeforeCaret(characters)) {
+        if (inPlace_) {
+          earlierTyped = earlier->original;
+          text = earlier->replacement + text;
+          if (replacement == word) settings_.didCorrect(false);
+        } else if (context_.deleteBeforeCaret(characters)) {
           text = earlier->replacement + text;
           if (replacement == word) settings_.didCorrect(false);
           if (ownCommitted_.ends_with(earlier->original)) {
@@ -173,12 +183,53 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
       }
     }
   }
+  if (inPlace_) {
+    // The word is in the field as typed: replaced there when it changed.
+    const std::u16string typedText = earlierTyped + typed();
+    clearWord();
+    if (text == typedText) {
+      languageMayHaveChanged(before);
+      return false;  // the key itself goes on to the application
+    }
+    replaceBeforeCaret(typedText, space ? text + u' ' : text);
+    languageMayHaveChanged(before);
+    return space;
+  }
   clearWord();
   if (space) text += u' ';
   commit(text);
   languageMayHaveChanged(before);
   // Return and keypad Enter reach the application after the word.
   return space;
+}
+
+void EngineLogic::replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text) {
+  const std::u32string typed32 = utf::utf16ToUtf32(typedText);
+  context_.deleteBeforeCaret(typed32.size());
+  if (ownCommitted_.ends_with(typedText)) {
+    ownCommitted_.resize(ownCommitted_.size() - typedText.size());
+  }
+  // What the engine committed and now took back no longer explains the field's text.
+  if (committedSinceReport_.ends_with(typed32)) {
+    committedSinceReport_.resize(committedSinceReport_.size() - typed32.size());
+  } else {
+    committedSinceReport_.clear();
+  }
+  commit(text);
+}
+
+void EngineLogic::setTypesInPlace(bool inPlace) {
+  if (inPlace == inPlace_) return;
+  endWordAsTyped();
+  inPlace_ = inPlace;
+}
+
+void EngineLogic::showWord(const std::u16string& newPiece) {
+  if (inPlace_) {
+    commit(newPiece);
+  } else {
+    show(typed());
+  }
 }
 
 std::optional<PhysicalKeyPress> EngineLogic::wordPress(const KeyEvent& key,
@@ -216,7 +267,7 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
     if (std::optional<PhysicalKeyPress> press = wordPress(key, *text)) {
       if (session_.append(*press)) {
         pieces_.push_back({*text, true});
-        show(typed());
+        showWord(*text);
         return true;
       }
       // Longer than any word the engine decides: the rest of it is typed as it is.
@@ -229,7 +280,7 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
   if (composing() && isClosingPunctuation(*text)) {
     // Punctuation after a word stays with it until the boundary.
     pieces_.push_back({*text, false});
-    show(typed());
+    showWord(*text);
     return true;
   }
   const bool opening = !composing() && !plainRun_ && isOpeningMark(*text);
@@ -272,7 +323,7 @@ void EngineLogic::endWordAsTyped() {
   if (!composing()) return;
   std::u16string text = typed();
   clearWord();
-  commit(text);
+  if (!inPlace_) commit(text);
 }
 
 void EngineLogic::dropWord() {
@@ -316,6 +367,15 @@ std::u16string EngineLogic::textBefore(bool* startsWithWord) const {
   return out;
 }
 
+std::u16string EngineLogic::textBeforeTheWord(bool* startsWithWord) const {
+  std::u16string text = textBefore(startsWithWord);
+  // Typed in place, the field ends with the word itself.
+  if (const std::u16string word = typed(); inPlace_ && text.ends_with(word)) {
+    text.resize(text.size() - word.size());
+  }
+  return text;
+}
+
 void EngineLogic::show(const std::u16string& text) {
   shownPreedit_ = text;
   context_.showPreedit(text);
@@ -350,17 +410,27 @@ void EngineLogic::surroundingTextChanged(const std::u32string& text, unsigned cu
                                          unsigned anchor) {
   const bool changed = !surroundingText_ || *surroundingText_ != text ||
                        surroundingCursor_ != cursor || surroundingAnchor_ != anchor;
+  const std::u32string before = text.substr(0, std::min<std::size_t>(cursor, text.size()));
+  // The client reports late, and may be several keys behind: the field shows a first
+  // part of what the engine committed since the last report (all of it, once it caught up).
+  std::size_t shownPart = 0;
+  const std::u32string_view committed(committedSinceReport_);
+  for (std::size_t length = committed.size(); length > 0; --length) {
+    if (before.ends_with(committed.substr(0, length))) {
+      shownPart = length;
+      break;
+    }
+  }
   if (changed && surroundingText_ && composing()) {
-    // The client reports late: what the engine itself committed may only now show
-    // before the caret. Anything else means the text or the caret moved under the word.
-    const std::u32string before = text.substr(0, std::min<std::size_t>(cursor, text.size()));
-    const bool ownCommit = !committedSinceReport_.empty() && cursor == anchor &&
-                           before.ends_with(committedSinceReport_);
+    // Anything but the engine's own text means the text or the caret moved under the word.
+    // Typed in place, the field also shows the word itself (after a Backspace the
+    // application handled, say).
+    const bool ownWord = inPlace_ && before.ends_with(utf::utf16ToUtf32(typed()));
+    const bool ownCommit = (shownPart > 0 || ownWord) && cursor == anchor;
     if (!ownCommit) endWordAsTyped();
   }
-  // Once the field shows what was committed, it no longer explains a change.
-  const std::u32string shown = text.substr(0, std::min<std::size_t>(cursor, text.size()));
-  if (shown.ends_with(committedSinceReport_)) committedSinceReport_.clear();
+  // What the field shows no longer explains a change.
+  committedSinceReport_.erase(0, shownPart);
   surroundingText_ = text;
   surroundingCursor_ = cursor;
   surroundingAnchor_ = anchor;

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The IBus engine live: a private X session (tests/desktop/private-desktop.sh) with its
 own ibus-daemon, whose only component is the engine of this build, real GTK 3 and Qt 5
 fields using the IBus input module, and keys typed through XTest (xdotool, with the US
@@ -158,8 +159,8 @@ class EngineLive(unittest.TestCase):
         # The field's own focus-in reaches the engine before the first key.
         time.sleep(0.3)
         keys(*word("ghbdtn"))
-        # The word is only shown while it is composed: nothing is in the field yet.
-        self.assertEqual(fields.text("entry"), "")
+        # The fields can delete before the caret: the keys are typed in place at once.
+        fields.wait_text("entry", "ghbdtn")
         keys("space")
         fields.wait_text("entry", "привет ")
         # The engine types Russian now: the same keys give Russian letters.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The IBus engine on Wayland: GNOME's compositor in its headless mode (no X server at
 all, no Xwayland), a private session bus and ibus-daemon, GTK 3 and Qt 5 entries on
 Wayland using the IBus input modules, and keys pressed through the compositor's remote-desktop
@@ -193,7 +194,8 @@ class WaylandLive(unittest.TestCase):
             return json.loads(ask("get").split(" ", 1)[1])
 
         session.type("ghbdtn")
-        self.assertEqual(text(), "")  # composed, shown as preedit only
+        # Typed in place (the entries can delete before the caret), replaced at the boundary.
+        wait_for(lambda: text() == "ghbdtn", "ghbdtn typed in place (the entry holds %r)" % text())
         session.type(" ")
         wait_for(lambda: text() == "привет ", "привет (the entry holds %r)" % text())
         session.type("vbh ")

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A text entry on Wayland for the engine's Wayland test, GTK 3 (default) or Qt 5
 ("qt" as the argument), driven over stdin:
   get    -> "text <json string>"

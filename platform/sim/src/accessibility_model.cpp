@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated accessibility server: what each element answers when read, written or
 // asked a parameterized question, and the notifications it sends to observers.
 

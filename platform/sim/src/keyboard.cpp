@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key presses of the simulated user: the current layout decides the character, the key
 // grab sees the event first, the focused field receives what the grab lets through.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform services answered from the simulated desktop: thin translations between
 // the interfaces' handles and values and the model's ids.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backend contract, kept by the simulated desktop.
 
 #include "kavrin/platform/key_positions.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the compositor tests share: waiting, the processes they start (and the ones those
 start, such as the ibus-daemon GNOME Shell runs), and the stand-in login manager on a
 private system bus that GNOME Shell needs where no systemd runs."""

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The typing monitor under the desktops' own X11 window managers: GNOME Shell
 (`gnome-shell --x11`) and KDE's KWin (`kwin_x11`), each on the private X server of
 tests/desktop/private-desktop.sh, with a private HOME, XDG folders and settings database,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/live_desktop.h"
 
 #include <fcntl.h>
@@ -269,6 +270,12 @@ void FieldApp::insertAtCaret(const std::string& field, const std::string& utf8) 
 
 void FieldApp::place(const std::string& field, long offset) {
   command("place " + field + " " + std::to_string(offset));
+}
+
+int FieldApp::warnings() {
+  std::string reply = command("warnings");
+  if (reply.rfind("warnings ", 0) != 0) return -1;
+  return std::atoi(reply.c_str() + 9);
 }
 
 void FieldApp::hang(double seconds) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Support for the live desktop suite: a private X server with its buses (started once
@@ -55,6 +56,8 @@ class FieldApp {
   void place(const std::string& field, long offset);
   // Makes the application hang (busy, answering nothing) for a while, from now.
   void hang(double seconds);
+  // Qt only: how many warnings of its own the application printed so far (-1 unknown).
+  int warnings();
   void stop();    // SIGSTOP
   void resume();  // SIGCONT
   // Ends the application the way a user closes it (its own quit), or kills it with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The typing monitor on the real Linux backend of the private desktop, with the Hunspell

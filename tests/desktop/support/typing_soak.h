@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A typing soak on the live private desktop: English and Russian words, each typed with

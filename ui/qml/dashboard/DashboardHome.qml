@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
 import Kavrin.Ui
@@ -101,6 +102,11 @@ ColumnLayout {
                          wrapMode: Text.Wrap; Layout.fillWidth: true }
                 LPText { text: home.dashboard.statusSubtitle; size: 10; weight: Font.Medium; color: LPStyle.muted
                          wrapMode: Text.Wrap; Layout.fillWidth: true }
+                LPText { objectName: "missingLayoutText"
+                         visible: home.settings.layoutsReady && home.settings.missingLayoutSummary !== ""
+                         text: qsTr("Нет раскладки %1: исправляем между остальными языками. Добавьте её в настройках клавиатуры.")
+                               .arg(home.settings.missingLayoutSummary)
+                         size: 10; weight: Font.DemiBold; wrapMode: Text.Wrap; Layout.fillWidth: true }
             }
             LPSwitch {
                 objectName: "enabledSwitch"

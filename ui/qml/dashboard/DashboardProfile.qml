@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
 import Kavrin.Ui
@@ -27,7 +28,8 @@ ColumnLayout {
         LPText { text: qsTr("СОСТОЯНИЕ СИСТЕМЫ"); size: 9; weight: Font.Bold; mono: true; tracking: 1; Layout.bottomMargin: 12 }
         StatusRow { objectName: "accessRow"; title: qsTr("Универсальный доступ"); ready: profile.settings.accessibilityGranted }
         Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }
-        StatusRow { title: profile.settings.selectedLanguageSummary; ready: profile.settings.layoutsReady }
+        StatusRow { title: profile.settings.selectedLanguageSummary
+                    ready: profile.settings.layoutsReady && profile.settings.missingLayoutSummary === "" }
         Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }
         StatusRow { title: qsTr("Фоновая работа"); ready: profile.settings.monitorRunning }
         Divider { Layout.topMargin: 12; Layout.bottomMargin: 12 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
@@ -14,7 +15,7 @@ ColumnLayout {
 
     PageHeader { title: qsTr("Личные правила"); subtitle: qsTr("Научите Kavrin вашим словам и исключениям.") }
 
-    LanguageSelectionCard { settings: rules.settings; columns: 2; columnSpacing: 8 }
+    LanguageSelectionCard { settings: rules.settings; columns: 2; columnSpacing: 8; everyLanguage: true }
 
     LPCard {
         color: LPStyle.white

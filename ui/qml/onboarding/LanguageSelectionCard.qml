@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
 import Kavrin.Ui
@@ -10,10 +11,16 @@ LPCard {
     required property AppSettings settings
     property int columns: 2
     property real columnSpacing: 8
+    // Every language Kavrin knows (the dashboard), or Russian and English (the onboarding).
+    property bool everyLanguage: false
     color: LPStyle.white
     spacing: 13
 
-    LanguageChoiceModel { id: languages; settings: card.settings }
+    LanguageChoiceModel {
+        id: languages
+        settings: card.settings
+        offer: card.everyLanguage ? LanguageChoiceModel.EveryLanguage : LanguageChoiceModel.RussianAndEnglish
+    }
 
     ColumnLayout {
         spacing: 5
@@ -41,7 +48,7 @@ LPCard {
         }
     }
     LPText {
-        text: qsTr("Работает с English, Русским, Deutsch, Español и Français. Языки можно менять в любой момент.")
+        text: qsTr("Работает с English, Русским, Deutsch, Español, Français и Українською. Языки можно менять в любой момент.")
         size: 9; weight: Font.Medium; color: LPStyle.muted
         wrapMode: Text.Wrap; Layout.fillWidth: true
     }

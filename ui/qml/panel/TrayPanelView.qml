@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
 import Kavrin.Ui
@@ -26,6 +27,8 @@ Rectangle {
 
     TrayPanelModel { id: panel; settings: root.settings }
     LanguageChoiceModel { id: languages; settings: root.settings }
+    // The current-mode chips: one per selected language.
+    LanguageChoiceModel { id: modes; settings: root.settings; offer: LanguageChoiceModel.SelectedLanguages }
 
     ColumnLayout {
         x: 18; y: 18
@@ -106,7 +109,7 @@ Rectangle {
                 LPText { text: qsTr("ТЕКУЩИЙ РЕЖИМ"); size: 8; weight: Font.Bold; mono: true; tracking: 0.8 }
                 Item { Layout.fillWidth: true }
                 Repeater {
-                    model: languages
+                    model: modes
                     Chip {
                         objectName: "modeChip_" + model.code
                         implicitWidth: 42; implicitHeight: 25
@@ -117,7 +120,7 @@ Rectangle {
                         Accessible.name: qsTr("Режим: %1").arg(model.name)
                         Accessible.checkable: true
                         Accessible.checked: model.active
-                        onClicked: languages.activate(index)
+                        onClicked: modes.activate(index)
                     }
                 }
             }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QDateTime>
@@ -55,6 +56,8 @@ class AppSettings : public QObject {
                  onboardingCompleteChanged)
   Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY accessibilityGrantedChanged)
   Q_PROPERTY(bool layoutsReady READ layoutsReady NOTIFY layoutsReadyChanged)
+  // The codes of the selected languages without a keyboard layout ("DE"), empty when none.
+  Q_PROPERTY(QString missingLayoutSummary READ missingLayoutSummary NOTIFY layoutsReadyChanged)
   Q_PROPERTY(qint64 correctionsToday READ correctionsToday NOTIFY correctionsTodayChanged)
   Q_PROPERTY(qint64 totalCorrections READ totalCorrections NOTIFY totalCorrectionsChanged)
   Q_PROPERTY(qint64 daysActive READ daysActive NOTIFY daysActiveChanged)
@@ -186,7 +189,11 @@ class AppSettings : public QObject {
   KeyboardLanguage activeInputLanguage() const { return activeInputLanguage_; }
   QString activeInputLanguageCode() const;
   bool accessibilityGranted() const { return accessibilityGranted_; }
+  // Correction can run: at least two of the selected languages have a keyboard layout.
   bool layoutsReady() const { return layoutsReady_; }
+  // The selected languages that have a keyboard layout: the ones correction runs between.
+  const LanguageSet& usableLanguages() const { return usableLanguages_; }
+  QString missingLayoutSummary() const;
   std::int64_t correctionsToday() const { return correctionsToday_; }
   std::int64_t totalCorrections() const { return totalCorrections_; }
   std::int64_t daysActive() const { return daysActive_; }
@@ -319,6 +326,8 @@ class AppSettings : public QObject {
   bool onboardingComplete_ = false;
   bool accessibilityGranted_ = false;
   bool layoutsReady_ = false;
+  LanguageSet usableLanguages_;
+  QString missingLayouts_;
   std::int64_t correctionsToday_ = 0;
   std::int64_t totalCorrections_ = 0;
   std::int64_t daysActive_ = 1;

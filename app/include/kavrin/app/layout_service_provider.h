@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>
@@ -25,9 +26,10 @@ class LayoutServiceProvider : public QObject {
   LayoutServiceProvider(AppSettings* settings, std::shared_ptr<SoundPlayer> sound,
                         QObject* parent = nullptr);
 
-  static constexpr const char* kNoTextMessage = "Сначала выделите текст.";
+  static constexpr const char* kNoTextMessage =
+      QT_TRANSLATE_NOOP("LayoutServiceProvider", "Сначала выделите текст.");
   static constexpr const char* kNothingToConvertMessage =
-      "В выделении нет русских или английских букв.";
+      QT_TRANSLATE_NOOP("LayoutServiceProvider", "В выделении нет русских или английских букв.");
 
   // Failure is reported through `error` (when given) and leaves the clipboard untouched.
   void convertLayout(Clipboard& clipboard, const QString& userData, QString* error);

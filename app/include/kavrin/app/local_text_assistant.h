@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QFuture>
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace kavrin {
@@ -30,14 +32,21 @@ class LocalTextAssistant {
   class Failure : public std::exception {
    public:
     enum class Kind { missingModel, invalidText, engine, invalidResponse };
-    explicit Failure(Kind kind) : kind_(kind) {}
+    // `detail`: for missingModel the folder the runner and model belong in, for engine
+    // the runner's last line of error output (may be empty), for invalidText the length
+    // of a text that is too long.
+    explicit Failure(Kind kind, QString detail = {});
     Kind kind() const { return kind_; }
-    // The user-facing message, UTF-8.
-    const char* what() const noexcept override;
-    QString message() const { return QString::fromUtf8(what()); }
+    // The message, UTF-8, in Russian: what went wrong and what to do about it.
+    const char* what() const noexcept override { return message_.c_str(); }
+    // The message in the user's language.
+    QString message() const { return compose(true); }
 
    private:
+    QString compose(bool translated) const;
     Kind kind_;
+    QString detail_;
+    std::string message_;
   };
 
   static constexpr std::chrono::seconds kWatchdogTimeout{90};

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+struct ca_context;
 
 namespace kavrin {
 
@@ -15,21 +18,26 @@ class SoundPlayer {
 };
 
 // The sounds shipped with the program ("Pop", "Tink", "Glass", "Ping" as <name>.wav),
-// handed to the desktop's own sound player (PipeWire, PulseAudio or ALSA), started
-// directly and left to finish on its own.
+// played through libcanberra: in the process, asynchronously, each sound cached by the
+// sound server after its first use, and nothing at all while the desktop's event sounds
+// are switched off (GNOME's org.gnome.desktop.sound event-sounds, where it is installed).
 class SystemSoundPlayer : public SoundPlayer {
  public:
   SystemSoundPlayer();
   // Looks for the sound files in these folders, in order.
   explicit SystemSoundPlayer(QStringList soundDirectories);
+  ~SystemSoundPlayer() override;
+  SystemSoundPlayer(const SystemSoundPlayer&) = delete;
+  SystemSoundPlayer& operator=(const SystemSoundPlayer&) = delete;
 
   void play(const QString& name) override;
+
+  // Whether the desktop lets applications play event sounds (true where it says nothing).
+  static bool eventSoundsEnabled();
 
   // The file of a sound, or nothing for an unknown name. Only plain names are looked
   // up, so a stored name can never point outside the sound folders.
   std::optional<QString> soundFile(const QString& name) const;
-  // The first of the desktop's sound players that is installed, or nothing.
-  static std::optional<QString> playerProgram();
 
   // Beside the installed executable (../share/kavrin/sounds), the data folders, and the
   // source tree for builds that are run in place.
@@ -37,6 +45,8 @@ class SystemSoundPlayer : public SoundPlayer {
 
  private:
   QStringList directories_;
+  ::ca_context* context_ = nullptr;  // made on the first sound
+  bool contextFailed_ = false;
 };
 
 }  // namespace kavrin

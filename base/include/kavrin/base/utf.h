@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // UTF-8 and UTF-16, the one place in Kavrin that decodes or encodes them. Standard library

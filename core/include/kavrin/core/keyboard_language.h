@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -36,7 +37,8 @@ std::string_view nativeName(KeyboardLanguage language);
 std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::string_view raw);
 std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::u16string_view raw);
 
-// One key press: a macOS virtual key code and whether it produced upper case.
+// One key press: the engine's code of the key (its position, as the language table's key
+// maps number it) and whether it produced upper case.
 struct PhysicalKeyPress {
   std::uint16_t keyCode = 0;
   bool uppercase = false;

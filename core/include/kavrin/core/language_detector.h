@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct Detection {
   friend bool operator==(const Detection&, const Detection&) = default;
 };
 
-// Key maps of the five layouts (macOS virtual key code -> character, letters lower case),
+// Key maps of the language table's layouts (key code -> character, letters lower case),
 // the conversions that rest on them, and the detection of the language a word was meant
 // in. Stateless; every table is built once on first use behind a function-local static.
 class LanguageDetector {

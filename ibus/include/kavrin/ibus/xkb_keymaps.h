@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -30,6 +31,9 @@ class XkbLanguageKeymaps final : public LayoutKeymaps {
   // What the key types with Shift, Caps Lock, Num Lock and AltGr as in the event; none
   // for a key without text and for control characters (Tab, Escape, Return).
   std::optional<std::u16string> text(KeyboardLanguage language, const KeyEvent& key) override;
+  // Whether the key at X key code `keycode` gives `keysym` in any language's keymap with
+  // the event's modifiers (a letter's two cases count as one).
+  bool typesKeysym(unsigned keycode, unsigned keysym, const KeyEvent& modifiers);
   // Whether the language's keymap could be compiled.
   bool available(KeyboardLanguage language);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <optional>
@@ -29,6 +30,8 @@ class InputSources {
   std::string diagnostic() const;
   // Every language of the set has at least one enabled keyboard layout.
   bool hasKeyboardLayouts(const LanguageSet& languages) const;
+  // The languages of the set that have at least one enabled keyboard layout.
+  LanguageSet languagesWithKeyboardLayouts(const LanguageSet& languages) const;
   // Selects the first enabled layout of the language that can be selected.
   bool select(KeyboardLanguage language) const;
 

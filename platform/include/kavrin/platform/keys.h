@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Keys as the platform seam names them: physical keys by their evdev code (the numbering

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility_bus_switch.h"
 
 namespace kavrin::linux_desktop {

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/atspi_accessibility.h"
 
 #include <atspi/atspi.h>
+#include <dbus/dbus.h>
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -15,6 +17,18 @@ namespace kavrin::linux_desktop {
 AtspiAccessibility::AtspiAccessibility() : impl_(std::make_unique<Impl>()) {
   impl_->initialised = atspi_init() >= 0;
   if (!impl_->initialised) return;
+  connectBus();
+}
+
+// The connection libatspi opened (to the bus the root window's AT_SPI_BUS property or the
+// session's org.a11y.Bus names), the listeners on it, and the focus as it stands.
+void AtspiAccessibility::connectBus() {
+  DBusConnection* bus = atspi_get_a11y_bus();
+  if (!bus || !dbus_connection_get_is_connected(bus)) {
+    impl_->initialised = false;
+    return;
+  }
+  impl_->connection = dbus_connection_ref(bus);
   // No start-up grace: a freshly started application that stops answering must not
   // hold a key for longer than any other.
   atspi_set_timeout(Impl::kTimeoutMs, -1);
@@ -25,15 +39,69 @@ AtspiAccessibility::AtspiAccessibility() : impl_(std::make_unique<Impl>()) {
   findFocus();
 }
 
-AtspiAccessibility::~AtspiAccessibility() {
+void AtspiAccessibility::releaseBus() {
   if (impl_->focusListener) {
     atspi_event_listener_deregister(impl_->focusListener, "object:state-changed:focused", nullptr);
     g_object_unref(impl_->focusListener);
+    impl_->focusListener = nullptr;
   }
   if (impl_->textListener) {
     atspi_event_listener_deregister(impl_->textListener, "object:text-changed", nullptr);
     g_object_unref(impl_->textListener);
+    impl_->textListener = nullptr;
   }
+  if (impl_->connection) {
+    dbus_connection_unref(impl_->connection);
+    impl_->connection = nullptr;
+  }
+}
+
+bool AtspiAccessibility::busAlive() const {
+  return impl_->initialised && impl_->connection &&
+         dbus_connection_get_is_connected(impl_->connection);
+}
+
+// The accessibility bus is the session's bus launcher's: when it restarts, libatspi's
+// connection is closed for good and nothing would ever be read again. The bus gone,
+// everything known of it is dropped and libatspi is started again on the bus the desktop
+// now names, as soon as there is one. Never on the key path: asked by the status refresh.
+bool AtspiAccessibility::reconnectIfGone() {
+  if (busAlive()) return true;
+  const gint64 now = g_get_monotonic_time();
+  if (impl_->lastReconnectAt != 0 && now - impl_->lastReconnectAt < 500 * 1000) return false;
+  impl_->lastReconnectAt = now;
+  const bool wasInitialised = impl_->initialised;
+  // Nothing may reach libatspi while it has no bus: its calls would end the process.
+  impl_->initialised = false;
+  impl_->focused = {};
+  impl_->focusedPid.reset();
+  impl_->focusedSecure = false;
+  impl_->units.clear();
+  impl_->writesInUtf16.clear();
+  impl_->info.clear();
+  impl_->window.valid = false;
+  impl_->knownSelection.valid = false;
+  if (wasInitialised || impl_->connection) {
+    releaseBus();
+    atspi_exit();
+  }
+  if (atspi_init() < 0) {
+    atspi_exit();
+    return false;
+  }
+  impl_->initialised = true;
+  connectBus();
+  if (!impl_->initialised) {
+    // No bus yet (the launcher is not back): tried again at the next refresh.
+    atspi_exit();
+    return false;
+  }
+  if (impl_->focusChanged) impl_->focusChanged();
+  return true;
+}
+
+AtspiAccessibility::~AtspiAccessibility() {
+  if (impl_->initialised) releaseBus();
 }
 
 bool AtspiAccessibility::connected() const {
@@ -55,17 +123,20 @@ void AtspiAccessibility::setKeyHeld(bool held) {
 }
 
 bool AtspiAccessibility::accessibilityBusEnabled() {
-  return impl_->initialised && impl_->busSwitch.enabled();
+  // A bus that went away is not working, whatever its switch said last.
+  return busAlive() && impl_->busSwitch.enabled();
 }
 
 // On this desktop the trust asked for is the accessibility bus's switch: it is on, and
-// toolkits register on the bus.
+// toolkits register on the bus (which must still be there: it is followed when it
+// restarts).
 bool AtspiAccessibility::isProcessTrusted() {
+  reconnectIfGone();
   return accessibilityBusEnabled();
 }
 
 bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
-  if (!impl_->initialised) return false;
+  if (!reconnectIfGone()) return false;
   bool enabled = impl_->busSwitch.readNow();
   // The desktop's equivalent of granting access: switching its accessibility on.
   if (!enabled && prompt) enabled = impl_->busSwitch.switchOn();
@@ -268,6 +339,9 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     // is): there the text up to the caret and the character after it are asked
     // together, and an empty answer for the latter means the text ends at the caret.
     Impl::Info& info = impl_->infoOf(object);
+    // Qt's fields are never asked past the end of their text (its multi-line ones warn
+    // for every such read): they are read like the fields that answer nothing there.
+    if (unit == TextUnit::utf16) info.emptyPastEnd = true;
     std::optional<std::string> t;
     int asked = caret + kAfter;
     if (!info.emptyPastEnd) {
@@ -277,16 +351,23 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
     if (info.emptyPastEnd || (caret > start && t->empty())) {
       info.emptyPastEnd = true;
       if (!impl_->available(object)) return WordShown::unknown;
+      // The text up to the caret and the length of the whole: the character after the
+      // caret is asked only when there is one (typing at the end, as a rule, there is
+      // none), so no range past the end is ever asked.
       AtspiBatch batch(object);
       int before = batch.getText(start, caret);
-      int after = batch.getText(caret, caret + 1);
+      int count = batch.characterCount();
       if (!impl_->batchRan(object, batch)) return WordShown::unknown;
       t = batch.text(before);
-      auto next = batch.text(after);
-      if (!t || !next) return WordShown::unknown;
+      std::optional<int> length = batch.integer(count);
+      if (!t || !length) return WordShown::unknown;
+      if (caret < *length) {
+        auto next = impl_->text(object, caret, caret + 1);
+        if (!next) return WordShown::unknown;
+        *t += *next;
+      }
       // A whole character or nothing: the window then ends one past the caret, or at
       // the end of the text.
-      *t += *next;
       asked = caret + 1;
     }
     impl_->keepWindow(object, start, *t, unit, asked);
@@ -334,6 +415,16 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
   if (auto cached = impl_->fromWindow(object, *start, *end)) {
     result = std::move(*cached);
   } else {
+    // A field that answers nothing past the end (and Qt's, which warn there) is asked
+    // for its length first: a range that runs past it is not read at all.
+    if (impl_->infoOf(object).emptyPastEnd || impl_->unitOf(object) == TextUnit::utf16) {
+      std::optional<int> count = impl_->characterCount(object);
+      if (!count) return std::nullopt;
+      if (*end > *count) {
+        if (*start == *count) impl_->windowEndsAt(object, *start);
+        return std::nullopt;
+      }
+    }
     auto t = impl_->text(object, *start, *end);
     if (!t) return std::nullopt;
     result = utf::utf8ToUtf16(*t);
@@ -453,6 +544,8 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   // before and after, shows it.
   AtspiEditableText* editable = ATSPI_EDITABLE_TEXT(object);
   TextUnit unit = impl_->unitOf(object);
+  // Qt's fields are never asked past the end of their text (see typedWordShown).
+  if (unit == TextUnit::utf16) impl_->infoOf(object).emptyPastEnd = true;
   std::string utf8 = utf::utf16ToUtf8(replacement);
   long nativeLength = unit == TextUnit::utf16 ? static_cast<long>(replacement.size())
                                               : static_cast<long>(utf::utf8ToUtf32(utf8).size());
@@ -495,11 +588,11 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   int read = -1, extra = -1;
   switch (check) {
     case Check::toEndOfText:
-      // A read past the end answers nothing here: the text up to the end, then the range
-      // just past it, which must be empty.
+      // A read past the end answers nothing here: the text up to the end, and the length
+      // of the whole, which must end there (never a range past the end).
       asked = caret + tail->length;
       read = batch.getText(start, asked);
-      extra = batch.getText(asked, asked + 1);
+      extra = batch.characterCount();
       break;
     case Check::knownTail:
       // One past the known text when the field ended there: nothing may have been added.
@@ -521,8 +614,8 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
   bool verified = false;
   switch (check) {
     case Check::toEndOfText: {
-      auto beyond = batch.text(extra);
-      verified = matches(tail->utf8) && beyond && beyond->empty();
+      auto length = batch.integer(extra);
+      verified = matches(tail->utf8) && length && *length == asked;
       // The window kept below ends at the end of the text.
       if (verified) asked += 1;
       break;

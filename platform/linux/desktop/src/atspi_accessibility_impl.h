@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <atspi/atspi.h>
@@ -125,6 +126,10 @@ using namespace atspi_detail;
 
 struct AtspiAccessibility::Impl : HeldKeyCaches {
   bool initialised = false;
+  // libatspi's connection to the accessibility bus (a reference of ours), to tell when
+  // the bus has gone; and when it was last looked for again.
+  DBusConnection* connection = nullptr;
+  gint64 lastReconnectAt = 0;
   AtspiEventListener* focusListener = nullptr;
   AtspiEventListener* textListener = nullptr;
   AXElement focused;

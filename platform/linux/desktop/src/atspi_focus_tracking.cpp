@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Focus tracking (focus events, the search at start) and the value-change observers of
 // the AT-SPI backend.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the AT-SPI backend keeps while a boundary key is held.
 #include "atspi_held_key_caches.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How toolkits count positions on the accessibility bus, translated to UTF-16.
 #include "kavrin/base/utf.h"
 #include "kavrin/linux/atspi_accessibility.h"

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/desktop_entries.h"
+
+#include <gio/gdesktopappinfo.h>
 
 #include <algorithm>
 #include <cctype>
@@ -47,87 +50,35 @@ std::vector<fs::path> dataDirectories() {
   return dirs;
 }
 
-// The user's language for localised keys: "ru_RU.UTF-8" gives "ru_RU" and "ru".
-std::vector<std::string> localeKeys() {
-  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  for (const char* name : names) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    std::string locale = value;
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    if (locale == "C" || locale == "POSIX") return {};
-    std::vector<std::string> keys{locale};
-    if (auto underscore = locale.find('_'); underscore != std::string::npos)
-      keys.push_back(locale.substr(0, underscore));
-    return keys;
-  }
-  return {};
-}
-
-bool isTrue(const std::string& value) {
-  return value == "true";
-}
-
-bool shownOnThisDesktop(const std::string& onlyShowIn, const std::string& notShowIn) {
-  const char* current = std::getenv("XDG_CURRENT_DESKTOP");
-  std::set<std::string> desktops;
-  if (current) {
-    for (const std::string& d : split(current, ':')) desktops.insert(d);
-  }
-  if (!onlyShowIn.empty()) {
-    bool any = false;
-    for (const std::string& d : split(onlyShowIn, ';')) any = any || desktops.count(d);
-    if (!any) return false;
-  }
-  for (const std::string& d : split(notShowIn, ';')) {
-    if (desktops.count(d)) return false;
-  }
-  return true;
-}
-
 struct RawEntry {
   DesktopEntry entry;
   bool hidden = false;
 };
 
+std::string stringOf(char* owned) {
+  std::string text = owned ? owned : "";
+  g_free(owned);
+  return text;
+}
+
+// One entry read by GLib's desktop-entry reader: escapes (Name=Text\sEditor), localised
+// keys in the user's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, sr@latin), TryExec
+// (an entry whose program is not installed is no application), and OnlyShowIn/NotShowIn
+// against XDG_CURRENT_DESKTOP are its rules, not Kavrin's.
 std::optional<RawEntry> readRaw(const std::string& path, const std::string& id) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::map<std::string, std::string> keys;
-  bool inMain = false;
-  std::string line;
-  for (int count = 0; std::getline(in, line) && count < 5000; ++count) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] == '[') {
-      inMain = line == "[Desktop Entry]";
-      continue;
-    }
-    if (!inMain) continue;
-    auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    std::string key = line.substr(0, equals);
-    std::string value = line.substr(equals + 1);
-    while (!key.empty() && key.back() == ' ') key.pop_back();
-    while (!value.empty() && value.front() == ' ') value.erase(value.begin());
-    keys.emplace(key, value);
-  }
-  if (keys["Type"] != "Application") return std::nullopt;
+  GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(path.c_str());
+  if (!info) return std::nullopt;
   RawEntry raw;
   raw.entry.id = id;
   raw.entry.path = path;
-  raw.entry.name = keys["Name"];
-  for (const std::string& locale : localeKeys()) {
-    if (auto it = keys.find("Name[" + locale + "]"); it != keys.end() && !it->second.empty()) {
-      raw.entry.name = it->second;
-      break;
-    }
-  }
-  if (raw.entry.name.empty()) raw.entry.name = id;
-  raw.entry.icon = keys["Icon"];
-  raw.entry.startupWMClass = keys["StartupWMClass"];
-  raw.hidden = isTrue(keys["Hidden"]) || isTrue(keys["NoDisplay"]) ||
-               !shownOnThisDesktop(keys["OnlyShowIn"], keys["NotShowIn"]);
+  const char* name = g_app_info_get_name(G_APP_INFO(info));
+  raw.entry.name = name && *name ? name : id;
+  raw.entry.icon = stringOf(g_desktop_app_info_get_string(info, "Icon"));
+  const char* wmClass = g_desktop_app_info_get_startup_wm_class(info);
+  raw.entry.startupWMClass = wmClass ? wmClass : "";
+  raw.hidden = g_desktop_app_info_get_is_hidden(info) || g_desktop_app_info_get_nodisplay(info) ||
+               !g_desktop_app_info_get_show_in(info, nullptr);
+  g_object_unref(info);
   return raw;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/x_hotkey.h"
 
 #include <X11/XKBlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/x_key_grab.h"
 
 #include <X11/XKBlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/xkb_input_sources.h"
 
 #include <X11/XKBlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux backend's plain functions: no desktop needed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavrin-type: types text on the X display with XTest key codes, as a person would on
 // a US keyboard, whatever layout is active: "ghbdtn" with the Russian layout active
 // types "привет". The demo and manual checks use it; xdotool's own typing switches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of one preferences domain. Kept apart from the file handling so that
 // the parser can be exercised on any input by itself.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/buffered_preferences.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared input preferences on real preference files: what one process stores, a
 // reader of the suite (another process) finds, in the documented file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/hunspell_spell_checker.h"
 
 #include <unicode/uchar.h>

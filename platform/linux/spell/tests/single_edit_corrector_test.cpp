@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/single_edit_corrector.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <functional>
@@ -11,7 +12,8 @@ namespace kavrin::cli {
 
 // The `kavrin` executable, which links no Qt: `kavrin --convert` and `kavrin --fix-layout`
 // (with their own options only), `kavrin --help` and `kavrin --version` run here;
-// `kavrin --diagnose` replaces this process with `kavrin-diagnose`, every other command
+// `kavrin --diagnose` replaces this process with `kavrin-diagnose`, `kavrin --ibus` with
+// `kavrin-ibus`, every other command
 // line with the application's part, `kavrin-app`, with the same arguments.
 int runFront(int argc, char** argv);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -103,6 +104,12 @@ class EngineLogic {
   void reset();
   // Password and PIN fields: nothing is composed, every key passes on.
   void setPasswordField(bool password);
+  // Clients that can delete the text before the caret (IBus's surrounding-text
+  // capability) get each key's text at once and, at the boundary, the word replaced in
+  // place: nothing is ever held back, so a focus change never loses or moves a word.
+  // Others see the word as preedit until the boundary.
+  void setTypesInPlace(bool inPlace);
+  bool typesInPlace() const { return inPlace_; }
   // The text around the caret as the client reports it; `cursor` and `anchor` count
   // characters (code points).
   void surroundingTextChanged(const std::u32string& text, unsigned cursor, unsigned anchor);
@@ -124,11 +131,15 @@ class EngineLogic {
   bool handleBoundary(const KeyEvent& key);
   bool handleCharacter(const KeyEvent& key);
   void switchLayout(int step);
-  // The word as typed, committed unchanged.
+  // The word as typed, committed unchanged (typed in place, it is in the field already).
   void endWordAsTyped();
+  // Shows the word as typed so far: its preedit, or (typed in place) the new piece.
+  void showWord(const std::u16string& newPiece);
   // Drops the word without committing it (the client keeps what it showed).
   void dropWord();
   void commit(const std::u16string& text);
+  // Typed in place: takes the word as typed back from the field and writes `text`.
+  void replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text);
   void show(const std::u16string& text);
   void languageMayHaveChanged(KeyboardLanguage before);
   // The press that types `text` on this key in the session's reading, if it is one.
@@ -139,6 +150,8 @@ class EngineLogic {
   // itself committed since the focus came or the caret moved. `startsWithWord` tells
   // whether its first word is whole.
   std::u16string textBefore(bool* startsWithWord) const;
+  // The same without the word being composed (typed in place, the field holds it).
+  std::u16string textBeforeTheWord(bool* startsWithWord) const;
   void clearOwnCommitted();
 
   EngineContext& context_;
@@ -156,6 +169,7 @@ class EngineLogic {
   std::vector<Piece> pieces_;
   bool password_ = false;
   bool excluded_ = false;
+  bool inPlace_ = false;
   // Characters that are not part of a word (a digit, say) were typed since the last
   // space: the rest of this run of text is typed as it is, never corrected.
   bool plainRun_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A scripted fake desktop with a virtual clock. A test builds applications, element
@@ -95,7 +96,7 @@ struct InputSourceEntry {
   std::optional<std::vector<std::optional<std::string>>> languages;
   bool enabled = true;
   bool selectable = true;  // false: selecting it fails
-  // The layout the keys type in; by default the first of the five languages found by
+  // The layout the keys type in; by default the first language of the table found by
   // prefix in `languages`, English when there is none.
   std::optional<KeyboardLanguage> typesAs;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Preferences kept in memory, for tests of the layers above the platform. Header-only.

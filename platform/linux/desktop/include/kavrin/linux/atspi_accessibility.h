@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <functional>
@@ -93,6 +94,13 @@ class AtspiAccessibility final : public platform::Accessibility {
   struct Impl;
 
  private:
+  // The accessibility bus: taken from libatspi with the listeners on it, let go, and
+  // looked for again once it has gone (the session's bus launcher restarted).
+  void connectBus();
+  void releaseBus();
+  bool busAlive() const;
+  bool reconnectIfGone();
+
   enum class WordShown { shown, behind, unknown };
   WordShown typedWordShown(AtspiAccessible* object, const std::u32string& expected,
                            double deadline);

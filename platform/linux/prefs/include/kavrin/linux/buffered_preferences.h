@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Preferences that answer from memory and reach their JSON file behind the caller's back.
