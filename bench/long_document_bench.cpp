@@ -211,9 +211,8 @@ Figures runChromium(linux_desktop::LinuxDesktop& desktop, const std::string& tex
         if (accessibility.focusedProcess() != chromium.pid()) return false;
         auto focused = accessibility.focusedElement();
         if (!focused) return false;
-        auto role = accessibility.copyAttributeValue(focused, ax::kRole);
-        if (!role || (std::get<std::u16string>(*role) != u"AXTextArea" &&
-                      std::get<std::u16string>(*role) != u"AXTextField")) {
+        auto role = accessibility.role(focused);
+        if (role != platform::ElementRole::textArea && role != platform::ElementRole::textField) {
           return false;
         }
         field = focused;

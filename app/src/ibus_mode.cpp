@@ -38,6 +38,10 @@ class NoAccessibility final : public platform::Accessibility {
   platform::AXElement createApplication(platform::ProcessID) override { return {}; }
   platform::AXElement createSystemWide() override { return {}; }
   bool setMessagingTimeout(const platform::AXElement&, double) override { return false; }
+  std::optional<platform::ElementRole> role(const platform::AXElement&) override {
+    return std::nullopt;
+  }
+  bool isSecret(const platform::AXElement&) override { return false; }
   std::optional<platform::AXValue> copyAttributeValue(const platform::AXElement&,
                                                       std::string_view) override {
     return std::nullopt;

@@ -112,6 +112,36 @@ constexpr std::string_view kEnglishAcronyms =
 constexpr std::string_view kRussianAcronyms = "РФ, СНГ, США, ЕС, ООН, ВУЗ, НДС, ИП, ООО";
 constexpr std::string_view kUkrainianAcronyms = "ЄС, США, ООН, ПДВ, ФОП, ТОВ";
 
+// The commonest words of everyday speech, which written documentation rarely uses.
+constexpr std::string_view kEnglishEveryday =
+    "i, you, he, she, it, we, they, me, him, her, us, them, my, your, his, its, our, their, a, "
+    "an, the, and, but, or, so, if, then, yes, no, not, oh, ok, okay, hi, hey, do, did, does, "
+    "be, am, is, are, was, were, been, have, has, had, will, would, can, could, should, must, "
+    "may, might, go, went, come, came, get, got, say, said, tell, told, know, knew, think, "
+    "thought, see, saw, look, want, like, love, need, feel, felt, make, made, take, took, "
+    "give, gave, let, put, keep, call, ask, try, mean, leave, left, stay, wait, sorry, please, "
+    "thanks, here, there, now, just, really, very, too, well, back, out, up, down, over, on, "
+    "in, at, to, of, for, with, from, by, about, this, that, what, who, how, why, when, where, "
+    "all, some, any, one, two, day, night, time, home, house, man, woman, kids, mum, mom, dad, "
+    "friend, people, today, tomorrow, yesterday, tonight, morning, good, bad, nice, great, "
+    "little, big, old, new, right, sure, hand, eyes, head, door, car, dog, cat, food, water, "
+    "money, work, school, job, life, girl, boy, baby, bed, room, way, thing, something, "
+    "nothing, never, always, again, still, maybe, much, many, more, lot, off, after, before, "
+    "because, than, mother, father, sister, brother, dinner, lunch, breakfast";
+constexpr std::string_view kRussianEveryday =
+    "я, ты, он, она, оно, мы, вы, они, меня, тебя, его, её, ее, нас, вас, их, мне, тебе, ему, "
+    "ей, нам, вам, им, мой, моя, моё, мои, твой, твоя, твои, наш, ваш, свой, себя, себе, и, а, "
+    "но, или, да, нет, не, ни, же, бы, ли, вот, ну, так, как, что, кто, где, куда, когда, "
+    "почему, зачем, тут, там, здесь, сейчас, потом, уже, ещё, еще, тоже, очень, только, "
+    "просто, может, можно, нужно, надо, был, была, было, были, буду, будет, сказал, сказала, "
+    "знаю, думаю, хочу, хочешь, могу, давай, спасибо, привет, пока, хорошо, ладно, день, дом, "
+    "домой, дома, время, раз, рука, руку, руки, голова, глаза, мама, папа, друг, люди, "
+    "сегодня, завтра, вчера, утром, вечером, ночью, всё, все, весь, вся, это, этот, эта, тот, "
+    "та, то, сам, сама, один, два, три, в, на, с, к, у, о, по, за, из, от, до, для, про, без, "
+    "под, при, через, после, чтобы, если, потому, тогда, вдруг, снова, опять, всегда, никогда, "
+    "ничего, много, человек, жизнь, работа, деньги, машина, дверь, окно, вода, шею, ушёл, "
+    "пришёл, две, ночь, брат, сестра, сын, дочь, муж, жена";
+
 constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
     {.language = KeyboardLanguage::english,
      .code = "en",
@@ -132,7 +162,9 @@ constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
      .builtInWords = kEnglishWords,
      .acronyms = kEnglishAcronyms,
      .dictionary = "en",
-     .wordData = "en"},
+     .wordData = "en",
+     .everydayWords = kEnglishEveryday,
+     .oneLetterWords = u"aI"},
     {.language = KeyboardLanguage::russian,
      .code = "ru",
      .englishName = "Russian",
@@ -153,7 +185,9 @@ constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
      .builtInWords = kRussianWords,
      .acronyms = kRussianAcronyms,
      .dictionary = "ru",
-     .wordData = "ru"},
+     .wordData = "ru",
+     .everydayWords = kRussianEveryday,
+     .oneLetterWords = u"авиксоуя"},
     {.language = KeyboardLanguage::german,
      .code = "de",
      .englishName = "German",
@@ -195,7 +229,8 @@ constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
      .builtInWords = kSpanishWords,
      .acronyms = "",
      .dictionary = "es",
-     .wordData = "es"},
+     .wordData = "es",
+     .oneLetterWords = u"aeouy"},
     {.language = KeyboardLanguage::french,
      .code = "fr",
      .englishName = "French",
@@ -215,7 +250,8 @@ constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
      .builtInWords = kFrenchWords,
      .acronyms = "",
      .dictionary = "fr",
-     .wordData = "fr"},
+     .wordData = "fr",
+     .oneLetterWords = u"ay\u00E0"},
     // Spelling repair is off until it is measured on held-out Ukrainian text (Debian has
     // no Ukrainian translation of the documents the other languages are measured on).
     {.language = KeyboardLanguage::ukrainian,
@@ -237,7 +273,8 @@ constexpr std::array<LanguageInfo, kKeyboardLanguageCount> kTable = {{
      .builtInWords = kUkrainianWords,
      .acronyms = kUkrainianAcronyms,
      .dictionary = "uk",
-     .wordData = "uk"},
+     .wordData = "uk",
+     .oneLetterWords = u"авзйіоуя"},
 }};
 
 constexpr bool inDeclarationOrder() {

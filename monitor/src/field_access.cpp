@@ -21,8 +21,9 @@ namespace {
 constexpr double kApplicationMessagingTimeout = 0.15;
 constexpr int kFieldSearchDepth = 8;  // the focused element and seven ancestors
 
-constexpr std::array<std::string_view, 4> kAcceptedRoles = {
-    ax::kTextFieldRole, ax::kTextAreaRole, ax::kSearchFieldRole, ax::kComboBoxRole};
+constexpr std::array<platform::ElementRole, 4> kAcceptedRoles = {
+    platform::ElementRole::textField, platform::ElementRole::textArea,
+    platform::ElementRole::searchField, platform::ElementRole::comboBox};
 
 // The value when the read succeeded and has the expected type. By value: the read's
 // result is a temporary.
@@ -36,10 +37,6 @@ std::optional<T> as(std::optional<AXValue> value) {
 
 AXElement elementValue(std::optional<AXValue> value) {
   return as<AXElement>(std::move(value)).value_or(AXElement());
-}
-
-bool containsSecure(const std::u16string& subrole) {
-  return unicode::toLower(subrole).find(u"secure") != std::u16string::npos;
 }
 
 }  // namespace
@@ -65,9 +62,8 @@ AXElement EventMonitor::focusedUIElement() {
 
 bool EventMonitor::isEditable(const AXElement& element) {
   auto& ax = platform_.ax;
-  if (const auto role = as<std::u16string>(ax.copyAttributeValue(element, ax::kRole))) {
-    const std::string roleText = unicode::toUtf8(*role);
-    if (std::find(kAcceptedRoles.begin(), kAcceptedRoles.end(), roleText) != kAcceptedRoles.end())
+  if (const auto role = ax.role(element)) {
+    if (std::find(kAcceptedRoles.begin(), kAcceptedRoles.end(), *role) != kAcceptedRoles.end())
       return true;
   }
   if (const auto editable = as<bool>(ax.copyAttributeValue(element, ax::kEditable));
@@ -90,9 +86,7 @@ AXElement EventMonitor::enabledNonSecureElement(const AXElement& element) {
       enabled && !*enabled)
     return {};
   // Password fields are left alone even when the system's secure input is off.
-  if (const auto subrole = as<std::u16string>(ax.copyAttributeValue(element, ax::kSubrole));
-      subrole && containsSecure(*subrole))
-    return {};
+  if (ax.isSecret(element)) return {};
   return element;
 }
 

@@ -7,6 +7,7 @@
 
 #include "kavrin/core/keyboard_word_edit.h"
 #include "kavrin/core/language_detector.h"
+#include "kavrin/core/language_table.h"
 #include "kavrin/core/spelling_repair.h"
 #include "kavrin/core/unicode.h"
 
@@ -38,82 +39,40 @@ constexpr bool kShortNeedsUse = false;
 // What an everyday word counts as at least, per million.
 constexpr double kEverydayUse = 100.0;
 
-// The commonest words of everyday speech, which documentation rarely uses ("ты", "руку").
+// The commonest words of everyday speech, which documentation rarely uses ("ты", "руку"),
+// from the language table.
 const std::unordered_set<std::u16string>& everydayWords(KeyboardLanguage language) {
-  static const std::unordered_set<std::u16string> none;
-  static const std::unordered_set<std::u16string> english = {
-      u"i",       u"you",    u"he",        u"she",       u"it",      u"we",      u"they",
-      u"me",      u"him",    u"her",       u"us",        u"them",    u"my",      u"your",
-      u"his",     u"its",    u"our",       u"their",     u"a",       u"an",      u"the",
-      u"and",     u"but",    u"or",        u"so",        u"if",      u"then",    u"yes",
-      u"no",      u"not",    u"oh",        u"ok",        u"okay",    u"hi",      u"hey",
-      u"do",      u"did",    u"does",      u"be",        u"am",      u"is",      u"are",
-      u"was",     u"were",   u"been",      u"have",      u"has",     u"had",     u"will",
-      u"would",   u"can",    u"could",     u"should",    u"must",    u"may",     u"might",
-      u"go",      u"went",   u"come",      u"came",      u"get",     u"got",     u"say",
-      u"said",    u"tell",   u"told",      u"know",      u"knew",    u"think",   u"thought",
-      u"see",     u"saw",    u"look",      u"want",      u"like",    u"love",    u"need",
-      u"feel",    u"felt",   u"make",      u"made",      u"take",    u"took",    u"give",
-      u"gave",    u"let",    u"put",       u"keep",      u"call",    u"ask",     u"try",
-      u"mean",    u"leave",  u"left",      u"stay",      u"wait",    u"sorry",   u"please",
-      u"thanks",  u"here",   u"there",     u"now",       u"just",    u"really",  u"very",
-      u"too",     u"well",   u"back",      u"out",       u"up",      u"down",    u"over",
-      u"on",      u"in",     u"at",        u"to",        u"of",      u"for",     u"with",
-      u"from",    u"by",     u"about",     u"this",      u"that",    u"what",    u"who",
-      u"how",     u"why",    u"when",      u"where",     u"all",     u"some",    u"any",
-      u"one",     u"two",    u"day",       u"night",     u"time",    u"home",    u"house",
-      u"man",     u"woman",  u"kids",      u"mum",       u"mom",     u"dad",     u"friend",
-      u"people",  u"today",  u"tomorrow",  u"yesterday", u"tonight", u"morning", u"good",
-      u"bad",     u"nice",   u"great",     u"little",    u"big",     u"old",     u"new",
-      u"right",   u"sure",   u"hand",      u"eyes",      u"head",    u"door",    u"car",
-      u"dog",     u"cat",    u"food",      u"water",     u"money",   u"work",    u"school",
-      u"job",     u"life",   u"girl",      u"boy",       u"baby",    u"bed",     u"room",
-      u"way",     u"thing",  u"something", u"nothing",   u"never",   u"always",  u"again",
-      u"still",   u"maybe",  u"much",      u"many",      u"more",    u"lot",     u"off",
-      u"after",   u"before", u"because",   u"than",      u"mother",  u"father",  u"sister",
-      u"brother", u"dinner", u"lunch",     u"breakfast"};
-  static const std::unordered_set<std::u16string> russian = {
-      u"я",       u"ты",     u"он",      u"она",     u"оно",    u"мы",      u"вы",    u"они",
-      u"меня",    u"тебя",   u"его",     u"её",      u"ее",     u"нас",     u"вас",   u"их",
-      u"мне",     u"тебе",   u"ему",     u"ей",      u"нам",    u"вам",     u"им",    u"мой",
-      u"моя",     u"моё",    u"мои",     u"твой",    u"твоя",   u"твои",    u"наш",   u"ваш",
-      u"свой",    u"себя",   u"себе",    u"и",       u"а",      u"но",      u"или",   u"да",
-      u"нет",     u"не",     u"ни",      u"же",      u"бы",     u"ли",      u"вот",   u"ну",
-      u"так",     u"как",    u"что",     u"кто",     u"где",    u"куда",    u"когда", u"почему",
-      u"зачем",   u"тут",    u"там",     u"здесь",   u"сейчас", u"потом",   u"уже",   u"ещё",
-      u"еще",     u"тоже",   u"очень",   u"только",  u"просто", u"может",   u"можно", u"нужно",
-      u"надо",    u"был",    u"была",    u"было",    u"были",   u"буду",    u"будет", u"сказал",
-      u"сказала", u"знаю",   u"думаю",   u"хочу",    u"хочешь", u"могу",    u"давай", u"спасибо",
-      u"привет",  u"пока",   u"хорошо",  u"ладно",   u"день",   u"дом",     u"домой", u"дома",
-      u"время",   u"раз",    u"рука",    u"руку",    u"руки",   u"голова",  u"глаза", u"мама",
-      u"папа",    u"друг",   u"люди",    u"сегодня", u"завтра", u"вчера",   u"утром", u"вечером",
-      u"ночью",   u"всё",    u"все",     u"весь",    u"вся",    u"это",     u"этот",  u"эта",
-      u"тот",     u"та",     u"то",      u"сам",     u"сама",   u"один",    u"два",   u"три",
-      u"в",       u"на",     u"с",       u"к",       u"у",      u"о",       u"по",    u"за",
-      u"из",      u"от",     u"до",      u"для",     u"про",    u"без",     u"под",   u"при",
-      u"через",   u"после",  u"чтобы",   u"если",    u"потому", u"тогда",   u"вдруг", u"снова",
-      u"опять",   u"всегда", u"никогда", u"ничего",  u"много",  u"человек", u"жизнь", u"работа",
-      u"деньги",  u"машина", u"дверь",   u"окно",    u"вода",   u"шею",     u"ушёл",  u"пришёл",
-      u"две",     u"ночь",   u"брат",    u"сестра",  u"сын",    u"дочь",    u"муж",   u"жена"};
-  if (language == KeyboardLanguage::english) return english;
-  if (language == KeyboardLanguage::russian) return russian;
-  return none;
+  static const auto lists = [] {
+    std::array<std::unordered_set<std::u16string>, kAllKeyboardLanguages.size()> out;
+    for (const LanguageInfo& row : languageTable()) {
+      std::string_view list = row.everydayWords;
+      auto& words = out[static_cast<std::size_t>(row.language)];
+      while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        if (!item.empty()) words.insert(unicode::fromUtf8(item));
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+      }
+    }
+    return out;
+  }();
+  return lists[static_cast<std::size_t>(language)];
 }
 
-// The words of one letter (lower case) each language has.
+// The word of one letter a lower-case letter is in the language, with its case ("i" is
+// "I" in English); none when it is no word there.
+std::optional<char16_t> oneLetterWord(char16_t c, KeyboardLanguage language) {
+  const std::u16string_view words = languageInfo(language).oneLetterWords;
+  if (words.find(c) != std::u16string_view::npos) return c;
+  const std::u16string upper = unicode::toUpper(std::u16string(1, c));
+  if (upper.size() == 1 && words.find(upper[0]) != std::u16string_view::npos) return upper[0];
+  return std::nullopt;
+}
+
 bool isOneLetterWord(char16_t c, KeyboardLanguage language) {
-  switch (language) {
-    case KeyboardLanguage::english:
-      return c == u'a' || c == u'i';
-    case KeyboardLanguage::russian:
-      return std::u16string_view(u"авиксоуя").find(c) != std::u16string_view::npos;
-    case KeyboardLanguage::spanish:
-      return std::u16string_view(u"aeouy").find(c) != std::u16string_view::npos;
-    case KeyboardLanguage::french:
-      return c == u'a' || c == u'y' || c == u'à';
-    default:
-      return false;
-  }
+  return oneLetterWord(c, language).has_value();
 }
 
 // The ends of a sentence.
@@ -509,12 +468,14 @@ std::optional<KeyboardLanguage> WordDecision::sentenceLanguage(std::u16string_vi
 std::optional<WordResolution> WordDecision::resolveInSentence(
     std::u16string_view word, KeyboardLanguage current, const LanguageSet& languages,
     const CustomWords& personal, std::optional<KeyboardLanguage> sentence) {
-  // The Russian layout's quotation mark is Shift+2, "@" on the US layout: a Russian word
-  // typed with the English layout opens its quotation with it ("@Ytn" is "\"Нет").
-  if (current == KeyboardLanguage::english && languages.contains(KeyboardLanguage::russian) &&
-      word.size() > 2 && word[0] == u'@' && word[1] != u'@') {
+  // The quotation mark of the Russian-style layouts is Shift+2, "@" on the US layout: a
+  // word of theirs typed with the US layout opens its quotation with it ("@Ytn" is
+  // "\"Нет").
+  if (languageInfo(current).punctuation == PunctuationKeys::us && word.size() > 2 &&
+      word[0] == u'@' && word[1] != u'@') {
     auto quoted = resolveInSentence(word.substr(1), current, languages, personal, sentence);
-    if (quoted && quoted->corrected && quoted->language == KeyboardLanguage::russian) {
+    if (quoted && quoted->corrected &&
+        languageInfo(quoted->language).punctuation == PunctuationKeys::russian) {
       quoted->text.insert(0, u"\"");
       quoted->original = std::u16string(word);
       return quoted;
@@ -561,10 +522,10 @@ std::optional<WordResolution> WordDecision::resolveInSentence(
       if (auto c = keys.character((*presses)[0].keyCode, *sentence);
           c && isOneLetterWord(*c, *sentence)) {
         std::u16string text(head);
-        // The English word of one letter "I" is always a capital.
-        const bool capital = *sentence == KeyboardLanguage::english && *c == u'i';
-        text += capital ? std::u16string(u"I")
-                        : WordResolver::applyingCase(std::u16string(1, *c), *presses);
+        // A word written in capitals ("I") keeps them; the others take the case typed.
+        const char16_t written = *oneLetterWord(*c, *sentence);
+        text += written != *c ? std::u16string(1, written)
+                              : WordResolver::applyingCase(std::u16string(1, *c), *presses);
         text += tail;
         return WordResolution{std::move(text), std::u16string(word), *sentence, true};
       }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks the tree as a Linux desktop and a
-# software centre read it: install_tree_test.sh <build dir>
+# software centre read it: install_tree_test.sh <build dir> [sanitized]
 set -euo pipefail
 build="$1"
+# A sanitizer build keeps source file names in its reports, in the program's data.
+sanitized="${2:-}"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -63,8 +65,9 @@ bash -n "$prefix/share/bash-completion/completions/kavrin" || fail "bash complet
 # The installed program holds no path of the tree it was built in (its debug information
 # does, which packages strip).
 tree="$(cd "$(dirname "$0")/../.." && pwd)"
+[[ -n "$sanitized" ]] && echo "sanitizer build: its reports name the sources, tree paths not checked"
 for program in "$prefix/bin/kavrin" "$prefix"/libexec/kavrin/*; do
-  [[ -f "$program" ]] || continue
+  [[ -f "$program" && -z "$sanitized" ]] || continue
   objcopy --strip-debug "$program" "$prefix/stripped"
   if grep -qF "$tree" "$prefix/stripped"; then
     fail "$program holds a path of the source or build tree: $(strings "$prefix/stripped" | grep -F "$tree" | head -3)"

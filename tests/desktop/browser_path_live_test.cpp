@@ -82,8 +82,8 @@ AXElement focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chro
                         .c_str());
         auto focused = desktop->accessibility().focusedElement();
         if (!focused) return false;
-        auto role = desktop->accessibility().copyAttributeValue(focused, ax::kRole);
-        if (!role || std::get<std::u16string>(*role) != u"AXTextField") return false;
+        if (desktop->accessibility().role(focused) != platform::ElementRole::textField)
+          return false;
         field = focused;
         return true;
       },

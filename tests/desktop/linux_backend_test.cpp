@@ -38,9 +38,9 @@ class LiveBackend : public ::testing::Test {
       if (!value) return false;
       auto* element = std::get_if<AXElement>(&*value);
       if (!element) return false;
-      auto role = desktop->accessibility().copyAttributeValue(*element, ax::kRole);
-      auto* name = role ? std::get_if<std::u16string>(&*role) : nullptr;
-      if (!name || (*name != u"AXTextField" && *name != u"AXTextArea")) return false;
+      auto role = desktop->accessibility().role(*element);
+      if (role != platform::ElementRole::textField && role != platform::ElementRole::textArea)
+        return false;
       found = *element;
       return true;
     });
@@ -135,8 +135,7 @@ TEST_P(LiveFields, PasswordFieldsAreSecure) {
         desktop->accessibility().createApplication(app.pid()), ax::kFocusedUIElement);
     if (!value || !std::holds_alternative<AXElement>(*value)) return false;
     field = std::get<AXElement>(*value);
-    auto subrole = desktop->accessibility().copyAttributeValue(field, ax::kSubrole);
-    return subrole && std::get<std::u16string>(*subrole) == u"AXSecureTextField";
+    return desktop->accessibility().isSecret(field);
   }));
   EXPECT_TRUE(desktop->workspace().secureInputActive());
   app.focus("entry");

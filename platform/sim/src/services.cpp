@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "kavrin/core/unicode.h"
 #include "kavrin/sim/desktop.h"
 
 namespace kavrin::sim {
@@ -171,6 +172,28 @@ class SimAccessibility : public platform::Accessibility {
     return app ? t_.element(app->element().ref()) : platform::AXElement();
   }
   platform::AXElement createSystemWide() override { return t_.element(d_.systemWide().ref()); }
+
+  // The model keeps roles as its element names ("AXTextField", "AXWindow"...).
+  std::optional<platform::ElementRole> role(const platform::AXElement& element) override {
+    auto r = t_.ref(element);
+    if (!r) return std::nullopt;
+    AxAnswer a = d_.attribute(*r, "AXRole");
+    if (!a.ok()) return std::nullopt;
+    const auto* name = std::get_if<std::u16string>(&a.value);
+    if (!name) return platform::ElementRole::other;
+    if (*name == u"AXTextField") return platform::ElementRole::textField;
+    if (*name == u"AXTextArea") return platform::ElementRole::textArea;
+    if (*name == u"AXSearchField") return platform::ElementRole::searchField;
+    if (*name == u"AXComboBox") return platform::ElementRole::comboBox;
+    return platform::ElementRole::other;
+  }
+  bool isSecret(const platform::AXElement& element) override {
+    auto r = t_.ref(element);
+    if (!r) return false;
+    AxAnswer a = d_.attribute(*r, "AXSubrole");
+    const auto* name = a.ok() ? std::get_if<std::u16string>(&a.value) : nullptr;
+    return name && unicode::toLower(*name).find(u"secure") != std::u16string::npos;
+  }
   bool setMessagingTimeout(const platform::AXElement& element, double seconds) override {
     auto r = t_.ref(element);
     return r && d_.setMessagingTimeout(*r, seconds);

@@ -60,6 +60,11 @@ struct LanguageInfo {
   std::string_view acronyms;      // kept as typed in capitals, comma-separated, UTF-8
   std::string_view dictionary;    // "en": Hunspell dictionaries named so or "en_*"
   std::string_view wordData;      // "en": the word-frequency table words-en.tsv
+  // The commonest words of everyday speech that written documentation rarely uses ("ты",
+  // "руку"): weighed as words in common use. Comma-separated, UTF-8.
+  std::string_view everydayWords = "";
+  // The words of one letter (lower case): what a single key may mean inside a sentence.
+  std::u16string_view oneLetterWords = u"";
 };
 
 // Every row, in the order of KeyboardLanguage.

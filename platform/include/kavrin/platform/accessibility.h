@@ -57,8 +57,6 @@ using AXValue = std::variant<std::monostate,          // no value
 // a backend maps each to its own toolkit.
 namespace ax {
 inline constexpr std::string_view kFocusedUIElement = "AXFocusedUIElement";
-inline constexpr std::string_view kRole = "AXRole";
-inline constexpr std::string_view kSubrole = "AXSubrole";
 inline constexpr std::string_view kEditable = "AXEditable";
 inline constexpr std::string_view kEnabled = "AXEnabled";
 inline constexpr std::string_view kValue = "AXValue";
@@ -76,14 +74,11 @@ inline constexpr std::string_view kPreviousTextMarkerForTextMarker =
 inline constexpr std::string_view kStringForTextMarkerRange = "AXStringForTextMarkerRange";
 // Notification.
 inline constexpr std::string_view kValueChangedNotification = "AXValueChanged";
-// Roles.
-inline constexpr std::string_view kTextFieldRole = "AXTextField";
-inline constexpr std::string_view kTextAreaRole = "AXTextArea";
-inline constexpr std::string_view kSearchFieldRole = "AXSearchField";
-inline constexpr std::string_view kComboBoxRole = "AXComboBox";
-// Subrole of password fields.
-inline constexpr std::string_view kSecureTextFieldSubrole = "AXSecureTextField";
 }  // namespace ax
+
+// What an element is: the kinds of text field the monitor edits, and everything else
+// (windows, applications, groups...).
+enum class ElementRole { textField, textArea, searchField, comboBox, other };
 
 // Called on the main run loop for a registered notification. `refcon` is the pointer
 // given at registration (unretained).
@@ -105,6 +100,11 @@ class Accessibility {
   virtual AXElement createSystemWide() = 0;
   // AXUIElementSetMessagingTimeout: bounds every later call on that element.
   virtual bool setMessagingTimeout(const AXElement& element, double seconds) = 0;
+
+  // What the element is; none when the read fails.
+  virtual std::optional<ElementRole> role(const AXElement& element) = 0;
+  // True only when the element says it is a password (or PIN) field.
+  virtual bool isSecret(const AXElement& element) = 0;
 
   // AXUIElementCopyAttributeValue: none when the read fails.
   virtual std::optional<AXValue> copyAttributeValue(const AXElement& element,

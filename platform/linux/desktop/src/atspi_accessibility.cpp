@@ -158,31 +158,45 @@ bool AtspiAccessibility::setMessagingTimeout(const AXElement& element, double) {
 
 namespace {
 
-std::optional<std::string_view> roleName(AtspiRole role, bool multiLine) {
+platform::ElementRole roleOf(AtspiRole role, bool multiLine) {
   switch (role) {
     case ATSPI_ROLE_ENTRY:
     case ATSPI_ROLE_PASSWORD_TEXT:
     case ATSPI_ROLE_SPIN_BUTTON:
-      return ax::kTextFieldRole;
+      return platform::ElementRole::textField;
     case ATSPI_ROLE_TEXT:
-      return multiLine ? ax::kTextAreaRole : ax::kTextFieldRole;
+      return multiLine ? platform::ElementRole::textArea : platform::ElementRole::textField;
     case ATSPI_ROLE_DOCUMENT_TEXT:
     case ATSPI_ROLE_TERMINAL:
-      return ax::kTextAreaRole;
+      return platform::ElementRole::textArea;
     case ATSPI_ROLE_COMBO_BOX:
-      return ax::kComboBoxRole;
-    case ATSPI_ROLE_APPLICATION:
-      return std::string_view("AXApplication");
-    case ATSPI_ROLE_FRAME:
-    case ATSPI_ROLE_WINDOW:
-    case ATSPI_ROLE_DIALOG:
-      return std::string_view("AXWindow");
+      return platform::ElementRole::comboBox;
     default:
-      return std::string_view("AXGroup");
+      return platform::ElementRole::other;
   }
 }
 
 }  // namespace
+
+std::optional<platform::ElementRole> AtspiAccessibility::role(const AXElement& element) {
+  auto* e = element.as<Element>();
+  if (!e || !impl_->initialised) return std::nullopt;
+  if (e->kind != ElementKind::object) return platform::ElementRole::other;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object)) return std::nullopt;
+  auto r = impl_->role(object);
+  if (!r) return std::nullopt;
+  return roleOf(*r, impl_->hasState(object, ATSPI_STATE_MULTI_LINE));
+}
+
+bool AtspiAccessibility::isSecret(const AXElement& element) {
+  auto* e = element.as<Element>();
+  if (!e || !impl_->initialised || e->kind != ElementKind::object) return false;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object)) return false;
+  auto r = impl_->role(object);
+  return r && *r == ATSPI_ROLE_PASSWORD_TEXT;
+}
 
 std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& element,
                                                               std::string_view attribute) {
@@ -206,27 +220,12 @@ std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& e
       }
       return AXValue(impl_->focused);
     }
-    if (attribute == ax::kRole) {
-      return AXValue(
-          std::u16string(e->kind == ElementKind::application ? u"AXApplication" : u"AXSystemWide"));
-    }
     return std::nullopt;
   }
 
   AtspiAccessible* object = e->get();
   if (!impl_->available(object)) return std::nullopt;
 
-  if (attribute == ax::kRole) {
-    auto r = impl_->role(object);
-    if (!r) return std::nullopt;
-    auto name = roleName(*r, impl_->hasState(object, ATSPI_STATE_MULTI_LINE));
-    return AXValue(std::u16string(name->begin(), name->end()));
-  }
-  if (attribute == ax::kSubrole) {
-    auto r = impl_->role(object);
-    if (!r || *r != ATSPI_ROLE_PASSWORD_TEXT) return std::nullopt;
-    return AXValue(std::u16string(u"AXSecureTextField"));
-  }
   if (attribute == ax::kEditable) {
     return AXValue(impl_->hasState(object, ATSPI_STATE_EDITABLE));
   }
@@ -446,10 +445,8 @@ std::optional<std::vector<std::string>> AtspiAccessibility::copyAttributeNames(
   if (!e) return std::nullopt;
   AtspiAccessible* object = e->get();
   if (!impl_->available(object)) return std::nullopt;
-  std::vector<std::string> names = {std::string(ax::kRole), std::string(ax::kEnabled),
-                                    std::string(ax::kParent), std::string(ax::kEditable)};
-  auto r = impl_->role(object);
-  if (r && *r == ATSPI_ROLE_PASSWORD_TEXT) names.emplace_back(ax::kSubrole);
+  std::vector<std::string> names = {std::string(ax::kEnabled), std::string(ax::kParent),
+                                    std::string(ax::kEditable)};
   if (impl_->isText(object)) {
     names.emplace_back(ax::kValue);
     names.emplace_back(ax::kSelectedTextRange);

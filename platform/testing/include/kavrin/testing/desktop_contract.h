@@ -165,6 +165,12 @@ class KeyGrabContract : public ContractFixture {
     const platform::AXElement field = focused();
     return field ? string(field, platform::ax::kValue).value_or(u"<unreadable>") : u"<none>";
   }
+  // The value once it is `expected`, or as it is after a second of settling: a loaded
+  // machine may show a key a little late.
+  std::u16string valueOnce(const std::u16string& expected) {
+    for (int i = 0; i < 16 && value() != expected; ++i) settle();
+    return value();
+  }
   std::vector<platform::PressedKey> presses;
   std::vector<std::u16string> valuesSeen;
 };
@@ -179,10 +185,10 @@ TEST_P(AccessibilityContract, TheFocusedElementIsAnEnabledEditableTextField) {
   const platform::AXElement field = focused();
   ASSERT_TRUE(field);
   EXPECT_EQ(focused(), field) << "two reads of the focus must name the same element";
-  const auto role = string(field, platform::ax::kRole);
+  const auto role = ax().role(field);
   ASSERT_TRUE(role);
-  EXPECT_TRUE(*role == u"AXTextField" || *role == u"AXTextArea" || *role == u"AXSearchField" ||
-              *role == u"AXComboBox");
+  EXPECT_NE(*role, platform::ElementRole::other);
+  EXPECT_FALSE(ax().isSecret(field));
   auto enabled = ax().copyAttributeValue(field, platform::ax::kEnabled);
   if (enabled && std::holds_alternative<bool>(*enabled)) {
     EXPECT_TRUE(std::get<bool>(*enabled));
@@ -262,13 +268,7 @@ TEST_P(AccessibilityContract, APasswordFieldSaysItIsSecure) {
   settle();
   const platform::AXElement field = focused();
   ASSERT_TRUE(field);
-  auto subrole = string(field, platform::ax::kSubrole);
-  ASSERT_TRUE(subrole);
-  std::u16string lower = *subrole;
-  for (auto& c : lower) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  EXPECT_NE(lower.find(u"secure"), std::u16string::npos);
+  EXPECT_TRUE(ax().isSecret(field));
 }
 
 // --- input sources ------------------------------------------------------------------
@@ -351,7 +351,7 @@ TEST_P(KeyGrabContract, StartsStopsAndStartsAgain) {
   desktop_->pressKey(platform::key::kSpace);
   settle();
   EXPECT_TRUE(presses.empty()) << "a stopped grab reports nothing";
-  EXPECT_EQ(value(), u"ab ");
+  EXPECT_EQ(valueOnce(u"ab "), u"ab ");
   ASSERT_TRUE(grab.start(recorder()));
   grab.stop();
 }
@@ -360,14 +360,13 @@ TEST_P(KeyGrabContract, HoldsABoundaryKeyUntilTheHandlerPassesIt) {
   ASSERT_TRUE(open(u"ab", 2));
   ASSERT_TRUE(desktop_->keyGrab().start(recorder()));
   desktop_->pressKey(platform::key::kSpace);
-  settle();
+  EXPECT_EQ(valueOnce(u"ab "), u"ab ");
   ASSERT_EQ(presses.size(), 1u);
   EXPECT_EQ(presses[0].key, platform::key::kSpace);
   EXPECT_EQ(presses[0].boundary(), platform::Boundary::space);
   EXPECT_EQ(presses[0].shortcutModifiers(), 0u);
   EXPECT_TRUE(presses[0].held);
   EXPECT_EQ(valuesSeen[0], u"ab") << "the field had the Space before the handler";
-  EXPECT_EQ(value(), u"ab ");
   desktop_->keyGrab().stop();
 }
 
@@ -377,7 +376,7 @@ TEST_P(KeyGrabContract, ASwallowedBoundaryKeyNeverArrives) {
   desktop_->pressKey(platform::key::kSpace);
   settle();
   ASSERT_EQ(presses.size(), 1u);
-  EXPECT_EQ(value(), u"ab");
+  EXPECT_EQ(valueOnce(u"ab"), u"ab");
   desktop_->keyGrab().stop();
 }
 
@@ -388,6 +387,7 @@ TEST_P(KeyGrabContract, OtherKeysAndShiftedBoundariesAreOnlySeen) {
   desktop_->pressKey(46);  // "c"
   settle();
   desktop_->pressKey(platform::key::kSpace, /*shift=*/true);
+  valueOnce(u"abc ");
   settle();
   ASSERT_EQ(presses.size(), 2u);
   EXPECT_EQ(presses[0].key, 46u);
@@ -396,7 +396,7 @@ TEST_P(KeyGrabContract, OtherKeysAndShiftedBoundariesAreOnlySeen) {
   EXPECT_EQ(presses[1].boundary(), platform::Boundary::space);
   EXPECT_EQ(presses[1].shortcutModifiers(), platform::kShift);
   EXPECT_FALSE(presses[1].held);
-  EXPECT_EQ(value(), u"abc ");
+  EXPECT_EQ(valueOnce(u"abc "), u"abc ");
   desktop_->keyGrab().stop();
 }
 
@@ -407,7 +407,7 @@ TEST_P(KeyGrabContract, TypesTextIntoTheFocusedApplicationUnreported) {
   ASSERT_TRUE(front);
   EXPECT_TRUE(desktop_->keyGrab().typeText(front->processIdentifier, u"hello "));
   settle();
-  EXPECT_EQ(value(), u"ab hello ");
+  EXPECT_EQ(valueOnce(u"ab hello "), u"ab hello ");
   EXPECT_TRUE(presses.empty()) << "the program's own keys are never reported";
   EXPECT_FALSE(desktop_->keyGrab().typeText(front->processIdentifier + 100000, u"x"))
       << "only the application with the keyboard is typed into";

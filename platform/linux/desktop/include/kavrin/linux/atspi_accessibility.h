@@ -58,6 +58,8 @@ class AtspiAccessibility final : public platform::Accessibility {
   platform::AXElement createApplication(platform::ProcessID pid) override;
   platform::AXElement createSystemWide() override;
   bool setMessagingTimeout(const platform::AXElement& element, double seconds) override;
+  std::optional<platform::ElementRole> role(const platform::AXElement& element) override;
+  bool isSecret(const platform::AXElement& element) override;
   std::optional<platform::AXValue> copyAttributeValue(const platform::AXElement& element,
                                                       std::string_view attribute) override;
   std::optional<platform::AXValue> copyParameterizedAttributeValue(
