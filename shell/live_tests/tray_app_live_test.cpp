@@ -490,6 +490,26 @@ TEST_F(TrayApp, ConversionFailuresAreShownAndTheBusMethodConverts) {
   EXPECT_EQ(app.text("entry"), "ghbdtn");
 }
 
+// Settings that cannot be saved (a file where the settings folder should be) are said in
+// the tool tip, with the path and the reason, under the status line.
+TEST_F(TrayApp, SettingsThatCannotBeSavedAreSaidInTheToolTip) {
+  fs::remove_all(config);
+  std::ofstream(config) << "not a folder";
+  launch();
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::string tip = toolTip();
+        return tip.find("\\nНастройки не сохраняются: " + config.string() + " (") !=
+               std::string::npos;
+      },
+      10s))
+      << toolTip();
+  EXPECT_EQ(toolTip().rfind("Kavrin · завершите настройку", 0), 0u) << toolTip();
+  EXPECT_EQ(kavrin->stop(), 0);
+  kavrin.reset();
+  fs::remove(config);
+}
+
 // The session bus going away ends the tray application with a message and status 1.
 TEST_F(TrayApp, TheSessionBusGoingAwayEndsItWithAFailure) {
   writeSettings(kOnboardedPaused);

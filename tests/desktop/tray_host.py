@@ -6,7 +6,7 @@ It owns org.kde.StatusNotifierWatcher (with a host registered, so applications s
 their StatusNotifierItem) and org.freedesktop.Notifications (recording what would be
 shown). Driven over stdin, one command per line, answers one line each:
   items          -> "items [<registered item addresses, comma-separated>]"
-  tooltip        -> "tooltip <title>" of the first item's tool tip
+  tooltip        -> "tooltip <title>" of the first item's tool tip (a line break as \\n)
   activate       -> asks the first item to Activate(0, 0), prints "ok"
   activate-timed -> the same, prints "ok <monotonic microseconds just before the call>"
   registered     -> "registered <monotonic microseconds when the first item registered>"
@@ -180,7 +180,7 @@ def main():
                 reply("items [" + ",".join(n + p for n, p in items) + "]")
             elif cmd == "tooltip":
                 tip = item_property("ToolTip")
-                reply("tooltip " + (tip[2] if tip else ""))
+                reply("tooltip " + (tip[2] if tip else "").replace("\n", "\\n"))
             elif cmd == "registered":
                 reply("registered %s" % (registered_at[0] if registered_at else ""))
             elif cmd in ("activate", "activate-timed"):

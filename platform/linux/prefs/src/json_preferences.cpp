@@ -71,7 +71,10 @@ bool ensureDirectory(const fs::path& dir) {
     partial /= part;
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
-  return fs::is_directory(dir, ec);
+  if (fs::is_directory(dir, ec)) return true;
+  // Something that is not a folder holds the name: say so, not "exists".
+  errno = ENOTDIR;
+  return false;
 }
 
 void syncDirectory(const fs::path& dir) {
