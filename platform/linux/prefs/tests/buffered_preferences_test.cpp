@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 namespace kavrin::linux_desktop {
 namespace {
 
@@ -23,29 +25,8 @@ using namespace std::chrono_literals;
 using platform::PreferenceValue;
 using platform::PreferenceValues;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string templ = (fs::temp_directory_path() / "kavrin-buffered-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr) std::abort();
-    path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using prefs_testing::readFile;
+using prefs_testing::TempDir;
 
 // What the file holds, read as another process would.
 PreferenceValues onDisk(const fs::path& file) {
