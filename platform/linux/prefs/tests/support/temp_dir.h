@@ -15,8 +15,7 @@ namespace kavrin::linux_desktop::prefs_testing {
 class TempDir {
  public:
   TempDir() {
-    std::string templ =
-        (std::filesystem::temp_directory_path() / "kavrin-prefs-XXXXXX").string();
+    std::string templ = (std::filesystem::temp_directory_path() / "kavrin-prefs-XXXXXX").string();
     if (::mkdtemp(templ.data()) == nullptr) std::abort();
     path_ = templ;
   }
