@@ -40,9 +40,9 @@ using namespace kavrin::desktop_test;
 namespace {
 
 struct Counts {
-  long dbusCalls = 0;     // method calls sent (with or without a reply)
-  long pidLookups = 0;    // of them: the bus asked for a connection's process
-  long xRoundTrips = 0;   // X replies waited for
+  long dbusCalls = 0;    // method calls sent (with or without a reply)
+  long pidLookups = 0;   // of them: the bus asked for a connection's process
+  long xRoundTrips = 0;  // X replies waited for
 };
 Counts gCounts;
 bool gCounting = false;
@@ -74,8 +74,8 @@ extern "C" {
 
 dbus_bool_t dbus_connection_send(DBusConnection* connection, DBusMessage* message,
                                  dbus_uint32_t* serial) {
-  static auto real = next<dbus_bool_t (*)(DBusConnection*, DBusMessage*, dbus_uint32_t*)>(
-      "dbus_connection_send");
+  static auto real =
+      next<dbus_bool_t (*)(DBusConnection*, DBusMessage*, dbus_uint32_t*)>("dbus_connection_send");
   DepthGuard guard;
   countMessage(message);
   return real(connection, message, serial);
@@ -83,9 +83,8 @@ dbus_bool_t dbus_connection_send(DBusConnection* connection, DBusMessage* messag
 
 dbus_bool_t dbus_connection_send_with_reply(DBusConnection* connection, DBusMessage* message,
                                             DBusPendingCall** pending, int timeout) {
-  static auto real =
-      next<dbus_bool_t (*)(DBusConnection*, DBusMessage*, DBusPendingCall**, int)>(
-          "dbus_connection_send_with_reply");
+  static auto real = next<dbus_bool_t (*)(DBusConnection*, DBusMessage*, DBusPendingCall**, int)>(
+      "dbus_connection_send_with_reply");
   DepthGuard guard;
   countMessage(message);
   return real(connection, message, pending, timeout);
@@ -169,19 +168,18 @@ class Counter {
 
 void print(const char* toolkit, const char* field, const char* what, const Tally& t) {
   std::printf("%-6s %-11s %-15s %5zu  %6.2f %4ld  %6.2f %4ld  %6.2f %4ld  %5.2f %3ld\n", toolkit,
-              field, what, t.keys.size(), t.mean(&KeyCount::xRequests),
-              t.max(&KeyCount::xRequests), t.mean(&KeyCount::xRoundTrips),
-              t.max(&KeyCount::xRoundTrips), t.mean(&KeyCount::atspiCalls),
-              t.max(&KeyCount::atspiCalls), t.mean(&KeyCount::pidLookups),
-              t.max(&KeyCount::pidLookups));
+              field, what, t.keys.size(), t.mean(&KeyCount::xRequests), t.max(&KeyCount::xRequests),
+              t.mean(&KeyCount::xRoundTrips), t.max(&KeyCount::xRoundTrips),
+              t.mean(&KeyCount::atspiCalls), t.max(&KeyCount::atspiCalls),
+              t.mean(&KeyCount::pidLookups), t.max(&KeyCount::pidLookups));
   std::fflush(stdout);
 }
 
 // Letters typed at `gap` apart: each letter's work (the field's change seen, its check)
 // is done before the next key. The first letter of a word after a focus change is not
 // counted as a letter key: it is the focus's.
-void run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::string& field,
-         int words, std::chrono::milliseconds gap) {
+void run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::string& field, int words,
+         std::chrono::milliseconds gap) {
   FieldApp app(toolkit);
   if (!app.ready()) {
     std::fprintf(stderr, "the %s window did not start\n", toolkitName(toolkit));
@@ -242,8 +240,8 @@ void run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::strin
 }
 
 void header() {
-  std::printf("%-6s %-11s %-15s %5s  %-11s  %-11s  %-11s  %-9s\n", "", "", "", "keys",
-              "X requests", "X replies", "AT-SPI calls", "pid asks");
+  std::printf("%-6s %-11s %-15s %5s  %-11s  %-11s  %-11s  %-9s\n", "", "", "", "keys", "X requests",
+              "X replies", "AT-SPI calls", "pid asks");
   std::printf("%-6s %-11s %-15s %5s  %6s %4s  %6s %4s  %6s %4s  %5s %3s\n", "toolkit", "field",
               "key", "", "mean", "max", "mean", "max", "mean", "max", "mean", "max");
 }
@@ -252,28 +250,27 @@ void header() {
 
 int main(int argc, char** argv) {
   const int words = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  return bench::withLiveMonitor(
-      "kavrin-round-trip-bench", [&](linux_desktop::LinuxDesktop& desktop, EventMonitor&) {
-        for (bool withWindowManager : {false, true}) {
-          std::unique_ptr<WindowManager> manager;
-          if (withWindowManager) {
-            manager = std::make_unique<WindowManager>();
-            if (!manager->ready()) {
-              std::fprintf(stderr, "the window manager did not start\n");
-              return 1;
-            }
-            pumpFor(200ms);
-          }
-          std::printf("\n%s, %d words of 6 letters each, keys 60 ms apart\n",
-                      withWindowManager ? "with a window manager" : "without a window manager",
-                      words);
-          header();
-          for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
-            for (const char* field : {"entry", "area"}) {
-              run(desktop, toolkit, field, words, 60ms);
-            }
-          }
+  return bench::withLiveMonitor("kavrin-round-trip-bench", [&](linux_desktop::LinuxDesktop& desktop,
+                                                               EventMonitor&) {
+    for (bool withWindowManager : {false, true}) {
+      std::unique_ptr<WindowManager> manager;
+      if (withWindowManager) {
+        manager = std::make_unique<WindowManager>();
+        if (!manager->ready()) {
+          std::fprintf(stderr, "the window manager did not start\n");
+          return 1;
         }
-        return 0;
-      });
+        pumpFor(200ms);
+      }
+      std::printf("\n%s, %d words of 6 letters each, keys 60 ms apart\n",
+                  withWindowManager ? "with a window manager" : "without a window manager", words);
+      header();
+      for (Toolkit toolkit : {Toolkit::gtk, Toolkit::qt}) {
+        for (const char* field : {"entry", "area"}) {
+          run(desktop, toolkit, field, words, 60ms);
+        }
+      }
+    }
+    return 0;
+  });
 }

@@ -77,6 +77,7 @@ bool AtspiAccessibility::reconnectIfGone() {
   impl_->focusedPid.reset();
   impl_->focusedSecure = false;
   impl_->units.clear();
+  impl_->processes.clear();
   impl_->writesInUtf16.clear();
   impl_->info.clear();
   impl_->window.valid = false;
