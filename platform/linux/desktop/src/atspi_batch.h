@@ -28,6 +28,7 @@ class AtspiBatch {
   int characterCount();             // the Text CharacterCount property
   int getText(int start, int end);  // Text.GetText -> UTF-8
   int setCaretOffset(int offset);   // Text.SetCaretOffset -> done
+  int deleteText(int start, int end);  // EditableText.DeleteText -> done
 
   // Sends every call, then waits for each answer for at most `timeoutMs` from sending.
   // False when nothing could be sent (no connection to the application).
