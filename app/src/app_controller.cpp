@@ -131,8 +131,8 @@ std::unique_ptr<AppController> AppController::forDisplaylessDesktop(
   // Only the input method decides words here, in its own process.
   options.noX11Display = true;
   options.preloadDictionaries.clear();
-  Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.keys(),
-                   desktop.workspace(),     desktop.queue(),        desktop.log()};
+  Desktop services{desktop.accessibility(), desktop.layouts(), desktop.keys(),
+                   desktop.workspace(),     desktop.queue(),   desktop.log()};
   return std::make_unique<AppController>(services, std::move(parts), std::move(options));
 }
 

@@ -91,7 +91,7 @@ TEST(StatusToolTip, WithoutAnXDisplayTheInputMethodCorrects) {
     return state;
   };
   AppSettings settings(AppSettings::Services{
-      prefs, desktop->accessibility(), desktop->inputSourceService(), login, {}, actions});
+      prefs, desktop->accessibility(), desktop->layouts(), login, {}, actions});
   settings.setOnboardingComplete(true);
   settings.setEnabled(true);
   settings.refreshSystemStatus();

@@ -7,19 +7,11 @@ namespace kavrin::linux_desktop {
 
 namespace {
 
-class NoLayouts final : public platform::InputSourceService {
+class NoLayouts final : public platform::Layouts {
  public:
-  std::optional<std::vector<platform::InputSource>> createInputSourceList(bool) override {
-    return std::nullopt;
-  }
-  platform::InputSource copyCurrentKeyboardInputSource() override { return {}; }
-  std::optional<std::string> inputSourceID(const platform::InputSource&) override { return {}; }
-  std::optional<std::string> inputSourceType(const platform::InputSource&) override { return {}; }
-  std::optional<std::vector<std::optional<std::string>>> inputSourceLanguages(
-      const platform::InputSource&) override {
-    return std::nullopt;
-  }
-  bool selectInputSource(const platform::InputSource&) override { return false; }
+  std::optional<std::vector<platform::Layout>> list() override { return std::nullopt; }
+  std::optional<platform::Layout> current() override { return std::nullopt; }
+  bool select(std::string_view) override { return false; }
 };
 
 class NoKeyGrab final : public platform::KeyGrab {
@@ -44,7 +36,7 @@ class NoWorkspace final : public platform::Workspace {
 
 DisplaylessDesktop::DisplaylessDesktop()
     : accessibility_(std::make_unique<AtspiAccessibility>()),
-      inputSources_(std::make_unique<NoLayouts>()),
+      layouts_(std::make_unique<NoLayouts>()),
       keys_(std::make_unique<NoKeyGrab>()),
       workspace_(std::make_unique<NoWorkspace>()) {}
 

@@ -6,8 +6,8 @@
 #include "kavrin/linux/atspi_accessibility.h"
 #include "kavrin/linux/glib_main_queue.h"
 #include "kavrin/linux/linux_desktop.h"
-#include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/key_grab.h"
+#include "kavrin/platform/layouts.h"
 #include "kavrin/platform/workspace.h"
 
 namespace kavrin::linux_desktop {
@@ -25,7 +25,7 @@ class DisplaylessDesktop {
   DisplaylessDesktop& operator=(const DisplaylessDesktop&) = delete;
 
   AtspiAccessibility& accessibility() { return *accessibility_; }
-  platform::InputSourceService& inputSources() { return *inputSources_; }
+  platform::Layouts& layouts() { return *layouts_; }
   platform::KeyGrab& keys() { return *keys_; }
   platform::Workspace& workspace() { return *workspace_; }
   GlibMainQueue& queue() { return queue_; }
@@ -33,7 +33,7 @@ class DisplaylessDesktop {
 
  private:
   std::unique_ptr<AtspiAccessibility> accessibility_;
-  std::unique_ptr<platform::InputSourceService> inputSources_;
+  std::unique_ptr<platform::Layouts> layouts_;
   std::unique_ptr<platform::KeyGrab> keys_;
   std::unique_ptr<platform::Workspace> workspace_;
   GlibMainQueue queue_;
