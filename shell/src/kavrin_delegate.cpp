@@ -540,7 +540,8 @@ void KavrinDelegate::showTextAssistant() {
         makeWindow(ViewWindow::Kind::standard,
                    QCoreApplication::translate("TrayApplication", "Проверка и перевод · Kavrin"),
                    kTextAssistantSize);
-    textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
+    textAssistantWindow_->load(QStringLiteral("TextAssistantView"),
+                               viewProperties(textAssistantWindow_.get(), {"settings"}));
   }
   textAssistantWindow_->present();
 }
