@@ -36,8 +36,8 @@ bool isThisComputer(const QString& host) {
 
 // What the user is shown as the server's name: the scheme, the host and the port.
 QString shownAddress(const QUrl& url) {
-  return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                      QUrl::RemoveUserInfo)
+  return url
+      .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
       .toDisplayString();
 }
 
@@ -48,7 +48,8 @@ QString errorMessage(const QByteArray& body) {
   QJsonValue error = object.value(QStringLiteral("error"));
   QString message = error.isObject() ? error.toObject().value(QStringLiteral("message")).toString()
                                      : error.toString();
-  if (message.isEmpty()) message = QString::fromUtf8(body).trimmed().section(QLatin1Char('\n'), 0, 0);
+  if (message.isEmpty())
+    message = QString::fromUtf8(body).trimmed().section(QLatin1Char('\n'), 0, 0);
   message = message.simplified();
   if (message.size() > 200) message = message.left(200) + QStringLiteral("…");
   return message;
@@ -123,9 +124,7 @@ class Exchange : public QObject {
   }
 
  private:
-  void fail(const Failure& failure) {
-    promise_->setException(std::make_exception_ptr(failure));
-  }
+  void fail(const Failure& failure) { promise_->setException(std::make_exception_ptr(failure)); }
 
   void settle() {
     timer_.stop();
@@ -201,11 +200,11 @@ QByteArray ModelServerClient::requestBody(const QString& text, Action action,
       QJsonDocument::fromJson(QByteArray(LocalTextAssistant::outputSchema())).object();
   QJsonObject body{
       {QStringLiteral("messages"),
-       QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
-                              {QStringLiteral("content"), LocalTextAssistant::systemTurn(action)}},
-                  QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
-                              {QStringLiteral("content"),
-                               LocalTextAssistant::escapedJsonInput(text)}}}},
+       QJsonArray{
+           QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
+                       {QStringLiteral("content"), LocalTextAssistant::systemTurn(action)}},
+           QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                       {QStringLiteral("content"), LocalTextAssistant::escapedJsonInput(text)}}}},
       {QStringLiteral("temperature"), 0},
       {QStringLiteral("max_tokens"), kMaximumTokens},
       {QStringLiteral("stream"), false},

@@ -102,10 +102,11 @@ Rectangle {
                 color: LPStyle.yellow
                 enabled: assistant.canRun
                 onClicked: {
+                    const hadFocus = activeFocus
                     assistant.run()
                     // This button hides while the request runs: the keyboard's focus goes
                     // to the one that stops it.
-                    if (assistant.busy && activeFocus) cancelButton.forceActiveFocus(Qt.TabFocusReason)
+                    if (assistant.busy && hadFocus) cancelButton.forceActiveFocus(Qt.TabFocusReason)
                 }
             }
             LPButton {
