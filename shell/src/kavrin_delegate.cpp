@@ -706,7 +706,9 @@ int TrayApplication::run(int argc, char** argv) {
                  "not set)\n";
     return 1;
   }
-  QApplication::setApplicationName(QStringLiteral("kavrin"));
+  // Qt's tray item shows the application's name as its title; the window class keeps
+  // the command's name as its instance ("kavrin"), which the desktop entry names.
+  QApplication::setApplicationName(QStringLiteral("Kavrin"));
   // Flat views: the software scene graph draws them without loading a GL driver, which
   // keeps the resident size small while windows are closed.
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
