@@ -38,7 +38,9 @@ class FakeChatServer {
     for (QTcpSocket* socket : sockets_) socket->abort();
   }
 
-  QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+  QString address() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+  }
   void answerWith(int status, const QByteArray& body, Manner manner = Manner::answer) {
     status_ = status;
     body_ = body;
@@ -48,7 +50,8 @@ class FakeChatServer {
   static QByteArray completion(const QString& content) {
     QJsonObject message{{"role", "assistant"}, {"content", content}};
     QJsonObject choice{{"index", 0}, {"message", message}, {"finish_reason", "stop"}};
-    return QJsonDocument(QJsonObject{{"object", "chat.completion"}, {"choices", QJsonArray{choice}}})
+    return QJsonDocument(
+               QJsonObject{{"object", "chat.completion"}, {"choices", QJsonArray{choice}}})
         .toJson(QJsonDocument::Compact);
   }
   const std::vector<Request>& requests() const { return requests_; }
@@ -62,7 +65,8 @@ class FakeChatServer {
     if (end < 0) return;
     QByteArray head = buffer.left(end).toLower();
     qsizetype at = head.indexOf("content-length:");
-    qsizetype length = at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+    qsizetype length =
+        at < 0 ? 0 : head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
     if (buffer.size() < end + 4 + length) return;
     QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
     requests_.push_back({requestLine.value(0), requestLine.value(1), head,
@@ -73,9 +77,10 @@ class FakeChatServer {
       socket->disconnectFromHost();
       return;
     }
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(status_) + " Status\r\n" +
-                       "Content-Type: application/json\r\nContent-Length: " +
-                       QByteArray::number(body_.size()) + "\r\n";
+    QByteArray reply =
+        "HTTP/1.1 " + QByteArray::number(status_) + " Status\r\n" +
+        "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body_.size()) +
+        "\r\n";
     if (status_ == 302) reply += "Location: http://127.0.0.1:9/elsewhere\r\n";
     socket->write(reply + "Connection: close\r\n\r\n" + body_);
     socket->disconnectFromHost();
