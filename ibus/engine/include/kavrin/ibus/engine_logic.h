@@ -142,6 +142,8 @@ class EngineLogic {
   void commit(const std::u16string& text);
   // Typed in place: takes the word as typed back from the field and writes `text`.
   void replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text);
+  // Types a Space as the engine types every character: committed. True.
+  bool typeSpace();
   void show(const std::u16string& text);
   void languageMayHaveChanged(KeyboardLanguage before);
   // The press that types `text` on this key in the session's reading, if it is one.
