@@ -412,7 +412,7 @@ TEST(KeyEventFrom, ClassifiesKeys) {
   KeyEvent g = keyEventFrom('G', 34, IBUS_SHIFT_MASK | IBUS_RELEASE_MASK);
   EXPECT_EQ(g.kind, KeyKind::character);
   EXPECT_EQ(g.keycode, 42u);
-  EXPECT_EQ(g.virtualKeyCode, 5);
+  EXPECT_EQ(g.evdevKey(), 34);
   EXPECT_TRUE(g.shift);
   EXPECT_TRUE(g.release);
 }
@@ -490,7 +490,7 @@ TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
       unsigned state = key.shift ? IBUS_SHIFT_MASK : 0;
       KeyEvent decoded = route.decode(usKeyval(c), key.scan + added, state, keymaps);
       EXPECT_EQ(decoded.keycode, key.scan + 8) << c << " with " << added << " added";
-      EXPECT_EQ(decoded.virtualKeyCode, keyEventFrom(usKeyval(c), key.scan, state).virtualKeyCode);
+      EXPECT_EQ(decoded.evdevKey(), key.scan);
     }
   }
   // Russian keysyms on the ibus-wayland route: п р и в е т.

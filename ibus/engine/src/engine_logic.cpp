@@ -243,8 +243,8 @@ void EngineLogic::showWord(const std::u16string& newPiece) {
 
 std::optional<PhysicalKeyPress> EngineLogic::wordPress(const KeyEvent& key,
                                                        const std::u16string& text) const {
-  if (key.levelThree || text.empty() || !key.virtualKeyCode) return std::nullopt;
-  const std::uint16_t code = *key.virtualKeyCode;
+  const std::uint16_t code = key.evdevKey();
+  if (key.levelThree || text.empty() || code == 0) return std::nullopt;
   std::optional<char16_t> plain = LanguageDetector{}.character(code, language());
   if (!plain) return std::nullopt;
   if (text == std::u16string(1, *plain)) return PhysicalKeyPress{code, false};
