@@ -175,10 +175,15 @@ TEST_F(EngineLogicTest, ReturnAndKeypadEnterCommitTheWordAndPassTheKeyOn) {
   EXPECT_EQ(context_.committed, "приветмир");
 }
 
-TEST_F(EngineLogicTest, SpaceAndReturnWithoutAWordPassOn) {
-  EXPECT_FALSE(type(" ")[0]);
+TEST_F(EngineLogicTest, ASpaceIsCommittedLikeTheLettersAndReturnPassesOn) {
+  // The letters around it are committed: the Space goes the same way, in its place.
+  EXPECT_TRUE(type(" ")[0]);
   EXPECT_FALSE(returnKey());
   EXPECT_EQ(context_.committed, " ");
+  engine().setTypesInPlace(true);
+  EXPECT_EQ(type("b z "), std::vector<bool>(4, true));
+  EXPECT_EQ(context_.committed, " b z ");
+  EXPECT_FALSE(returnKey());
 }
 
 TEST_F(EngineLogicTest, BackspaceInsideAWord) {
@@ -245,7 +250,7 @@ TEST_F(EngineLogicTest, DisabledOrExcludedTypesTheLanguageWithoutCorrecting) {
   enabled_ = false;
   for (bool handled : type("ghbdtn")) EXPECT_TRUE(handled);
   EXPECT_EQ(context_.preedit, "");
-  EXPECT_FALSE(type(" ")[0]);
+  EXPECT_TRUE(type(" ")[0]);
   EXPECT_EQ(context_.committed, "ghbdtn ");
   enabled_ = true;
   engine().focusIn(std::string("secret-app"));
@@ -407,7 +412,7 @@ TEST(KeyEventFrom, ClassifiesKeys) {
   KeyEvent g = keyEventFrom('G', 34, IBUS_SHIFT_MASK | IBUS_RELEASE_MASK);
   EXPECT_EQ(g.kind, KeyKind::character);
   EXPECT_EQ(g.keycode, 42u);
-  EXPECT_EQ(g.virtualKeyCode, 5);
+  EXPECT_EQ(g.evdevKey(), 34);
   EXPECT_TRUE(g.shift);
   EXPECT_TRUE(g.release);
 }
@@ -422,7 +427,7 @@ TEST_F(EngineLogicTest, TypedInPlaceEachKeyIsInTheFieldAndTheWordIsReplacedThere
   EXPECT_EQ(context_.committed, "привет ");
   EXPECT_EQ(context_.deleted, 6u);
   EXPECT_EQ(corrections_, std::vector<bool>{true});
-  // A word left alone is not touched: the application types the space itself.
+  // A word left alone is not touched: only the Space is typed after it.
   EXPECT_EQ(type("vbh"), std::vector<bool>(3, true));
   EXPECT_EQ(context_.committed, "привет мир");
   type(" ");
@@ -522,7 +527,7 @@ TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
       unsigned state = key.shift ? IBUS_SHIFT_MASK : 0;
       KeyEvent decoded = route.decode(usKeyval(c), key.scan + added, state, keymaps);
       EXPECT_EQ(decoded.keycode, key.scan + 8) << c << " with " << added << " added";
-      EXPECT_EQ(decoded.virtualKeyCode, keyEventFrom(usKeyval(c), key.scan, state).virtualKeyCode);
+      EXPECT_EQ(decoded.evdevKey(), key.scan);
     }
   }
   // Russian keysyms on the ibus-wayland route: п р и в е т.

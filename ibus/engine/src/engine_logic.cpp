@@ -113,7 +113,7 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   plainRun_ = false;
   overflow_ = false;
   const bool space = key.kind == KeyKind::space;
-  if (!composing()) return false;
+  if (!composing()) return space ? typeSpace() : false;
 
   const KeyboardLanguage before = language();
   const CustomWords personal = settings_.customWords();
@@ -192,7 +192,8 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     clearWord();
     if (text == typedText) {
       languageMayHaveChanged(before);
-      return false;  // the key itself goes on to the application
+      // Return and keypad Enter go on to the application.
+      return space ? typeSpace() : false;
     }
     replaceBeforeCaret(typedText, space ? text + u' ' : text);
     languageMayHaveChanged(before);
@@ -204,6 +205,14 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   languageMayHaveChanged(before);
   // Return and keypad Enter reach the application after the word.
   return space;
+}
+
+bool EngineLogic::typeSpace() {
+  // The engine commits the characters it types, so it commits the Space too: a key it
+  // passes on reaches the field by another way (GTK queues it again as a new event), and
+  // the next letter's commit could land before it ("b z" typed fast became "bz  ").
+  commit(u" ");
+  return true;
 }
 
 void EngineLogic::replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text) {
@@ -237,8 +246,8 @@ void EngineLogic::showWord(const std::u16string& newPiece) {
 
 std::optional<PhysicalKeyPress> EngineLogic::wordPress(const KeyEvent& key,
                                                        const std::u16string& text) const {
-  if (key.levelThree || text.empty() || !key.virtualKeyCode) return std::nullopt;
-  const std::uint16_t code = *key.virtualKeyCode;
+  const std::uint16_t code = key.evdevKey();
+  if (key.levelThree || text.empty() || code == 0) return std::nullopt;
   std::optional<char16_t> plain = LanguageDetector{}.character(code, language());
   if (!plain) return std::nullopt;
   if (text == std::u16string(1, *plain)) return PhysicalKeyPress{code, false};

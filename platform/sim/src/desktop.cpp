@@ -8,7 +8,6 @@
 
 #include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
-#include "kavrin/platform/key_positions.h"
 
 namespace kavrin::sim {
 namespace {
@@ -378,7 +377,7 @@ void Desktop::stopGrab() {
 
 platform::PressedKey Desktop::pressOf(const Event& event) const {
   platform::PressedKey press;
-  press.key = platform::keyAtEnginePosition(event.keyCode).value_or(0);
+  press.key = event.keyCode == keys::unicodeText ? 0 : event.keyCode;
   press.modifiers = static_cast<platform::Modifiers>(event.flags);
   if (event.keyCode == keys::returnKey) press.keysym = platform::keysym::kReturn;
   if (event.keyCode == keys::keypadEnter) press.keysym = platform::keysym::kKeypadEnter;
