@@ -24,8 +24,6 @@
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
-#include "kavrin/monitor/input_sources.h"
-#include "no_input_sources.h"
 
 namespace kavrin {
 namespace {
@@ -66,6 +64,10 @@ class StatusPrinter {
       case AppController::Status::cannotStart:
         std::printf("Kavrin cannot start correcting: %s\n",
                     AppController::monitorStartFailureText().toStdString().c_str());
+        break;
+      case AppController::Status::noX11Display:
+        std::printf("Kavrin cannot correct typing here: %s\n",
+                    AppController::noX11DisplayText().toStdString().c_str());
         break;
       case AppController::Status::disabled:
         std::printf("Kavrin is paused: correction is switched off (kavrin --headless --enable).\n");

@@ -48,7 +48,7 @@ class AppControllerTest : public ::testing::Test {
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
     parts.autostart = std::make_unique<NoAutostart>();
     parts.sounds = std::make_unique<CountingSounds>(played);
-    AppController::Desktop services{desktop->accessibility(), desktop->inputSourceService(),
+    AppController::Desktop services{desktop->accessibility(), desktop->layouts(),
                                     desktop->keyGrab(),       desktop->workspace(),
                                     desktop->mainQueue(),     desktop->logService()};
     return std::make_unique<AppController>(services, std::move(parts), std::move(options));
@@ -134,6 +134,35 @@ TEST_F(AppControllerTest, OnboardingCountsAsDoneForTheWindowlessMode) {
   EXPECT_FALSE(controller->settings().onboardingComplete());
 }
 
+TEST_F(AppControllerTest, WithoutAnXDisplayOnlyTheMonitorIsOffAndTheStatusSaysWhy) {
+  AppController::Options options;
+  options.noX11Display = true;
+  auto controller = make(options);
+  AppSettings& settings = controller->settings();
+  settings.setOnboardingComplete(true);
+  // Switched off, it is paused like anywhere; switched on, the display is the reason.
+  controller->start();
+  EXPECT_EQ(controller->status(), Status::disabled);
+  EXPECT_EQ(settings.monitorIssue(), std::nullopt);
+  settings.setEnabled(true);
+  controller->syncStatus();
+  EXPECT_EQ(controller->status(), Status::noX11Display);
+  EXPECT_FALSE(controller->monitor().isRunning());
+  EXPECT_FALSE(settings.monitorRunning());
+  ASSERT_TRUE(settings.monitorIssue().has_value());
+  EXPECT_EQ(*settings.monitorIssue(), AppController::noX11DisplayText());
+  EXPECT_TRUE(settings.monitorIssue()->contains(QStringLiteral("IBus")));
+  // Every refresh keeps it so, even with the accessibility switched off.
+  desktop->setAccessibilityTrusted(false);
+  desktop->advance(AppController::kStatusInterval * 2);
+  EXPECT_EQ(controller->status(), Status::noX11Display);
+  EXPECT_FALSE(controller->monitor().isRunning());
+  settings.setEnabled(false);
+  controller->syncStatus();
+  EXPECT_EQ(controller->status(), Status::disabled);
+  EXPECT_EQ(settings.monitorIssue(), std::nullopt);
+}
+
 TEST_F(AppControllerTest, EveryRefreshRetriesAndASuccessClearsTheIssue) {
   desktop->setKeyGrabFails(true);
   auto controller = readyController();
@@ -188,7 +217,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 
   // An excluded application is left alone.
   settings.addExcludedApp(QStringLiteral("com.example.editor"));
-  desktop->setCurrentInputSource("xkb:us");
+  desktop->setCurrentLayout("xkb:us");
   sim::Element& other = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   EXPECT_EQ(other.textUtf8(), "ghbdtn ");
@@ -222,7 +251,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Learning off: taken back, nothing added.
   settings.setLearnFromUndo(false);
-  desktop->setCurrentInputSource("xkb:us");
+  desktop->setCurrentLayout("xkb:us");
   sim::Element& second = focusedField(u"hf,jnf");
   desktop->typeKey(keys::space);
   ASSERT_EQ(second.textUtf8(), "работа ");
@@ -233,7 +262,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Switched off: the key reaches the field's application untouched.
   settings.setUndoShortcut(QString());
-  desktop->setCurrentInputSource("xkb:us");
+  desktop->setCurrentLayout("xkb:us");
   sim::Element& third = focusedField(u"ghbdtn");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);

@@ -50,7 +50,7 @@ class DesktopTest : public ::testing::Test {
 
 struct KeyCase {
   const char* layout;
-  std::vector<std::string> languages;
+  std::string language;
   std::vector<std::uint16_t> keys;
   std::uint64_t flags;
   std::u16string expected;
@@ -61,8 +61,8 @@ class LayoutTyping : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(LayoutTyping, KeysTypeTheLayoutsCharacters) {
   const KeyCase& c = GetParam();
   Desktop desktop;
-  desktop.addKeyboardLayout(c.layout, c.languages);
-  desktop.setCurrentInputSource(c.layout);
+  desktop.addLayout(c.layout, c.language);
+  desktop.setCurrentLayout(c.layout);
   App& app = desktop.addApplication("org.example.Editor");
   Element& field = app.addTextField();
   desktop.focus(field);
@@ -73,18 +73,18 @@ TEST_P(LayoutTyping, KeysTypeTheLayoutsCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutTyping,
-    ::testing::Values(KeyCase{"US", {"en"}, {5, 4, 11, 2, 17, 45}, 0, u"ghbdtn"},
-                      KeyCase{"Russian", {"ru"}, {5, 4, 11, 2, 17, 45}, 0, u"привет"},
-                      KeyCase{
-                          "RussianShift", {"ru"}, {5, 4, 11, 2, 17, 45}, flags::shift, u"ПРИВЕТ"},
-                      KeyCase{"RussianCaps", {"ru"}, {41, 50}, flags::capsLock, u"ЖЁ"},
-                      KeyCase{"German", {"de"}, {6, 16, 33, 41, 39}, 0, u"yzüöä"},
-                      KeyCase{"Spanish", {"es-419"}, {45, 41, 31}, 0, u"nño"},
-                      KeyCase{"French", {"fr-CA"}, {12, 13, 0, 41}, 0, u"azqm"},
-                      KeyCase{"USShift", {"en"}, {43, 47, 44}, flags::shift, u"<>?"},
-                      KeyCase{"Digits", {"ru"}, {18, 29, 27}, 0, u"10-"},
-                      KeyCase{"Spaces", {"en"}, {49}, flags::alt, u"\u00A0"},
-                      KeyCase{"Shortcut", {"en"}, {0, 8}, flags::super, u""}),
+    ::testing::Values(
+        KeyCase{"US", {"en"}, {34, 35, 48, 32, 20, 49}, 0, u"ghbdtn"},
+        KeyCase{"Russian", {"ru"}, {34, 35, 48, 32, 20, 49}, 0, u"привет"},
+        KeyCase{"RussianShift", {"ru"}, {34, 35, 48, 32, 20, 49}, flags::shift, u"ПРИВЕТ"},
+        KeyCase{"RussianCaps", {"ru"}, {39, 41}, flags::capsLock, u"ЖЁ"},
+        KeyCase{"German", {"de"}, {44, 21, 26, 39, 40}, 0, u"yzüöä"},
+        KeyCase{"Spanish", {"es-419"}, {49, 39, 24}, 0, u"nño"},
+        KeyCase{"French", {"fr-CA"}, {16, 17, 30, 39}, 0, u"azqm"},
+        KeyCase{"USShift", {"en"}, {51, 52, 53}, flags::shift, u"<>?"},
+        KeyCase{"Digits", {"ru"}, {2, 11, 12}, 0, u"10-"},
+        KeyCase{"Spaces", {"en"}, {57}, flags::alt, u"\u00A0"},
+        KeyCase{"Shortcut", {"en"}, {30, 46}, flags::super, u""}),
     [](const auto& info) { return std::string(info.param.layout); });
 
 TEST_F(DesktopTest, EditingKeysMoveTheCaretAndDeleteWholeCharacters) {
@@ -114,7 +114,7 @@ TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
   Element& field = focusedField();
   EXPECT_TRUE(desktop->typeText(u"Hi, you? "));
   EXPECT_EQ(field.text(), u"Hi, you? ");
-  desktop->setCurrentInputSource("xkb:ru");
+  desktop->setCurrentLayout("xkb:ru");
   EXPECT_TRUE(desktop->typeText(u"Ёж"));
   EXPECT_EQ(field.text(), u"Hi, you? Ёж");
   EXPECT_TRUE(desktop->typeKeysOf(u" ghbdtn", KeyboardLanguage::english));
@@ -165,7 +165,7 @@ TEST_F(DesktopTest, TheGrabReportsEvdevKeysAndHoldsTheBoundaries) {
            Case{keys::pause, 0, platform::key::kPause, std::nullopt, true},
            Case{keys::pause, flags::shift, platform::key::kPause, std::nullopt, false},
            Case{keys::tab, 0, platform::key::kTab, std::nullopt, false},
-           Case{0, 0, 30, std::nullopt, false},  // "a"
+           Case{30, 0, 30, std::nullopt, false},  // "a"
        }) {
     script.seen.clear();
     desktop->typeKey(c.key, c.flags);
@@ -200,11 +200,11 @@ TEST_F(DesktopTest, AStoppedGrabSeesNothingAndAFailedOneNeverStarts) {
   GrabScript script;
   ASSERT_TRUE(startGrab(script));
   EXPECT_TRUE(desktop->keyGrab().running());
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   desktop->keyGrab().stop();
   desktop->keyGrab().stop();
   EXPECT_FALSE(desktop->keyGrab().running());
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   EXPECT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(field.text(), u"aa");
   desktop->setKeyGrabFails(true);
@@ -277,7 +277,7 @@ TEST_F(DesktopTest, ABlockingSleepMovesTimeButRunsNoMainQueueWork) {
   desktop->focus(field);
   bool ran = false;
   desktop->mainQueue().asyncAfter(0.001, [&] { ran = true; });
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   desktop->mainQueue().sleep(0.006);
   EXPECT_FALSE(ran);
   EXPECT_EQ(field.text(), u"a");  // the application moved on meanwhile
@@ -333,7 +333,7 @@ TEST_F(DesktopTest, KeysTypedIntoWebContentEditTheEditableAncestor) {
   Element& editor = app.addWebField(u"ab");
   Element& run = app.addElement("AXStaticText", &editor).setEditableAncestor(&editor);
   desktop->focus(run);
-  desktop->typeKey(2);
+  desktop->typeKey(32);
   EXPECT_EQ(editor.text(), u"abd");
 }
 
@@ -459,10 +459,10 @@ TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
   ASSERT_TRUE(observer);
   Notices notices;
   ASSERT_TRUE(ax.addNotification(observer, desktop->handle(field), "AXValueChanged", &notices));
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   EXPECT_TRUE(notices.seen.empty());  // not on the run loop yet
   ax.addObserverToMainRunLoop(observer);
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   other.setText(u"elsewhere");
   desktop->advance(0);
   ASSERT_EQ(notices.seen.size(), 1u);
@@ -473,46 +473,38 @@ TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
   EXPECT_EQ(notices.seen.size(), 2u);
   EXPECT_EQ(field.text(), u"abaaxyz");
   ASSERT_TRUE(ax.removeNotification(observer, desktop->handle(field), "AXValueChanged"));
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   EXPECT_EQ(notices.seen.size(), 2u);
   EXPECT_FALSE(ax.createObserver(4242, noticeCallback));
 }
 
-// --- input sources, workspace, log --------------------------------------------------
+// --- layouts, workspace, log --------------------------------------------------
 
-TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
-  auto& tis = desktop->inputSourceService();
-  InputSourceEntry phonetic;
-  phonetic.id = "xkb:ru(winkeys)";
-  phonetic.languages = {{"ru"}};
-  phonetic.selectable = false;
-  desktop->addInputSource(phonetic);
-  InputSourceEntry method;
-  method.id = "app.kavrin.inputmethod.spike.Kavrin";
-  method.type = std::string(platform::kTISTypeKeyboardInputMode);
-  method.languages = {{"ru"}, std::nullopt};
-  method.enabled = false;
-  desktop->addInputSource(method);
+TEST_F(DesktopTest, LayoutsListSelectAndFail) {
+  auto& layouts = desktop->layouts();
+  desktop->addLayout("xkb:ru(winkeys)", "ru").selectable = false;
+  desktop->addInputMethod("org.example.inputmethod.pinyin");
 
-  auto enabled = tis.createInputSourceList(false);
-  auto installed = tis.createInputSourceList(true);
-  ASSERT_TRUE(enabled && installed);
-  EXPECT_EQ(enabled->size(), 3u);
-  EXPECT_EQ(installed->size(), 4u);
-  EXPECT_EQ(tis.inputSourceType(installed->back()),
-            std::optional<std::string>(platform::kTISTypeKeyboardInputMode));
-  EXPECT_EQ(tis.inputSourceLanguages(installed->back())->at(1), std::nullopt);
+  auto list = layouts.list();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 3u);  // the input method is no layout
+  EXPECT_EQ((*list)[2], (platform::Layout{"xkb:ru(winkeys)", "ru", "winkeys", "ru"}));
 
-  EXPECT_FALSE(tis.selectInputSource((*enabled)[2]));      // refuses
-  EXPECT_FALSE(tis.selectInputSource(installed->back()));  // disabled
-  EXPECT_TRUE(tis.selectInputSource((*enabled)[1]));
-  EXPECT_EQ(tis.copyCurrentKeyboardInputSource(), (*enabled)[1]);
+  EXPECT_FALSE(layouts.select("xkb:ru(winkeys)"));                 // refuses
+  EXPECT_FALSE(layouts.select("org.example.inputmethod.pinyin"));  // not a layout
+  EXPECT_FALSE(layouts.select("xkb:de"));                          // not there
+  EXPECT_EQ(layouts.current(), (*list)[0]);
+  EXPECT_TRUE(layouts.select("xkb:ru"));
+  EXPECT_EQ(layouts.current(), (*list)[1]);
   EXPECT_EQ(desktop->typingLanguage(), KeyboardLanguage::russian);
+  EXPECT_EQ(desktop->layoutSelections(), 4);
 
-  desktop->setInputSourceListFails(true);
-  EXPECT_FALSE(tis.createInputSourceList(false));
-  desktop->setNoCurrentInputSource();
-  EXPECT_FALSE(tis.copyCurrentKeyboardInputSource());
+  desktop->setCurrentLayout("org.example.inputmethod.pinyin");  // the user's choice
+  EXPECT_FALSE(layouts.current());
+  desktop->setLayoutListFails(true);
+  EXPECT_FALSE(layouts.list());
+  desktop->setNoCurrentLayout();
+  EXPECT_FALSE(layouts.current());
 }
 
 TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {

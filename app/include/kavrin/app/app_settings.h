@@ -20,7 +20,7 @@ namespace kavrin {
 
 namespace platform {
 class Accessibility;
-class InputSourceService;
+class Layouts;
 class PreferencesDomain;
 class PreferencesDomainFactory;
 }  // namespace platform
@@ -78,8 +78,19 @@ class AppSettings : public QObject {
       QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
   Q_PROPERTY(
       bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
+  // The text assistant asks a model server of this computer instead of starting the
+  // runner, at this address, for this model (empty: the one the server serves).
+  Q_PROPERTY(bool assistantUsesServer READ assistantUsesServer WRITE setAssistantUsesServer NOTIFY
+                 assistantChanged)
+  Q_PROPERTY(QString assistantServerAddress READ assistantServerAddress WRITE
+                 setAssistantServerAddress NOTIFY assistantChanged)
+  Q_PROPERTY(QString assistantServerModel READ assistantServerModel WRITE setAssistantServerModel
+                 NOTIFY assistantChanged)
+  // Where the runner and the model are looked for.
+  Q_PROPERTY(QString assistantDirectory READ assistantDirectory CONSTANT)
   Q_PROPERTY(QString layoutSwitch READ layoutSwitch NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool waylandSession READ waylandSession NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool noX11Display READ noX11Display NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(
       bool layoutExtensionOffered READ layoutExtensionOffered NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool inputSourceOffered READ inputSourceOffered NOTIFY desktopIntegrationChanged)
@@ -96,6 +107,8 @@ class AppSettings : public QObject {
     QString layoutSwitch = QStringLiteral("xkb");
     // A Wayland session: the typing monitor reaches only X11 windows there.
     bool waylandSession = false;
+    // No X display at all: the typing monitor is off, only the input method corrects.
+    bool noX11Display = false;
     // GNOME Shell with Kavrin's extension installed but not answering: it may be enabled.
     bool layoutExtensionOffered = false;
     // The desktop's input sources can take Kavrin's input method from here (GNOME).
@@ -119,7 +132,7 @@ class AppSettings : public QObject {
     // suite shared with other processes ("app.kavrin.shared") on every use.
     platform::PreferencesDomainFactory& preferences;
     platform::Accessibility& accessibility;
-    platform::InputSourceService& inputSources;
+    platform::Layouts& layouts;
     AutostartService& autostart;
     // The current moment in the user's time zone; days are counted in that zone's
     // calendar. Empty means the system clock in local time.
@@ -151,6 +164,13 @@ class AppSettings : public QObject {
   bool undoKeyEnabled() const;
   bool learnFromUndo() const { return learnFromUndo_; }
   void setLearnFromUndo(bool value);
+  bool assistantUsesServer() const { return assistantUsesServer_; }
+  void setAssistantUsesServer(bool value);
+  QString assistantServerAddress() const { return assistantServerAddress_; }
+  void setAssistantServerAddress(const QString& value);
+  QString assistantServerModel() const { return assistantServerModel_; }
+  void setAssistantServerModel(const QString& value);
+  static QString assistantDirectory();
 
   // One language's personal-word text, as typed; stored under "custom<Name>Text" with the
   // language's English name ("customEnglishText", "customUkrainianText").
@@ -208,6 +228,7 @@ class AppSettings : public QObject {
   const DesktopIntegration& desktopIntegration() const { return desktop_; }
   QString layoutSwitch() const { return desktop_.layoutSwitch; }
   bool waylandSession() const { return desktop_.waylandSession; }
+  bool noX11Display() const { return desktop_.noX11Display; }
   bool layoutExtensionOffered() const { return desktop_.layoutExtensionOffered; }
   bool inputSourceOffered() const { return desktop_.inputSourceOffered; }
   bool inputSourceAdded() const { return desktop_.inputSourceAdded; }
@@ -275,6 +296,7 @@ class AppSettings : public QObject {
   void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
+  void assistantChanged();
   void settingsIssueChanged();
 
  private:
@@ -338,6 +360,9 @@ class AppSettings : public QObject {
   bool searchShortcutAvailable_ = true;
   bool selectionShortcutAvailable_ = true;
   QString undoShortcut_;
+  bool assistantUsesServer_ = false;
+  QString assistantServerAddress_;
+  QString assistantServerModel_;
   bool learnFromUndo_ = true;
   DesktopIntegration desktop_;
   std::optional<QString> settingsIssue_;

@@ -84,6 +84,7 @@ bool AtspiAccessibility::reconnectIfGone() {
   impl_->knownSelection.valid = false;
   if (wasInitialised || impl_->connection) {
     releaseBus();
+    impl_->leftApplications.collect();
     atspi_exit();
   }
   if (atspi_init() < 0) {
@@ -91,6 +92,9 @@ bool AtspiAccessibility::reconnectIfGone() {
     return false;
   }
   impl_->initialised = true;
+  // Before anything asks for the desktop on the new bus (see LeftApplications).
+  if (DBusConnection* bus = atspi_get_a11y_bus(); bus && dbus_connection_get_is_connected(bus))
+    impl_->leftApplications.revive(bus);
   connectBus();
   if (!impl_->initialised) {
     // No bus yet (the launcher is not back): tried again at the next refresh.

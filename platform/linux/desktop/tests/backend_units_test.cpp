@@ -5,8 +5,7 @@
 #include "../src/application_quarantine.h"
 #include "kavrin/linux/atspi_accessibility.h"
 #include "kavrin/linux/layout_switchers.h"
-#include "kavrin/linux/xkb_input_sources.h"
-#include "kavrin/platform/key_positions.h"
+#include "kavrin/linux/xkb_layouts.h"
 #include "kavrin/platform/keys.h"
 
 namespace kavrin::linux_desktop {
@@ -15,13 +14,12 @@ namespace {
 TEST(XkbLayouts, LayoutNamesGiveLanguages) {
   struct Case {
     const char* layout;
-    std::vector<std::string> languages;
+    const char* language;
   };
-  for (const Case& c :
-       {Case{"us", {"en"}}, Case{"gb", {"en"}}, Case{"ru", {"ru"}}, Case{"de", {"de"}},
-        Case{"es", {"es"}}, Case{"latam", {"es"}}, Case{"fr", {"fr"}}, Case{"ua", {"uk"}},
-        Case{"pl", {}}, Case{"ch", {}}, Case{"", {}}}) {
-    EXPECT_EQ(languagesOfLayout(c.layout), c.languages) << c.layout;
+  for (const Case& c : {Case{"us", "en"}, Case{"gb", "en"}, Case{"ru", "ru"}, Case{"de", "de"},
+                        Case{"es", "es"}, Case{"latam", "es"}, Case{"fr", "fr"}, Case{"ua", "uk"},
+                        Case{"pl", ""}, Case{"ch", ""}, Case{"", ""}}) {
+    EXPECT_EQ(languageOfLayout(c.layout), c.language) << c.layout;
   }
 }
 
@@ -52,13 +50,15 @@ TEST(LayoutSwitchers, AcceleratorsAsGnomeStoresThem) {
   }
 }
 
-TEST(XkbLayouts, RulesNamesBecomeOneSourcePerGroup) {
+TEST(XkbLayouts, RulesNamesBecomeOneLayoutPerGroup) {
   auto layouts = parseXkbLayouts("us,ru,de", ",phonetic,");
   ASSERT_EQ(layouts.size(), 3u);
   EXPECT_EQ(layouts[0].identifier, "xkb:us");
   EXPECT_EQ(layouts[1].identifier, "xkb:ru(phonetic)");
   EXPECT_EQ(layouts[1].group, 1);
-  EXPECT_EQ(layouts[1].languages, std::vector<std::string>{"ru"});
+  EXPECT_EQ(layouts[1].layout, "ru");
+  EXPECT_EQ(layouts[1].variant, "phonetic");
+  EXPECT_EQ(layouts[1].language, "ru");
   EXPECT_EQ(layouts[2].identifier, "xkb:de");
   EXPECT_TRUE(parseXkbLayouts("", "").empty());
   // XKB has four groups; a fifth name can never be active.
@@ -99,23 +99,18 @@ TEST(ApplicationQuarantine, PausesGrowWhileMissesKeepComing) {
   EXPECT_TRUE(q.available(app, t + Q::kFirstQuarantineUs));
 }
 
-TEST(KeyCodes, PhysicalPositionsMapBothWays) {
+TEST(KeyCodes, X11KeycodesAndEvdevCodesMapBothWays) {
   struct Case {
     unsigned x;
-    std::uint16_t position;
+    std::uint32_t evdev;
   };
   // a, s, q, z, 1, Space, Return, keypad Enter, grave, Backspace, Left Alt, Left Super
   for (const Case& c :
-       {Case{38, 0}, Case{39, 1}, Case{24, 12}, Case{52, 6}, Case{10, 18}, Case{65, 49},
-        Case{36, 36}, Case{104, 76}, Case{49, 50}, Case{22, 51}, Case{64, 58}, Case{133, 55}}) {
-    const auto evdev = platform::evdevCode(c.x);
-    ASSERT_TRUE(evdev) << c.x;
-    EXPECT_EQ(platform::x11Keycode(*evdev), c.x);
-    EXPECT_EQ(platform::enginePositionOfKey(*evdev), c.position) << c.x;
-    EXPECT_EQ(platform::keyAtEnginePosition(c.position), evdev) << c.position;
+       {Case{38, 30}, Case{39, 31}, Case{24, 16}, Case{52, 44}, Case{10, 2}, Case{65, 57},
+        Case{36, 28}, Case{104, 96}, Case{49, 41}, Case{22, 14}, Case{64, 56}, Case{133, 125}}) {
+    EXPECT_EQ(platform::evdevCode(c.x), c.evdev) << c.x;
+    EXPECT_EQ(platform::x11Keycode(c.evdev), c.x);
   }
-  EXPECT_FALSE(platform::enginePositionOfKey(255));
-  EXPECT_FALSE(platform::keyAtEnginePosition(255));
   EXPECT_FALSE(platform::evdevCode(3));
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 // A scripted fake desktop with a virtual clock. A test builds applications, element
-// trees and text fields, selects input sources, types keys and advances time; the
-// platform interfaces (accessibility, input sources, key grab, workspace, main queue,
+// trees and text fields, switches keyboard layouts, types keys and advances time; the
+// platform interfaces (accessibility, layouts, key grab, workspace, main queue,
 // log) are answered from this one model. Everything runs on the caller's thread.
 
 #include <cstdint>
@@ -19,8 +19,9 @@
 
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/platform/accessibility.h"
-#include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/key_grab.h"
+#include "kavrin/platform/keys.h"
+#include "kavrin/platform/layouts.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
 #include "kavrin/platform/platform.h"
@@ -35,26 +36,27 @@ class App;
 
 // --- keyboard -------------------------------------------------------------------------
 
-// The simulated keyboard names keys by the word engine's key positions (the numbering of
-// core's key maps); the key grab reports them as evdev codes.
+// The simulated keyboard names physical keys by evdev code, as the platform seam and
+// core's key maps do.
 namespace keys {
-inline constexpr std::uint16_t space = 49;
-inline constexpr std::uint16_t returnKey = 36;
-inline constexpr std::uint16_t keypadEnter = 76;
-inline constexpr std::uint16_t tab = 48;
-inline constexpr std::uint16_t backspace = 51;
-inline constexpr std::uint16_t deleteForward = 117;
-inline constexpr std::uint16_t escape = 53;
-inline constexpr std::uint16_t left = 123;
-inline constexpr std::uint16_t right = 124;
-inline constexpr std::uint16_t down = 125;
-inline constexpr std::uint16_t up = 126;
-inline constexpr std::uint16_t home = 115;
-inline constexpr std::uint16_t end = 119;
-inline constexpr std::uint16_t comma = 43;
-inline constexpr std::uint16_t period = 47;
-inline constexpr std::uint16_t pause = 113;
-inline constexpr std::uint16_t unicodeText = 255;  // key code of synthesized text events
+inline constexpr std::uint16_t space = platform::key::kSpace;
+inline constexpr std::uint16_t returnKey = platform::key::kEnter;
+inline constexpr std::uint16_t keypadEnter = platform::key::kKeypadEnter;
+inline constexpr std::uint16_t tab = platform::key::kTab;
+inline constexpr std::uint16_t backspace = platform::key::kBackspace;
+inline constexpr std::uint16_t deleteForward = platform::key::kDelete;
+inline constexpr std::uint16_t escape = platform::key::kEscape;
+inline constexpr std::uint16_t left = platform::key::kLeft;
+inline constexpr std::uint16_t right = platform::key::kRight;
+inline constexpr std::uint16_t down = platform::key::kDown;
+inline constexpr std::uint16_t up = platform::key::kUp;
+inline constexpr std::uint16_t home = platform::key::kHome;
+inline constexpr std::uint16_t end = platform::key::kEnd;
+inline constexpr std::uint16_t comma = 51;   // KEY_COMMA
+inline constexpr std::uint16_t period = 52;  // KEY_DOT
+inline constexpr std::uint16_t pause = platform::key::kPause;
+// The code of synthesized text events: no physical key (the grab reports key 0).
+inline constexpr std::uint16_t unicodeText = 0x2ff;
 }  // namespace keys
 
 namespace flags {
@@ -81,23 +83,19 @@ struct DeliveredEvent {
   bool posted = false;  // synthesized by the program rather than typed
 };
 
-// --- input sources --------------------------------------------------------------------
+// --- keyboard layouts -----------------------------------------------------------------
 
-namespace sourceTypes {
-inline constexpr std::string_view keyboardLayout = platform::kTISTypeKeyboardLayout;
-inline constexpr std::string_view inputMethod = platform::kTISTypeKeyboardInputMode;
-inline constexpr std::string_view palette = platform::kTISTypeCharacterPalette;
-}  // namespace sourceTypes
-
-struct InputSourceEntry {
-  std::optional<std::string> id;
-  std::optional<std::string> type = std::string(sourceTypes::keyboardLayout);
-  // Absent: the source has no languages property. A none element is a non-string entry.
-  std::optional<std::vector<std::optional<std::string>>> languages;
-  bool enabled = true;
+// One of the user's layouts, or an input method that types in place of one.
+struct LayoutEntry {
+  std::string id;         // "xkb:us", "xkb:ru(phonetic)"
+  std::string xkbLayout;  // by default read from an "xkb:LAYOUT(VARIANT)" id
+  std::string xkbVariant;
+  std::string language;    // a language tag; empty when none is known
   bool selectable = true;  // false: selecting it fails
-  // The layout the keys type in; by default the first language of the table found by
-  // prefix in `languages`, English when there is none.
+  // An input method: never in the list of layouts, and no current layout while it types.
+  bool inputMethod = false;
+  // The layout the keys type in; by default the language of the table found by prefix in
+  // `language`, English when there is none.
   std::optional<KeyboardLanguage> typesAs;
 };
 
@@ -324,22 +322,25 @@ class Desktop {
   // Posts a notification about the element to every registered observer.
   void notify(Element& element, const std::string& name);
 
-  // --- input sources -----------------------------------------------------------------
-  InputSourceEntry& addInputSource(InputSourceEntry source);
-  InputSourceEntry& addKeyboardLayout(std::string id, std::vector<std::string> languages);
-  InputSourceEntry* inputSource(std::string_view id);
-  // The list as the system hands it out: every installed source, or only the enabled
-  // ones. None when the list cannot be made.
-  std::optional<std::vector<const InputSourceEntry*>> inputSources(bool includeAllInstalled) const;
-  const InputSourceEntry* currentInputSource() const;
+  // --- keyboard layouts ---------------------------------------------------------------
+  LayoutEntry& addLayout(LayoutEntry entry);
+  // A layout typing `language`, its XKB names read from an "xkb:LAYOUT(VARIANT)" id.
+  LayoutEntry& addLayout(std::string id, std::string language);
+  LayoutEntry& addInputMethod(std::string id);
+  LayoutEntry* layoutEntry(std::string_view id);
+  // The layouts as the desktop hands them out, input methods left out; none when the list
+  // cannot be read.
+  std::optional<std::vector<const LayoutEntry*>> layoutList() const;
+  // The layout or input method typing now.
+  const LayoutEntry* currentEntry() const;
   // The user switches the layout (always works, bypasses `selectable`).
-  void setCurrentInputSource(std::string_view id);
-  // The program selects a source: fails for unknown, disabled or unselectable ones.
-  bool selectInputSource(std::string_view id);
-  void setInputSourceListFails(bool fails) { sourceListFails_ = fails; }
-  void setNoCurrentInputSource() { currentSource_.reset(); }
-  int inputSourceSelections() const { return selections_; }
-  // The language the keys type in with the current source.
+  void setCurrentLayout(std::string_view id);
+  // The program selects a layout: fails for unknown or unselectable ones and input methods.
+  bool selectLayout(std::string_view id);
+  void setLayoutListFails(bool fails) { layoutListFails_ = fails; }
+  void setNoCurrentLayout() { currentLayout_.reset(); }
+  int layoutSelections() const { return selections_; }
+  // The language the keys type in with the current layout.
   KeyboardLanguage typingLanguage() const;
 
   // --- keyboard ----------------------------------------------------------------------
@@ -391,7 +392,7 @@ class Desktop {
 
   // --- the platform services over this desktop ------------------------------------
   platform::Accessibility& accessibility();
-  platform::InputSourceService& inputSourceService();
+  platform::Layouts& layouts();
   platform::KeyGrab& keyGrab();
   platform::Workspace& workspace();
   platform::MainQueue& mainQueue();
@@ -477,9 +478,9 @@ class Desktop {
   bool observerCreationFails_ = false;
   std::deque<Notice> notices_;
 
-  std::deque<InputSourceEntry> sources_;  // stable addresses
-  std::optional<std::string> currentSource_;
-  bool sourceListFails_ = false;
+  std::deque<LayoutEntry> layouts_;  // stable addresses
+  std::optional<std::string> currentLayout_;
+  bool layoutListFails_ = false;
   int selections_ = 0;
 
   platform::KeyHandler grab_;
