@@ -32,7 +32,7 @@ std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostrea
   }
   ibus::IbusInputSources sources(desktop->inputSources(), engine);
   out << InputSources(sources).diagnostic() << '\n';
-  out << "accessibilityGranted=" << (desktop->accessibility().isProcessTrusted() ? "true" : "false")
+  out << "accessibilityGranted=" << (desktop->accessibility().accessGranted() ? "true" : "false")
       << '\n';
   auto front = desktop->workspace().frontmostApplication();
   out << "frontmost="

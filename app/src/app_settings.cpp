@@ -14,7 +14,7 @@
 #include "kavrin/core/custom_vocabulary.h"
 #include "kavrin/core/language_table.h"
 #include "kavrin/monitor/input_sources.h"
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/preferences_domain.h"
 #include "kavrin/shared_prefs/shared_input_preferences.h"
@@ -613,7 +613,7 @@ void AppSettings::setActiveInputLanguage(const QString& code) {
 }
 
 void AppSettings::refreshSystemStatus() {
-  bool trusted = services_.accessibility.isProcessTrusted();
+  bool trusted = services_.accessibility.accessGranted();
   // A selected language without a layout does not stop correction between the others, as
   // long as two are left; the views name the missing one.
   LanguageSet usable =

@@ -438,7 +438,7 @@ void KavrinDelegate::quit() {
 void KavrinDelegate::requestPermission() {
   // The desktop's accessibility switched on; applications opened before may need a
   // restart to take part.
-  desktop_.accessibility().isProcessTrustedWithPrompt(true);
+  desktop_.accessibility().requestAccess();
   enableToolkitAccessibility();
   settings().refreshSystemStatus();
 }
