@@ -52,8 +52,7 @@ void UndoKey::forget() {
   cycle_.reset();
 }
 
-bool UndoKey::press(const Field& field, KeyboardLanguage current,
-                    const LanguageSet& languages) {
+bool UndoKey::press(const Field& field, KeyboardLanguage current, const LanguageSet& languages) {
   if (auto correction = std::exchange(correction_, std::nullopt)) {
     cycle_.reset();
     if (correction->field == field) {

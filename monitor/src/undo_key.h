@@ -25,15 +25,14 @@ class UndoKey {
 
   // A correction the field confirmed: `typed` at `wordStart` became `written`, the word
   // typed with the layout of `typedIn`. Its separator follows (or already stands there).
-  void noteCorrection(const platform::Field& field, std::int64_t wordStart,
-                      std::u16string typed, std::u16string written, KeyboardLanguage typedIn);
+  void noteCorrection(const platform::Field& field, std::int64_t wordStart, std::u16string typed,
+                      std::u16string written, KeyboardLanguage typedIn);
   // Any other key: nothing is "right after" any more.
   void forget();
 
   // The key was pressed in `field` (focused, editable, not secure) with the layout of
   // `current`. True when the field was changed: the key is then the program's.
-  bool press(const platform::Field& field, KeyboardLanguage current,
-             const LanguageSet& languages);
+  bool press(const platform::Field& field, KeyboardLanguage current, const LanguageSet& languages);
 
  private:
   struct Correction {

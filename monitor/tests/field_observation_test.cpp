@@ -9,7 +9,6 @@
 namespace kavrin::testing {
 namespace {
 
-
 class FieldObservation : public MonitorFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(monitor->start()); }

@@ -142,11 +142,10 @@ TEST_P(LeftAlone, TheFieldIsUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                          ::testing::Values(
-                             LeftAloneCase{"Password",
-                                           [](MonitorFixture&, sim::Element& f) {
-                                             f.setSecret(true);
-                                           },
-                                           "Boundary left alone: no editable caret"},
+                             LeftAloneCase{
+                                 "Password",
+                                 [](MonitorFixture&, sim::Element& f) { f.setSecret(true); },
+                                 "Boundary left alone: no editable caret"},
                              LeftAloneCase{"PasswordOfAnyRole",
                                            [](MonitorFixture&, sim::Element& f) {
                                              f.setSecret(true).setRole(platform::FieldRole::other);

@@ -78,8 +78,7 @@ Field focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chromium
                         .c_str());
         auto focused = desktop->accessibility().focusedElement();
         if (!focused) return false;
-        if (desktop->accessibility().role(focused) != platform::FieldRole::textField)
-          return false;
+        if (desktop->accessibility().role(focused) != platform::FieldRole::textField) return false;
         field = focused;
         return true;
       },
@@ -175,8 +174,7 @@ TEST_F(BrowserPathLive, CharacterOutsideTheBasicPlaneBeforeTheLastWordLeavesTheF
   EXPECT_EQ(corrections, 0);
   auto selection = desktop->accessibility().selection(field);
   ASSERT_TRUE(selection);
-  EXPECT_EQ(*selection, (platform::TextRange{10, 0}))
-      << "the caret is back after the space";
+  EXPECT_EQ(*selection, (platform::TextRange{10, 0})) << "the caret is back after the space";
   EXPECT_EQ(keyboard.group(), 0);
   monitor.stop();
 }

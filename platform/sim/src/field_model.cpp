@@ -50,8 +50,7 @@ bool Desktop::charge(const Element& element, std::optional<Query> query) {
   ++fieldCalls_;
   if (!trusted_ || element.removed_) return false;
   if (const App* app = element.app_) {
-    const double cost =
-        app->hung_ ? std::numeric_limits<double>::infinity() : app->responseDelay_;
+    const double cost = app->hung_ ? std::numeric_limits<double>::infinity() : app->responseDelay_;
     if (cost > App::kCallTimeout) {
       sleep(App::kCallTimeout);
       return false;
@@ -100,8 +99,8 @@ bool Desktop::selectRange(Element& e, TextRange range) {
 
 bool Desktop::replaceSelection(Element& e, std::u16string_view text) {
   if (!e.behaviour_.editable || e.behaviour_.refuseWrite) return false;
-  const std::u16string written = e.behaviour_.rewrite ? e.behaviour_.rewrite(text)
-                                                      : std::u16string(text);
+  const std::u16string written =
+      e.behaviour_.rewrite ? e.behaviour_.rewrite(text) : std::u16string(text);
   std::u16string next = e.text_;
   next.replace(static_cast<std::size_t>(e.selection_.location),
                static_cast<std::size_t>(e.selection_.length), written);

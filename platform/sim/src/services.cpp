@@ -127,8 +127,7 @@ class SimFocusedField : public platform::FocusedField {
   }
   bool replaceSelection(const platform::Field& f, std::u16string_view replacement) override {
     Element* e = element(f);
-    return e && d_.charge(*e, Query::replace) && e->isText_ &&
-           d_.replaceSelection(*e, replacement);
+    return e && d_.charge(*e, Query::replace) && e->isText_ && d_.replaceSelection(*e, replacement);
   }
 
   bool watchText(const platform::Field& f,
@@ -275,8 +274,7 @@ class SimLog : public platform::Log {
 // --- the desktop's services ---------------------------------------------------------
 
 struct Desktop::Services {
-  explicit Services(Desktop& d)
-      : field(d), sources(d), keys(d), workspace(d), queue(d), log(d) {}
+  explicit Services(Desktop& d) : field(d), sources(d), keys(d), workspace(d), queue(d), log(d) {}
   SimFocusedField field;
   SimInputSources sources;
   SimKeyGrab keys;
@@ -319,8 +317,8 @@ platform::Platform Desktop::platform() {
 
 platform::Platform Desktop::platform(platform::SpellChecker& spell) {
   return platform::Platform{
-      services_->field, services_->sources, services_->keys, services_->workspace,
-      spell,         services_->queue,   services_->log};
+      services_->field, services_->sources, services_->keys, services_->workspace, spell,
+      services_->queue, services_->log};
 }
 
 platform::Field Desktop::handle(const Element& element) {

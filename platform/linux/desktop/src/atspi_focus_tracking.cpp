@@ -89,8 +89,7 @@ std::optional<platform::ProcessID> AtspiAccessibility::focusedProcess() const {
   return impl_->focusedPid;
 }
 
-bool AtspiAccessibility::watchText(const Field& field,
-                                   std::function<void(const Field&)> changed) {
+bool AtspiAccessibility::watchText(const Field& field, std::function<void(const Field&)> changed) {
   unwatchText();
   auto* e = objectOf(field);
   if (!impl_->initialised || !e || !changed || !impl_->isText(e->get())) return false;
