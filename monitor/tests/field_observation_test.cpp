@@ -74,7 +74,7 @@ TEST_F(FieldObservation, ABurstOfChangesLeadsToOneCheck) {
   EXPECT_EQ(monitor->previousCaret(), 7);
 }
 
-TEST_F(FieldObservation, FocusMovesTheObserver) {
+TEST_F(FieldObservation, FocusMovesTheWatch) {
   sim::Element& first = focusedField(u"abc");
   tick();
   sim::Element& second = focusedField(u"hello world");
@@ -191,7 +191,7 @@ TEST_F(FieldObservation, StopEndsObservation) {
   EXPECT_EQ(desktop->textWatches(), 0u);
 }
 
-TEST_F(FieldObservation, ObserverCreationFailureObservesNothing) {
+TEST_F(FieldObservation, AFieldThatCannotBeWatchedIsNotObserved) {
   desktop->setTextWatchFails(true);
   focusedField(u"ghbdtn");
   tick();

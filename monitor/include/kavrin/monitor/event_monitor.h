@@ -35,7 +35,7 @@ class EventMonitor {
   static platform::LogHandle logHandle();
 
   explicit EventMonitor(platform::Platform platform);
-  // Stops the monitor: the grab and the observer must never call back into a monitor
+  // Stops the monitor: the grab and the text watch must never call back into a monitor
   // that is gone.
   ~EventMonitor();
   EventMonitor(const EventMonitor&) = delete;
@@ -65,7 +65,7 @@ class EventMonitor {
   // Starts the key grab and the focus timer; on a running monitor does nothing. True
   // when the grab runs.
   bool start();
-  // Stops the grab, the timer and the observer. Idempotent.
+  // Stops the grab, the timer and the text watch. Idempotent.
   void stop();
   bool isRunning() const { return running_; }
   // What the grab does with one key press: pass it on to the application or swallow it.
