@@ -21,14 +21,14 @@ struct Bench {
     spell.setLanguages({"en", "ru"});
     spell.addWords("en", {u"hello"});
     monitor = std::make_unique<EventMonitor>(platform::Platform{
-        desktop->accessibility(), desktop->inputSourceService(), desktop->keyGrab(),
-        desktop->workspace(), spell, desktop->mainQueue(), desktop->logService()});
+        desktop->accessibility(), desktop->layouts(), desktop->keyGrab(), desktop->workspace(),
+        spell, desktop->mainQueue(), desktop->logService()});
     monitor->start();
     desktop->focus(field);
   }
   void reset(std::u16string_view text) {
     field.setText(text);
-    desktop->setCurrentInputSource("xkb:us");
+    desktop->setCurrentLayout("xkb:us");
     desktop->clearLog();
   }
 

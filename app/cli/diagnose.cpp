@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// --diagnose: the input sources, the accessibility state, the frontmost application, how
+// --diagnose: the keyboard layouts, the accessibility state, the frontmost application, how
 // layouts are switched and the kind of session. No Qt: `kavrin-diagnose` runs it.
 #include <algorithm>
 #include <ostream>
@@ -8,8 +8,8 @@
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
-#include "kavrin/monitor/input_sources.h"
-#include "no_input_sources.h"
+#include "kavrin/monitor/keyboard_layouts.h"
+#include "no_layouts.h"
 
 namespace kavrin::cli {
 
@@ -20,24 +20,25 @@ std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostrea
   auto desktop = linux_desktop::LinuxDesktop::open();
   // The program's own input method is the IBus engine.
   const ibus::IbusState engine = ibus::readIbusState();
+  const OwnInputMethod own{engine.installed, engine.selected};
   if (!desktop) {
-    NoInputSources none;
-    ibus::IbusInputSources sources(none, engine);
-    out << InputSources(sources).diagnostic() << '\n'
+    NoLayouts none;
+    ibus::IbusLayouts layouts(none, engine);
+    out << KeyboardLayouts(layouts).diagnostic(own) << '\n'
         << "accessibilityGranted=false\n"
         << "frontmost=unknown\n"
         << "layoutSwitch=none\n"
         << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "none") << '\n';
     return 0;
   }
-  ibus::IbusInputSources sources(desktop->inputSources(), engine);
-  out << InputSources(sources).diagnostic() << '\n';
+  ibus::IbusLayouts layouts(desktop->layouts(), engine);
+  out << KeyboardLayouts(layouts).diagnostic(own) << '\n';
   out << "accessibilityGranted=" << (desktop->accessibility().accessGranted() ? "true" : "false")
       << '\n';
   auto front = desktop->workspace().frontmostApplication();
   out << "frontmost="
       << (front && front->applicationId ? *front->applicationId : std::string("unknown")) << '\n';
-  out << "layoutSwitch=" << linux_desktop::layoutSwitchName(desktop->inputSources().switchKind())
+  out << "layoutSwitch=" << linux_desktop::layoutSwitchName(desktop->layouts().switchKind())
       << '\n';
   out << "session=" << (linux_desktop::isWaylandSession() ? "wayland" : "x11") << '\n';
   return 0;

@@ -21,16 +21,15 @@ namespace {
 
 AppSettings::Services storeServices(const AppController::Desktop& desktop,
                                     const AppController::Parts& parts) {
-  return AppSettings::Services{
-      *parts.preferences, desktop.accessibility, desktop.inputSources, *parts.autostart,
-      parts.now,          parts.desktop};
+  return AppSettings::Services{*parts.preferences, desktop.accessibility,
+                               desktop.layouts,    *parts.autostart,
+                               parts.now,          parts.desktop};
 }
 
 platform::Platform monitorPlatform(const AppController::Desktop& desktop,
                                    const AppController::Parts& parts) {
-  return platform::Platform{
-      desktop.accessibility, desktop.inputSources, desktop.keys, desktop.workspace,
-      *parts.spell,          desktop.queue,        desktop.log};
+  return platform::Platform{desktop.accessibility, desktop.layouts, desktop.keys, desktop.workspace,
+                            *parts.spell,          desktop.queue,   desktop.log};
 }
 
 AppSettings::DesktopActions linuxDesktopActions(linux_desktop::LinuxDesktop& desktop) {
@@ -38,7 +37,7 @@ AppSettings::DesktopActions linuxDesktopActions(linux_desktop::LinuxDesktop& des
   AppSettings::DesktopActions actions;
   actions.read = [&desktop] {
     AppSettings::DesktopIntegration state;
-    ld::LayoutSwitchKind kind = desktop.inputSources().switchKind();
+    ld::LayoutSwitchKind kind = desktop.layouts().switchKind();
     ld::GnomeExtensionState extension;
     if (kind == ld::LayoutSwitchKind::gnomeExtension ||
         kind == ld::LayoutSwitchKind::gnomeShortcut) {
@@ -92,8 +91,8 @@ std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::Lin
   parts.autostart = std::make_unique<XdgAutostart>();
   parts.sounds = std::make_unique<SystemSoundPlayer>();
   parts.desktop = linuxDesktopActions(desktop);
-  Desktop services{desktop.accessibility(), desktop.inputSources(), desktop.keys(),
-                   desktop.workspace(),     desktop.queue(),        desktop.log()};
+  Desktop services{desktop.accessibility(), desktop.layouts(), desktop.keys(),
+                   desktop.workspace(),     desktop.queue(),   desktop.log()};
   return std::make_unique<AppController>(services, std::move(parts), std::move(options));
 }
 

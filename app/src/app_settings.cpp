@@ -13,9 +13,9 @@
 #include "kavrin/app/autostart.h"
 #include "kavrin/core/custom_vocabulary.h"
 #include "kavrin/core/language_table.h"
-#include "kavrin/monitor/input_sources.h"
+#include "kavrin/monitor/keyboard_layouts.h"
 #include "kavrin/platform/focused_field.h"
-#include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/layouts.h"
 #include "kavrin/platform/preferences_domain.h"
 #include "kavrin/shared_prefs/shared_input_preferences.h"
 
@@ -589,13 +589,13 @@ void AppSettings::writeActiveLanguage(KeyboardLanguage language) {
 void AppSettings::refreshActiveInputLanguage() {
   // Only a keyboard layout says which language is typed; an input method does not.
   if (std::optional<KeyboardLanguage> language =
-          InputSources(services_.inputSources).currentLayoutLanguage()) {
+          KeyboardLayouts(services_.layouts).currentLayoutLanguage()) {
     assignActiveInputLanguage(*language);
   }
 }
 
 void AppSettings::setActiveInputLanguage(KeyboardLanguage language) {
-  InputSources sources(services_.inputSources);
+  KeyboardLayouts sources(services_.layouts);
   if (sources.currentLayoutLanguage() == language) {
     writeActiveLanguage(language);
     assignActiveInputLanguage(language);
@@ -617,7 +617,7 @@ void AppSettings::refreshSystemStatus() {
   // A selected language without a layout does not stop correction between the others, as
   // long as two are left; the views name the missing one.
   LanguageSet usable =
-      InputSources(services_.inputSources).languagesWithKeyboardLayouts(selectedLanguages_);
+      KeyboardLayouts(services_.layouts).languagesWithKeyboardLayouts(selectedLanguages_);
   bool layouts = usable.size() >= 2;
   assignStatus(accessibilityGranted_, trusted, &AppSettings::accessibilityGrantedChanged);
   QStringList missing;

@@ -24,8 +24,6 @@
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
-#include "kavrin/monitor/input_sources.h"
-#include "no_input_sources.h"
 
 namespace kavrin {
 namespace {

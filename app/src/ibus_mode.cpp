@@ -22,9 +22,9 @@
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/identity.h"
-#include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/layouts.h"
 #include "kavrin/shared_prefs/shared_input_preferences.h"
-#include "no_input_sources.h"
+#include "no_layouts.h"
 
 namespace kavrin {
 namespace {
@@ -75,7 +75,7 @@ class EngineSettingsStore {
  private:
   linux_desktop::BufferedPreferencesFactory preferences_;
   NoFocusedField accessibility_;
-  NoInputSources inputSources_;
+  NoLayouts inputSources_;
   XdgAutostart autostart_;
   std::unique_ptr<AppSettings> settings_;
 };

@@ -48,7 +48,7 @@ class AppControllerTest : public ::testing::Test {
     parts.preferences = std::make_unique<sim::MemoryPreferencesFactory>();
     parts.autostart = std::make_unique<NoAutostart>();
     parts.sounds = std::make_unique<CountingSounds>(played);
-    AppController::Desktop services{desktop->accessibility(), desktop->inputSourceService(),
+    AppController::Desktop services{desktop->accessibility(), desktop->layouts(),
                                     desktop->keyGrab(),       desktop->workspace(),
                                     desktop->mainQueue(),     desktop->logService()};
     return std::make_unique<AppController>(services, std::move(parts), std::move(options));
@@ -188,7 +188,7 @@ TEST_F(AppControllerTest, CallbacksReadTheStoreAndRecordCorrections) {
 
   // An excluded application is left alone.
   settings.addExcludedApp(QStringLiteral("com.example.editor"));
-  desktop->setCurrentInputSource("xkb:us");
+  desktop->setCurrentLayout("xkb:us");
   sim::Element& other = focusedField(u"ghbdtn");
   desktop->typeKey(keys::space);
   EXPECT_EQ(other.textUtf8(), "ghbdtn ");
@@ -222,7 +222,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Learning off: taken back, nothing added.
   settings.setLearnFromUndo(false);
-  desktop->setCurrentInputSource("xkb:us");
+  desktop->setCurrentLayout("xkb:us");
   sim::Element& second = focusedField(u"hf,jnf");
   desktop->typeKey(keys::space);
   ASSERT_EQ(second.textUtf8(), "работа ");
@@ -233,7 +233,7 @@ TEST_F(AppControllerTest, TheUndoKeyFollowsItsSettingsAndLearnsIntoTheStore) {
 
   // Switched off: the key reaches the field's application untouched.
   settings.setUndoShortcut(QString());
-  desktop->setCurrentInputSource("xkb:us");
+  desktop->setCurrentLayout("xkb:us");
   sim::Element& third = focusedField(u"ghbdtn");
   desktop->typeKey(keys::pause);
   desktop->advance(0.01);

@@ -35,8 +35,8 @@ class AppSettingsFilesTest : public ::testing::Test {
 
   std::unique_ptr<AppSettings> make() {
     prefs = std::make_unique<JsonPreferencesFactory>(directory().toStdString(), [](auto) {});
-    return std::make_unique<AppSettings>(AppSettings::Services{
-        *prefs, desktop->accessibility(), desktop->inputSourceService(), login, {}});
+    return std::make_unique<AppSettings>(
+        AppSettings::Services{*prefs, desktop->accessibility(), desktop->layouts(), login, {}});
   }
   QString directory() const { return config.filePath(QStringLiteral("kavrin")); }
 
@@ -147,8 +147,8 @@ TEST_F(AppSettingsFilesTest, TwoWritersNeverLoseEachOthersCorrections) {
     auto desktop = kavrin::sim::Desktop::standard();
     JsonPreferencesFactory files(directory().toStdString(), [](auto) {});
     kavrin::XdgAutostart none{QString(), QStringLiteral("/usr/bin/kavrin")};
-    AppSettings settings(AppSettings::Services{
-        files, desktop->accessibility(), desktop->inputSourceService(), none, {}});
+    AppSettings settings(
+        AppSettings::Services{files, desktop->accessibility(), desktop->layouts(), none, {}});
     for (int i = 0; i < kEach; ++i) settings.recordCorrection();
   };
   std::vector<std::thread> writers;
@@ -179,8 +179,8 @@ class BufferedSettingsFilesTest : public AppSettingsFilesTest {
     options.longestRetry = std::chrono::milliseconds(200);
     buffered = std::make_unique<BufferedPreferencesFactory>(
         folder.empty() ? directory().toStdString() : folder, options, [](const auto&) {});
-    return std::make_unique<AppSettings>(AppSettings::Services{
-        *buffered, desktop->accessibility(), desktop->inputSourceService(), login, {}});
+    return std::make_unique<AppSettings>(
+        AppSettings::Services{*buffered, desktop->accessibility(), desktop->layouts(), login, {}});
   }
   // Runs the event loop until `done` or two seconds have passed.
   template <typename Predicate>

@@ -56,9 +56,8 @@ class AppSettingsTest : public ::testing::Test {
         clock(QDateTime(QDate(2026, 3, 10), QTime(14, 30), zone)) {}
 
   std::unique_ptr<AppSettings> make() {
-    return std::make_unique<AppSettings>(AppSettings::Services{prefs, desktop->accessibility(),
-                                                               desktop->inputSourceService(), login,
-                                                               [this] { return clock; }});
+    return std::make_unique<AppSettings>(AppSettings::Services{
+        prefs, desktop->accessibility(), desktop->layouts(), login, [this] { return clock; }});
   }
   kavrin::sim::MemoryPreferencesDomain& defaults() { return *prefs.domain("app.kavrin"); }
   kavrin::sim::MemoryPreferencesDomain& shared() { return *prefs.domain("app.kavrin.shared"); }
@@ -328,31 +327,27 @@ TEST_F(AppSettingsTest, ActiveLanguageFollowsTheLayout) {
 
   settings->setActiveInputLanguage(de);
   EXPECT_EQ(settings->activeInputLanguage(), en);
-  EXPECT_EQ(desktop->inputSourceSelections(), 0);
+  EXPECT_EQ(desktop->layoutSelections(), 0);
 
   settings->setActiveInputLanguage(en);  // already current: recorded, not selected
   EXPECT_EQ(shared().text("activeLanguage"), "en");
-  EXPECT_EQ(desktop->inputSourceSelections(), 0);
+  EXPECT_EQ(desktop->layoutSelections(), 0);
 
   settings->setActiveInputLanguage(ru);
   EXPECT_EQ(desktop->typingLanguage(), ru);
   EXPECT_EQ(settings->activeInputLanguage(), ru);
   EXPECT_EQ(shared().text("activeLanguage"), "ru");
 
-  desktop->inputSource("xkb:us")->selectable = false;
+  desktop->layoutEntry("xkb:us")->selectable = false;
   settings->setActiveInputLanguage(en);
   EXPECT_EQ(settings->activeInputLanguage(), ru);
   EXPECT_EQ(shared().text("activeLanguage"), "ru");
 }
 
 TEST_F(AppSettingsTest, InputMethodsDoNotChangeTheActiveLanguage) {
-  kavrin::sim::InputSourceEntry method;
-  method.id = "org.example.inputmethod.pinyin";
-  method.type = std::string(kavrin::sim::sourceTypes::inputMethod);
-  method.languages = std::vector<std::optional<std::string>>{std::string("en")};
-  desktop->addInputSource(method);
+  desktop->addInputMethod("org.example.inputmethod.pinyin");
   auto settings = make();
-  desktop->setCurrentInputSource("org.example.inputmethod.pinyin");
+  desktop->setCurrentLayout("org.example.inputmethod.pinyin");
   settings->refreshActiveInputLanguage();
   EXPECT_EQ(settings->activeInputLanguage(), ru);
 }

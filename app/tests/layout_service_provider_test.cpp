@@ -33,8 +33,8 @@ class LayoutServiceProviderTest : public ::testing::Test {
  protected:
   LayoutServiceProviderTest()
       : desktop(kavrin::sim::Desktop::standard()),
-        settings(std::make_unique<AppSettings>(AppSettings::Services{
-            prefs, desktop->accessibility(), desktop->inputSourceService(), login, {}})),
+        settings(std::make_unique<AppSettings>(
+            AppSettings::Services{prefs, desktop->accessibility(), desktop->layouts(), login, {}})),
         sound(std::make_shared<RecordingSound>()),
         provider(settings.get(), sound) {}
 

@@ -60,8 +60,8 @@ class SelectionConversionTest : public ::testing::Test {
  protected:
   SelectionConversionTest()
       : desktop(sim::Desktop::standard()),
-        settings(AppSettings::Services{
-            prefs, desktop->accessibility(), desktop->inputSourceService(), login, {}}),
+        settings(
+            AppSettings::Services{prefs, desktop->accessibility(), desktop->layouts(), login, {}}),
         provider(&settings, nullptr),
         app(desktop->addApplication("org.example.Editor")) {
     desktop->setFrontmost(&app);

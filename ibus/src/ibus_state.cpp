@@ -11,17 +11,9 @@
 #include <string_view>
 
 #include "kavrin/ibus/ibus_engine.h"
-#include "kavrin/monitor/input_sources.h"
 
 namespace kavrin::ibus {
 namespace {
-
-class EngineSource final : public platform::HandleObject {
- public:
-  bool sameAs(const HandleObject& other) const override {
-    return dynamic_cast<const EngineSource*>(&other) != nullptr;
-  }
-};
 
 bool componentDeclaresEngine(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -81,46 +73,15 @@ IbusState readIbusState() {
   return state;
 }
 
-IbusInputSources::IbusInputSources(platform::InputSourceService& base, IbusState state)
-    : base_(base), state_(state), engine_(std::make_shared<EngineSource>()) {}
-
-bool IbusInputSources::isEngine(const platform::InputSource& source) const {
-  return source && source == engine_;
+std::optional<std::vector<platform::Layout>> IbusLayouts::list() {
+  auto layouts = desktop_.list();
+  if (!layouts && state_.daemonAnswered) layouts.emplace();
+  return layouts;
 }
 
-std::optional<std::vector<platform::InputSource>> IbusInputSources::createInputSourceList(
-    bool includeAllInstalled) {
-  auto sources = base_.createInputSourceList(includeAllInstalled);
-  if (!sources && state_.daemonAnswered) sources.emplace();
-  const bool listed = includeAllInstalled ? state_.installed : state_.selected;
-  if (listed && sources) sources->push_back(engine_);
-  return sources;
-}
-
-platform::InputSource IbusInputSources::copyCurrentKeyboardInputSource() {
-  if (state_.selected) return engine_;
-  return base_.copyCurrentKeyboardInputSource();
-}
-
-std::optional<std::string> IbusInputSources::inputSourceID(const platform::InputSource& source) {
-  if (isEngine(source)) return InputSources::ownInputMethodIdentifier();
-  return base_.inputSourceID(source);
-}
-
-std::optional<std::string> IbusInputSources::inputSourceType(const platform::InputSource& source) {
-  if (isEngine(source)) return std::string(platform::kTISTypeKeyboardInputMethodWithoutModes);
-  return base_.inputSourceType(source);
-}
-
-std::optional<std::vector<std::optional<std::string>>> IbusInputSources::inputSourceLanguages(
-    const platform::InputSource& source) {
-  if (isEngine(source)) return std::nullopt;
-  return base_.inputSourceLanguages(source);
-}
-
-bool IbusInputSources::selectInputSource(const platform::InputSource& source) {
-  if (isEngine(source)) return false;
-  return base_.selectInputSource(source);
+std::optional<platform::Layout> IbusLayouts::current() {
+  if (state_.selected) return std::nullopt;
+  return desktop_.current();
 }
 
 }  // namespace kavrin::ibus

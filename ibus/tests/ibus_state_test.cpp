@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own input method in the input-source diagnostic, over the simulated
+// The program's own input method in the layouts' diagnostic, over the simulated
 // desktop's layouts.
 #include "kavrin/ibus/ibus_state.h"
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kavrin/monitor/input_sources.h"
+#include "kavrin/monitor/keyboard_layouts.h"
 #include "kavrin/sim/desktop.h"
 
 namespace kavrin::ibus {
@@ -27,12 +27,12 @@ class Diagnostic : public ::testing::TestWithParam<DiagnosticCase> {};
 TEST_P(Diagnostic, Line) {
   const DiagnosticCase& c = GetParam();
   sim::Desktop desktop;
-  desktop.addKeyboardLayout("xkb:us", {"en"});
-  desktop.addKeyboardLayout("xkb:ru", {"ru"});
-  desktop.setCurrentInputSource("xkb:us");
-  desktop.setInputSourceListFails(!c.layouts);
-  IbusInputSources sources(desktop.inputSourceService(), c.state);
-  EXPECT_EQ(InputSources(sources).diagnostic(), c.expected);
+  desktop.addLayout("xkb:us", "en");
+  desktop.addLayout("xkb:ru", "ru");
+  desktop.setCurrentLayout("xkb:us");
+  desktop.setLayoutListFails(!c.layouts);
+  IbusLayouts layouts(desktop.layouts(), c.state);
+  EXPECT_EQ(KeyboardLayouts(layouts).diagnostic({c.state.installed, c.state.selected}), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

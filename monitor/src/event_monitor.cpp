@@ -28,7 +28,7 @@ platform::LogHandle EventMonitor::logHandle() {
 EventMonitor::EventMonitor(platform::Platform platform)
     : platform_(platform),
       logger_(logHandle()),
-      inputSources_(platform.inputSources),
+      inputSources_(platform.layouts),
       decision_(platform.spell),
       undo_(std::make_unique<UndoKey>(*this)),
       alive_(std::make_shared<EventMonitor*>(this)) {}

@@ -108,7 +108,7 @@ TEST_F(BrowserPath, LayoutSwitchWhileWaitingSkips) {
   sim::Element& field = webField(u"ghbdtn", /*echoDelay=*/0.010);
   desktop->typeKey(keys::space);
   desktop->advance(0.007);
-  desktop->setCurrentInputSource(kRussian);
+  desktop->setCurrentLayout(kRussian);
   desktop->advance(0.2);
   EXPECT_EQ(text(field), "ghbdtn ");
   EXPECT_EQ(browserLines(),
@@ -204,7 +204,7 @@ TEST_F(BrowserPath, TypingDuringTheSelectionWaitUndoesWithoutALog) {
   sim::Element& field = webField(u"ghbdtn");
   field.behaviour().selectionDelay = 0.009;
   // The first check runs at 6 ms and waits, blocking, until 15 ms for the selection.
-  desktop->scheduleWorld(0.010, [this] { desktop->setCurrentInputSource(kRussian); });
+  desktop->scheduleWorld(0.010, [this] { desktop->setCurrentLayout(kRussian); });
   desktop->typeKey(keys::space);
   desktop->advance(0.3);
   EXPECT_EQ(field.selection(), (sim::TextRange{7, 0}));
@@ -220,7 +220,7 @@ TEST_F(BrowserPath, ContextChangeAfterTypingEndsTheConfirmationSilently) {
   desktop->typeKey(keys::space);
   desktop->advance(0.015);  // typed; the first confirmation is due at 12 ms after posting
   ASSERT_EQ(desktop->postedEvents().size(), 2u);
-  desktop->setCurrentInputSource(kRussian);
+  desktop->setCurrentLayout(kRussian);
   desktop->advance(0.3);
   EXPECT_TRUE(browserLines().empty());
   EXPECT_EQ(text(field), "ghbdtn ");
@@ -233,8 +233,8 @@ TEST_F(BrowserPath, LaterKeysDoNotCancelTheConfirmation) {
   desktop->typeKey(keys::space);
   desktop->advance(0.015);
   ASSERT_EQ(desktop->postedEvents().size(), 2u);
-  desktop->setCurrentInputSource(kRussian);  // as the correction would have left it
-  desktop->setCurrentInputSource(kUS);
+  desktop->setCurrentLayout(kRussian);  // as the correction would have left it
+  desktop->setCurrentLayout(kUS);
   desktop->typeKey(11);  // the user types on
   desktop->advance(0.3);
   EXPECT_EQ(corrections, 1);

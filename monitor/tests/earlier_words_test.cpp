@@ -89,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EarlierWordsTest, WordsTypedBeforeTheLayoutWasSwitchedJoinTheWordAfterIt) {
   // "Ш" is "I" on the same key: typed with the Russian layout, then the layout switched.
   sim::Element& field = focusedField();
-  desktop->setCurrentInputSource(kRussian);
+  desktop->setCurrentLayout(kRussian);
   typeWords("Ш");
-  desktop->setCurrentInputSource(kUS);
+  desktop->setCurrentLayout(kUS);
   typeWords("hello");
   EXPECT_EQ(text(field), "I hello ");
   EXPECT_EQ(corrections, 1);
   EXPECT_EQ(layout(), kUS);
-  EXPECT_EQ(desktop->inputSourceSelections(), 0);  // the layout stays as the user chose
+  EXPECT_EQ(desktop->layoutSelections(), 0);  // the layout stays as the user chose
   // Taken back, nothing is learned: the word itself was not changed.
   desktop->typeKey(keys::pause);
   desktop->advance(0.05);

@@ -36,7 +36,7 @@ TEST_F(FieldObservation, OneInsertedSeparatorCorrects) {
   };
   for (const auto& c : cases) {
     corrections = 0;
-    desktop->setCurrentInputSource(kUS);
+    desktop->setCurrentLayout(kUS);
     sim::Element& field = focusedField(u"ghbdtn");
     tick();
     ASSERT_TRUE(monitor->observedField() == desktop->handle(field)) << c.name;
@@ -147,7 +147,7 @@ TEST_F(FieldObservation, TheFocusTimerRestsWhileNothingHappensWhereFocusChangesA
   monitor->stop();
   desktop->setReportsFocusChanges(true);
   ASSERT_TRUE(monitor->start());
-  desktop->setCurrentInputSource(kUS);
+  desktop->setCurrentLayout(kUS);
   sim::Element& field = focusedField(u"ghbdtn");
   tick();
   ASSERT_TRUE(monitor->observedField() == desktop->handle(field));

@@ -49,7 +49,7 @@ TEST_F(KeyGrab, StartsAgainAfterAStop) {
 
 TEST_F(KeyGrab, EveryBoundaryKeyCorrects) {
   for (std::uint16_t key : {keys::space, keys::returnKey, keys::keypadEnter}) {
-    desktop->setCurrentInputSource(kUS);
+    desktop->setCurrentLayout(kUS);
     sim::Element& field = focusedField(u"ghbdtn");
     ASSERT_TRUE(monitor->start());
     desktop->typeKey(key);

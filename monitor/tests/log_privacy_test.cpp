@@ -24,14 +24,14 @@ TEST_F(LogPrivacy, NoTypedTextInTheLog) {
   for (const auto& w : words) seen.push_back(w);
 
   for (int round = 0; round < 3; ++round) {
-    desktop->setCurrentInputSource(kUS);
+    desktop->setCurrentLayout(kUS);
     sim::Element& field = round == 1 ? chrome.addWebField(u"") : editor.addTextArea(u"");
     desktop->focus(field);
     for (const auto& w : words) {
       ASSERT_TRUE(desktop->typeText(std::string_view(w)));
       desktop->typeKey(round == 2 ? sim::keys::returnKey : sim::keys::space);
       desktop->advance(0.2);
-      desktop->setCurrentInputSource(kUS);
+      desktop->setCurrentLayout(kUS);
     }
   }
   ASSERT_FALSE(desktop->logLines().empty());

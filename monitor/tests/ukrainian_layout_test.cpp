@@ -16,7 +16,7 @@ constexpr const char* kUkrainian = "xkb:ua";
 class UkrainianLayout : public MonitorFixture {
  protected:
   void SetUp() override {
-    desktop->addKeyboardLayout(kUkrainian, {"uk"});
+    desktop->addLayout(kUkrainian, "uk");
     spell.languages = {"en", "ru", "uk_UA"};
     spell.words["uk_UA"] = {u"привіт", u"світ", u"текст"};
     spell.words["ru_RU"] = {};
@@ -25,7 +25,7 @@ class UkrainianLayout : public MonitorFixture {
   // Types the keys with the layout `source` and ends the word with Space.
   std::string typed(const char* keysTyped, const char* source) {
     sim::Element& field = focusedField();
-    desktop->setCurrentInputSource(source);
+    desktop->setCurrentLayout(source);
     EXPECT_TRUE(desktop->typeText(std::string_view(keysTyped)));
     desktop->typeKey(keys::space);
     desktop->advance(0.05);

@@ -65,7 +65,7 @@ class TakeBack : public UndoKeyTest, public ::testing::WithParamInterface<UndoCa
 
 TEST_P(TakeBack, RestoresWhatWasTypedAndLearnsIt) {
   const UndoCase& c = GetParam();
-  desktop->setCurrentInputSource(c.layoutTyped);
+  desktop->setCurrentLayout(c.layoutTyped);
   sim::Element& field = focusedField(u"Say ");
   typeWord(c.typed, c.boundary);
   ASSERT_EQ(text(field), c.corrected);
@@ -215,7 +215,7 @@ class ConvertLastWord : public UndoKeyTest, public ::testing::WithParamInterface
 
 TEST_P(ConvertLastWord, ConvertsAndPressedAgainConvertsBack) {
   const ConvertCase& c = GetParam();
-  desktop->setCurrentInputSource(c.layoutBefore);
+  desktop->setCurrentLayout(c.layoutBefore);
   sim::Element& field = focusedField(c.text);
   const std::string before = text(field);
 
@@ -255,7 +255,7 @@ TEST_F(UndoKeyTest, AfterTakingBackThePressConvertsAgain) {
 }
 
 TEST_F(UndoKeyTest, MoreLanguagesCycleBestRatedFirst) {
-  desktop->addKeyboardLayout("xkb:de", {"de"});
+  desktop->addLayout("xkb:de", "de");
   languages = {KeyboardLanguage::english, KeyboardLanguage::russian, KeyboardLanguage::german};
   // The German reading is a personal word, the Russian one is not known at all.
   personal[KeyboardLanguage::german] = {u"zuk"};

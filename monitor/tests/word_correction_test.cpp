@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WordCorrection, RussianLayoutWordTypedForEnglish) {
   sim::Element& field = focusedField();
-  desktop->setCurrentInputSource(kRussian);
+  desktop->setCurrentLayout(kRussian);
   ASSERT_TRUE(desktop->typeText(std::string_view("руддщ")));  // "hello" on Russian keys
   desktop->typeKey(keys::space);
   EXPECT_EQ(text(field), "hello ");
@@ -100,7 +100,7 @@ TEST_F(WordCorrection, SpellingRepairKeepsTheLayout) {
   EXPECT_EQ(layout(), kUS);
   EXPECT_EQ(corrections, 1);
   EXPECT_EQ(sounds, 1);
-  EXPECT_EQ(desktop->inputSourceSelections(), 0);
+  EXPECT_EQ(desktop->layoutSelections(), 0);
 }
 
 TEST_F(WordCorrection, PersonalWordIsNeverSpellingRepaired) {
@@ -203,10 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                                  "", keys::space, sim::flags::alt},
                              LeftAloneCase{"UnsupportedLayout",
                                            [](MonitorFixture& t, sim::Element&) {
-                                             t.desktop->addKeyboardLayout(
-                                                 "com.apple.keylayout.Ukrainian", {"uk"});
-                                             t.desktop->setCurrentInputSource(
-                                                 "com.apple.keylayout.Ukrainian");
+                                             t.desktop->addLayout("xkb:ua", "uk");
+                                             t.desktop->setCurrentLayout("xkb:ua");
                                            },
                                            ""},
                              LeftAloneCase{"LanguageNotEnabled",
@@ -224,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
 
 TEST_F(WordCorrection, UnsupportedLayoutPassesWithoutALog) {
   focusedField(u"ghbdtn");
-  desktop->addKeyboardLayout("com.apple.keylayout.Polish", {"pl"});
-  desktop->setCurrentInputSource("com.apple.keylayout.Polish");
+  desktop->addLayout("xkb:pl", "pl");
+  desktop->setCurrentLayout("xkb:pl");
   desktop->typeKey(keys::space);
   EXPECT_EQ(messages(), std::vector<std::string>{"Keyboard boundary received"});
 }
@@ -301,7 +299,7 @@ TEST_F(WordCorrection, LayoutSwitchedBeforeTheBoundaryDecides) {
   // Typed with English, then the user switched to Russian before the Space: the word is
   // read as if typed with the Russian layout, where it is no Russian reading at all.
   sim::Element& field = focusedField(u"ghbdtn");
-  desktop->setCurrentInputSource(kRussian);
+  desktop->setCurrentLayout(kRussian);
   desktop->typeKey(keys::space);
   EXPECT_EQ(text(field), "ghbdtn ");
   EXPECT_EQ(corrections, 0);
@@ -312,7 +310,7 @@ TEST_F(WordCorrection, LongDocumentIsReadOnlyNearTheCaret) {
   for (std::size_t before : {std::size_t{0}, std::size_t{33}, std::size_t{34}, std::size_t{100}}) {
     const std::u16string prefix = before ? std::u16string(before - 1, u'a') + u" " : u"";
     sim::Element& field = focusedField(prefix + u"ghbdtn");
-    desktop->setCurrentInputSource(kUS);
+    desktop->setCurrentLayout(kUS);
     desktop->typeKey(keys::space);
     EXPECT_EQ(field.text(), prefix + u"привет ") << before;
   }
@@ -337,7 +335,7 @@ TEST_F(WordCorrection, SpellCheckerLanguagesAreReadOnce) {
   EXPECT_FALSE(monitor->dictionaryIdentifier(KeyboardLanguage::german).has_value());
   for (int i = 0; i < 3; ++i) {
     sim::Element& field = focusedField(u"ghbdtn");
-    desktop->setCurrentInputSource(kUS);
+    desktop->setCurrentLayout(kUS);
     desktop->typeKey(keys::space);
     EXPECT_EQ(text(field), "привет ");
   }
@@ -358,7 +356,7 @@ TEST_F(WordCorrection, ACaretMovedAtAnyMomentWhileTheKeyIsHeld) {
   int unclean = 0;
   for (int ms = 0; ms <= 30; ++ms) {
     desktop->clearLog();
-    desktop->setCurrentInputSource(kUS);
+    desktop->setCurrentLayout(kUS);
     corrections = 0;
     sim::Element& field = focusedField(u"ghbdtn");
     desktop->scheduleWorld(0.0005 + ms / 1000.0, [&field] { field.setSelection(3); });

@@ -61,8 +61,8 @@ TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
     auto desktop = sim::Desktop::standard();
     sim::MemoryPreferencesFactory prefs;
     NoAutostart login;
-    AppSettings settings(AppSettings::Services{
-        prefs, desktop->accessibility(), desktop->inputSourceService(), login, {}});
+    AppSettings settings(
+        AppSettings::Services{prefs, desktop->accessibility(), desktop->layouts(), login, {}});
     desktop->setAccessibilityTrusted(c.trusted);
     settings.setOnboardingComplete(c.onboarded);
     settings.setEnabled(c.enabled);

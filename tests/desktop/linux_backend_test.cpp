@@ -45,39 +45,45 @@ class LiveBackend : public ::testing::Test {
   std::unique_ptr<LinuxDesktop> desktop;
 };
 
-TEST_F(LiveBackend, KeymapGroupsAreTheInputSources) {
-  auto& sources = desktop->inputSources();
-  auto list = sources.createInputSourceList(false);
+TEST_F(LiveBackend, KeymapGroupsAreTheLayouts) {
+  auto& layouts = desktop->layouts();
+  auto list = layouts.list();
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 2u);
-  EXPECT_EQ(sources.inputSourceID((*list)[0]), "xkb:us");
-  EXPECT_EQ(sources.inputSourceID((*list)[1]), "xkb:ru");
-  EXPECT_EQ(sources.inputSourceType((*list)[0]), std::string(platform::kTISTypeKeyboardLayout));
-  auto languages = sources.inputSourceLanguages((*list)[1]);
-  ASSERT_TRUE(languages);
-  EXPECT_EQ(languages->front(), "ru");
+  EXPECT_EQ((*list)[0], (platform::Layout{"xkb:us", "us", "", "en"}));
+  EXPECT_EQ((*list)[1], (platform::Layout{"xkb:ru", "ru", "", "ru"}));
 
   Keyboard keyboard;
   keyboard.lockGroup(0);
-  EXPECT_EQ(sources.copyCurrentKeyboardInputSource(), (*list)[0]);
-  EXPECT_TRUE(sources.selectInputSource((*list)[1]));
+  EXPECT_EQ(layouts.current(), (*list)[0]);
+  EXPECT_TRUE(layouts.select("xkb:ru"));
   EXPECT_EQ(keyboard.group(), 1);
-  EXPECT_EQ(sources.copyCurrentKeyboardInputSource(), (*list)[1]);
-  EXPECT_TRUE(sources.selectInputSource((*list)[0]));
+  EXPECT_EQ(layouts.current(), (*list)[1]);
+  EXPECT_TRUE(layouts.select("xkb:us"));
+  EXPECT_EQ(keyboard.group(), 0);
+  EXPECT_FALSE(layouts.select("xkb:de"));
   EXPECT_EQ(keyboard.group(), 0);
 }
 
 TEST_F(LiveBackend, KeymapChangesAreSeen) {
-  ASSERT_EQ(std::system("setxkbmap -layout us,ru,de"), 0);
+  ASSERT_EQ(std::system("setxkbmap -layout us,ru,de -variant ,phonetic,"), 0);
   pumpUntil([&] {
-    auto list = desktop->inputSources().createInputSourceList(false);
+    auto list = desktop->layouts().list();
     return list && list->size() == 3;
   });
-  auto list = desktop->inputSources().createInputSourceList(false);
+  auto list = desktop->layouts().list();
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 3u);
-  EXPECT_EQ(desktop->inputSources().inputSourceLanguages((*list)[2])->front(), "de");
-  ASSERT_EQ(std::system("setxkbmap -layout us,ru"), 0);
+  EXPECT_EQ((*list)[1], (platform::Layout{"xkb:ru(phonetic)", "ru", "phonetic", "ru"}));
+  EXPECT_EQ((*list)[2], (platform::Layout{"xkb:de", "de", "", "de"}));
+  // A layout the keymap no longer holds is not selected.
+  ASSERT_EQ(std::system("setxkbmap -layout us,ru -variant ,"), 0);
+  pumpUntil([&] {
+    auto now = desktop->layouts().list();
+    return now && now->size() == 2;
+  });
+  EXPECT_FALSE(desktop->layouts().select("xkb:de"));
+  EXPECT_FALSE(desktop->layouts().select("xkb:ru(phonetic)"));
 }
 
 class LiveFields : public LiveBackend, public ::testing::WithParamInterface<Toolkit> {};

@@ -66,7 +66,7 @@ class LinuxContractDesktop : public contract::ContractDesktop {
 
   bool ready() const { return ready_; }
   platform::FocusedField& focusedField() override { return desktop_->accessibility(); }
-  platform::InputSourceService& inputSources() override { return desktop_->inputSources(); }
+  platform::Layouts& layouts() override { return desktop_->layouts(); }
   platform::Workspace& workspace() override { return desktop_->workspace(); }
   platform::KeyGrab& keyGrab() override { return desktop_->keys(); }
   void pressKey(std::uint32_t key, bool shift) override {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Linux, FocusedFieldContract,
                          ::testing::Values(ContractBackend{"GTK", desktop_test::makeGtk},
                                            ContractBackend{"Qt", desktop_test::makeQt}),
                          contractBackendName);
-INSTANTIATE_TEST_SUITE_P(Linux, InputSourceContract,
+INSTANTIATE_TEST_SUITE_P(Linux, LayoutContract,
                          ::testing::Values(ContractBackend{"GTK", desktop_test::makeGtk}),
                          contractBackendName);
 INSTANTIATE_TEST_SUITE_P(Linux, KeyGrabContract,

@@ -332,12 +332,9 @@ TEST_P(LiveMonitor, ASpaceSeenOnlyAsAValueChangeStillEndsTheWord) {
 // "привіт" typed with the US layout become the word, and the Ukrainian layout is selected.
 TEST_P(LiveMonitor, UkrainianWordIsCorrectedAndItsLayoutSelected) {
   ASSERT_EQ(std::system("setxkbmap -layout us,ua"), 0);
-  auto& sources = desktop->inputSources();
   ASSERT_TRUE(pumpUntil([&] {
-    auto list = sources.createInputSourceList(false);
-    if (!list || list->size() != 2) return false;
-    auto languages = sources.inputSourceLanguages((*list)[1]);
-    return languages && !languages->empty() && languages->front() == "uk";
+    auto list = desktop->layouts().list();
+    return list && list->size() == 2 && (*list)[1].language == "uk";
   }));
   monitor->enabledLanguages = [] {
     return LanguageSet{KeyboardLanguage::english, KeyboardLanguage::ukrainian};

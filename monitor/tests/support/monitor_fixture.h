@@ -56,7 +56,7 @@ class MonitorFixture : public ::testing::Test {
 
   platform::Platform platform() {
     return {desktop->accessibility(),
-            desktop->inputSourceService(),
+            desktop->layouts(),
             desktop->keyGrab(),
             desktop->workspace(),
             spell,
@@ -73,8 +73,8 @@ class MonitorFixture : public ::testing::Test {
 
   std::string text(const sim::Element& field) const { return field.textUtf8(); }
   std::string layout() const {
-    const auto* current = desktop->currentInputSource();
-    return current && current->id ? *current->id : std::string();
+    const auto* current = desktop->currentEntry();
+    return current ? current->id : std::string();
   }
   std::vector<std::string> messages() const {
     std::vector<std::string> out;

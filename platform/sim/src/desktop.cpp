@@ -131,9 +131,9 @@ void App::focus(Element& element) {
 
 std::unique_ptr<Desktop> Desktop::standard() {
   auto d = std::make_unique<Desktop>();
-  d->addKeyboardLayout("xkb:us", {"en"});
-  d->addKeyboardLayout("xkb:ru", {"ru"});
-  d->setCurrentInputSource("xkb:us");
+  d->addLayout("xkb:us", "en");
+  d->addLayout("xkb:ru", "ru");
+  d->setCurrentLayout("xkb:us");
   return d;
 }
 
@@ -281,69 +281,78 @@ void Desktop::sleep(double seconds) {
   moveTo(until);
 }
 
-// --- input sources ------------------------------------------------------------------
+// --- keyboard layouts ---------------------------------------------------------------
 
-InputSourceEntry& Desktop::addInputSource(InputSourceEntry source) {
-  sources_.push_back(std::move(source));
-  return sources_.back();
+LayoutEntry& Desktop::addLayout(LayoutEntry entry) {
+  layouts_.push_back(std::move(entry));
+  return layouts_.back();
 }
 
-InputSourceEntry& Desktop::addKeyboardLayout(std::string id, std::vector<std::string> languages) {
-  InputSourceEntry entry;
+LayoutEntry& Desktop::addLayout(std::string id, std::string language) {
+  LayoutEntry entry;
+  if (std::string_view name(id); name.starts_with("xkb:")) {
+    name.remove_prefix(4);
+    const auto open = name.find('(');
+    entry.xkbLayout = std::string(name.substr(0, open));
+    if (open != std::string_view::npos && name.ends_with(')')) {
+      entry.xkbVariant = std::string(name.substr(open + 1, name.size() - open - 2));
+    }
+  }
   entry.id = std::move(id);
-  entry.languages.emplace();
-  for (auto& l : languages) entry.languages->push_back(std::move(l));
-  return addInputSource(std::move(entry));
+  entry.language = std::move(language);
+  return addLayout(std::move(entry));
 }
 
-InputSourceEntry* Desktop::inputSource(std::string_view id) {
-  for (auto& s : sources_) {
-    if (s.id && *s.id == id) return &s;
+LayoutEntry& Desktop::addInputMethod(std::string id) {
+  LayoutEntry entry;
+  entry.id = std::move(id);
+  entry.inputMethod = true;
+  return addLayout(std::move(entry));
+}
+
+LayoutEntry* Desktop::layoutEntry(std::string_view id) {
+  for (auto& entry : layouts_) {
+    if (entry.id == id) return &entry;
   }
   return nullptr;
 }
 
-std::optional<std::vector<const InputSourceEntry*>> Desktop::inputSources(
-    bool includeAllInstalled) const {
-  if (sourceListFails_) return std::nullopt;
-  std::vector<const InputSourceEntry*> list;
-  for (const auto& s : sources_) {
-    if (includeAllInstalled || s.enabled) list.push_back(&s);
+std::optional<std::vector<const LayoutEntry*>> Desktop::layoutList() const {
+  if (layoutListFails_) return std::nullopt;
+  std::vector<const LayoutEntry*> list;
+  for (const auto& entry : layouts_) {
+    if (!entry.inputMethod) list.push_back(&entry);
   }
   return list;
 }
 
-const InputSourceEntry* Desktop::currentInputSource() const {
-  if (!currentSource_) return nullptr;
-  for (const auto& s : sources_) {
-    if (s.id && *s.id == *currentSource_) return &s;
+const LayoutEntry* Desktop::currentEntry() const {
+  if (!currentLayout_) return nullptr;
+  for (const auto& entry : layouts_) {
+    if (entry.id == *currentLayout_) return &entry;
   }
   return nullptr;
 }
 
-void Desktop::setCurrentInputSource(std::string_view id) {
-  currentSource_ = std::string(id);
+void Desktop::setCurrentLayout(std::string_view id) {
+  currentLayout_ = std::string(id);
 }
 
-bool Desktop::selectInputSource(std::string_view id) {
+bool Desktop::selectLayout(std::string_view id) {
   ++selections_;
-  InputSourceEntry* s = inputSource(id);
-  if (!s || !s->enabled || !s->selectable) return false;
-  currentSource_ = std::string(id);
+  LayoutEntry* entry = layoutEntry(id);
+  if (!entry || entry->inputMethod || !entry->selectable) return false;
+  currentLayout_ = std::string(id);
   return true;
 }
 
 KeyboardLanguage Desktop::typingLanguage() const {
-  const InputSourceEntry* s = currentInputSource();
-  if (!s) return KeyboardLanguage::english;
-  if (s->typesAs) return *s->typesAs;
-  if (s->languages) {
-    for (const auto& tag : *s->languages) {
-      const std::u16string lower = unicode::toLower(unicode::fromUtf8(tag.value_or("")));
-      for (const LanguageInfo& row : languageTable()) {
-        if (lower.starts_with(unicode::fromUtf8(row.code))) return row.language;
-      }
-    }
+  const LayoutEntry* entry = currentEntry();
+  if (!entry) return KeyboardLanguage::english;
+  if (entry->typesAs) return *entry->typesAs;
+  const std::u16string lower = unicode::toLower(unicode::fromUtf8(entry->language));
+  for (const LanguageInfo& row : languageTable()) {
+    if (lower.starts_with(unicode::fromUtf8(row.code))) return row.language;
   }
   return KeyboardLanguage::english;
 }

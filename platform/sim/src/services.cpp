@@ -36,15 +36,6 @@ struct TimerObject : IdObject {
   using IdObject::IdObject;
 };
 
-struct InputSourceObject : HandleObject {
-  explicit InputSourceObject(const InputSourceEntry* s) : entry(s) {}
-  const InputSourceEntry* entry;
-  bool sameAs(const HandleObject& other) const override {
-    const auto* o = dynamic_cast<const InputSourceObject*>(&other);
-    return o && o->entry == entry;
-  }
-};
-
 template <class T>
 std::optional<std::uint64_t> idOf(const Desktop* desktop, const HandleObject* object) {
   const auto* o = dynamic_cast<const T*>(object);
@@ -151,49 +142,29 @@ class SimFocusedField : public platform::FocusedField {
   Desktop& d_;
 };
 
-// --- input sources ------------------------------------------------------------------
+// --- keyboard layouts ---------------------------------------------------------------
 
-class SimInputSources : public platform::InputSourceService {
+class SimLayouts : public platform::Layouts {
  public:
-  explicit SimInputSources(Desktop& d) : d_(d) {}
+  explicit SimLayouts(Desktop& d) : d_(d) {}
 
-  std::optional<std::vector<platform::InputSource>> createInputSourceList(
-      bool includeAllInstalled) override {
-    auto list = d_.inputSources(includeAllInstalled);
-    if (!list) return std::nullopt;
-    std::vector<platform::InputSource> out;
-    for (const InputSourceEntry* s : *list) out.push_back(handle(s));
+  std::optional<std::vector<platform::Layout>> list() override {
+    auto entries = d_.layoutList();
+    if (!entries) return std::nullopt;
+    std::vector<platform::Layout> out;
+    for (const LayoutEntry* entry : *entries) out.push_back(layoutOf(*entry));
     return out;
   }
-  platform::InputSource copyCurrentKeyboardInputSource() override {
-    const InputSourceEntry* s = d_.currentInputSource();
-    return s ? handle(s) : platform::InputSource();
+  std::optional<platform::Layout> current() override {
+    const LayoutEntry* entry = d_.currentEntry();
+    if (!entry || entry->inputMethod) return std::nullopt;
+    return layoutOf(*entry);
   }
-  std::optional<std::string> inputSourceID(const platform::InputSource& source) override {
-    const InputSourceEntry* s = entry(source);
-    return s ? s->id : std::nullopt;
-  }
-  std::optional<std::string> inputSourceType(const platform::InputSource& source) override {
-    const InputSourceEntry* s = entry(source);
-    return s ? s->type : std::nullopt;
-  }
-  std::optional<std::vector<std::optional<std::string>>> inputSourceLanguages(
-      const platform::InputSource& source) override {
-    const InputSourceEntry* s = entry(source);
-    return s ? s->languages : std::nullopt;
-  }
-  bool selectInputSource(const platform::InputSource& source) override {
-    const InputSourceEntry* s = entry(source);
-    return s && s->id && d_.selectInputSource(*s->id);
-  }
+  bool select(std::string_view id) override { return d_.selectLayout(id); }
 
  private:
-  static platform::InputSource handle(const InputSourceEntry* s) {
-    return platform::InputSource(std::make_shared<InputSourceObject>(s));
-  }
-  static const InputSourceEntry* entry(const platform::InputSource& source) {
-    const auto* o = source.as<InputSourceObject>();
-    return o ? o->entry : nullptr;
+  static platform::Layout layoutOf(const LayoutEntry& entry) {
+    return platform::Layout{entry.id, entry.xkbLayout, entry.xkbVariant, entry.language};
   }
   Desktop& d_;
 };
@@ -276,7 +247,7 @@ class SimLog : public platform::Log {
 struct Desktop::Services {
   explicit Services(Desktop& d) : field(d), sources(d), keys(d), workspace(d), queue(d), log(d) {}
   SimFocusedField field;
-  SimInputSources sources;
+  SimLayouts sources;
   SimKeyGrab keys;
   SimWorkspace workspace;
   SimMainQueue queue;
@@ -291,7 +262,7 @@ Desktop::~Desktop() = default;
 platform::FocusedField& Desktop::accessibility() {
   return services_->field;
 }
-platform::InputSourceService& Desktop::inputSourceService() {
+platform::Layouts& Desktop::layouts() {
   return services_->sources;
 }
 platform::KeyGrab& Desktop::keyGrab() {

@@ -17,7 +17,7 @@ class SimContractDesktop : public contract::ContractDesktop {
   }
 
   platform::FocusedField& focusedField() override { return desktop_->accessibility(); }
-  platform::InputSourceService& inputSources() override { return desktop_->inputSourceService(); }
+  platform::Layouts& layouts() override { return desktop_->layouts(); }
   platform::Workspace& workspace() override { return desktop_->workspace(); }
   platform::KeyGrab& keyGrab() override { return desktop_->keyGrab(); }
   void pressKey(std::uint32_t key, bool shift) override {
@@ -53,7 +53,7 @@ namespace kavrin::contract {
 INSTANTIATE_TEST_SUITE_P(Sim, FocusedFieldContract,
                          ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
                          contractBackendName);
-INSTANTIATE_TEST_SUITE_P(Sim, InputSourceContract,
+INSTANTIATE_TEST_SUITE_P(Sim, LayoutContract,
                          ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
                          contractBackendName);
 INSTANTIATE_TEST_SUITE_P(Sim, KeyGrabContract,

@@ -48,7 +48,7 @@ class DesktopTest : public ::testing::Test {
 
 struct KeyCase {
   const char* layout;
-  std::vector<std::string> languages;
+  std::string language;
   std::vector<std::uint16_t> keys;
   std::uint64_t flags;
   std::u16string expected;
@@ -59,8 +59,8 @@ class LayoutTyping : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(LayoutTyping, KeysTypeTheLayoutsCharacters) {
   const KeyCase& c = GetParam();
   Desktop desktop;
-  desktop.addKeyboardLayout(c.layout, c.languages);
-  desktop.setCurrentInputSource(c.layout);
+  desktop.addLayout(c.layout, c.language);
+  desktop.setCurrentLayout(c.layout);
   App& app = desktop.addApplication("org.example.Editor");
   Element& field = app.addTextField();
   desktop.focus(field);
@@ -112,7 +112,7 @@ TEST_F(DesktopTest, TypeTextPicksTheKeysOfTheCurrentLayout) {
   Element& field = focusedField();
   EXPECT_TRUE(desktop->typeText(u"Hi, you? "));
   EXPECT_EQ(field.text(), u"Hi, you? ");
-  desktop->setCurrentInputSource("xkb:ru");
+  desktop->setCurrentLayout("xkb:ru");
   EXPECT_TRUE(desktop->typeText(u"Ёж"));
   EXPECT_EQ(field.text(), u"Hi, you? Ёж");
   EXPECT_TRUE(desktop->typeKeysOf(u" ghbdtn", KeyboardLanguage::english));
@@ -442,41 +442,33 @@ TEST_F(DesktopTest, TextChangesReachTheWatchOnTheMainThread) {
   EXPECT_FALSE(fields.watchText(desktop->handle(field), [](const platform::Field&) {}));
 }
 
-// --- input sources, workspace, log --------------------------------------------------
+// --- layouts, workspace, log --------------------------------------------------
 
-TEST_F(DesktopTest, InputSourcesListSelectAndFail) {
-  auto& tis = desktop->inputSourceService();
-  InputSourceEntry phonetic;
-  phonetic.id = "xkb:ru(winkeys)";
-  phonetic.languages = {{"ru"}};
-  phonetic.selectable = false;
-  desktop->addInputSource(phonetic);
-  InputSourceEntry method;
-  method.id = "app.kavrin.inputmethod.spike.Kavrin";
-  method.type = std::string(platform::kTISTypeKeyboardInputMode);
-  method.languages = {{"ru"}, std::nullopt};
-  method.enabled = false;
-  desktop->addInputSource(method);
+TEST_F(DesktopTest, LayoutsListSelectAndFail) {
+  auto& layouts = desktop->layouts();
+  desktop->addLayout("xkb:ru(winkeys)", "ru").selectable = false;
+  desktop->addInputMethod("org.example.inputmethod.pinyin");
 
-  auto enabled = tis.createInputSourceList(false);
-  auto installed = tis.createInputSourceList(true);
-  ASSERT_TRUE(enabled && installed);
-  EXPECT_EQ(enabled->size(), 3u);
-  EXPECT_EQ(installed->size(), 4u);
-  EXPECT_EQ(tis.inputSourceType(installed->back()),
-            std::optional<std::string>(platform::kTISTypeKeyboardInputMode));
-  EXPECT_EQ(tis.inputSourceLanguages(installed->back())->at(1), std::nullopt);
+  auto list = layouts.list();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 3u);  // the input method is no layout
+  EXPECT_EQ((*list)[2], (platform::Layout{"xkb:ru(winkeys)", "ru", "winkeys", "ru"}));
 
-  EXPECT_FALSE(tis.selectInputSource((*enabled)[2]));      // refuses
-  EXPECT_FALSE(tis.selectInputSource(installed->back()));  // disabled
-  EXPECT_TRUE(tis.selectInputSource((*enabled)[1]));
-  EXPECT_EQ(tis.copyCurrentKeyboardInputSource(), (*enabled)[1]);
+  EXPECT_FALSE(layouts.select("xkb:ru(winkeys)"));                 // refuses
+  EXPECT_FALSE(layouts.select("org.example.inputmethod.pinyin"));  // not a layout
+  EXPECT_FALSE(layouts.select("xkb:de"));                          // not there
+  EXPECT_EQ(layouts.current(), (*list)[0]);
+  EXPECT_TRUE(layouts.select("xkb:ru"));
+  EXPECT_EQ(layouts.current(), (*list)[1]);
   EXPECT_EQ(desktop->typingLanguage(), KeyboardLanguage::russian);
+  EXPECT_EQ(desktop->layoutSelections(), 4);
 
-  desktop->setInputSourceListFails(true);
-  EXPECT_FALSE(tis.createInputSourceList(false));
-  desktop->setNoCurrentInputSource();
-  EXPECT_FALSE(tis.copyCurrentKeyboardInputSource());
+  desktop->setCurrentLayout("org.example.inputmethod.pinyin");  // the user's choice
+  EXPECT_FALSE(layouts.current());
+  desktop->setLayoutListFails(true);
+  EXPECT_FALSE(layouts.list());
+  desktop->setNoCurrentLayout();
+  EXPECT_FALSE(layouts.current());
 }
 
 TEST_F(DesktopTest, WorkspaceAndLogReportWhatTheTestSet) {

@@ -19,7 +19,7 @@ namespace kavrin {
 namespace platform {
 class FocusedField;
 class KeyGrab;
-class InputSourceService;
+class Layouts;
 class Log;
 class PreferencesDomainFactory;
 class SpellChecker;
@@ -62,7 +62,7 @@ class AppController : public QObject {
   // The desktop's services; they must outlive the controller.
   struct Desktop {
     platform::FocusedField& accessibility;
-    platform::InputSourceService& inputSources;
+    platform::Layouts& layouts;
     platform::KeyGrab& keys;
     platform::Workspace& workspace;
     platform::MainQueue& queue;

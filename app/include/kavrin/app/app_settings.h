@@ -20,7 +20,7 @@ namespace kavrin {
 
 namespace platform {
 class FocusedField;
-class InputSourceService;
+class Layouts;
 class PreferencesDomain;
 class PreferencesDomainFactory;
 }  // namespace platform
@@ -119,7 +119,7 @@ class AppSettings : public QObject {
     // suite shared with other processes ("app.kavrin.shared") on every use.
     platform::PreferencesDomainFactory& preferences;
     platform::FocusedField& accessibility;
-    platform::InputSourceService& inputSources;
+    platform::Layouts& layouts;
     AutostartService& autostart;
     // The current moment in the user's time zone; days are counted in that zone's
     // calendar. Empty means the system clock in local time.

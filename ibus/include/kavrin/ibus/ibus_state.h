@@ -3,9 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/layouts.h"
 
 namespace kavrin::ibus {
 
@@ -24,30 +25,21 @@ IbusState readIbusState();
 // The component folders the daemon reads, in its order.
 std::vector<std::string> componentFolders();
 
-// Another service's input sources with the IBus engine added as the program's own input
-// method: among the installed sources when it is installed, and as the current keyboard
-// source while it is selected (an input method, so no language of its own). Where the
-// other service has no list at all (no X display, as on Wayland) but the daemon
-// answered, IBus's list stands for it.
-class IbusInputSources final : public platform::InputSourceService {
+// The desktop's layouts as they stand while the IBus engine may be typing: no current
+// layout while the engine is selected (an input method types in place of one), and where
+// the desktop has no list at all (no X display, as on Wayland) but the daemon answered,
+// an empty one. Selecting goes to the desktop.
+class IbusLayouts final : public platform::Layouts {
  public:
-  IbusInputSources(platform::InputSourceService& base, IbusState state);
+  IbusLayouts(platform::Layouts& desktop, IbusState state) : desktop_(desktop), state_(state) {}
 
-  std::optional<std::vector<platform::InputSource>> createInputSourceList(
-      bool includeAllInstalled) override;
-  platform::InputSource copyCurrentKeyboardInputSource() override;
-  std::optional<std::string> inputSourceID(const platform::InputSource& source) override;
-  std::optional<std::string> inputSourceType(const platform::InputSource& source) override;
-  std::optional<std::vector<std::optional<std::string>>> inputSourceLanguages(
-      const platform::InputSource& source) override;
-  bool selectInputSource(const platform::InputSource& source) override;
+  std::optional<std::vector<platform::Layout>> list() override;
+  std::optional<platform::Layout> current() override;
+  bool select(std::string_view id) override { return desktop_.select(id); }
 
  private:
-  bool isEngine(const platform::InputSource& source) const;
-
-  platform::InputSourceService& base_;
+  platform::Layouts& desktop_;
   IbusState state_;
-  platform::InputSource engine_;
 };
 
 }  // namespace kavrin::ibus

@@ -12,7 +12,7 @@
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/core/language_set.h"
 #include "kavrin/core/word_resolver.h"
-#include "kavrin/monitor/input_sources.h"
+#include "kavrin/monitor/keyboard_layouts.h"
 #include "kavrin/monitor/monitor_log.h"
 #include "kavrin/monitor/word_decision.h"
 #include "kavrin/platform/platform.h"
@@ -171,7 +171,7 @@ class EventMonitor {
 
   platform::Platform platform_;
   platform::LogHandle logger_;
-  InputSources inputSources_;
+  KeyboardLayouts inputSources_;
   WordDecision decision_;
 
   bool running_ = false;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "kavrin/platform/focused_field.h"
-#include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/key_grab.h"
+#include "kavrin/platform/layouts.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
 #include "kavrin/platform/workspace.h"
@@ -16,7 +16,7 @@ class SpellChecker;  // kavrin/platform/spell_checker.h
 // desktop) provides one object per service; they must outlive whatever is built on them.
 struct Platform {
   FocusedField& field;
-  InputSourceService& inputSources;
+  Layouts& layouts;
   KeyGrab& keys;
   Workspace& workspace;
   SpellChecker& spell;

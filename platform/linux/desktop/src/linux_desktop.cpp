@@ -64,9 +64,9 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
   if (!display) return nullptr;
   std::unique_ptr<LinuxDesktop> desktop(new LinuxDesktop);
   desktop->display_ = display;
-  desktop->inputSources_ = std::make_unique<XkbInputSources>(display);
+  desktop->layouts_ = std::make_unique<XkbLayouts>(display);
   // GNOME Shell and KDE own the layout: a lock of the XKB group alone does not last there.
-  desktop->inputSources_->setSwitcher(chooseLayoutSwitcher(display));
+  desktop->layouts_->setSwitcher(chooseLayoutSwitcher(display));
   desktop->keys_ = std::make_unique<XKeyGrab>(display);
   desktop->accessibility_ = std::make_unique<AtspiAccessibility>();
   desktop->workspace_ = std::make_unique<XWorkspace>(display, desktop->accessibility_.get());
@@ -75,7 +75,7 @@ std::unique_ptr<LinuxDesktop> LinuxDesktop::open(std::string* error) {
     accessibility->waitForTypedWord(typed, deadline);
   };
   desktop->keys_->groupHint =
-      [sources = desktop->inputSources_.get(), workspace = desktop->workspace_.get(),
+      [sources = desktop->layouts_.get(), workspace = desktop->workspace_.get(),
        accessibility = desktop->accessibility_.get()](std::optional<int> group) {
         sources->heldGroup = group;
         workspace->setKeyHeld(group.has_value());
@@ -123,7 +123,7 @@ void LinuxDesktop::dispatchXEvents() {
         case XkbNewKeyboardNotify:
         case XkbMapNotify:
         case XkbNamesNotify:
-          inputSources_->invalidate();
+          layouts_->invalidate();
           keys_->keyboardMappingChanged();
           break;
         default:
@@ -131,15 +131,14 @@ void LinuxDesktop::dispatchXEvents() {
       }
     } else if (event.type == PropertyNotify) {
       char* name = XGetAtomName(x, event.xproperty.atom);
-      if (name && std::strcmp(name, "_XKB_RULES_NAMES") == 0) inputSources_->invalidate();
+      if (name && std::strcmp(name, "_XKB_RULES_NAMES") == 0) layouts_->invalidate();
       if (name) XFree(name);
     }
   }
 }
 
 platform::Platform LinuxDesktop::platform(platform::SpellChecker& spell) {
-  return platform::Platform{*accessibility_, *inputSources_, *keys_, *workspace_,
-                            spell,           queue_,         log_};
+  return platform::Platform{*accessibility_, *layouts_, *keys_, *workspace_, spell, queue_, log_};
 }
 
 }  // namespace kavrin::linux_desktop

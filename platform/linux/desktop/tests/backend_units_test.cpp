@@ -5,7 +5,7 @@
 #include "../src/application_quarantine.h"
 #include "kavrin/linux/atspi_accessibility.h"
 #include "kavrin/linux/layout_switchers.h"
-#include "kavrin/linux/xkb_input_sources.h"
+#include "kavrin/linux/xkb_layouts.h"
 #include "kavrin/platform/key_positions.h"
 #include "kavrin/platform/keys.h"
 
@@ -15,13 +15,12 @@ namespace {
 TEST(XkbLayouts, LayoutNamesGiveLanguages) {
   struct Case {
     const char* layout;
-    std::vector<std::string> languages;
+    const char* language;
   };
-  for (const Case& c :
-       {Case{"us", {"en"}}, Case{"gb", {"en"}}, Case{"ru", {"ru"}}, Case{"de", {"de"}},
-        Case{"es", {"es"}}, Case{"latam", {"es"}}, Case{"fr", {"fr"}}, Case{"ua", {"uk"}},
-        Case{"pl", {}}, Case{"ch", {}}, Case{"", {}}}) {
-    EXPECT_EQ(languagesOfLayout(c.layout), c.languages) << c.layout;
+  for (const Case& c : {Case{"us", "en"}, Case{"gb", "en"}, Case{"ru", "ru"}, Case{"de", "de"},
+                        Case{"es", "es"}, Case{"latam", "es"}, Case{"fr", "fr"}, Case{"ua", "uk"},
+                        Case{"pl", ""}, Case{"ch", ""}, Case{"", ""}}) {
+    EXPECT_EQ(languageOfLayout(c.layout), c.language) << c.layout;
   }
 }
 
@@ -52,13 +51,15 @@ TEST(LayoutSwitchers, AcceleratorsAsGnomeStoresThem) {
   }
 }
 
-TEST(XkbLayouts, RulesNamesBecomeOneSourcePerGroup) {
+TEST(XkbLayouts, RulesNamesBecomeOneLayoutPerGroup) {
   auto layouts = parseXkbLayouts("us,ru,de", ",phonetic,");
   ASSERT_EQ(layouts.size(), 3u);
   EXPECT_EQ(layouts[0].identifier, "xkb:us");
   EXPECT_EQ(layouts[1].identifier, "xkb:ru(phonetic)");
   EXPECT_EQ(layouts[1].group, 1);
-  EXPECT_EQ(layouts[1].languages, std::vector<std::string>{"ru"});
+  EXPECT_EQ(layouts[1].layout, "ru");
+  EXPECT_EQ(layouts[1].variant, "phonetic");
+  EXPECT_EQ(layouts[1].language, "ru");
   EXPECT_EQ(layouts[2].identifier, "xkb:de");
   EXPECT_TRUE(parseXkbLayouts("", "").empty());
   // XKB has four groups; a fifth name can never be active.

@@ -29,7 +29,7 @@ class ViewStore {
         login_(QDir(folder).filePath(QStringLiteral("autostart/app.kavrin.desktop")),
                QStringLiteral("/usr/bin/kavrin")) {
     settings_ = std::make_unique<AppSettings>(AppSettings::Services{
-        *prefs_, desktop_->accessibility(), desktop_->inputSourceService(), login_,
+        *prefs_, desktop_->accessibility(), desktop_->layouts(), login_,
         [] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()); }});
   }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 // A scripted fake desktop with a virtual clock. A test builds applications, element
-// trees and text fields, selects input sources, types keys and advances time; the
-// platform interfaces (the focused field, input sources, key grab, workspace, main queue,
+// trees and text fields, switches keyboard layouts, types keys and advances time; the
+// platform interfaces (the focused field, layouts, key grab, workspace, main queue,
 // log) are answered from this one model. Everything runs on the caller's thread.
 
 #include <cstdint>
@@ -19,8 +19,8 @@
 
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/platform/focused_field.h"
-#include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/key_grab.h"
+#include "kavrin/platform/layouts.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
 #include "kavrin/platform/platform.h"
@@ -81,23 +81,19 @@ struct DeliveredEvent {
   bool posted = false;  // synthesized by the program rather than typed
 };
 
-// --- input sources --------------------------------------------------------------------
+// --- keyboard layouts -----------------------------------------------------------------
 
-namespace sourceTypes {
-inline constexpr std::string_view keyboardLayout = platform::kTISTypeKeyboardLayout;
-inline constexpr std::string_view inputMethod = platform::kTISTypeKeyboardInputMode;
-inline constexpr std::string_view palette = platform::kTISTypeCharacterPalette;
-}  // namespace sourceTypes
-
-struct InputSourceEntry {
-  std::optional<std::string> id;
-  std::optional<std::string> type = std::string(sourceTypes::keyboardLayout);
-  // Absent: the source has no languages property. A none element is a non-string entry.
-  std::optional<std::vector<std::optional<std::string>>> languages;
-  bool enabled = true;
+// One of the user's layouts, or an input method that types in place of one.
+struct LayoutEntry {
+  std::string id;         // "xkb:us", "xkb:ru(phonetic)"
+  std::string xkbLayout;  // by default read from an "xkb:LAYOUT(VARIANT)" id
+  std::string xkbVariant;
+  std::string language;    // a language tag; empty when none is known
   bool selectable = true;  // false: selecting it fails
-  // The layout the keys type in; by default the first language of the table found by
-  // prefix in `languages`, English when there is none.
+  // An input method: never in the list of layouts, and no current layout while it types.
+  bool inputMethod = false;
+  // The layout the keys type in; by default the language of the table found by prefix in
+  // `language`, English when there is none.
   std::optional<KeyboardLanguage> typesAs;
 };
 
@@ -308,22 +304,25 @@ class Desktop {
   // Tells the watch that the element's text changed (as every change of the model does).
   void notifyTextChanged(Element& element);
 
-  // --- input sources -----------------------------------------------------------------
-  InputSourceEntry& addInputSource(InputSourceEntry source);
-  InputSourceEntry& addKeyboardLayout(std::string id, std::vector<std::string> languages);
-  InputSourceEntry* inputSource(std::string_view id);
-  // The list as the system hands it out: every installed source, or only the enabled
-  // ones. None when the list cannot be made.
-  std::optional<std::vector<const InputSourceEntry*>> inputSources(bool includeAllInstalled) const;
-  const InputSourceEntry* currentInputSource() const;
+  // --- keyboard layouts ---------------------------------------------------------------
+  LayoutEntry& addLayout(LayoutEntry entry);
+  // A layout typing `language`, its XKB names read from an "xkb:LAYOUT(VARIANT)" id.
+  LayoutEntry& addLayout(std::string id, std::string language);
+  LayoutEntry& addInputMethod(std::string id);
+  LayoutEntry* layoutEntry(std::string_view id);
+  // The layouts as the desktop hands them out, input methods left out; none when the list
+  // cannot be read.
+  std::optional<std::vector<const LayoutEntry*>> layoutList() const;
+  // The layout or input method typing now.
+  const LayoutEntry* currentEntry() const;
   // The user switches the layout (always works, bypasses `selectable`).
-  void setCurrentInputSource(std::string_view id);
-  // The program selects a source: fails for unknown, disabled or unselectable ones.
-  bool selectInputSource(std::string_view id);
-  void setInputSourceListFails(bool fails) { sourceListFails_ = fails; }
-  void setNoCurrentInputSource() { currentSource_.reset(); }
-  int inputSourceSelections() const { return selections_; }
-  // The language the keys type in with the current source.
+  void setCurrentLayout(std::string_view id);
+  // The program selects a layout: fails for unknown or unselectable ones and input methods.
+  bool selectLayout(std::string_view id);
+  void setLayoutListFails(bool fails) { layoutListFails_ = fails; }
+  void setNoCurrentLayout() { currentLayout_.reset(); }
+  int layoutSelections() const { return selections_; }
+  // The language the keys type in with the current layout.
   KeyboardLanguage typingLanguage() const;
 
   // --- keyboard ----------------------------------------------------------------------
@@ -375,7 +374,7 @@ class Desktop {
 
   // --- the platform services over this desktop ------------------------------------
   platform::FocusedField& accessibility();
-  platform::InputSourceService& inputSourceService();
+  platform::Layouts& layouts();
   platform::KeyGrab& keyGrab();
   platform::Workspace& workspace();
   platform::MainQueue& mainQueue();
@@ -452,9 +451,9 @@ class Desktop {
   bool watchFails_ = false;
   std::deque<int> notices_;  // elements whose text changed, for the watch
 
-  std::deque<InputSourceEntry> sources_;  // stable addresses
-  std::optional<std::string> currentSource_;
-  bool sourceListFails_ = false;
+  std::deque<LayoutEntry> layouts_;  // stable addresses
+  std::optional<std::string> currentLayout_;
+  bool layoutListFails_ = false;
   int selections_ = 0;
 
   platform::KeyHandler grab_;

@@ -4,9 +4,9 @@
 // The contract every backend keeps: what the typing monitor relies on, checked the same
 // way against the simulated desktop and against a real one. Only what a real backend can
 // do is asked: read the value, the caret, the selection and a range; select and replace
-// text and read it back; find the focused element; tell a password field; list, read and
-// select input sources; grab the boundary keys, hold them while the handler decides,
-// swallow or pass them, and type text.
+// text and read it back; find the focused element; tell a password field; list the
+// keyboard layouts, read the current one and select each; grab the boundary keys, hold them while
+// the handler decides, swallow or pass them, and type text.
 //
 // Use: include this header in exactly one test file of a test executable, write a
 // ContractDesktop for the backend and instantiate both suites with a factory, inside
@@ -19,8 +19,7 @@
 //
 // The factory builds a desktop whose frontmost application has keyboard focus in a plain,
 // single-line, editable text field holding `text` with the caret at `caret` (UTF-16
-// units), and whose enabled input sources include an English and a Russian keyboard
-// layout.
+// units), and whose keyboard layouts include English (XKB "us") and Russian (XKB "ru").
 
 #include <gtest/gtest.h>
 
@@ -36,9 +35,9 @@
 #include <vector>
 
 #include "kavrin/platform/focused_field.h"
-#include "kavrin/platform/input_source_service.h"
 #include "kavrin/platform/key_grab.h"
 #include "kavrin/platform/keys.h"
+#include "kavrin/platform/layouts.h"
 #include "kavrin/platform/workspace.h"
 
 namespace kavrin::contract {
@@ -47,7 +46,7 @@ class ContractDesktop {
  public:
   virtual ~ContractDesktop() = default;
   virtual platform::FocusedField& focusedField() = 0;
-  virtual platform::InputSourceService& inputSources() = 0;
+  virtual platform::Layouts& layouts() = 0;
   virtual platform::Workspace& workspace() = 0;
   virtual platform::KeyGrab& keyGrab() = 0;
   // The user presses a physical key (evdev code), with Shift or without.
@@ -88,7 +87,7 @@ class ContractFixture : public ::testing::TestWithParam<ContractBackend> {
     return desktop_ != nullptr;
   }
   platform::FocusedField& fields() { return desktop_->focusedField(); }
-  platform::InputSourceService& sources() { return desktop_->inputSources(); }
+  platform::Layouts& layouts() { return desktop_->layouts(); }
   void settle() { desktop_->settle(); }
 
   // The field with the keyboard focus in the frontmost application.
@@ -109,20 +108,23 @@ class ContractFixture : public ::testing::TestWithParam<ContractBackend> {
     return fields().select(f, platform::TextRange{location, length});
   }
 
-  std::optional<std::string> sourceLanguage(const platform::InputSource& source) {
-    auto languages = sources().inputSourceLanguages(source);
-    if (!languages || languages->empty() || !languages->front()) return std::nullopt;
-    std::string code = languages->front()->substr(0, 2);
+  // The two-letter language code of a layout's tag, lower case ("de-CH" -> "de").
+  static std::string languageCode(const platform::Layout& layout) {
+    std::string code = layout.language.substr(0, 2);
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return code;
+  }
+  std::optional<std::string> currentId() {
+    auto current = layouts().current();
+    return current ? std::optional<std::string>(current->id) : std::nullopt;
   }
 
   std::unique_ptr<ContractDesktop> desktop_;
 };
 
 class FocusedFieldContract : public ContractFixture {};
-class InputSourceContract : public ContractFixture {};
+class LayoutContract : public ContractFixture {};
 class KeyGrabContract : public ContractFixture {
  protected:
   // A handler that notes every press with the field's value when it came, and answers
@@ -148,7 +150,7 @@ class KeyGrabContract : public ContractFixture {
   std::vector<std::u16string> valuesSeen;
 };
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FocusedFieldContract);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(InputSourceContract);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LayoutContract);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KeyGrabContract);
 
 // --- the focused field --------------------------------------------------------------
@@ -281,68 +283,64 @@ TEST_P(FocusedFieldContract, APasswordFieldSaysItIsSecret) {
   EXPECT_TRUE(fields().isSecret(field));
 }
 
-// --- input sources ------------------------------------------------------------------
+// --- keyboard layouts ---------------------------------------------------------------
 
-TEST_P(InputSourceContract, ListsEnabledEnglishAndRussianLayouts) {
+TEST_P(LayoutContract, ListsEnglishAndRussianWithTheirXkbNames) {
   ASSERT_TRUE(open(u"", 0));
-  auto enabled = sources().createInputSourceList(false);
-  ASSERT_TRUE(enabled);
-  bool english = false;
-  bool russian = false;
-  for (const auto& source : *enabled) {
-    if (sources().inputSourceType(source) != std::string(platform::kTISTypeKeyboardLayout)) {
-      continue;
-    }
-    EXPECT_TRUE(sources().inputSourceID(source));
-    const auto code = sourceLanguage(source);
-    english = english || code == "en";
-    russian = russian || code == "ru";
+  auto list = layouts().list();
+  ASSERT_TRUE(list);
+  const platform::Layout* english = nullptr;
+  const platform::Layout* russian = nullptr;
+  for (const auto& layout : *list) {
+    EXPECT_FALSE(layout.id.empty());
+    EXPECT_EQ(std::count_if(list->begin(), list->end(),
+                            [&](const auto& other) { return other.id == layout.id; }),
+              1)
+        << layout.id << " is listed once";
+    if (!english && languageCode(layout) == "en") english = &layout;
+    if (!russian && languageCode(layout) == "ru") russian = &layout;
   }
-  EXPECT_TRUE(english);
-  EXPECT_TRUE(russian);
-  auto installed = sources().createInputSourceList(true);
-  ASSERT_TRUE(installed);
-  for (const auto& source : *enabled) {
-    const auto id = sources().inputSourceID(source);
-    EXPECT_TRUE(std::any_of(installed->begin(), installed->end(), [&](const auto& s) {
-      return sources().inputSourceID(s) == id;
-    })) << "every enabled source is also installed";
-  }
+  ASSERT_TRUE(english);
+  ASSERT_TRUE(russian);
+  EXPECT_EQ(english->xkbLayout, "us");
+  EXPECT_EQ(russian->xkbLayout, "ru");
+  EXPECT_EQ(russian->xkbVariant, "");
 }
 
-TEST_P(InputSourceContract, TheCurrentSourceIsAnEnabledOne) {
+TEST_P(LayoutContract, TheCurrentLayoutIsOneOfTheList) {
   ASSERT_TRUE(open(u"", 0));
-  const platform::InputSource current = sources().copyCurrentKeyboardInputSource();
+  const auto current = layouts().current();
   ASSERT_TRUE(current);
-  const auto id = sources().inputSourceID(current);
-  ASSERT_TRUE(id);
-  auto enabled = sources().createInputSourceList(false);
-  ASSERT_TRUE(enabled);
-  EXPECT_TRUE(std::any_of(enabled->begin(), enabled->end(),
-                          [&](const auto& s) { return sources().inputSourceID(s) == id; }));
+  auto list = layouts().list();
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(std::find(list->begin(), list->end(), *current) != list->end())
+      << current->id << " is listed with the same names";
 }
 
-TEST_P(InputSourceContract, SelectsEveryEnabledLayoutAndReadsItBack) {
+TEST_P(LayoutContract, SelectsEveryLayoutAndReadsItBack) {
   ASSERT_TRUE(open(u"", 0));
-  const auto original = sources().inputSourceID(sources().copyCurrentKeyboardInputSource());
-  auto enabled = sources().createInputSourceList(false);
-  ASSERT_TRUE(enabled);
-  platform::InputSource first;
-  for (const auto& source : *enabled) {
-    if (sources().inputSourceType(source) != std::string(platform::kTISTypeKeyboardLayout)) {
-      continue;
-    }
-    if (!first) first = source;
-    ASSERT_TRUE(sources().selectInputSource(source));
+  const auto original = currentId();
+  ASSERT_TRUE(original);
+  auto list = layouts().list();
+  ASSERT_TRUE(list);
+  for (const auto& layout : *list) {
+    ASSERT_TRUE(layouts().select(layout.id)) << layout.id;
     settle();
-    EXPECT_EQ(sources().inputSourceID(sources().copyCurrentKeyboardInputSource()),
-              sources().inputSourceID(source));
+    EXPECT_EQ(currentId(), layout.id);
   }
-  for (const auto& source : *enabled) {
-    if (sources().inputSourceID(source) == original) sources().selectInputSource(source);
-  }
+  EXPECT_TRUE(layouts().select(*original));
   settle();
-  EXPECT_EQ(sources().inputSourceID(sources().copyCurrentKeyboardInputSource()), original);
+  EXPECT_EQ(currentId(), original);
+}
+
+TEST_P(LayoutContract, AnIdNotInTheListIsNotSelected) {
+  ASSERT_TRUE(open(u"", 0));
+  const auto original = currentId();
+  ASSERT_TRUE(original);
+  EXPECT_FALSE(layouts().select("xkb:no-such-layout"));
+  EXPECT_FALSE(layouts().select(""));
+  settle();
+  EXPECT_EQ(currentId(), original);
 }
 
 // --- key grab -----------------------------------------------------------------------

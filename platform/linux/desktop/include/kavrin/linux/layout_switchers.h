@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kavrin/linux/x_display.h"
-#include "kavrin/linux/xkb_input_sources.h"
+#include "kavrin/linux/xkb_layouts.h"
 
 namespace kavrin::linux_desktop {
 
@@ -45,7 +45,7 @@ std::optional<Accelerator> parseAccelerator(std::string_view text);
 
 // The desktop's layout owner, asked at start: KDE's service when its name is on the
 // session bus, GNOME Shell when its name is (its extension answers or not), the XKB lock
-// otherwise. None for the XKB lock (XkbInputSources does that itself).
+// otherwise. None for the XKB lock (XkbLayouts does that itself).
 std::unique_ptr<LayoutSwitcher> chooseLayoutSwitcher(std::shared_ptr<XDisplay> display);
 
 // GNOME Shell's side, for the dashboard: whether Kavrin's extension is installed where the

@@ -9,7 +9,7 @@
 #include "kavrin/linux/x_display.h"
 #include "kavrin/linux/x_key_grab.h"
 #include "kavrin/linux/x_workspace.h"
-#include "kavrin/linux/xkb_input_sources.h"
+#include "kavrin/linux/xkb_layouts.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/platform.h"
 
@@ -39,7 +39,7 @@ class LinuxDesktop {
   ~LinuxDesktop();
 
   XDisplay& display() { return *display_; }
-  XkbInputSources& inputSources() { return *inputSources_; }
+  XkbLayouts& layouts() { return *layouts_; }
   XKeyGrab& keys() { return *keys_; }
   AtspiAccessibility& accessibility() { return *accessibility_; }
   XWorkspace& workspace() { return *workspace_; }
@@ -54,7 +54,7 @@ class LinuxDesktop {
  private:
   LinuxDesktop() = default;
   std::shared_ptr<XDisplay> display_;
-  std::unique_ptr<XkbInputSources> inputSources_;
+  std::unique_ptr<XkbLayouts> layouts_;
   std::unique_ptr<XKeyGrab> keys_;
   std::unique_ptr<AtspiAccessibility> accessibility_;
   std::unique_ptr<XWorkspace> workspace_;

@@ -8,22 +8,22 @@
 #include <vector>
 
 #include "kavrin/linux/x_display.h"
-#include "kavrin/platform/input_source_service.h"
+#include "kavrin/platform/layouts.h"
 
 namespace kavrin::linux_desktop {
 
-// One group of the XKB keymap, seen as a keyboard layout input source.
+// One group of the XKB keymap: one of the user's layouts.
 struct XkbLayout {
   int group = 0;
-  std::string layout;                  // "us", "ru", "de"
-  std::string variant;                 // "", "dvorak", "phonetic"
-  std::string identifier;              // "xkb:us", "xkb:ru(phonetic)"
-  std::vector<std::string> languages;  // "en"; empty when unknown
+  std::string layout;      // "us", "ru", "de"
+  std::string variant;     // "", "dvorak", "phonetic"
+  std::string identifier;  // "xkb:us", "xkb:ru(phonetic)"
+  std::string language;    // "en"; empty when unknown
 };
 
-// The languages a layout name types: us/gb -> en, ru -> ru, de -> de, es/latam -> es,
-// fr -> fr; every other layout has no known language.
-std::vector<std::string> languagesOfLayout(std::string_view layout);
+// The language a layout name types, by the language table (us/gb -> en, ru -> ru, ua -> uk,
+// ...); empty for every other layout.
+std::string languageOfLayout(std::string_view layout);
 
 // "us,ru" and ",phonetic" as XKB's rules names hold them, into one entry per group.
 std::vector<XkbLayout> parseXkbLayouts(std::string_view layouts, std::string_view variants);
@@ -43,22 +43,17 @@ class LayoutSwitcher {
   virtual std::optional<int> current(const std::vector<XkbLayout>& all) = 0;
 };
 
-// The XKB groups as the desktop's input sources: the keymap's layouts, in group order,
-// all enabled; the current group is the current keyboard source; selecting a source
-// locks its group, or goes through the desktop's switcher when it has one. The list is cached and
-// read again when the keymap changes.
-class XkbInputSources final : public platform::InputSourceService {
+// The XKB groups as the user's layouts: the keymap's layouts, in group order; the current
+// group is the current layout; selecting a layout locks its group, or goes through the
+// desktop's switcher when it has one. The list is cached and read again when the keymap
+// changes.
+class XkbLayouts final : public platform::Layouts {
  public:
-  explicit XkbInputSources(std::shared_ptr<XDisplay> display);
+  explicit XkbLayouts(std::shared_ptr<XDisplay> display);
 
-  std::optional<std::vector<platform::InputSource>> createInputSourceList(
-      bool includeAllInstalled) override;
-  platform::InputSource copyCurrentKeyboardInputSource() override;
-  std::optional<std::string> inputSourceID(const platform::InputSource& source) override;
-  std::optional<std::string> inputSourceType(const platform::InputSource& source) override;
-  std::optional<std::vector<std::optional<std::string>>> inputSourceLanguages(
-      const platform::InputSource& source) override;
-  bool selectInputSource(const platform::InputSource& source) override;
+  std::optional<std::vector<platform::Layout>> list() override;
+  std::optional<platform::Layout> current() override;
+  bool select(std::string_view id) override;
 
   // The keymap changed (new keyboard, new names): the next call reads it again.
   void invalidate() { cached_.reset(); }
