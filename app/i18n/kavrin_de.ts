@@ -4,6 +4,10 @@
     <context>
         <name>AppController</name>
         <message>
+            <source>Нет дисплея X11: монитор набора выключен. В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода и выберите его.</source>
+            <translation>Kein X11-Display: Der Tippmonitor ist aus. In Wayland-Fenstern korrigiert die Kavrin-Eingabemethode (IBus) die Wörter: Fügen Sie „Kavrin“ zu den Eingabequellen hinzu und wählen Sie es aus.</translation>
+        </message>
+        <message>
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>Die Korrektur konnte nicht starten: Ein anderes Programm belegt die Leertaste oder die Eingabetaste.</translation>
         </message>
@@ -974,6 +978,10 @@ nicht vom Layout unterbrechen.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · нет дисплея X11: исправляет метод ввода</source>
+            <translation>Kavrin · kein X11-Display: Die Eingabemethode korrigiert</translation>
+        </message>
         <message>
             <source>Kavrin · работает · %1 · добавьте %2</source>
             <translation>Kavrin · aktiv · %1 · %2 hinzufügen</translation>

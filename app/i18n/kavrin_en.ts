@@ -4,6 +4,10 @@
     <context>
         <name>AppController</name>
         <message>
+            <source>Нет дисплея X11: монитор набора выключен. В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода и выберите его.</source>
+            <translation>No X11 display: the typing monitor is off. In Wayland windows, the Kavrin input method (IBus) fixes words: add “Kavrin” to your input sources and select it.</translation>
+        </message>
+        <message>
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>Correction could not start: another program is holding Space or Enter.</translation>
         </message>
@@ -974,6 +978,10 @@ interrupt your day.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · нет дисплея X11: исправляет метод ввода</source>
+            <translation>Kavrin · no X11 display: the input method corrects</translation>
+        </message>
         <message>
             <source>Kavrin · работает · %1 · добавьте %2</source>
             <translation>Kavrin · running · %1 · add %2</translation>

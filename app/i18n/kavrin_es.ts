@@ -4,6 +4,10 @@
     <context>
         <name>AppController</name>
         <message>
+            <source>Нет дисплея X11: монитор набора выключен. В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода и выберите его.</source>
+            <translation>No hay pantalla X11: el monitor de escritura está apagado. En las ventanas Wayland corrige las palabras el método de entrada de Kavrin (IBus): añada «Kavrin» a las fuentes de entrada y selecciónelo.</translation>
+        </message>
+        <message>
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>No se pudo iniciar la corrección: otro programa retiene Espacio o Intro.</translation>
         </message>
@@ -974,6 +978,10 @@ no interrumpa su día.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · нет дисплея X11: исправляет метод ввода</source>
+            <translation>Kavrin · sin pantalla X11: corrige el método de entrada</translation>
+        </message>
         <message>
             <source>Kavrin · работает · %1 · добавьте %2</source>
             <translation>Kavrin · en marcha · %1 · añada %2</translation>

@@ -4,6 +4,10 @@
     <context>
         <name>AppController</name>
         <message>
+            <source>Нет дисплея X11: монитор набора выключен. В окнах Wayland слова исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода и выберите его.</source>
+            <translation>Pas d’affichage X11 : le moniteur de frappe est désactivé. Dans les fenêtres Wayland, la méthode de saisie Kavrin (IBus) corrige les mots : ajoutez « Kavrin » aux sources de saisie et sélectionnez-la.</translation>
+        </message>
+        <message>
             <source>Не удалось запустить исправление: другая программа удерживает Пробел или Enter.</source>
             <translation>La correction n’a pas pu démarrer : un autre programme retient Espace ou Entrée.</translation>
         </message>
@@ -974,6 +978,10 @@ interrompre votre journée.</translation>
     </context>
     <context>
         <name>TrayApplication</name>
+        <message>
+            <source>Kavrin · нет дисплея X11: исправляет метод ввода</source>
+            <translation>Kavrin · pas d’affichage X11 : la méthode de saisie corrige</translation>
+        </message>
         <message>
             <source>Kavrin · работает · %1 · добавьте %2</source>
             <translation>Kavrin · actif · %1 · ajoutez %2</translation>

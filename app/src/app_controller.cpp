@@ -8,9 +8,12 @@
 #include "kavrin/app/sound_player.h"
 #include "kavrin/ibus/ibus_state.h"
 #include "kavrin/linux/buffered_preferences.h"
+#include "kavrin/linux/displayless_desktop.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/linux_desktop.h"
+#include "kavrin/platform/identity.h"
+#include "kavrin/platform/log.h"
 #include "kavrin/platform/platform.h"
 #include "kavrin/platform/preferences_domain.h"
 #include "kavrin/platform/spell_checker.h"
@@ -63,6 +66,36 @@ AppSettings::DesktopActions linuxDesktopActions(linux_desktop::LinuxDesktop& des
   return actions;
 }
 
+// Without an X display nothing of X11 is asked: the layouts are the desktop's and the
+// input method's, and the dashboard offers the input source where GNOME takes one.
+AppSettings::DesktopActions displaylessDesktopActions() {
+  namespace ld = linux_desktop;
+  AppSettings::DesktopActions actions;
+  actions.read = [] {
+    AppSettings::DesktopIntegration state;
+    const ld::GnomeExtensionState extension = ld::gnomeExtensionState();
+    state.waylandSession = true;
+    state.noX11Display = true;
+    const ld::GnomeInputSourcesState sources = ld::gnomeInputSourcesState();
+    state.inputSourceOffered = sources.available && extension.shellRunning;
+    state.inputSourceAdded = sources.hasKavrin;
+    state.inputSourceSelected = ibus::readIbusState().selected;
+    return state;
+  };
+  actions.addInputSource = [] { return ld::addKavrinToGnomeInputSources(); };
+  return actions;
+}
+
+AppController::Parts linuxParts() {
+  AppController::Parts parts;
+  parts.spell = std::make_unique<linux_desktop::HunspellSpellChecker>();
+  // Answered from memory and written behind, off the thread that holds keys.
+  parts.preferences = std::make_unique<linux_desktop::BufferedPreferencesFactory>();
+  parts.autostart = std::make_unique<XdgAutostart>();
+  parts.sounds = std::make_unique<SystemSoundPlayer>();
+  return parts;
+}
+
 }  // namespace
 
 AppController::AppController(Desktop desktop, Parts parts, Options options, QObject* parent)
@@ -84,13 +117,20 @@ AppController::~AppController() {
 
 std::unique_ptr<AppController> AppController::forLinuxDesktop(linux_desktop::LinuxDesktop& desktop,
                                                               Options options) {
-  Parts parts;
-  parts.spell = std::make_unique<linux_desktop::HunspellSpellChecker>();
-  // Answered from memory and written behind, off the thread that holds keys.
-  parts.preferences = std::make_unique<linux_desktop::BufferedPreferencesFactory>();
-  parts.autostart = std::make_unique<XdgAutostart>();
-  parts.sounds = std::make_unique<SystemSoundPlayer>();
+  Parts parts = linuxParts();
   parts.desktop = linuxDesktopActions(desktop);
+  Desktop services{desktop.accessibility(), desktop.layouts(), desktop.keys(),
+                   desktop.workspace(),     desktop.queue(),   desktop.log()};
+  return std::make_unique<AppController>(services, std::move(parts), std::move(options));
+}
+
+std::unique_ptr<AppController> AppController::forDisplaylessDesktop(
+    linux_desktop::DisplaylessDesktop& desktop, Options options) {
+  Parts parts = linuxParts();
+  parts.desktop = displaylessDesktopActions();
+  // Only the input method decides words here, in its own process.
+  options.noX11Display = true;
+  options.preloadDictionaries.clear();
   Desktop services{desktop.accessibility(), desktop.layouts(), desktop.keys(),
                    desktop.workspace(),     desktop.queue(),   desktop.log()};
   return std::make_unique<AppController>(services, std::move(parts), std::move(options));
@@ -107,6 +147,13 @@ QString AppController::waylandSessionText() {
       "AppController",
       "Сеанс Wayland: монитор набора видит только окна X11 (Xwayland). В окнах Wayland слова "
       "исправляет метод ввода Kavrin (IBus): добавьте «Kavrin» в источники ввода.");
+}
+
+QString AppController::noX11DisplayText() {
+  return QCoreApplication::translate(
+      "AppController",
+      "Нет дисплея X11: монитор набора выключен. В окнах Wayland слова исправляет метод ввода "
+      "Kavrin (IBus): добавьте «Kavrin» в источники ввода и выберите его.");
 }
 
 void AppController::installCallbacks() {
@@ -176,6 +223,7 @@ std::optional<AppController::Status> AppController::reasonNotToRun() const {
     return Status::onboardingIncomplete;
   }
   if (!settings_.enabled()) return Status::disabled;
+  if (options_.noX11Display) return Status::noX11Display;
   if (!settings_.accessibilityGranted()) return Status::noAccessibility;
   if (!settings_.layoutsReady()) return Status::noLayouts;
   return std::nullopt;
@@ -186,7 +234,9 @@ void AppController::syncStatus() {
   settings_.refreshSystemStatus();
   if (std::optional<Status> reason = reasonNotToRun()) {
     monitor_.stop();
-    settings_.updateMonitorStatus(false, std::nullopt);
+    settings_.updateMonitorStatus(false, *reason == Status::noX11Display
+                                             ? std::optional<QString>(noX11DisplayText())
+                                             : std::nullopt);
     assignStatus(*reason);
     return;
   }
@@ -213,6 +263,12 @@ void AppController::prepareDictionaries() {
 void AppController::assignStatus(Status status) {
   if (status == status_) return;
   status_ = status;
+  if (status == Status::noX11Display) {
+    desktop_.log.write({std::string(platform::kReverseDNSPrefix) + ".app", "AppController"},
+                       platform::LogLevel::defaultLevel,
+                       "no X display: the typing monitor is off; the Kavrin input method (IBus) "
+                       "corrects words in Wayland windows");
+  }
   emit statusChanged(status);
 }
 

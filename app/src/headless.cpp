@@ -65,6 +65,10 @@ class StatusPrinter {
         std::printf("Kavrin cannot start correcting: %s\n",
                     AppController::monitorStartFailureText().toStdString().c_str());
         break;
+      case AppController::Status::noX11Display:
+        std::printf("Kavrin cannot correct typing here: %s\n",
+                    AppController::noX11DisplayText().toStdString().c_str());
+        break;
       case AppController::Status::disabled:
         std::printf("Kavrin is paused: correction is switched off (kavrin --headless --enable).\n");
         break;

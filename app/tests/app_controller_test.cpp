@@ -134,6 +134,35 @@ TEST_F(AppControllerTest, OnboardingCountsAsDoneForTheWindowlessMode) {
   EXPECT_FALSE(controller->settings().onboardingComplete());
 }
 
+TEST_F(AppControllerTest, WithoutAnXDisplayOnlyTheMonitorIsOffAndTheStatusSaysWhy) {
+  AppController::Options options;
+  options.noX11Display = true;
+  auto controller = make(options);
+  AppSettings& settings = controller->settings();
+  settings.setOnboardingComplete(true);
+  // Switched off, it is paused like anywhere; switched on, the display is the reason.
+  controller->start();
+  EXPECT_EQ(controller->status(), Status::disabled);
+  EXPECT_EQ(settings.monitorIssue(), std::nullopt);
+  settings.setEnabled(true);
+  controller->syncStatus();
+  EXPECT_EQ(controller->status(), Status::noX11Display);
+  EXPECT_FALSE(controller->monitor().isRunning());
+  EXPECT_FALSE(settings.monitorRunning());
+  ASSERT_TRUE(settings.monitorIssue().has_value());
+  EXPECT_EQ(*settings.monitorIssue(), AppController::noX11DisplayText());
+  EXPECT_TRUE(settings.monitorIssue()->contains(QStringLiteral("IBus")));
+  // Every refresh keeps it so, even with the accessibility switched off.
+  desktop->setAccessibilityTrusted(false);
+  desktop->advance(AppController::kStatusInterval * 2);
+  EXPECT_EQ(controller->status(), Status::noX11Display);
+  EXPECT_FALSE(controller->monitor().isRunning());
+  settings.setEnabled(false);
+  controller->syncStatus();
+  EXPECT_EQ(controller->status(), Status::disabled);
+  EXPECT_EQ(settings.monitorIssue(), std::nullopt);
+}
+
 TEST_F(AppControllerTest, EveryRefreshRetriesAndASuccessClearsTheIssue) {
   desktop->setKeyGrabFails(true);
   auto controller = readyController();

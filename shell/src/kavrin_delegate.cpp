@@ -32,6 +32,7 @@
 #include "kavrin/app/sound_player.h"
 #include "kavrin/app/translations.h"
 #include "kavrin/linux/desktop_entries.h"
+#include "kavrin/linux/displayless_desktop.h"
 #include "kavrin/linux/linux_desktop.h"
 #include "kavrin/linux/x_hotkey.h"
 #include "kavrin/linux/x_window_hints.h"
@@ -82,8 +83,20 @@ double monotonicSeconds() {
 
 KavrinDelegate::KavrinDelegate(linux_desktop::LinuxDesktop& desktop, QObject* parent)
     : QObject(parent),
-      desktop_(desktop),
+      desktop_(&desktop),
+      accessibility_(desktop.accessibility()),
+      queue_(desktop.queue()),
       controller_(AppController::forLinuxDesktop(desktop, AppController::Options{})) {}
+
+KavrinDelegate::KavrinDelegate(linux_desktop::DisplaylessDesktop& desktop, QObject* parent)
+    : QObject(parent),
+      accessibility_(desktop.accessibility()),
+      queue_(desktop.queue()),
+      controller_(AppController::forDisplaylessDesktop(desktop, AppController::Options{})) {}
+
+Display* KavrinDelegate::xDisplay() const {
+  return desktop_ ? desktop_->display().get() : nullptr;
+}
 
 KavrinDelegate::~KavrinDelegate() {
   shutDown();
@@ -101,13 +114,13 @@ void KavrinDelegate::startUp() {
   selection_ = std::make_unique<SelectionConversion>(
       serviceProvider(),
       SelectionConversion::Services{
-          desktop_.accessibility(), [this] { return desktop_.accessibility().focusedElement(); },
-          *clipboard_,
+          accessibility_, [this] { return accessibility_.focusedElement(); }, *clipboard_,
           [this](EditKey key) {
-            return linux_desktop::sendControlKey(desktop_.display().get(),
-                                                 key == EditKey::copy ? kKeyC : kKeyV);
+            // Without X the application's own copy and paste keys cannot be typed.
+            return xDisplay() &&
+                   linux_desktop::sendControlKey(xDisplay(), key == EditKey::copy ? kKeyC : kKeyV);
           },
-          desktop_.queue(), [](const QString& message) { showShortNotification(message); }});
+          queue_, [](const QString& message) { showShortNotification(message); }});
   claimSelectionShortcut(true);
   // 3.–6. The monitor's callbacks, the enabled subscription, one refresh, the timer.
   controller_->showSearch = [this] { showQuickSearch(); };
@@ -169,7 +182,7 @@ void KavrinDelegate::releaseWhenAllClosed() {
   // so the text typed there survives closing.
   // Only the last closure counts: a panel opened and closed again meanwhile starts over.
   unsigned closure = ++closures_;
-  desktop_.queue().asyncAfter(kReleaseDelay, [guard = QPointer<KavrinDelegate>(this), closure] {
+  queue_.asyncAfter(kReleaseDelay, [guard = QPointer<KavrinDelegate>(this), closure] {
     if (guard && guard->closures_ == closure) guard->releaseClosedViews();
   });
 }
@@ -343,6 +356,10 @@ QString KavrinDelegate::statusLineFor(const AppSettings& s) {
   if (!s.onboardingComplete())
     return QCoreApplication::translate("TrayApplication", "Kavrin · завершите настройку");
   if (!s.enabled()) return QCoreApplication::translate("TrayApplication", "Kavrin · на паузе");
+  // Only the input method corrects: the monitor has no X display to watch.
+  if (s.noX11Display())
+    return QCoreApplication::translate("TrayApplication",
+                                       "Kavrin · нет дисплея X11: исправляет метод ввода");
   if (!s.accessibilityGranted())
     return QCoreApplication::translate("TrayApplication", "Kavrin · нужен универсальный доступ");
   if (!s.layoutsReady())
@@ -370,7 +387,14 @@ void KavrinDelegate::syncStatus() {
 void KavrinDelegate::claimSelectionShortcut(bool report) {
   // Another program may own Shift+Pause; the views say so, and it is asked for again
   // whenever Kavrin comes to the front or the dashboard opens.
-  if (!hotkey_ && selection_) {
+  if (!xDisplay()) {
+    // Global shortcuts are the compositor's under Wayland: the desktop's own shortcut can
+    // run kavrin --convert-selection.
+    if (report)
+      std::fprintf(stderr,
+                   "kavrin: Shift+Pause is not available (no X display); a shortcut of the "
+                   "desktop can run kavrin --convert-selection\n");
+  } else if (!hotkey_ && selection_) {
     std::string why;
     hotkey_ = linux_desktop::XHotkey::grab(
         kKeyPause, kShiftMask, [this] { convertSelection(); }, &why);
@@ -438,7 +462,7 @@ void KavrinDelegate::quit() {
 void KavrinDelegate::requestPermission() {
   // The desktop's accessibility switched on; applications opened before may need a
   // restart to take part.
-  desktop_.accessibility().requestAccess();
+  accessibility_.requestAccess();
   enableToolkitAccessibility();
   settings().refreshSystemStatus();
 }
@@ -562,7 +586,7 @@ void KavrinDelegate::showQuickSearch() {
                       viewProperties(searchWindow_.get(), {"submit", "close"}));
   for (QObject* child : stale) child->deleteLater();
   searchWindow_->present();
-  linux_desktop::keepAboveOnEveryWorkspace(desktop_.display().get(), searchWindow_->winId());
+  linux_desktop::keepAboveOnEveryWorkspace(xDisplay(), searchWindow_->winId());
 }
 
 void KavrinDelegate::closeQuickSearch() {
@@ -611,15 +635,15 @@ void KavrinDelegate::convertSelection(
 
 void KavrinDelegate::runConversionWhenKeysAreUp(
     double deadline, std::function<void(const std::optional<QString>& failure)> done) {
-  if (linux_desktop::modifiersDown(desktop_.display().get()) && monotonicSeconds() < deadline) {
-    desktop_.queue().asyncAfter(0.01, [this, deadline, done = std::move(done)]() mutable {
+  if (xDisplay() && linux_desktop::modifiersDown(xDisplay()) && monotonicSeconds() < deadline) {
+    queue_.asyncAfter(0.01, [this, deadline, done = std::move(done)]() mutable {
       runConversionWhenKeysAreUp(deadline, std::move(done));
     });
     return;
   }
   // One more short turn of the loop first: an accessibility event of the focus that moved
   // just before the keys (already on its way, not yet handled) must decide the field.
-  desktop_.queue().asyncAfter(kFocusSettle, [this, done = std::move(done)] {
+  queue_.asyncAfter(kFocusSettle, [this, done = std::move(done)] {
     if (!selection_) {
       if (done) done(SelectionConversion::couldNotConvertMessage());
       return;
@@ -659,8 +683,8 @@ gboolean quitOnSignal(gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
-bool displayNamed() {
-  const char* display = std::getenv("DISPLAY");
+bool waylandDisplayNamed() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
   return display && *display;
 }
 
@@ -700,11 +724,15 @@ std::optional<int> TrayApplication::runConvertSelection(const std::vector<std::s
 }
 
 int TrayApplication::run(int argc, char** argv) {
-  if (!displayNamed()) {
-    std::cerr << "kavrin: the desktop application is not available without a display (DISPLAY is "
-                 "not set)\n";
+  const bool withX = linux_desktop::xDisplayNamed();
+  if (!withX && !waylandDisplayNamed()) {
+    std::cerr << "kavrin: the desktop application needs a display (neither DISPLAY nor "
+                 "WAYLAND_DISPLAY is set)\n";
     return 1;
   }
+  // A Wayland session without Xwayland: Qt's own Wayland platform (qt6-wayland).
+  if (!withX && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "wayland");
   QApplication::setApplicationName(QStringLiteral("kavrin"));
   // Flat views: the software scene graph draws them without loading a GL driver, which
   // keeps the resident size small while windows are closed.
@@ -751,10 +779,17 @@ int TrayApplication::run(int argc, char** argv) {
   }
 
   std::string why;
-  auto desktop = linux_desktop::LinuxDesktop::open(&why);
-  if (!desktop) {
-    std::cerr << "kavrin: " << why << " (DISPLAY must name a running X server)\n";
-    return 1;
+  std::unique_ptr<linux_desktop::LinuxDesktop> desktop;
+  std::unique_ptr<linux_desktop::DisplaylessDesktop> displayless;
+  if (withX) {
+    desktop = linux_desktop::LinuxDesktop::open(&why);
+    if (!desktop) {
+      std::cerr << "kavrin: " << why << " (DISPLAY must name a running X server)\n";
+      return 1;
+    }
+  } else {
+    displayless = std::make_unique<linux_desktop::DisplaylessDesktop>();
+    std::cerr << "kavrin: " << AppController::noX11DisplayText().toStdString() << '\n';
   }
   // The backend lives on GLib's default context; Qt's loop must be that same loop.
   if (!QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib")) {
@@ -768,11 +803,12 @@ int TrayApplication::run(int argc, char** argv) {
   SessionBusWatch sessionBus(SessionBusWatch::quitApplication);
   int status = 0;
   {
-    KavrinDelegate app(*desktop);
-    delegate = &app;
-    app.startUp();
+    auto app = desktop ? std::make_unique<KavrinDelegate>(*desktop)
+                       : std::make_unique<KavrinDelegate>(*displayless);
+    delegate = app.get();
+    app->startUp();
     status = QApplication::exec();
-    app.shutDown();
+    app->shutDown();
     delegate = nullptr;
   }  // the monitor stops, releasing the keys, before the desktop goes
   for (guint source : sources) g_source_remove(source);

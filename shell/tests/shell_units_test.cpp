@@ -79,6 +79,30 @@ TEST(StatusToolTip, FirstMatchingRowOfTheStatusTable) {
   }
 }
 
+TEST(StatusToolTip, WithoutAnXDisplayTheInputMethodCorrects) {
+  auto desktop = sim::Desktop::standard();
+  sim::MemoryPreferencesFactory prefs;
+  NoAutostart login;
+  AppSettings::DesktopActions actions;
+  actions.read = [] {
+    AppSettings::DesktopIntegration state;
+    state.waylandSession = true;
+    state.noX11Display = true;
+    return state;
+  };
+  AppSettings settings(AppSettings::Services{
+      prefs, desktop->accessibility(), desktop->layouts(), login, {}, actions});
+  settings.setOnboardingComplete(true);
+  settings.setEnabled(true);
+  settings.refreshSystemStatus();
+  settings.updateMonitorStatus(false, QStringLiteral("x"));
+  EXPECT_EQ(KavrinDelegate::toolTipFor(settings).toStdString(),
+            "Kavrin · нет дисплея X11: исправляет метод ввода");
+  // Paused is still said first.
+  settings.setEnabled(false);
+  EXPECT_EQ(KavrinDelegate::toolTipFor(settings).toStdString(), "Kavrin · на паузе");
+}
+
 TEST(QuickSearch, TheQueryIsTheOneEncodedItemQ) {
   struct Case {
     const char* query;

@@ -224,6 +224,30 @@ TEST(DashboardModel, DesktopCardSaysHowLayoutsSwitchAndOffersTheExtensionAndTheI
   EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("IBus Wayland")));
 }
 
+TEST(DashboardModel, WithoutAnXDisplayTheCardsSayTheMonitorIsOffAndPointToTheInputMethod) {
+  ViewFixture f;
+  auto& s = f.settings();
+  DashboardModel d;
+  d.setSettings(&s);
+  AppSettings::DesktopIntegration state;
+  state.waylandSession = true;
+  state.noX11Display = true;
+  state.inputSourceOffered = true;
+  AppSettings::DesktopActions actions;
+  actions.read = [&] { return state; };
+  s.setDesktopActions(actions);
+  // No layouts and no accessibility either: the missing display is what the card says.
+  f.store->desktop().setAccessibilityTrusted(false);
+  s.refreshSystemStatus();
+  s.updateMonitorStatus(false, QStringLiteral("Нет дисплея X11: монитор набора выключен."));
+  EXPECT_EQ(d.setupReason(), DashboardModel::SetupReason::monitorIssue);
+  EXPECT_TRUE(d.setupText().startsWith(QStringLiteral("Нет дисплея X11")));
+  EXPECT_TRUE(d.showsDesktopCard());
+  EXPECT_TRUE(d.layoutSwitchText().isEmpty());
+  EXPECT_TRUE(d.inputMethodText().contains(QStringLiteral("метод ввода Kavrin (IBus)")));
+  EXPECT_TRUE(d.canAddInputSource());
+}
+
 TEST(DashboardModel, StatusTitleAndSubtitle) {
   ViewFixture f;
   auto& s = f.settings();

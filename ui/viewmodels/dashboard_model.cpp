@@ -66,6 +66,8 @@ QVariantList DashboardModel::tabs() {
 DashboardModel::SetupReason DashboardModel::setupReason() const {
   const AppSettings* s = settings();
   if (!s) return SetupReason::none;
+  // Without an X display the monitor cannot run whatever else is set up: that is said.
+  if (s->noX11Display() && s->monitorIssue()) return SetupReason::monitorIssue;
   if (!s->accessibilityGranted()) return SetupReason::accessibility;
   if (!s->layoutsReady()) return SetupReason::layouts;
   if (s->monitorIssue()) return SetupReason::monitorIssue;
@@ -158,6 +160,8 @@ bool DashboardModel::showsDesktopCard() const {
 
 QString DashboardModel::layoutSwitchText() const {
   const AppSettings* s = settings();
+  // Without an X display the input method types in its own language: nothing to say here.
+  if (s && s->noX11Display()) return {};
   const QString kind = s ? s->layoutSwitch() : QStringLiteral("xkb");
   if (kind == QStringLiteral("gnome-extension"))
     return tr("Раскладку после исправления выбирает расширение Kavrin для GNOME Shell.");

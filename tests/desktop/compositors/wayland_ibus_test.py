@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The IBus engine under the desktops' own Wayland compositors, with no X server at all:
+"""The IBus engine, and the application itself, under the desktops' own Wayland compositors,
+with no X server at all:
 GNOME Shell (`gnome-shell --headless --wayland`, which talks to IBus itself: GTK 3 and
 GTK 4 through text-input-v3, Qt 5 through QT_IM_MODULE=ibus) and KDE's KWin
 (`kwin_wayland --virtual`, through the IBus input modules and through KWin's own
 input-method route, ibus-wayland). Each run has a private HOME, XDG folders, session and
 system bus; keys come through the compositor's own input path (mutter's remote-desktop
-interface, KWin's fake-input protocol), as evdev codes.
+interface, KWin's fake-input protocol), as evdev codes. The application runs there too,
+on Qt's Wayland platform: its windows, tray item and conversion service, the typing
+monitor off and saying so.
 
   wayland_ibus_test.py gnome|kwin KAVRIN COMPONENT_DIR [FAKE_INPUT_TOOL]
 
@@ -31,6 +34,7 @@ KAVRIN = sys.argv[2] if len(sys.argv) > 2 else ""
 COMPONENTS = sys.argv[3] if len(sys.argv) > 3 else ""
 FAKE_INPUT = sys.argv[4] if len(sys.argv) > 4 else ""
 FIELDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland_fields.py")
+TRAY_HOST = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tray_host.py")
 WAIT = 15.0
 REMOTE = "org.gnome.Mutter.RemoteDesktop"
 
@@ -371,10 +375,110 @@ class KWinIbusWayland(EngineOnTheCompositor):
         self.check_correction("qt")
 
 
+class ApplicationWithoutX(unittest.TestCase):
+    """kavrin with WAYLAND_DISPLAY and no DISPLAY: it starts on Qt's Wayland platform with its
+    conversion service and tray item; only the typing monitor is off, and it says so."""
+    session = None
+
+    @classmethod
+    def probe(cls):
+        Session(WHICH).close()
+
+    def setUp(self):
+        self.session = Session(WHICH)
+        self.addCleanup(self.session.close)
+
+    def tray_host(self):
+        host = subprocess.Popen(["/usr/bin/python3", TRAY_HOST], env=self.session.env, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, text=True)
+
+        def close():
+            try:
+                host.stdin.write("quit\n")
+                host.stdin.flush()
+                host.wait(WAIT)
+            except Exception:
+                host.kill()
+                host.wait()
+        self.addCleanup(close)
+        self.assertEqual(host.stdout.readline().strip(), "ready")
+
+        def ask(command):
+            host.stdin.write(command + "\n")
+            host.stdin.flush()
+            return host.stdout.readline().strip()
+        return ask
+
+    def test_starts_with_its_windows_tray_and_conversion_service(self):
+        s = self.session
+        self.assertNotIn("DISPLAY", s.env)
+        ask = self.tray_host()
+        # The onboarding is done: the status is the monitor's, not the onboarding's.
+        settings = os.path.join(s.env["XDG_CONFIG_HOME"], "kavrin", "app.kavrin.json")
+        with open(settings) as f:
+            values = json.load(f)
+        values["values"]["onboardingComplete"] = {"boolean": True}
+        with open(settings, "w") as out:
+            json.dump(values, out)
+        log = os.path.join(s.home, "kavrin.log")
+        # Russian (the program's own texts); the platform is left for kavrin to choose.
+        env = dict(s.env, LANG="C.UTF-8", LANGUAGE="", KAVRIN_LOG="default")
+        env.pop("LC_ALL", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        app = s.processes.start([KAVRIN], env, log)
+        wait_for(lambda: s.has_name("app.kavrin.Kavrin") or app.poll() is not None, "kavrin's bus name", WAIT)
+        self.assertIsNone(app.poll(), "kavrin exited: " + read(log)[-1500:])
+        # The conversion service answers.
+        reply = s.call("app.kavrin.Kavrin", "/app/kavrin/Kavrin", "app.kavrin.Kavrin", "ConvertLayout",
+                       GLib.Variant("(s)", ("ghbdtn vbh",)))
+        self.assertEqual(reply.unpack()[0], "привет мир")
+        # The tray item is there, and its status says the monitor is off.
+        wait_for(lambda: ask("items") != "items", "the tray item", WAIT)
+        try:
+            wait_for(lambda: "нет дисплея X11" in ask("tooltip"), "the status without X", WAIT)
+        except AssertionError:
+            raise AssertionError("the tray item says %r\n%s" % (ask("tooltip"), read(log)[-1500:]))
+        # The log says it plainly and points to the input method; no Qt platform failed.
+        text = read(log)
+        self.assertIn("Нет дисплея X11: монитор набора выключен", text)
+        self.assertIn("no X display: the typing monitor is off", text)
+        self.assertIn("IBus", text)
+        self.assertNotIn("qt.qpa.plugin", text)
+        # Its first window is a Wayland client of the compositor: its connection to the
+        # compositor's socket is open, and the process keeps running.
+        time.sleep(0.5)
+        self.assertIsNone(app.poll(), "kavrin exited: " + text[-1500:])
+        self.assertTrue(self.wayland_client(app.pid), "kavrin has no connection to the compositor")
+        # A second start asks the first to reopen and leaves.
+        second = subprocess.run([KAVRIN], env=env, capture_output=True, text=True, timeout=WAIT)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        self.assertIsNone(app.poll())
+
+    def wayland_client(self, pid):
+        # One of the process's sockets is the peer of a connection accepted on the
+        # compositor's socket (ss prints: netid state recv send path inode peer-path peer-inode).
+        path = os.path.join(self.session.env["XDG_RUNTIME_DIR"], self.session.env["WAYLAND_DISPLAY"])
+        mine = set()
+        for fd in os.listdir("/proc/%d/fd" % pid):
+            try:
+                target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+            except OSError:
+                continue
+            if target.startswith("socket:["):
+                mine.add(target[len("socket:["):-1])
+        out = subprocess.run(["ss", "-x"], capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            fields = line.split()
+            if len(fields) >= 8 and fields[4] == path and fields[7] in mine:
+                return True
+        return False
+
+
 if __name__ == "__main__":
     if WHICH not in ("gnome", "kwin") or not KAVRIN or not COMPONENTS:
         sys.exit("usage: wayland_ibus_test.py gnome|kwin KAVRIN COMPONENT_DIR [FAKE_INPUT_TOOL]")
     classes = [Gnome] if WHICH == "gnome" else [KWinModules, KWinIbusWayland]
+    classes.append(ApplicationWithoutX)
     suite = unittest.TestSuite()
     skipped = []
     for cls in classes:

@@ -49,6 +49,7 @@ ColumnLayout {
         spacing: 10
         LPText {
             objectName: "layoutSwitchText"
+            visible: text.length > 0
             text: home.dashboard.layoutSwitchText; size: 10; weight: Font.Medium
             wrapMode: Text.Wrap; Layout.fillWidth: true
         }

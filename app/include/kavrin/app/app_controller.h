@@ -28,7 +28,8 @@ class Workspace;
 
 namespace linux_desktop {
 class LinuxDesktop;
-}
+class DisplaylessDesktop;
+}  // namespace linux_desktop
 
 class AutostartService;
 class SoundPlayer;
@@ -52,6 +53,7 @@ class AppController : public QObject {
     stopped,               // not started yet, or stopped by its owner
     onboardingIncomplete,  // the onboarding has not been finished
     disabled,              // correction is switched off
+    noX11Display,          // no X display: the typing monitor cannot run at all
     noAccessibility,       // the desktop's accessibility is switched off
     noLayouts,             // a selected language has no keyboard layout
     cannotStart,           // everything allows it, but the monitor could not start
@@ -84,6 +86,8 @@ class AppController : public QObject {
   struct Options {
     // The windowless mode has no onboarding to finish.
     bool onboardingCountsAsDone = false;
+    // There is no X display: the monitor is never started, and the status says why.
+    bool noX11Display = false;
     // Loaded in the background at creation, so the first word never waits for them.
     std::vector<std::string> preloadDictionaries = {"en_US", "ru_RU"};
   };
@@ -97,6 +101,9 @@ class AppController : public QObject {
   // entry and the shipped sounds.
   static std::unique_ptr<AppController> forLinuxDesktop(linux_desktop::LinuxDesktop& desktop,
                                                         Options options);
+  // The same where no X display can be reached: everything but the typing monitor.
+  static std::unique_ptr<AppController> forDisplaylessDesktop(
+      linux_desktop::DisplaylessDesktop& desktop, Options options);
 
   // Installs the monitor's callbacks, subscribes to the enabled setting, runs one
   // status refresh and starts the two-second refresh. Calling it again does nothing.
@@ -123,6 +130,8 @@ class AppController : public QObject {
   static QString monitorStartFailureText();
   // What the typing monitor can do on a Wayland session, and where the input method is.
   static QString waylandSessionText();
+  // The store's monitor issue where there is no X display at all.
+  static QString noX11DisplayText();
 
   static constexpr double kStatusInterval = 2.0;
 

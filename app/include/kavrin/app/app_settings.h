@@ -80,6 +80,7 @@ class AppSettings : public QObject {
       bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
   Q_PROPERTY(QString layoutSwitch READ layoutSwitch NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool waylandSession READ waylandSession NOTIFY desktopIntegrationChanged)
+  Q_PROPERTY(bool noX11Display READ noX11Display NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(
       bool layoutExtensionOffered READ layoutExtensionOffered NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool inputSourceOffered READ inputSourceOffered NOTIFY desktopIntegrationChanged)
@@ -96,6 +97,8 @@ class AppSettings : public QObject {
     QString layoutSwitch = QStringLiteral("xkb");
     // A Wayland session: the typing monitor reaches only X11 windows there.
     bool waylandSession = false;
+    // No X display at all: the typing monitor is off, only the input method corrects.
+    bool noX11Display = false;
     // GNOME Shell with Kavrin's extension installed but not answering: it may be enabled.
     bool layoutExtensionOffered = false;
     // The desktop's input sources can take Kavrin's input method from here (GNOME).
@@ -208,6 +211,7 @@ class AppSettings : public QObject {
   const DesktopIntegration& desktopIntegration() const { return desktop_; }
   QString layoutSwitch() const { return desktop_.layoutSwitch; }
   bool waylandSession() const { return desktop_.waylandSession; }
+  bool noX11Display() const { return desktop_.noX11Display; }
   bool layoutExtensionOffered() const { return desktop_.layoutExtensionOffered; }
   bool inputSourceOffered() const { return desktop_.inputSourceOffered; }
   bool inputSourceAdded() const { return desktop_.inputSourceAdded; }

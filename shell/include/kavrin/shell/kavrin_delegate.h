@@ -17,9 +17,15 @@
 class QQmlEngine;
 class QSystemTrayIcon;
 
+// Xlib's display type, without Xlib's macros.
+typedef struct _XDisplay Display;
+
 namespace kavrin {
 
 namespace linux_desktop {
+class AtspiAccessibility;
+class DisplaylessDesktop;
+class GlibMainQueue;
 class LinuxDesktop;
 class XHotkey;
 }  // namespace linux_desktop
@@ -40,6 +46,9 @@ class KavrinDelegate : public QObject {
 
  public:
   explicit KavrinDelegate(linux_desktop::LinuxDesktop& desktop, QObject* parent = nullptr);
+  // Where no X display can be reached: the windows, the tray item and the conversion
+  // service, without the typing monitor, Shift+Pause or the clipboard's keys.
+  explicit KavrinDelegate(linux_desktop::DisplaylessDesktop& desktop, QObject* parent = nullptr);
   ~KavrinDelegate() override;
 
   void startUp();
@@ -105,7 +114,12 @@ class KavrinDelegate : public QObject {
   void runConversionWhenKeysAreUp(double deadline,
                                   std::function<void(const std::optional<QString>& failure)> done);
 
-  linux_desktop::LinuxDesktop& desktop_;
+  // The X display's connection; null without one.
+  Display* xDisplay() const;
+
+  linux_desktop::LinuxDesktop* desktop_ = nullptr;  // null without an X display
+  linux_desktop::AtspiAccessibility& accessibility_;
+  linux_desktop::GlibMainQueue& queue_;
   // In the order they are created.
   std::unique_ptr<AppController> controller_;  // settings and monitor
   std::unique_ptr<LayoutServiceProvider> serviceProvider_;
