@@ -121,6 +121,38 @@
     <context>
         <name>DashboardProfile</name>
         <message>
+            <source>ПРОВЕРКА И ПЕРЕВОД</source>
+            <translation>PRÜFEN UND ÜBERSETZEN</translation>
+        </message>
+        <message>
+            <source>Программа запуска и модель в папке</source>
+            <translation>Startprogramm und Modell im Ordner</translation>
+        </message>
+        <message>
+            <source>Сервер модели на этом компьютере</source>
+            <translation>Ein Modellserver auf diesem Computer</translation>
+        </message>
+        <message>
+            <source>Чем проверять и переводить</source>
+            <translation>Womit geprüft und übersetzt wird</translation>
+        </message>
+        <message>
+            <source>Программа запуска runtime/llama-completion и модель Qwen3-4B-Instruct-2507-Q4_K_M.gguf — в папке %1.</source>
+            <translation>Das Startprogramm runtime/llama-completion und das Modell Qwen3-4B-Instruct-2507-Q4_K_M.gguf gehören in den Ordner %1.</translation>
+        </message>
+        <message>
+            <source>Адрес сервера</source>
+            <translation>Serveradresse</translation>
+        </message>
+        <message>
+            <source>Модель (для Ollama)</source>
+            <translation>Modell (für Ollama)</translation>
+        </message>
+        <message>
+            <source>Подойдут llama-server и Ollama. Только на этом компьютере: localhost, 127.0.0.1 или ::1.</source>
+            <translation>llama-server und Ollama funktionieren. Nur auf diesem Computer: localhost, 127.0.0.1 oder ::1.</translation>
+        </message>
+        <message>
             <source>Управляйте работой через значок на панели задач.</source>
             <translation>Steuern Sie Kavrin über sein Symbol in der Taskleiste.</translation>
         </message>
@@ -507,6 +539,22 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     <context>
         <name>LocalTextAssistant</name>
         <message>
+            <source>Укажите в настройках адрес сервера модели на этом компьютере, например %1.</source>
+            <translation>Geben Sie in den Einstellungen die Adresse eines Modellservers auf diesem Computer an, zum Beispiel %1.</translation>
+        </message>
+        <message>
+            <source>Не удалось подключиться к серверу модели %1. Запустите сервер или исправьте адрес в настройках.</source>
+            <translation>Keine Verbindung zum Modellserver %1. Starten Sie den Server oder korrigieren Sie die Adresse in den Einstellungen.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 не ответил за %2 с.</source>
+            <translation>Der Modellserver %1 hat nicht innerhalb von %2 s geantwortet.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 ответил ошибкой: %2</source>
+            <translation>Der Modellserver %1 antwortete mit einem Fehler: %2</translation>
+        </message>
+        <message>
             <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
             <translation>Legen Sie das Startprogramm (%2) und das Modell (%3) in den Ordner %1 oder geben Sie in der Variablen %4 einen anderen Ordner an.</translation>
         </message>
@@ -888,6 +936,10 @@ nicht vom Layout unterbrechen.</translation>
     </context>
     <context>
         <name>TextAssistantView</name>
+        <message>
+            <source>Отменить</source>
+            <translation>Abbrechen</translation>
+        </message>
         <message>
             <source>Идёт проверка…</source>
             <translation>Wird geprüft…</translation>

@@ -121,6 +121,38 @@
     <context>
         <name>DashboardProfile</name>
         <message>
+            <source>ПРОВЕРКА И ПЕРЕВОД</source>
+            <translation>CHECK AND TRANSLATE</translation>
+        </message>
+        <message>
+            <source>Программа запуска и модель в папке</source>
+            <translation>The runner and model in a folder</translation>
+        </message>
+        <message>
+            <source>Сервер модели на этом компьютере</source>
+            <translation>A model server on this computer</translation>
+        </message>
+        <message>
+            <source>Чем проверять и переводить</source>
+            <translation>What checks and translates</translation>
+        </message>
+        <message>
+            <source>Программа запуска runtime/llama-completion и модель Qwen3-4B-Instruct-2507-Q4_K_M.gguf — в папке %1.</source>
+            <translation>The runner runtime/llama-completion and the model Qwen3-4B-Instruct-2507-Q4_K_M.gguf go in the folder %1.</translation>
+        </message>
+        <message>
+            <source>Адрес сервера</source>
+            <translation>Server address</translation>
+        </message>
+        <message>
+            <source>Модель (для Ollama)</source>
+            <translation>Model (for Ollama)</translation>
+        </message>
+        <message>
+            <source>Подойдут llama-server и Ollama. Только на этом компьютере: localhost, 127.0.0.1 или ::1.</source>
+            <translation>llama-server and Ollama both work. Only on this computer: localhost, 127.0.0.1 or ::1.</translation>
+        </message>
+        <message>
             <source>Управляйте работой через значок на панели задач.</source>
             <translation>Control Kavrin through its icon on the taskbar.</translation>
         </message>
@@ -507,6 +539,22 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     <context>
         <name>LocalTextAssistant</name>
         <message>
+            <source>Укажите в настройках адрес сервера модели на этом компьютере, например %1.</source>
+            <translation>Set the address of a model server on this computer in the settings, for example %1.</translation>
+        </message>
+        <message>
+            <source>Не удалось подключиться к серверу модели %1. Запустите сервер или исправьте адрес в настройках.</source>
+            <translation>Could not connect to the model server %1. Start the server or correct the address in the settings.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 не ответил за %2 с.</source>
+            <translation>The model server %1 did not answer within %2 s.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 ответил ошибкой: %2</source>
+            <translation>The model server %1 answered with an error: %2</translation>
+        </message>
+        <message>
             <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
             <translation>Put the runner (%2) and the model (%3) in the folder %1, or name another folder in the variable %4.</translation>
         </message>
@@ -888,6 +936,10 @@ interrupt your day.</translation>
     </context>
     <context>
         <name>TextAssistantView</name>
+        <message>
+            <source>Отменить</source>
+            <translation>Cancel</translation>
+        </message>
         <message>
             <source>Идёт проверка…</source>
             <translation>Checking…</translation>

@@ -121,6 +121,38 @@
     <context>
         <name>DashboardProfile</name>
         <message>
+            <source>ПРОВЕРКА И ПЕРЕВОД</source>
+            <translation>REVISAR Y TRADUCIR</translation>
+        </message>
+        <message>
+            <source>Программа запуска и модель в папке</source>
+            <translation>Programa y modelo en una carpeta</translation>
+        </message>
+        <message>
+            <source>Сервер модели на этом компьютере</source>
+            <translation>Un servidor de modelos en este ordenador</translation>
+        </message>
+        <message>
+            <source>Чем проверять и переводить</source>
+            <translation>Con qué revisar y traducir</translation>
+        </message>
+        <message>
+            <source>Программа запуска runtime/llama-completion и модель Qwen3-4B-Instruct-2507-Q4_K_M.gguf — в папке %1.</source>
+            <translation>El programa de arranque runtime/llama-completion y el modelo Qwen3-4B-Instruct-2507-Q4_K_M.gguf van en la carpeta %1.</translation>
+        </message>
+        <message>
+            <source>Адрес сервера</source>
+            <translation>Dirección del servidor</translation>
+        </message>
+        <message>
+            <source>Модель (для Ollama)</source>
+            <translation>Modelo (para Ollama)</translation>
+        </message>
+        <message>
+            <source>Подойдут llama-server и Ollama. Только на этом компьютере: localhost, 127.0.0.1 или ::1.</source>
+            <translation>Sirven llama-server y Ollama. Solo en este ordenador: localhost, 127.0.0.1 o ::1.</translation>
+        </message>
+        <message>
             <source>Управляйте работой через значок на панели задач.</source>
             <translation>Controle Kavrin con su icono en la barra de tareas.</translation>
         </message>
@@ -507,6 +539,22 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
     <context>
         <name>LocalTextAssistant</name>
         <message>
+            <source>Укажите в настройках адрес сервера модели на этом компьютере, например %1.</source>
+            <translation>Indique en los ajustes la dirección de un servidor de modelos en este ordenador, por ejemplo %1.</translation>
+        </message>
+        <message>
+            <source>Не удалось подключиться к серверу модели %1. Запустите сервер или исправьте адрес в настройках.</source>
+            <translation>No se pudo conectar con el servidor de modelos %1. Inicie el servidor o corrija la dirección en los ajustes.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 не ответил за %2 с.</source>
+            <translation>El servidor de modelos %1 no respondió en %2 s.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 ответил ошибкой: %2</source>
+            <translation>El servidor de modelos %1 respondió con un error: %2</translation>
+        </message>
+        <message>
             <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
             <translation>Coloque el programa de arranque (%2) y el modelo (%3) en la carpeta %1 o indique otra carpeta en la variable %4.</translation>
         </message>
@@ -888,6 +936,10 @@ no interrumpa su día.</translation>
     </context>
     <context>
         <name>TextAssistantView</name>
+        <message>
+            <source>Отменить</source>
+            <translation>Cancelar</translation>
+        </message>
         <message>
             <source>Идёт проверка…</source>
             <translation>Revisando…</translation>

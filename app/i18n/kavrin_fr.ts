@@ -121,6 +121,38 @@
     <context>
         <name>DashboardProfile</name>
         <message>
+            <source>ПРОВЕРКА И ПЕРЕВОД</source>
+            <translation>VÉRIFIER ET TRADUIRE</translation>
+        </message>
+        <message>
+            <source>Программа запуска и модель в папке</source>
+            <translation>Programme et modèle dans un dossier</translation>
+        </message>
+        <message>
+            <source>Сервер модели на этом компьютере</source>
+            <translation>Un serveur de modèle sur cet ordinateur</translation>
+        </message>
+        <message>
+            <source>Чем проверять и переводить</source>
+            <translation>Avec quoi vérifier et traduire</translation>
+        </message>
+        <message>
+            <source>Программа запуска runtime/llama-completion и модель Qwen3-4B-Instruct-2507-Q4_K_M.gguf — в папке %1.</source>
+            <translation>Le programme de lancement runtime/llama-completion et le modèle Qwen3-4B-Instruct-2507-Q4_K_M.gguf vont dans le dossier %1.</translation>
+        </message>
+        <message>
+            <source>Адрес сервера</source>
+            <translation>Adresse du serveur</translation>
+        </message>
+        <message>
+            <source>Модель (для Ollama)</source>
+            <translation>Modèle (pour Ollama)</translation>
+        </message>
+        <message>
+            <source>Подойдут llama-server и Ollama. Только на этом компьютере: localhost, 127.0.0.1 или ::1.</source>
+            <translation>llama-server et Ollama conviennent. Uniquement sur cet ordinateur : localhost, 127.0.0.1 ou ::1.</translation>
+        </message>
+        <message>
             <source>Управляйте работой через значок на панели задач.</source>
             <translation>Pilotez Kavrin avec son icône dans la barre des tâches.</translation>
         </message>
@@ -507,6 +539,22 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
     <context>
         <name>LocalTextAssistant</name>
         <message>
+            <source>Укажите в настройках адрес сервера модели на этом компьютере, например %1.</source>
+            <translation>Indiquez dans les réglages l’adresse d’un serveur de modèle sur cet ordinateur, par exemple %1.</translation>
+        </message>
+        <message>
+            <source>Не удалось подключиться к серверу модели %1. Запустите сервер или исправьте адрес в настройках.</source>
+            <translation>Impossible de se connecter au serveur de modèle %1. Démarrez le serveur ou corrigez l’adresse dans les réglages.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 не ответил за %2 с.</source>
+            <translation>Le serveur de modèle %1 n’a pas répondu en %2 s.</translation>
+        </message>
+        <message>
+            <source>Сервер модели %1 ответил ошибкой: %2</source>
+            <translation>Le serveur de modèle %1 a répondu par une erreur : %2</translation>
+        </message>
+        <message>
             <source>Положите программу запуска (%2) и модель (%3) в папку %1 или укажите другую папку в переменной %4.</source>
             <translation>Placez le programme de lancement (%2) et le modèle (%3) dans le dossier %1, ou indiquez un autre dossier dans la variable %4.</translation>
         </message>
@@ -888,6 +936,10 @@ interrompre votre journée.</translation>
     </context>
     <context>
         <name>TextAssistantView</name>
+        <message>
+            <source>Отменить</source>
+            <translation>Annuler</translation>
+        </message>
         <message>
             <source>Идёт проверка…</source>
             <translation>Vérification en cours…</translation>

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "kavrin/app/autostart.h"
+#include "kavrin/app/local_text_assistant.h"
 #include "kavrin/core/custom_vocabulary.h"
 #include "kavrin/core/language_table.h"
 #include "kavrin/monitor/keyboard_layouts.h"
@@ -39,6 +40,11 @@ constexpr std::string_view kFirstLaunchDay = "firstLaunchDay";
 constexpr std::string_view kUndoShortcut = "undoShortcut";
 constexpr std::string_view kLearnFromUndo = "learnFromUndo";
 constexpr const char* kDefaultUndoShortcut = "Pause";
+constexpr std::string_view kAssistantUsesServer = "assistantUsesServer";
+constexpr std::string_view kAssistantServerAddress = "assistantServerAddress";
+constexpr std::string_view kAssistantServerModel = "assistantServerModel";
+// llama-server's own default address.
+constexpr const char* kDefaultServerAddress = "http://127.0.0.1:8080";
 
 constexpr const char* kDefaultSoundName = "Pop";
 
@@ -249,6 +255,10 @@ AppSettings::AppSettings(Services services, QObject* parent)
   undoShortcut_ =
       readText(defaults, kUndoShortcut).value_or(QString::fromLatin1(kDefaultUndoShortcut));
   learnFromUndo_ = readBoolean(defaults, kLearnFromUndo).value_or(true);
+  assistantUsesServer_ = readBoolean(defaults, kAssistantUsesServer).value_or(false);
+  assistantServerAddress_ = readText(defaults, kAssistantServerAddress)
+                                .value_or(QString::fromLatin1(kDefaultServerAddress));
+  assistantServerModel_ = readText(defaults, kAssistantServerModel).value_or(QString());
   onboardingComplete_ = readBoolean(defaults, kOnboardingComplete).value_or(false);
 
   // 7. The counters; a total older than its key starts from the daily count.
@@ -306,6 +316,13 @@ void AppSettings::reloadStoredValues() {
                &AppSettings::soundNameChanged);
   assignStatus(undoShortcut_, readText(defaults, kUndoShortcut).value_or(undoShortcut_),
                &AppSettings::undoShortcutChanged);
+  boolean(kAssistantUsesServer, assistantUsesServer_, &AppSettings::assistantChanged);
+  assignStatus(assistantServerAddress_,
+               readText(defaults, kAssistantServerAddress).value_or(assistantServerAddress_),
+               &AppSettings::assistantChanged);
+  assignStatus(assistantServerModel_,
+               readText(defaults, kAssistantServerModel).value_or(assistantServerModel_),
+               &AppSettings::assistantChanged);
   assignStatus(excludedAppIDs_, readTextArray(defaults, kExcludedAppIDs).value_or(excludedAppIDs_),
                &AppSettings::excludedAppIDsChanged);
   for (KeyboardLanguage language : kAllKeyboardLanguages) {
@@ -431,6 +448,25 @@ void AppSettings::setSoundName(const QString& value) {
 void AppSettings::setUndoShortcut(const QString& value) {
   assignChoice(undoShortcut_, value, &AppSettings::undoShortcutChanged,
                [&] { defaults_->setText(kUndoShortcut, value.toStdString()); });
+}
+
+void AppSettings::setAssistantUsesServer(bool value) {
+  assignChoice(assistantUsesServer_, value, &AppSettings::assistantChanged,
+               [&] { defaults_->setBoolean(kAssistantUsesServer, value); });
+}
+
+void AppSettings::setAssistantServerAddress(const QString& value) {
+  assignChoice(assistantServerAddress_, value, &AppSettings::assistantChanged,
+               [&] { defaults_->setText(kAssistantServerAddress, value.toStdString()); });
+}
+
+void AppSettings::setAssistantServerModel(const QString& value) {
+  assignChoice(assistantServerModel_, value, &AppSettings::assistantChanged,
+               [&] { defaults_->setText(kAssistantServerModel, value.toStdString()); });
+}
+
+QString AppSettings::assistantDirectory() {
+  return LocalTextAssistant::installationDirectory();
 }
 
 bool AppSettings::undoKeyEnabled() const {

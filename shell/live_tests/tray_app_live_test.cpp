@@ -192,6 +192,8 @@ TEST_F(TrayApp, TheTrayItemsMenuSwitchesCorrectionAndOpensTheWindows) {
   writeSettings(kOnboardedPaused);
   launch();
   closeDashboard();
+  // Qt's item: its name, its themed icon and its menu.
+  EXPECT_EQ(host->command("property Title"), "property Kavrin");
   EXPECT_EQ(host->command("property IconName"), "property app.kavrin.Kavrin-symbolic");
   EXPECT_EQ(host->command("menu"), std::string("menu ") + kMenu);
   EXPECT_EQ(host->command("click Исправление включено"), "ok");

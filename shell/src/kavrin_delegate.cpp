@@ -564,7 +564,8 @@ void KavrinDelegate::showTextAssistant() {
         makeWindow(ViewWindow::Kind::standard,
                    QCoreApplication::translate("TrayApplication", "Проверка и перевод · Kavrin"),
                    kTextAssistantSize);
-    textAssistantWindow_->load(QStringLiteral("TextAssistantView"), {});
+    textAssistantWindow_->load(QStringLiteral("TextAssistantView"),
+                               viewProperties(textAssistantWindow_.get(), {"settings"}));
   }
   textAssistantWindow_->present();
 }
@@ -733,7 +734,9 @@ int TrayApplication::run(int argc, char** argv) {
   // A Wayland session without Xwayland: Qt's own Wayland platform (qt6-wayland).
   if (!withX && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "wayland");
-  QApplication::setApplicationName(QStringLiteral("kavrin"));
+  // Qt's tray item shows the application's name as its title; the window class keeps
+  // the command's name as its instance ("kavrin"), which the desktop entry names.
+  QApplication::setApplicationName(QStringLiteral("Kavrin"));
   // Flat views: the software scene graph draws them without loading a GL driver, which
   // keeps the resident size small while windows are closed.
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

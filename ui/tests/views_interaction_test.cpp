@@ -10,7 +10,9 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
+#include <functional>
 
+#include "../../app/tests/support/fake_chat_server.h"
 #include "support/view_test_support.h"
 
 using namespace kavrin;
@@ -378,6 +380,91 @@ TEST(ViewInteraction, ThePanelsModeChipsFollowTheSelection) {
   EXPECT_EQ(view.item("modeChip_ru"), nullptr);  // Russian is no longer offered
   ASSERT_NE(view.item("modeChip_de"), nullptr);
   ASSERT_NE(view.item("modeChip_en"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+bool eventually(const std::function<bool()>& condition) {
+  return QTest::qWaitFor(condition, 3000);
+}
+
+TEST(ViewInteraction, TheAssistantAsksTheServerSetOnTheProfilePageAndCanBeStopped) {
+  ViewFixture f;
+  f.store->makeReady();
+  std::unique_ptr<kavrin::fakes::FakeChatServer> listening;
+  {
+    // The profile page: the server instead of the runner, and its address.
+    OffscreenView dashboard(QSize(420, 680));
+    listening = std::make_unique<kavrin::fakes::FakeChatServer>();  // once the application is
+    kavrin::fakes::FakeChatServer& server = *listening;
+    server.answerWith(200, {}, kavrin::fakes::FakeChatServer::Manner::silent);
+    ASSERT_TRUE(dashboard.load("DashboardView", f.dashboardProperties(2)))
+        << dashboard.errors().toStdString();
+    QQuickItem* picker = dashboard.item("assistantEnginePicker");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(dashboard.item("assistantDirectoryText")->isVisible());
+    EXPECT_FALSE(dashboard.item("serverAddressField")->isVisible());
+    scrollTo(dashboard, picker);
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(dashboard.window(), Qt::Key_Down);
+    EXPECT_TRUE(f.settings().assistantUsesServer());
+    EXPECT_EQ(stored(f, "assistantUsesServer"), QJsonValue(true));
+    dashboard.settle();
+    QQuickItem* address = dashboard.item("serverAddressField");
+    ASSERT_TRUE(address->isVisible());
+    EXPECT_EQ(address->property("text").toString(), QStringLiteral("http://127.0.0.1:8080"));
+    QTest::keyClick(dashboard.window(), Qt::Key_Tab);
+    EXPECT_EQ(dashboard.window()->activeFocusItem(), address);
+    QTest::keyClick(dashboard.window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(dashboard.window(), server.address());
+    EXPECT_EQ(f.settings().assistantServerAddress(), QStringLiteral("http://127.0.0.1:8080"));
+    QTest::keyClick(dashboard.window(), Qt::Key_Return);  // taken when Enter ends the edit
+    EXPECT_EQ(f.settings().assistantServerAddress(), server.address());
+    EXPECT_EQ(stored(f, "assistantServerAddress"), QJsonValue(server.address()));
+  }
+
+  kavrin::fakes::FakeChatServer& server = *listening;
+  OffscreenView view(QSize(600, 520));
+  ASSERT_TRUE(view.load("TextAssistantView", {{"settings", QVariant::fromValue(&f.settings())}}))
+      << view.errors().toStdString();
+  view.item("sourceEditor")->forceActiveFocus();
+  typeText(view.window(), QStringLiteral("Превет"));
+  auto* model = view.root()->property("model").value<QObject*>();
+  EXPECT_EQ(model->property("text").toString(), QStringLiteral("Превет"));
+  QTest::keyClick(view.window(), Qt::Key_Tab);  // the action
+  QTest::keyClick(view.window(), Qt::Key_Tab);  // "Выполнить"
+  EXPECT_EQ(view.window()->activeFocusItem(), view.item("runButton"));
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  view.settle();
+  // While the server works: the spinner turns, the running state is said, the editor
+  // and the action wait, and the focus is on the one button that stops it.
+  EXPECT_TRUE(model->property("busy").toBool());
+  EXPECT_TRUE(view.item("busySpinner")->property("running").toBool());
+  EXPECT_TRUE(view.item("busyText")->isVisible());
+  EXPECT_FALSE(view.item("sourceEditor")->isEnabled());
+  EXPECT_FALSE(view.item("runButton")->isVisible());
+  EXPECT_EQ(view.window()->activeFocusItem(), view.item("cancelButton"));
+  ASSERT_TRUE(eventually([&] { return server.requests().size() == 1; }));
+  // The window keeps answering while the server is silent: the key that stops it acts.
+  QTest::keyClick(view.window(), Qt::Key_Space);
+  view.settle();
+  EXPECT_FALSE(model->property("busy").toBool());
+  EXPECT_FALSE(model->property("hasError").toBool());
+  EXPECT_FALSE(view.item("busyText")->isVisible());
+  EXPECT_TRUE(
+      eventually([&] { return view.window()->activeFocusItem() == view.item("runButton"); }));
+  EXPECT_TRUE(eventually([&] { return server.disconnects() == 1; }));  // the request is dropped
+
+  // A malformed answer ends in the runner's message for an incomplete result.
+  server.answerWith(200, "{\"choices\":[{\"message\":{\"content\":\"no json\"}}]}");
+  QTest::keyClick(view.window(), Qt::Key_Return);
+  EXPECT_TRUE(eventually([&] { return !model->property("busy").toBool(); }));
+  EXPECT_TRUE(view.item("errorText")->isVisible());
+  EXPECT_EQ(
+      view.item("errorText")->property("text").toString(),
+      QStringLiteral("Модель не вернула полный результат. Попробуйте более короткий фрагмент."));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <exception>
 
+#include "kavrin/app/model_server_client.h"
+
 namespace kavrin::ui {
 
 namespace {
@@ -12,8 +14,13 @@ QString translated(const char* text) {
 }
 }  // namespace
 
-TextAssistantModel::TextAssistantModel(QObject* parent)
-    : QObject(parent), replier_(&LocalTextAssistant::reply) {}
+TextAssistantModel::TextAssistantModel(QObject* parent) : QObject(parent) {}
+
+void TextAssistantModel::setSettings(AppSettings* settings) {
+  if (settings == settings_) return;
+  settings_ = settings;
+  emit settingsChanged();
+}
 
 TextAssistantModel::~TextAssistantModel() {
   // A request still running finishes on its worker; nobody waits for its answer.
@@ -77,22 +84,47 @@ void TextAssistantModel::run() {
   emit stateChanged();
   QFuture<QString> future;
   try {
-    future = replier_(text_, action_);  // the text as typed, not trimmed
+    // The text as typed, not trimmed.
+    if (replier_) {
+      future = replier_(text_, action_);
+    } else if (settings_ && settings_->assistantUsesServer()) {
+      future = ModelServerClient::reply(
+          text_, action_, {settings_->assistantServerAddress(), settings_->assistantServerModel()});
+    } else {
+      future = LocalTextAssistant::reply(text_, action_);
+    }
+  } catch (const LocalTextAssistant::Failure& failure) {
+    error_ = failure.message();
+    busy_ = false;
+    emit stateChanged();
+    return;
   } catch (const std::exception& failure) {
     error_ = QCoreApplication::translate("LocalTextAssistant", failure.what());
     busy_ = false;
     emit stateChanged();
     return;
   }
+  future_ = future;
   watcher_ = std::make_unique<QFutureWatcher<QString>>();
   connect(watcher_.get(), &QFutureWatcher<QString>::finished, this,
           [this, future] { finish(future); });
   watcher_->setFuture(future);
 }
 
+void TextAssistantModel::cancel() {
+  if (!busy_) return;
+  if (watcher_) watcher_->disconnect(this);
+  future_.cancel();
+  busy_ = false;
+  emit stateChanged();
+}
+
 void TextAssistantModel::finish(QFuture<QString> future) {
   try {
-    result_ = future.result();
+    future.waitForFinished();  // rethrows the failure, which also marks it cancelled
+    if (!future.isCanceled()) result_ = future.result();
+  } catch (const LocalTextAssistant::Failure& failure) {
+    error_ = failure.message();
   } catch (const std::exception& failure) {
     error_ = QCoreApplication::translate("LocalTextAssistant", failure.what());
   } catch (...) {

@@ -8,16 +8,30 @@ import Kavrin.Ui
 // Root view: qrc:/qt/qml/Kavrin/Ui/TextAssistantView.qml
 //
 // No required properties: the view keeps its whole state in its own model (`model`),
-// which talks to the local model runner and the clipboard. Keep the window (and this
-// view) for the application's life so the text and the last answer survive a reopening.
+// which talks to the local model (the runner, or the model server that `settings`
+// names) and the clipboard. Keep the window (and this view) for the application's life
+// so the text and the last answer survive a reopening.
 Rectangle {
     id: root
     readonly property alias model: assistant
+    property AppSettings settings: null
     implicitWidth: 600
     implicitHeight: 520
     color: LPStyle.paper
 
-    TextAssistantModel { id: assistant }
+    TextAssistantModel { id: assistant; settings: root.settings }
+
+    // The stop button had the keyboard's focus: once the request ends (answered, failed
+    // or stopped) and the button hides, the focus goes back to "Выполнить".
+    property bool focusWhileBusy: false
+    Connections {
+        target: assistant
+        function onStateChanged() {
+            if (assistant.busy || !root.focusWhileBusy) return
+            root.focusWhileBusy = false
+            Qt.callLater(() => runButton.forceActiveFocus(Qt.OtherFocusReason))
+        }
+    }
 
     ColumnLayout {
         x: 22; y: 22
@@ -81,11 +95,28 @@ Rectangle {
                 size: 12; weight: Font.DemiBold; color: LPStyle.muted
             }
             LPButton {
+                id: runButton
                 objectName: "runButton"
+                visible: !assistant.busy
                 text: qsTr("Выполнить")
                 color: LPStyle.yellow
                 enabled: assistant.canRun
-                onClicked: assistant.run()
+                onClicked: {
+                    const hadFocus = activeFocus
+                    assistant.run()
+                    // This button hides while the request runs: the keyboard's focus goes
+                    // to the one that stops it.
+                    if (assistant.busy && hadFocus) cancelButton.forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
+            LPButton {
+                id: cancelButton
+                objectName: "cancelButton"
+                visible: assistant.busy
+                text: qsTr("Отменить")
+                color: LPStyle.white
+                onClicked: assistant.cancel()
+                onActiveFocusChanged: if (activeFocus) root.focusWhileBusy = true
             }
             Item { Layout.fillWidth: true }
         }

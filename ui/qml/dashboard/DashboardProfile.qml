@@ -42,6 +42,49 @@ ColumnLayout {
         }
     }
 
+    LPCard {
+        objectName: "assistantCard"
+        color: LPStyle.white
+        spacing: 10
+        LPText { text: qsTr("ПРОВЕРКА И ПЕРЕВОД"); size: 9; weight: Font.Bold; mono: true; tracking: 1 }
+        LPPicker {
+            objectName: "assistantEnginePicker"
+            Layout.fillWidth: true
+            model: [qsTr("Программа запуска и модель в папке"), qsTr("Сервер модели на этом компьютере")]
+            currentIndex: profile.settings.assistantUsesServer ? 1 : 0
+            Accessible.name: qsTr("Чем проверять и переводить")
+            onActivated: index => profile.settings.assistantUsesServer = index === 1
+        }
+        LPText {
+            objectName: "assistantDirectoryText"
+            visible: !profile.settings.assistantUsesServer
+            text: qsTr("Программа запуска runtime/llama-completion и модель Qwen3-4B-Instruct-2507-Q4_K_M.gguf — в папке %1.")
+                  .arg(profile.settings.assistantDirectory)
+            size: 10; weight: Font.Medium; color: LPStyle.muted; wrapMode: Text.Wrap; Layout.fillWidth: true
+        }
+        SettingField {
+            visible: profile.settings.assistantUsesServer
+            title: qsTr("Адрес сервера")
+            fieldName: "serverAddressField"
+            text: profile.settings.assistantServerAddress
+            placeholder: "http://127.0.0.1:8080"
+            onEdited: text => profile.settings.assistantServerAddress = text
+        }
+        SettingField {
+            visible: profile.settings.assistantUsesServer
+            title: qsTr("Модель (для Ollama)")
+            fieldName: "serverModelField"
+            text: profile.settings.assistantServerModel
+            placeholder: "qwen3:4b"
+            onEdited: text => profile.settings.assistantServerModel = text
+        }
+        LPText {
+            visible: profile.settings.assistantUsesServer
+            text: qsTr("Подойдут llama-server и Ollama. Только на этом компьютере: localhost, 127.0.0.1 или ::1.")
+            size: 10; weight: Font.Medium; color: LPStyle.muted; wrapMode: Text.Wrap; Layout.fillWidth: true
+        }
+    }
+
     LPButton {
         visible: !profile.settings.accessibilityGranted
         text: qsTr("Разрешить доступ"); color: LPStyle.yellow; fullWidth: true

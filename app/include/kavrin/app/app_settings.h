@@ -78,6 +78,16 @@ class AppSettings : public QObject {
       QString undoShortcut READ undoShortcut WRITE setUndoShortcut NOTIFY undoShortcutChanged)
   Q_PROPERTY(
       bool learnFromUndo READ learnFromUndo WRITE setLearnFromUndo NOTIFY learnFromUndoChanged)
+  // The text assistant asks a model server of this computer instead of starting the
+  // runner, at this address, for this model (empty: the one the server serves).
+  Q_PROPERTY(bool assistantUsesServer READ assistantUsesServer WRITE setAssistantUsesServer NOTIFY
+                 assistantChanged)
+  Q_PROPERTY(QString assistantServerAddress READ assistantServerAddress WRITE
+                 setAssistantServerAddress NOTIFY assistantChanged)
+  Q_PROPERTY(QString assistantServerModel READ assistantServerModel WRITE setAssistantServerModel
+                 NOTIFY assistantChanged)
+  // Where the runner and the model are looked for.
+  Q_PROPERTY(QString assistantDirectory READ assistantDirectory CONSTANT)
   Q_PROPERTY(QString layoutSwitch READ layoutSwitch NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool waylandSession READ waylandSession NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool noX11Display READ noX11Display NOTIFY desktopIntegrationChanged)
@@ -154,6 +164,13 @@ class AppSettings : public QObject {
   bool undoKeyEnabled() const;
   bool learnFromUndo() const { return learnFromUndo_; }
   void setLearnFromUndo(bool value);
+  bool assistantUsesServer() const { return assistantUsesServer_; }
+  void setAssistantUsesServer(bool value);
+  QString assistantServerAddress() const { return assistantServerAddress_; }
+  void setAssistantServerAddress(const QString& value);
+  QString assistantServerModel() const { return assistantServerModel_; }
+  void setAssistantServerModel(const QString& value);
+  static QString assistantDirectory();
 
   // One language's personal-word text, as typed; stored under "custom<Name>Text" with the
   // language's English name ("customEnglishText", "customUkrainianText").
@@ -279,6 +296,7 @@ class AppSettings : public QObject {
   void selectionShortcutAvailableChanged();
   void undoShortcutChanged();
   void learnFromUndoChanged();
+  void assistantChanged();
   void settingsIssueChanged();
 
  private:
@@ -342,6 +360,9 @@ class AppSettings : public QObject {
   bool searchShortcutAvailable_ = true;
   bool selectionShortcutAvailable_ = true;
   QString undoShortcut_;
+  bool assistantUsesServer_ = false;
+  QString assistantServerAddress_;
+  QString assistantServerModel_;
   bool learnFromUndo_ = true;
   DesktopIntegration desktop_;
   std::optional<QString> settingsIssue_;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,11 +33,22 @@ class LocalTextAssistant {
   class Failure : public std::exception {
    public:
     enum class Kind { missingModel, invalidText, engine, invalidResponse };
+    // What went wrong with a model server rather than the runner (none for the runner).
+    enum class ServerIssue {
+      none,
+      address,      // not an address of this computer (missingModel)
+      unreachable,  // nothing answers there (engine)
+      timeout,      // no answer in time (engine)
+      status,       // an HTTP error (engine)
+    };
     // `detail`: for missingModel the folder the runner and model belong in, for engine
     // the runner's last line of error output (may be empty), for invalidText the length
-    // of a text that is too long.
-    explicit Failure(Kind kind, QString detail = {});
+    // of a text that is too long; for a server's failure its address. `extra`: for a
+    // server's timeout the seconds waited, for its HTTP error the status and the message.
+    explicit Failure(Kind kind, QString detail = {}, ServerIssue issue = ServerIssue::none,
+                     QString extra = {});
     Kind kind() const { return kind_; }
+    ServerIssue serverIssue() const { return issue_; }
     // The message, UTF-8, in Russian: what went wrong and what to do about it.
     const char* what() const noexcept override { return message_.c_str(); }
     // The message in the user's language.
@@ -46,6 +58,8 @@ class LocalTextAssistant {
     QString compose(bool translated) const;
     Kind kind_;
     QString detail_;
+    ServerIssue issue_;
+    QString extra_;
     std::string message_;
   };
 
@@ -57,7 +71,8 @@ class LocalTextAssistant {
   static QString generate(const QString& text, Action action);
 
   // `generate` on a worker thread; the future holds the answer or the exception.
-  // Watch it with a QFutureWatcher to get the result back on the GUI thread.
+  // Watch it with a QFutureWatcher to get the result back on the GUI thread. Cancelling
+  // the future ends the runner.
   static QFuture<QString> reply(const QString& text, Action action);
 
   // The folder that holds the runner and the model: $KAVRIN_AI_DIRECTORY when it is
@@ -67,12 +82,27 @@ class LocalTextAssistant {
 
   // The chat prompt handed to the runner for an already escaped JSON input.
   static QString prompt(Action action, const QString& escapedJsonInput);
+  // The system turn of that prompt: who the model is, the action's instruction, and that
+  // the user's text is data, answered only with a JSON object.
+  static QString systemTurn(Action action);
+  // The user's text as the JSON object of the user turn, "<" and ">" escaped.
+  static QString escapedJsonInput(const QString& text);
+  // The JSON schema the answer is held to.
+  static const char* outputSchema();
+  // Throws invalidText for a blank text or one over the limit.
+  static void checkInput(const QString& text);
+  // The answer inside a model's output: the "text" of the JSON object from the first "{"
+  // to the last "}"; nothing for no object, a broken one, or a blank text.
+  static std::optional<QString> parseAnswer(const QByteArray& output);
 
   // Only for tests: `generate` with a shorter watchdog, and a shorter grace period
   // between the polite termination and the forced one.
+  // `cancelled`, asked now and then while the runner works, ends it early (the call
+  // then fails with engine).
   static QString generateWithWatchdog(const QString& text, Action action,
                                       std::chrono::milliseconds timeout,
-                                      std::chrono::milliseconds killGrace);
+                                      std::chrono::milliseconds killGrace,
+                                      std::function<bool()> cancelled = {});
 };
 
 }  // namespace kavrin

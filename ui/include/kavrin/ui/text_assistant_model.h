@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "kavrin/app/app_settings.h"
 #include "kavrin/app/clipboard.h"
 #include "kavrin/app/local_text_assistant.h"
 
@@ -33,6 +34,9 @@ class TextAssistantModel : public QObject {
   Q_PROPERTY(bool canRun READ canRun NOTIFY stateChanged)
   Q_PROPERTY(QString heading READ heading NOTIFY stateChanged)
   Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY stateChanged)
+  // Where the answers come from: the runner, or the model server the settings name.
+  // Without settings, the runner.
+  Q_PROPERTY(kavrin::AppSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
  public:
   using Action = LocalTextAssistant::Action;
   // Starts one request; the future holds the answer or the exception whose what() is
@@ -42,8 +46,11 @@ class TextAssistantModel : public QObject {
   explicit TextAssistantModel(QObject* parent = nullptr);
   ~TextAssistantModel() override;
 
-  // For tests and hosts without the real model runner or clipboard.
+  // For tests and hosts without the real model runner or clipboard; it goes before the
+  // settings' choice.
   void setReplier(Replier replier) { replier_ = std::move(replier); }
+  AppSettings* settings() const { return settings_; }
+  void setSettings(AppSettings* settings);
   void setClipboard(std::shared_ptr<Clipboard> clipboard) { clipboard_ = std::move(clipboard); }
 
   QString text() const { return text_; }
@@ -70,6 +77,9 @@ class TextAssistantModel : public QObject {
   QString copyTitle() const;
 
   Q_INVOKABLE void run();
+  // Gives up on the running request (the runner is ended, the server's connection
+  // closed) and returns to idle; the text stays.
+  Q_INVOKABLE void cancel();
   Q_INVOKABLE void clearResult();
   Q_INVOKABLE void copy();
 
@@ -77,6 +87,7 @@ class TextAssistantModel : public QObject {
   void textChanged();
   void actionChanged();
   void stateChanged();
+  void settingsChanged();
 
  private:
   void finish(QFuture<QString> future);
@@ -88,6 +99,8 @@ class TextAssistantModel : public QObject {
   bool busy_ = false;
   bool copied_ = false;
   Replier replier_;
+  AppSettings* settings_ = nullptr;
+  QFuture<QString> future_;
   std::shared_ptr<Clipboard> clipboard_;
   std::unique_ptr<QFutureWatcher<QString>> watcher_;
 };
