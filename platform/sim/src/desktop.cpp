@@ -268,7 +268,7 @@ bool Desktop::runNext(std::int64_t until, bool worldOnly) {
 void Desktop::advance(double seconds) {
   const std::int64_t until = now_ + toNanos(seconds);
   pump();
-  // Work that keeps scheduling itself for "now" would spin a real run loop too; here it
+  // Work that keeps scheduling itself for "now" would spin a real main loop too; here it
   // is a test fault, reported instead of hanging the suite.
   constexpr int kRunawayLimit = 1'000'000;
   int ran = 0;
