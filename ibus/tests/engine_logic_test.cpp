@@ -477,6 +477,43 @@ TEST_F(EngineLogicTest, TypedInPlaceAFocusChangeKeepsEveryKeyWhereItWasTyped) {
   EXPECT_EQ(context_.committed, "hello привет ");
 }
 
+TEST_F(EngineLogicTest, AWordBegunBeforeTheEngineCameIsTypedAsItIs) {
+  // The application typed "gh" itself while the engine's process was starting (IBus
+  // passes keys on until the engine is there); the engine sees the rest of the word only.
+  struct Case {
+    const char* name;
+    std::u32string before;  // the field before the caret when the engine comes
+    const char* keys;
+    const char* field;  // the field after the keys
+    bool corrected;
+  } cases[] = {
+      {"inside a word", U"gh", "bdtn ", "ghbdtn ", false},
+      {"after a digit", U"x1", "ghbdtn ", "x1ghbdtn ", false},
+      {"after a space", U"hello ", "ghbdtn ", "hello привет ", true},
+      {"after an opening mark", U"(", "ghbdtn ", "(привет ", true},
+      {"an empty field", U"", "ghbdtn ", "привет ", true},
+  };
+  for (bool inPlace : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (inPlace ? ", typed in place" : ", preedit"));
+      logic_.reset();
+      context_ = FakeContext{};
+      corrections_.clear();
+      engine().setTypesInPlace(inPlace);
+      engine().focusIn(std::nullopt);
+      for (char32_t ch : c.before) utf::appendUtf8(context_.committed, ch);
+      const auto caret = static_cast<unsigned>(c.before.size());
+      engine().surroundingTextChanged(c.before, caret, caret);
+      type(c.keys);
+      EXPECT_EQ(context_.committed, c.field);
+      EXPECT_EQ(corrections_.size(), c.corrected ? 1u : 0u);
+      // The next word is the engine's own from its first key: it is decided as usual.
+      type("vbh ");
+      EXPECT_EQ(context_.committed, std::string(c.field) + "мир ");
+    }
+  }
+}
+
 TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
   // The IM modules hand evdev codes, KWin's ibus-wayland route X key codes (evdev + 8):
   // "ghbdtn" must be the same keys either way, from the first key on, with the desktop

@@ -5,6 +5,7 @@
 
 #include "kavrin/base/utf.h"
 #include "kavrin/core/language_detector.h"
+#include "kavrin/core/unicode.h"
 #include "kavrin/core/word_resolver.h"
 
 namespace kavrin::ibus {
@@ -92,6 +93,7 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       endWordAsTyped();
       plainRun_ = false;
       overflow_ = false;
+      caretPlaced_ = true;
       // An arrow or another key that may move the caret: what was typed before is no
       // longer known to be before it.
       clearOwnCommitted();
@@ -107,6 +109,7 @@ bool EngineLogic::processKey(const KeyEvent& key) {
 }
 
 bool EngineLogic::handleBoundary(const KeyEvent& key) {
+  caretPlaced_ = false;
   plainRun_ = false;
   overflow_ = false;
   const bool space = key.kind == KeyKind::space;
@@ -271,6 +274,9 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
     commit(*text);
     return true;
   }
+  // A word begun before the engine saw it is typed as it is: its first keys are unknown.
+  if (!composing() && continuesUnseenWord()) plainRun_ = true;
+  caretPlaced_ = false;
   const bool afterPunctuation = !pieces_.empty() && !pieces_.back().inSession;
   if (!plainRun_ && !overflow_ && !afterPunctuation) {
     if (std::optional<PhysicalKeyPress> press = wordPress(key, *text)) {
@@ -385,6 +391,15 @@ std::u16string EngineLogic::textBeforeTheWord(bool* startsWithWord) const {
   return text;
 }
 
+bool EngineLogic::continuesUnseenWord() const {
+  if (!caretPlaced_ || !surroundingText_ || !committedSinceReport_.empty()) return false;
+  if (surroundingCursor_ != surroundingAnchor_ || surroundingCursor_ == 0 ||
+      surroundingCursor_ > surroundingText_->size())
+    return false;
+  const char32_t c = (*surroundingText_)[surroundingCursor_ - 1];
+  return unicode::isAlphabetic(c) || (c >= U'0' && c <= U'9');
+}
+
 void EngineLogic::show(const std::u16string& text) {
   shownPreedit_ = text;
   context_.showPreedit(text);
@@ -392,6 +407,7 @@ void EngineLogic::show(const std::u16string& text) {
 
 void EngineLogic::focusIn(const std::optional<std::string>& application) {
   dropWord();
+  caretPlaced_ = true;
   excluded_ = application && settings_.isExcluded(*application);
   surroundingText_.reset();
   committedSinceReport_.clear();
@@ -400,6 +416,7 @@ void EngineLogic::focusIn(const std::optional<std::string>& application) {
 
 void EngineLogic::focusOut() {
   dropWord();
+  caretPlaced_ = true;
   surroundingText_.reset();
   committedSinceReport_.clear();
   clearOwnCommitted();
@@ -407,6 +424,7 @@ void EngineLogic::focusOut() {
 
 void EngineLogic::reset() {
   dropWord();
+  caretPlaced_ = true;
   clearOwnCommitted();
 }
 

@@ -397,6 +397,11 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
 
   void setFocus(AtspiAccessible* object);
 
+  // The process behind an accessible, asked once per bus connection: a unique name is
+  // never given to another connection while the bus lives (dropped with the bus).
+  std::optional<platform::ProcessID> processOf(AtspiAccessible* object);
+  std::map<std::string, platform::ProcessID> processes;
+
   static void onFocus(AtspiEvent* event, void* data);
 
   static void onText(AtspiEvent* event, void* data);

@@ -157,6 +157,10 @@ class EngineLogic {
   // The same without the word being composed (typed in place, the field holds it).
   std::u16string textBeforeTheWord(bool* startsWithWord) const;
   void clearOwnCommitted();
+  // The caret was just placed (focus, reset, a key that moves it) and a letter or digit
+  // the engine did not type stands right before it: the keys go on with a word it never
+  // saw whole (typed before the engine was there, or the caret put inside a word).
+  bool continuesUnseenWord() const;
 
   EngineContext& context_;
   LayoutKeymaps& keymaps_;
@@ -188,6 +192,8 @@ class EngineLogic {
   // after it.
   std::u16string ownCommitted_;
   bool ownCommittedWhole_ = true;
+  // No key was handled since the caret was placed.
+  bool caretPlaced_ = true;
 };
 
 }  // namespace kavrin::ibus
