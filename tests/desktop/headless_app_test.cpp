@@ -110,6 +110,16 @@ class HeadlessRun {
     return readLines(out_, count, timeout);
   }
   std::string errors(std::chrono::seconds timeout) { return readLines(err_, 1, timeout); }
+  // Everything written to standard error so far, without waiting.
+  std::string errorsSoFar() {
+    std::string text;
+    pollfd p{err_, POLLIN, 0};
+    char buffer[4096];
+    ssize_t n = 0;
+    while (poll(&p, 1, 0) > 0 && (n = read(err_, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
   // The exit status once it ends by itself within `timeout`; -2 when it still runs.
   int exitStatus(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -554,6 +564,9 @@ TEST_F(HeadlessApp, CorrectionComesBackAfterTheAccessibilityBusRestarts) {
   }
   EXPECT_EQ(seen, "привет ");
   EXPECT_EQ(kavrin.stop(), 0);
+  // libatspi started again on the new bus without a complaint.
+  const std::string said = kavrin.errorsSoFar();
+  EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
 }
 
 }  // namespace

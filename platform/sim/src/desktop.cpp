@@ -8,7 +8,6 @@
 
 #include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
-#include "kavrin/platform/key_positions.h"
 
 namespace kavrin::sim {
 namespace {
@@ -263,7 +262,7 @@ bool Desktop::runNext(std::int64_t until, bool worldOnly) {
 void Desktop::advance(double seconds) {
   const std::int64_t until = now_ + toNanos(seconds);
   pump();
-  // Work that keeps scheduling itself for "now" would spin a real run loop too; here it
+  // Work that keeps scheduling itself for "now" would spin a real main loop too; here it
   // is a test fault, reported instead of hanging the suite.
   constexpr int kRunawayLimit = 1'000'000;
   int ran = 0;
@@ -372,7 +371,7 @@ void Desktop::stopGrab() {
 
 platform::PressedKey Desktop::pressOf(const Event& event) const {
   platform::PressedKey press;
-  press.key = platform::keyAtEnginePosition(event.keyCode).value_or(0);
+  press.key = event.keyCode == keys::unicodeText ? 0 : event.keyCode;
   press.modifiers = static_cast<platform::Modifiers>(event.flags);
   if (event.keyCode == keys::returnKey) press.keysym = platform::keysym::kReturn;
   if (event.keyCode == keys::keypadEnter) press.keysym = platform::keysym::kKeypadEnter;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The backend contract, kept by the simulated desktop.
 
-#include "kavrin/platform/key_positions.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/testing/desktop_contract.h"
 
@@ -21,9 +20,7 @@ class SimContractDesktop : public contract::ContractDesktop {
   platform::Workspace& workspace() override { return desktop_->workspace(); }
   platform::KeyGrab& keyGrab() override { return desktop_->keyGrab(); }
   void pressKey(std::uint32_t key, bool shift) override {
-    const auto position = platform::enginePositionOfKey(key);
-    ASSERT_TRUE(position) << key;
-    desktop_->typeKey(*position, shift ? flags::shift : 0);
+    desktop_->typeKey(static_cast<std::uint16_t>(key), shift ? flags::shift : 0);
   }
   bool holdBoundaryKeysElsewhere(bool held) override {
     desktop_->setKeyGrabFails(held);

@@ -71,18 +71,18 @@ TEST_P(LayoutTyping, KeysTypeTheLayoutsCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutTyping,
-    ::testing::Values(KeyCase{"US", {"en"}, {5, 4, 11, 2, 17, 45}, 0, u"ghbdtn"},
-                      KeyCase{"Russian", {"ru"}, {5, 4, 11, 2, 17, 45}, 0, u"привет"},
-                      KeyCase{
-                          "RussianShift", {"ru"}, {5, 4, 11, 2, 17, 45}, flags::shift, u"ПРИВЕТ"},
-                      KeyCase{"RussianCaps", {"ru"}, {41, 50}, flags::capsLock, u"ЖЁ"},
-                      KeyCase{"German", {"de"}, {6, 16, 33, 41, 39}, 0, u"yzüöä"},
-                      KeyCase{"Spanish", {"es-419"}, {45, 41, 31}, 0, u"nño"},
-                      KeyCase{"French", {"fr-CA"}, {12, 13, 0, 41}, 0, u"azqm"},
-                      KeyCase{"USShift", {"en"}, {43, 47, 44}, flags::shift, u"<>?"},
-                      KeyCase{"Digits", {"ru"}, {18, 29, 27}, 0, u"10-"},
-                      KeyCase{"Spaces", {"en"}, {49}, flags::alt, u"\u00A0"},
-                      KeyCase{"Shortcut", {"en"}, {0, 8}, flags::super, u""}),
+    ::testing::Values(
+        KeyCase{"US", {"en"}, {34, 35, 48, 32, 20, 49}, 0, u"ghbdtn"},
+        KeyCase{"Russian", {"ru"}, {34, 35, 48, 32, 20, 49}, 0, u"привет"},
+        KeyCase{"RussianShift", {"ru"}, {34, 35, 48, 32, 20, 49}, flags::shift, u"ПРИВЕТ"},
+        KeyCase{"RussianCaps", {"ru"}, {39, 41}, flags::capsLock, u"ЖЁ"},
+        KeyCase{"German", {"de"}, {44, 21, 26, 39, 40}, 0, u"yzüöä"},
+        KeyCase{"Spanish", {"es-419"}, {49, 39, 24}, 0, u"nño"},
+        KeyCase{"French", {"fr-CA"}, {16, 17, 30, 39}, 0, u"azqm"},
+        KeyCase{"USShift", {"en"}, {51, 52, 53}, flags::shift, u"<>?"},
+        KeyCase{"Digits", {"ru"}, {2, 11, 12}, 0, u"10-"},
+        KeyCase{"Spaces", {"en"}, {57}, flags::alt, u"\u00A0"},
+        KeyCase{"Shortcut", {"en"}, {30, 46}, flags::super, u""}),
     [](const auto& info) { return std::string(info.param.layout); });
 
 TEST_F(DesktopTest, EditingKeysMoveTheCaretAndDeleteWholeCharacters) {
@@ -163,7 +163,7 @@ TEST_F(DesktopTest, TheGrabReportsEvdevKeysAndHoldsTheBoundaries) {
            Case{keys::pause, 0, platform::key::kPause, std::nullopt, true},
            Case{keys::pause, flags::shift, platform::key::kPause, std::nullopt, false},
            Case{keys::tab, 0, platform::key::kTab, std::nullopt, false},
-           Case{0, 0, 30, std::nullopt, false},  // "a"
+           Case{30, 0, 30, std::nullopt, false},  // "a"
        }) {
     script.seen.clear();
     desktop->typeKey(c.key, c.flags);
@@ -198,11 +198,11 @@ TEST_F(DesktopTest, AStoppedGrabSeesNothingAndAFailedOneNeverStarts) {
   GrabScript script;
   ASSERT_TRUE(startGrab(script));
   EXPECT_TRUE(desktop->keyGrab().running());
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   desktop->keyGrab().stop();
   desktop->keyGrab().stop();
   EXPECT_FALSE(desktop->keyGrab().running());
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   EXPECT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(field.text(), u"aa");
   desktop->setKeyGrabFails(true);
@@ -275,7 +275,7 @@ TEST_F(DesktopTest, ABlockingSleepMovesTimeButRunsNoMainQueueWork) {
   desktop->focus(field);
   bool ran = false;
   desktop->mainQueue().asyncAfter(0.001, [&] { ran = true; });
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   desktop->mainQueue().sleep(0.006);
   EXPECT_FALSE(ran);
   EXPECT_EQ(field.text(), u"a");  // the application moved on meanwhile
@@ -305,7 +305,7 @@ TEST_F(DesktopTest, KeysTypedIntoWebContentEditTheEditableAncestor) {
   Element& editor = app.addWebField(u"ab");
   Element& run = app.addElement(&editor).setEditableAncestor(&editor);
   desktop->focus(run);
-  desktop->typeKey(2);
+  desktop->typeKey(32);
   EXPECT_EQ(editor.text(), u"abd");
 }
 
@@ -424,7 +424,7 @@ TEST_F(DesktopTest, TextChangesReachTheWatchOnTheMainThread) {
   ASSERT_TRUE(fields.watchText(desktop->handle(field),
                                [&](const platform::Field& changed) { seen.push_back(changed); }));
   EXPECT_EQ(desktop->textWatches(), 1u);
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   other.setText(u"elsewhere");
   desktop->advance(0);
   ASSERT_EQ(seen.size(), 1u);
@@ -435,7 +435,7 @@ TEST_F(DesktopTest, TextChangesReachTheWatchOnTheMainThread) {
   EXPECT_EQ(field.text(), u"abaxyz");
   fields.unwatchText();
   EXPECT_EQ(desktop->textWatches(), 0u);
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   desktop->advance(0);
   EXPECT_EQ(seen.size(), 2u);
   desktop->setTextWatchFails(true);

@@ -77,12 +77,14 @@ bool AtspiAccessibility::reconnectIfGone() {
   impl_->focusedPid.reset();
   impl_->focusedSecure = false;
   impl_->units.clear();
+  impl_->processes.clear();
   impl_->writesInUtf16.clear();
   impl_->info.clear();
   impl_->window.valid = false;
   impl_->knownSelection.valid = false;
   if (wasInitialised || impl_->connection) {
     releaseBus();
+    impl_->leftApplications.collect();
     atspi_exit();
   }
   if (atspi_init() < 0) {
@@ -90,6 +92,9 @@ bool AtspiAccessibility::reconnectIfGone() {
     return false;
   }
   impl_->initialised = true;
+  // Before anything asks for the desktop on the new bus (see LeftApplications).
+  if (DBusConnection* bus = atspi_get_a11y_bus(); bus && dbus_connection_get_is_connected(bus))
+    impl_->leftApplications.revive(bus);
   connectBus();
   if (!impl_->initialised) {
     // No bus yet (the launcher is not back): tried again at the next refresh.
@@ -500,16 +505,15 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
         editable, end, utf8.c_str(), static_cast<int>(insertionLength(unit, utf8)), &error);
     if (!impl_->ok(object, error) || !inserted) return false;
   }
-  if (end > start) {
-    bool deleted = atspi_editable_text_delete_text(editable, start, end, &error);
-    if (!impl_->ok(object, error) || !deleted) return false;
-  }
   impl_->forgetText(object);
-  // The caret and the checks in one round trip: the application carries them out in
-  // order, so the reads see the caret placed.
+  // The deletion, the caret and the checks in one round trip: the application carries
+  // them out in order, so the reads see the old text gone and the caret placed. Only the
+  // insertion is awaited on its own: nothing is deleted unless it went in. A deletion
+  // that fails leaves both words, which the check below sees.
   int caret = start + static_cast<int>(nativeLength);
   if (!impl_->available(object)) return false;
   AtspiBatch batch(object);
+  int deletedAt = end > start ? batch.deleteText(start, end) : -1;
   int placedAt = batch.setCaretOffset(caret);
   // Which check fits what is known after the edited range: the reads go in the batch.
   enum class Check { toEndOfText, knownTail, characterCount };
@@ -537,6 +541,7 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
       break;
   }
   if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
+  if (deletedAt >= 0 && batch.done(deletedAt) != true) return false;
   std::optional<std::string> written = batch.text(read);
   auto matches = [&](const std::string& after) {
     return written && written->size() == utf8.size() + after.size() &&

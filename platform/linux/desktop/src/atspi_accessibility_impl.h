@@ -16,6 +16,7 @@
 #include "accessibility_bus_switch.h"
 #include "application_quarantine.h"
 #include "atspi_batch.h"
+#include "atspi_bus_restart.h"
 #include "atspi_held_key_caches.h"
 #include "kavrin/base/utf.h"
 #include "kavrin/linux/atspi_accessibility.h"
@@ -108,6 +109,8 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
   // the bus has gone; and when it was last looked for again.
   DBusConnection* connection = nullptr;
   gint64 lastReconnectAt = 0;
+  // What libatspi left of the bus that went away, made usable on the next one.
+  LeftApplications leftApplications;
   AtspiEventListener* focusListener = nullptr;
   AtspiEventListener* textListener = nullptr;
   Field focused;
@@ -373,6 +376,11 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
   }
 
   void setFocus(AtspiAccessible* object);
+
+  // The process behind an accessible, asked once per bus connection: a unique name is
+  // never given to another connection while the bus lives (dropped with the bus).
+  std::optional<platform::ProcessID> processOf(AtspiAccessible* object);
+  std::map<std::string, platform::ProcessID> processes;
 
   static void onFocus(AtspiEvent* event, void* data);
 

@@ -15,13 +15,23 @@ void AtspiAccessibility::Impl::setFocus(AtspiAccessible* object) {
   interfacesOf(object);
   auto r = role(object);
   focusedSecure = r && *r == ATSPI_ROLE_PASSWORD_TEXT;
+  focusedPid = processOf(object);
+}
+
+std::optional<platform::ProcessID> AtspiAccessibility::Impl::processOf(AtspiAccessible* object) {
+  // Every keyboard grab brings focus events: without this, a bus round trip per held key.
+  const std::string bus = busName(object);
+  if (!bus.empty()) {
+    if (auto it = processes.find(bus); it != processes.end()) return it->second;
+  }
   GError* error = nullptr;
   guint pid = atspi_accessible_get_process_id(object, &error);
-  if (ok(object, error)) {
-    focusedPid = static_cast<platform::ProcessID>(pid);
-  } else {
-    focusedPid.reset();
+  if (!ok(object, error)) return std::nullopt;
+  if (!bus.empty()) {
+    if (processes.size() > 512) processes.clear();
+    processes[bus] = static_cast<platform::ProcessID>(pid);
   }
+  return static_cast<platform::ProcessID>(pid);
 }
 
 void AtspiAccessibility::Impl::onFocus(AtspiEvent* event, void* data) {

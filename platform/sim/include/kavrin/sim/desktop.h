@@ -20,6 +20,7 @@
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/key_grab.h"
+#include "kavrin/platform/keys.h"
 #include "kavrin/platform/layouts.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
@@ -35,26 +36,27 @@ class App;
 
 // --- keyboard -------------------------------------------------------------------------
 
-// The simulated keyboard names keys by the word engine's key positions (the numbering of
-// core's key maps); the key grab reports them as evdev codes.
+// The simulated keyboard names physical keys by evdev code, as the platform seam and
+// core's key maps do.
 namespace keys {
-inline constexpr std::uint16_t space = 49;
-inline constexpr std::uint16_t returnKey = 36;
-inline constexpr std::uint16_t keypadEnter = 76;
-inline constexpr std::uint16_t tab = 48;
-inline constexpr std::uint16_t backspace = 51;
-inline constexpr std::uint16_t deleteForward = 117;
-inline constexpr std::uint16_t escape = 53;
-inline constexpr std::uint16_t left = 123;
-inline constexpr std::uint16_t right = 124;
-inline constexpr std::uint16_t down = 125;
-inline constexpr std::uint16_t up = 126;
-inline constexpr std::uint16_t home = 115;
-inline constexpr std::uint16_t end = 119;
-inline constexpr std::uint16_t comma = 43;
-inline constexpr std::uint16_t period = 47;
-inline constexpr std::uint16_t pause = 113;
-inline constexpr std::uint16_t unicodeText = 255;  // key code of synthesized text events
+inline constexpr std::uint16_t space = platform::key::kSpace;
+inline constexpr std::uint16_t returnKey = platform::key::kEnter;
+inline constexpr std::uint16_t keypadEnter = platform::key::kKeypadEnter;
+inline constexpr std::uint16_t tab = platform::key::kTab;
+inline constexpr std::uint16_t backspace = platform::key::kBackspace;
+inline constexpr std::uint16_t deleteForward = platform::key::kDelete;
+inline constexpr std::uint16_t escape = platform::key::kEscape;
+inline constexpr std::uint16_t left = platform::key::kLeft;
+inline constexpr std::uint16_t right = platform::key::kRight;
+inline constexpr std::uint16_t down = platform::key::kDown;
+inline constexpr std::uint16_t up = platform::key::kUp;
+inline constexpr std::uint16_t home = platform::key::kHome;
+inline constexpr std::uint16_t end = platform::key::kEnd;
+inline constexpr std::uint16_t comma = 51;   // KEY_COMMA
+inline constexpr std::uint16_t period = 52;  // KEY_DOT
+inline constexpr std::uint16_t pause = platform::key::kPause;
+// The code of synthesized text events: no physical key (the grab reports key 0).
+inline constexpr std::uint16_t unicodeText = 0x2ff;
 }  // namespace keys
 
 namespace flags {
