@@ -110,6 +110,16 @@ class HeadlessRun {
     return readLines(out_, count, timeout);
   }
   std::string errors(std::chrono::seconds timeout) { return readLines(err_, 1, timeout); }
+  // Everything written to standard error so far, without waiting.
+  std::string errorsSoFar() {
+    std::string text;
+    pollfd p{err_, POLLIN, 0};
+    char buffer[4096];
+    ssize_t n = 0;
+    while (poll(&p, 1, 0) > 0 && (n = read(err_, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
   // The exit status once it ends by itself within `timeout`; -2 when it still runs.
   int exitStatus(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -320,7 +330,25 @@ TEST_F(HeadlessApp, PauseTakesBackTheLayoutAsWellAsTheText) {
     Toolkit toolkit;
     const char* typed;
     const char* corrected;
-  } cases[] = {{Toolkit::gtk, "ghbdtn", "привет"}, {Toolkit::qt, "cjkywt", "солнце"}};
+    std::vector<std::pair<const char*, const char*>> atOnce;  // typed, corrected
+  } cases[] = {{Toolkit::gtk,
+                "ghbdtn",
+                "привет",
+                {{"gjujlf", "погода"},
+                 {"vjkjrj", "молоко"},
+                 {"ljhjuf", "дорога"},
+                 {"vfibyf", "машина"},
+                 {"ujhjl", "город"},
+                 {"irjkf", "школа"}}},
+               {Toolkit::qt,
+                "cjkywt",
+                "солнце",
+                {{"rybuf", "книга"},
+                 {"ytltkz", "неделя"},
+                 {"dtxth", "вечер"},
+                 {"gtcyz", "песня"},
+                 {"ekbwf", "улица"},
+                 {"ltymub", "деньги"}}}};
   for (const Case& c : cases) {
     const Toolkit toolkit = c.toolkit;
     const std::string typed = std::string(c.typed) + " ";
@@ -368,21 +396,22 @@ TEST_F(HeadlessApp, PauseTakesBackTheLayoutAsWellAsTheText) {
     EXPECT_EQ(group(0), 0);
     app.setText("entry", "");
 
-    // Pause at once after Space, as a script types it: the key comes while the
-    // correction still holds Space, and its press reports the group from before the
-    // correction switched it. Whether it finds the correction to take back depends on
-    // the field's timing; either way the layout must match the text it leaves.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // Pause at once after Space, as a script types it: the key comes while the Space
+    // let through after the correction may still be on its way to the application, and
+    // its press reports the group from before the correction switched it. The text is
+    // taken back all the same, and the layout with it.
+    for (const auto& [typedAtOnce, correctedAtOnce] : c.atOnce) {
+      const std::string word = std::string(typedAtOnce) + " ";
+      SCOPED_TRACE(correctedAtOnce);
       keyboard.lockGroup(0);
       std::this_thread::sleep_for(200ms);
-      keyboard.type(c.typed);
+      keyboard.type(typedAtOnce);
       keyboard.space();
       keyboard.tap(platform::x11Keycode(platform::key::kPause));
-      std::this_thread::sleep_for(600ms);
-      const std::string shown = app.text("entry");
-      ASSERT_TRUE(shown == typed || shown == corrected) << shown;
-      EXPECT_EQ(keyboard.group(), shown == typed ? 0 : 1)
-          << "the layout does not match \"" << shown << "\" after Pause";
+      EXPECT_EQ(shows(word), word);
+      EXPECT_EQ(group(0), 0) << "the layout does not match the text after Pause";
+      std::this_thread::sleep_for(300ms);
+      EXPECT_EQ(app.text("entry"), word);
       app.setText("entry", "");
     }
   }
@@ -535,6 +564,9 @@ TEST_F(HeadlessApp, CorrectionComesBackAfterTheAccessibilityBusRestarts) {
   }
   EXPECT_EQ(seen, "привет ");
   EXPECT_EQ(kavrin.stop(), 0);
+  // libatspi started again on the new bus without a complaint.
+  const std::string said = kavrin.errorsSoFar();
+  EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -230,6 +230,82 @@ TEST(ViewInteraction, OnboardingButtons) {
   EXPECT_EQ(f.finish.count(), 1);
 }
 
+TEST(ViewInteraction, OnboardingOffersTheGnomeExtensionAndEnablesItOnlyOnYes) {
+  // GNOME Shell with the extension installed but not enabled; the desktop takes the call.
+  struct Run {
+    const char* click;  // "enableExtensionButton", "declineExtensionButton" or nothing
+    bool takes;         // whether the desktop enables it
+    int calls;
+    int offerAfter;  // OnboardingModel::ExtensionOffer
+  } runs[] = {
+      {"enableExtensionButton", true, 1, 2},
+      {"enableExtensionButton", false, 1, 3},
+      {"declineExtensionButton", true, 0, 0},
+      {nullptr, true, 0, 1},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.click ? run.click : "no choice");
+    ViewFixture f;
+    AppSettings::DesktopIntegration state;
+    state.layoutSwitch = QStringLiteral("gnome-shortcut");
+    state.layoutExtensionOffered = true;
+    int calls = 0;
+    AppSettings::DesktopActions actions;
+    actions.read = [&] { return state; };
+    actions.enableLayoutExtension = [&] {
+      ++calls;
+      if (run.takes) {
+        state.layoutSwitch = QStringLiteral("gnome-extension");
+        state.layoutExtensionOffered = false;
+      }
+      return run.takes;
+    };
+    f.settings().setDesktopActions(actions);
+    OffscreenView view(QSize(560, 620));
+    ASSERT_TRUE(view.load("OnboardingView", f.onboardingProperties()))
+        << view.errors().toStdString();
+    // Not before the last chapter, and never without a click.
+    EXPECT_FALSE(view.item("extensionCard")->isVisible());
+    for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
+    view.settle();
+    ASSERT_TRUE(view.item("extensionCard")->isVisible());
+    // Scrolled into view: its buttons can be clicked where they are shown.
+    QQuickItem* scroller = view.item("storyScroller");
+    const QRectF shown =
+        scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+    QQuickItem* yes = view.item("enableExtensionButton");
+    EXPECT_TRUE(shown.contains(yes->mapRectToScene(QRectF(0, 0, yes->width(), yes->height()))));
+    EXPECT_TRUE(view.item("extensionText")
+                    ->property("text")
+                    .toString()
+                    .contains(QStringLiteral("GNOME Shell")));
+    EXPECT_EQ(calls, 0);
+    if (run.click) click(view.item(run.click));
+    view.settle();
+    EXPECT_EQ(calls, run.calls);
+    const int offer = run.offerAfter;
+    EXPECT_EQ(view.item("extensionCard")->isVisible(), offer != 0);
+    EXPECT_EQ(view.item("enableExtensionButton")->isVisible(), offer == 1);
+    if (offer == 2)
+      EXPECT_EQ(view.item("extensionText")->property("text").toString(),
+                QStringLiteral("Расширение Kavrin для GNOME Shell включено."));
+    if (offer == 3)
+      EXPECT_TRUE(view.item("extensionText")
+                      ->property("text")
+                      .toString()
+                      .startsWith(QStringLiteral("Не удалось включить расширение")));
+    // The story ends as always.
+    click(view.item("nextButton"));
+    EXPECT_EQ(f.finish.count(), 1);
+  }
+  // Elsewhere (bare X11, KDE, or the extension answering already) nothing is offered.
+  ViewFixture f;
+  OffscreenView view(QSize(560, 620));
+  ASSERT_TRUE(view.load("OnboardingView", f.onboardingProperties())) << view.errors().toStdString();
+  for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
+  EXPECT_FALSE(view.item("extensionCard")->isVisible());
+}
+
 TEST(ViewInteraction, QuickSearchSendsTrimmedAndEscapeCloses) {
   ViewFixture f;
   OffscreenView view(QSize(420, 190));

@@ -242,6 +242,12 @@ void XKeyGrab::dispatchBoundary(const XEvent& xevent) {
     if (beforeBoundary && typed_.known && !typed_.characters.empty()) {
       // Bounded well below the 100 ms a held key may ever take.
       beforeBoundary(typed_.characters, lastPressSeen + 0.06);
+    } else if (beforeBoundary && spaceReplayed_ && key.keycode == kPauseKeycode) {
+      // Pause right after a Space: the Space was let through before this key came, but
+      // the application may not have taken it yet. Taking a correction back while it
+      // lands would edit text that changes under the edit (the Space can even replace
+      // the selected word), so the field must show the space first.
+      beforeBoundary(U" ", lastPressSeen + 0.06);
     }
     // A copy: the handler may stop the grab.
     platform::KeyHandler handler = handler_;
@@ -251,6 +257,8 @@ void XKeyGrab::dispatchBoundary(const XEvent& xevent) {
   }
   XAllowEvents(display, mode, key.time);
   XFlush(display);
+  spaceReplayed_ = mode == ReplayKeyboard && key.keycode == kSpaceKeycode &&
+                   !(key.state & (ControlMask | altMask_ | superMask_));
   lastReleased = monotonicNow();
   if (boundaryHeld) boundaryHeld(lastReleased - lastPressSeen);
   typed_ = TypedWord{};
@@ -305,6 +313,7 @@ void XKeyGrab::dispatchRaw(const XEvent& xevent) {
 }
 
 void XKeyGrab::noteTyped(unsigned keycode) {
+  spaceReplayed_ = false;
   unsigned held = heldModifiers_ & (ControlMask | altMask_ | superMask_);
   if (isBoundaryKeycode(keycode) || keycode == kTabKeycode) {
     typed_ = TypedWord{};

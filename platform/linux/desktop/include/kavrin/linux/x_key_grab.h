@@ -94,6 +94,9 @@ class XKeyGrab final : public platform::KeyGrab {
   unsigned heldModifiers_ = 0;
   int group_ = 0;
   TypedWord typed_;
+  // The last key was a Space let through to the application, which may not have shown
+  // it yet (see dispatchBoundary).
+  bool spaceReplayed_ = false;
   // The keys typeText typed, in order, until their echo comes back through the grab.
   std::deque<unsigned> ownKeys_;
 };
