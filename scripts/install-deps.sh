@@ -24,6 +24,8 @@ packages=(
   mutter qtwayland5
   # Qt 6
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-multimedia-dev
+  # Qt Quick's accessible item, extended to report disabled controls
+  qt6-declarative-private-dev
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-templates qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window fonts-dejavu-core
