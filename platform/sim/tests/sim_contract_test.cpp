@@ -10,12 +10,12 @@ class SimContractDesktop : public contract::ContractDesktop {
  public:
   SimContractDesktop(std::u16string_view text, std::int64_t caret)
       : desktop_(Desktop::standard()), app_(desktop_->addApplication("org.example.Editor")) {
-    Element& window = app_.addElement("AXWindow");
-    desktop_->focus(app_.addTextField(text, caret, "AXTextField", &window));
+    Element& window = app_.addElement();
+    desktop_->focus(app_.addTextField(text, caret, platform::FieldRole::textField, &window));
     password_ = &app_.addPasswordField(&window);
   }
 
-  platform::Accessibility& accessibility() override { return desktop_->accessibility(); }
+  platform::FocusedField& focusedField() override { return desktop_->accessibility(); }
   platform::Layouts& layouts() override { return desktop_->layouts(); }
   platform::Workspace& workspace() override { return desktop_->workspace(); }
   platform::KeyGrab& keyGrab() override { return desktop_->keyGrab(); }
@@ -47,7 +47,7 @@ std::unique_ptr<contract::ContractDesktop> makeSimDesktop(std::u16string_view te
 
 namespace kavrin::contract {
 
-INSTANTIATE_TEST_SUITE_P(Sim, AccessibilityContract,
+INSTANTIATE_TEST_SUITE_P(Sim, FocusedFieldContract,
                          ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
                          contractBackendName);
 INSTANTIATE_TEST_SUITE_P(Sim, LayoutContract,
