@@ -151,10 +151,11 @@ int main(int argc, char** argv) {
         std::printf("kavrin --headless, resident (VmRSS) from /proc/PID/smaps\n");
         std::printf("  after start:      %6.1f MB (%.1f MB anonymous)\n", atStart.totalMb,
                     atStart.anonymousMb);
-        std::printf("  after %d words:  %6.1f MB (%.1f MB anonymous, %.1f MB mapped files); "
-                    "%d of %d words landed as typed or corrected\n",
-                    words, after.totalMb, after.anonymousMb, after.totalMb - after.anonymousMb,
-                    landed, words);
+        std::printf(
+            "  after %d words:  %6.1f MB (%.1f MB anonymous, %.1f MB mapped files); "
+            "%d of %d words landed as typed or corrected\n",
+            words, after.totalMb, after.anonymousMb, after.totalMb - after.anonymousMb, landed,
+            words);
         std::printf("  largest mapped files:");
         for (std::size_t k = 0; k < after.files.size() && k < 10; ++k) {
           std::printf(" %s %.1f,", after.files[k].first.c_str(), after.files[k].second);
