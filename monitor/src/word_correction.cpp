@@ -102,12 +102,15 @@ EventMonitor::WordEditResult EventMonitor::replaceVerifiedWord(const std::u16str
     return WordEditResult::rejected;
 
   const Range wordRange{wordStart, n};
-  if (!ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(wordRange)))
-    return WordEditResult::rejected;
-
   auto putCaretBack = [&] {
     ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(Range{actualCaret, 0}));
   };
+  if (!ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(wordRange))) {
+    // A write that failed by timing out may still be carried out: the word would then
+    // stand selected when the boundary key is let through, and the key would type over it.
+    putCaretBack();
+    return WordEditResult::rejected;
+  }
   // The last call before the write: the write replaces whatever is selected when it
   // arrives, so a click after this read would take the replacement. Nothing else may be
   // asked in between; a misplaced write is then caught by the read-back below.

@@ -277,7 +277,7 @@ AxError Desktop::writeAttribute(Element& e, const std::string& name, const Value
     scheduleWorld(e.behaviour_.selectionDelay, [this, target, r] {
       if (!target->removed_) changeSelection(*target, r);
     });
-    return AxError::success;
+    return e.behaviour_.selectionTimesOut ? AxError::cannotComplete : AxError::success;
   };
 
   if (name == "AXSelectedTextRange") {
