@@ -124,7 +124,12 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::st
     if (pumpUntil([&] { return app.text(field) == line; }, 1000ms)) {
       ++correct;
     } else {
-      line = app.text(field);
+      const std::string seen = app.text(field);
+      if (std::getenv("KAVRIN_BENCH_VERBOSE")) {
+        std::fprintf(stderr, "expected \"%s\", the field shows \"%s\"\n", line.c_str(),
+                     seen.c_str());
+      }
+      line = seen;
     }
   }
   return summarise(held, correct);

@@ -36,7 +36,6 @@
 using namespace std::chrono_literals;
 using namespace kavrin;
 using namespace kavrin::desktop_test;
-namespace ax = platform::ax;
 
 namespace {
 
@@ -199,7 +198,7 @@ Figures runChromium(linux_desktop::LinuxDesktop& desktop, const std::string& tex
   }
   Chromium chromium(page);
   auto& accessibility = desktop.accessibility();
-  platform::AXElement field;
+  platform::Field field;
   bool found = pumpUntil(
       [&] {
         std::string id = std::to_string(chromium.pid());
@@ -212,7 +211,7 @@ Figures runChromium(linux_desktop::LinuxDesktop& desktop, const std::string& tex
         auto focused = accessibility.focusedElement();
         if (!focused) return false;
         auto role = accessibility.role(focused);
-        if (role != platform::ElementRole::textArea && role != platform::ElementRole::textField) {
+        if (role != platform::FieldRole::textArea && role != platform::FieldRole::textField) {
           return false;
         }
         field = focused;
@@ -224,14 +223,13 @@ Figures runChromium(linux_desktop::LinuxDesktop& desktop, const std::string& tex
   // The end of the field's text, read around the caret (the document has no character
   // outside the Basic Multilingual Plane, so its positions are plain UTF-16).
   auto tail = [&](std::size_t bytes) -> std::string {
-    auto range = accessibility.copyAttributeValue(field, ax::kSelectedTextRange);
+    auto range = accessibility.selection(field);
     if (!range) return "";
-    auto caret = std::get<platform::AXRange>(*range).location;
+    auto caret = range->location;
     std::int64_t length = std::min<std::int64_t>(caret, static_cast<std::int64_t>(bytes));
-    auto read = accessibility.copyParameterizedAttributeValue(
-        field, ax::kStringForRange, platform::AXValue(platform::AXRange{caret - length, length}));
+    auto read = accessibility.text(field, platform::TextRange{caret - length, length});
     if (!read) return "";
-    return utf::utf16ToUtf8(std::get<std::u16string>(*read));
+    return utf::utf16ToUtf8(*read);
   };
   return typeWords(desktop, words, tail);
 }

@@ -56,15 +56,15 @@ void boundary(benchmark::State& state, std::u16string_view word) {
   space.key = platform::key::kSpace;
   space.keysym = platform::keysym::kSpace;
   space.held = true;
-  const int before = b.desktop->accessibilityCalls();
+  const int before = b.desktop->fieldCalls();
   // Pausing the timer costs more than the reset it would hide; the reset alone is
   // measured by BM_FieldReset.
   for (auto _ : state) {
     b.reset(word);
     benchmark::DoNotOptimize(b.monitor->handle(space));
   }
-  state.counters["ax_calls"] =
-      benchmark::Counter(static_cast<double>(b.desktop->accessibilityCalls() - before) /
+  state.counters["field_calls"] =
+      benchmark::Counter(static_cast<double>(b.desktop->fieldCalls() - before) /
                          static_cast<double>(state.iterations()));
 }
 
@@ -84,18 +84,18 @@ void BM_FieldReset(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldReset);
 
-// One accessibility read through the simulated desktop: what each counted call costs
-// the fake, to subtract from the boundary figures.
-void BM_SimAccessibilityRead(benchmark::State& state) {
+// One field read through the simulated desktop: what each counted call costs the fake,
+// to subtract from the boundary figures.
+void BM_SimFieldRead(benchmark::State& state) {
   Bench b;
   b.reset(u"ghbdtn");
-  platform::AXElement handle = b.desktop->handle(b.field);
-  auto& ax = b.desktop->accessibility();
+  platform::Field handle = b.desktop->handle(b.field);
+  auto& fields = b.desktop->accessibility();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ax.copyAttributeValue(handle, platform::ax::kSelectedTextRange));
+    benchmark::DoNotOptimize(fields.selection(handle));
   }
 }
-BENCHMARK(BM_SimAccessibilityRead);
+BENCHMARK(BM_SimFieldRead);
 
 // The word decision alone (resolver, validator, spelling repair) for the same words: the
 // language engine's share of the boundary figures.

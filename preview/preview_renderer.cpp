@@ -185,7 +185,7 @@ const StoryShot kStory[] = {
      "LayoutConverterView",
      {520, 430},
      1.2},
-    {"03-menu-bar.png",
+    {"03-tray-panel.png",
      3,
      "БЫСТРЫЙ ДОСТУП",
      "Открывайте с панели.",
@@ -278,7 +278,7 @@ void renderAll(const QString& folder) {
   render(folder, "dashboard-rules.png", ui::viewUrl("DashboardView"), window, dashboard(1));
   render(folder, "dashboard-profile.png", ui::viewUrl("DashboardView"), window, dashboard(2));
   render(folder, "dashboard-full.png", ui::viewUrl("DashboardView"), window, dashboard(0));
-  render(folder, "menu-bar-panel.png", ui::viewUrl("TrayPanelView"), {360, 515},
+  render(folder, "tray-panel.png", ui::viewUrl("TrayPanelView"), {360, 515},
          {{"settings", in.settings()},
           {"requestAccess", in.noop()},
           {"openSearch", in.noop()},
@@ -288,7 +288,7 @@ void renderAll(const QString& folder) {
   render(folder, "quick-search.png", ui::viewUrl("QuickSearchView"), {420, 190},
          {{"submit", QVariant::fromValue(&in.submit)}, {"close", in.noop()}});
   render(folder, "app-icon.png", storeView("AppIconView"), {1024, 1024}, {});
-  render(folder, "status-bar-icon.png", storeView("TrayIconPreview"), {180, 64}, {});
+  render(folder, "tray-icon.png", storeView("TrayIconPreview"), {180, 64}, {});
   for (int step = 0; step < 5; ++step) {
     render(folder, QStringLiteral("store-onboarding-%1.png").arg(step + 1),
            ui::viewUrl("OnboardingView"), window, onboarding(false), atStep(step));
@@ -297,10 +297,9 @@ void renderAll(const QString& folder) {
   render(folder, "store-converter.png", storeView("LayoutConverterView"), {520, 430},
          {{"settings", in.settings()}, {"input", QStringLiteral("ghbdtn")}},
          [](OffscreenView& host) { QMetaObject::invokeMethod(host.root(), "convert"); });
-  render(folder, "store-menu-bar-panel.png", storeView("StoreTrayPanelView"), {360, 450},
-         storeOnly);
+  render(folder, "store-tray-panel.png", storeView("StoreTrayPanelView"), {360, 450}, storeOnly);
 
-  const QString series = QDir(folder).filePath(QStringLiteral("appstore-story-v4"));
+  const QString series = QDir(folder).filePath(QStringLiteral("store-story"));
   makeFolder(series);
   for (const StoryShot& shot : kStory) {
     const QSize inner(qRound(shot.contentSize.width() * shot.contentScale),

@@ -33,7 +33,7 @@ std::optional<int> runDiagnose(const std::vector<std::string>& args, std::ostrea
   }
   ibus::IbusLayouts layouts(desktop->layouts(), engine);
   out << KeyboardLayouts(layouts).diagnostic(own) << '\n';
-  out << "accessibilityGranted=" << (desktop->accessibility().isProcessTrusted() ? "true" : "false")
+  out << "accessibilityGranted=" << (desktop->accessibility().accessGranted() ? "true" : "false")
       << '\n';
   auto front = desktop->workspace().frontmostApplication();
   out << "frontmost="

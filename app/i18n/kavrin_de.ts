@@ -612,6 +612,26 @@ AKTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     <context>
         <name>OnboardingView</name>
         <message>
+            <source>Включить расширение</source>
+            <translation>Erweiterung aktivieren</translation>
+        </message>
+        <message>
+            <source>Не сейчас</source>
+            <translation>Nicht jetzt</translation>
+        </message>
+        <message>
+            <source>GNOME сам выбирает раскладку и отменяет выбор других программ. Чтобы после исправления вы печатали уже на нужном языке, Kavrin ставит небольшое расширение для GNOME Shell. Включить его?</source>
+            <translation>GNOME wählt die Tastaturbelegung selbst und macht die Wahl anderer Programme rückgängig. Damit Sie nach einer Korrektur gleich in der richtigen Sprache weiterschreiben, bringt Kavrin eine kleine Erweiterung für die GNOME Shell mit. Aktivieren?</translation>
+        </message>
+        <message>
+            <source>Расширение Kavrin для GNOME Shell включено.</source>
+            <translation>Die Kavrin-Erweiterung für die GNOME Shell ist aktiviert.</translation>
+        </message>
+        <message>
+            <source>Не удалось включить расширение. Его можно включить позже на главной странице настроек или в приложении «Расширения».</source>
+            <translation>Die Erweiterung konnte nicht aktiviert werden. Sie können sie später auf der Startseite der Einstellungen oder in der App „Erweiterungen“ aktivieren.</translation>
+        </message>
+        <message>
             <source>ПИСЬМО</source>
             <translation>E-MAIL</translation>
         </message>

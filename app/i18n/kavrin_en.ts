@@ -612,6 +612,26 @@ ACTION: proofread, translateToRussian, translateToEnglish; CODE: en, ru, de, es,
     <context>
         <name>OnboardingView</name>
         <message>
+            <source>Включить расширение</source>
+            <translation>Enable the extension</translation>
+        </message>
+        <message>
+            <source>Не сейчас</source>
+            <translation>Not now</translation>
+        </message>
+        <message>
+            <source>GNOME сам выбирает раскладку и отменяет выбор других программ. Чтобы после исправления вы печатали уже на нужном языке, Kavrin ставит небольшое расширение для GNOME Shell. Включить его?</source>
+            <translation>GNOME picks the layout itself and undoes other programs’ choice. So that you keep typing in the right language after a correction, Kavrin installs a small GNOME Shell extension. Enable it?</translation>
+        </message>
+        <message>
+            <source>Расширение Kavrin для GNOME Shell включено.</source>
+            <translation>The Kavrin GNOME Shell extension is enabled.</translation>
+        </message>
+        <message>
+            <source>Не удалось включить расширение. Его можно включить позже на главной странице настроек или в приложении «Расширения».</source>
+            <translation>The extension could not be enabled. You can enable it later on the settings’ home page or in the Extensions app.</translation>
+        </message>
+        <message>
             <source>ПИСЬМО</source>
             <translation>EMAIL</translation>
         </message>

@@ -612,6 +612,26 @@ ACCIÓN: proofread, translateToRussian, translateToEnglish; CÓDIGO: en, ru, de,
     <context>
         <name>OnboardingView</name>
         <message>
+            <source>Включить расширение</source>
+            <translation>Activar la extensión</translation>
+        </message>
+        <message>
+            <source>Не сейчас</source>
+            <translation>Ahora no</translation>
+        </message>
+        <message>
+            <source>GNOME сам выбирает раскладку и отменяет выбор других программ. Чтобы после исправления вы печатали уже на нужном языке, Kavrin ставит небольшое расширение для GNOME Shell. Включить его?</source>
+            <translation>GNOME elige la distribución por su cuenta y deshace la elección de otros programas. Para que tras una corrección siga escribiendo en el idioma correcto, Kavrin instala una pequeña extensión de GNOME Shell. ¿Activarla?</translation>
+        </message>
+        <message>
+            <source>Расширение Kavrin для GNOME Shell включено.</source>
+            <translation>La extensión de Kavrin para GNOME Shell está activada.</translation>
+        </message>
+        <message>
+            <source>Не удалось включить расширение. Его можно включить позже на главной странице настроек или в приложении «Расширения».</source>
+            <translation>No se pudo activar la extensión. Puede activarla más tarde en la página principal de los ajustes o en la aplicación «Extensiones».</translation>
+        </message>
+        <message>
             <source>ПИСЬМО</source>
             <translation>CORREO</translation>
         </message>

@@ -612,6 +612,26 @@ ACTION : proofread, translateToRussian, translateToEnglish ; CODE : en, ru, de, 
     <context>
         <name>OnboardingView</name>
         <message>
+            <source>Включить расширение</source>
+            <translation>Activer l’extension</translation>
+        </message>
+        <message>
+            <source>Не сейчас</source>
+            <translation>Pas maintenant</translation>
+        </message>
+        <message>
+            <source>GNOME сам выбирает раскладку и отменяет выбор других программ. Чтобы после исправления вы печатали уже на нужном языке, Kavrin ставит небольшое расширение для GNOME Shell. Включить его?</source>
+            <translation>GNOME choisit lui-même la disposition et annule le choix des autres programmes. Pour que vous continuiez à taper dans la bonne langue après une correction, Kavrin installe une petite extension pour GNOME Shell. L’activer ?</translation>
+        </message>
+        <message>
+            <source>Расширение Kavrin для GNOME Shell включено.</source>
+            <translation>L’extension Kavrin pour GNOME Shell est activée.</translation>
+        </message>
+        <message>
+            <source>Не удалось включить расширение. Его можно включить позже на главной странице настроек или в приложении «Расширения».</source>
+            <translation>Impossible d’activer l’extension. Vous pourrez l’activer plus tard sur la page d’accueil des réglages ou dans l’application « Extensions ».</translation>
+        </message>
+        <message>
             <source>ПИСЬМО</source>
             <translation>E-MAIL</translation>
         </message>

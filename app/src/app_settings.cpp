@@ -15,7 +15,7 @@
 #include "kavrin/core/custom_vocabulary.h"
 #include "kavrin/core/language_table.h"
 #include "kavrin/monitor/keyboard_layouts.h"
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/layouts.h"
 #include "kavrin/platform/preferences_domain.h"
 #include "kavrin/shared_prefs/shared_input_preferences.h"
@@ -649,7 +649,7 @@ void AppSettings::setActiveInputLanguage(const QString& code) {
 }
 
 void AppSettings::refreshSystemStatus() {
-  bool trusted = services_.accessibility.isProcessTrusted();
+  bool trusted = services_.accessibility.accessGranted();
   // A selected language without a layout does not stop correction between the others, as
   // long as two are left; the views name the missing one.
   LanguageSet usable =

@@ -20,7 +20,7 @@
 #include "kavrin/linux/buffered_preferences.h"
 #include "kavrin/linux/hunspell_spell_checker.h"
 #include "kavrin/monitor/word_decision.h"
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/identity.h"
 #include "kavrin/platform/layouts.h"
 #include "kavrin/shared_prefs/shared_input_preferences.h"
@@ -31,48 +31,28 @@ namespace {
 
 // The engine reads no other application's fields and selects no desktop layout: the
 // settings store gets services that answer neutrally.
-class NoAccessibility final : public platform::Accessibility {
+class NoFocusedField final : public platform::FocusedField {
  public:
-  bool isProcessTrusted() override { return false; }
-  bool isProcessTrustedWithPrompt(bool) override { return false; }
-  platform::AXElement createApplication(platform::ProcessID) override { return {}; }
-  platform::AXElement createSystemWide() override { return {}; }
-  bool setMessagingTimeout(const platform::AXElement&, double) override { return false; }
-  std::optional<platform::ElementRole> role(const platform::AXElement&) override {
+  bool accessGranted() override { return false; }
+  bool requestAccess() override { return false; }
+  platform::Field focused(platform::ProcessID) override { return {}; }
+  std::optional<platform::FieldRole> role(const platform::Field&) override { return std::nullopt; }
+  bool isEnabled(const platform::Field&) override { return false; }
+  bool isSecret(const platform::Field&) override { return false; }
+  bool isEditable(const platform::Field&) override { return false; }
+  std::optional<platform::TextRange> selection(const platform::Field&) override {
     return std::nullopt;
   }
-  bool isSecret(const platform::AXElement&) override { return false; }
-  std::optional<platform::AXValue> copyAttributeValue(const platform::AXElement&,
-                                                      std::string_view) override {
+  std::optional<std::u16string> text(const platform::Field&, platform::TextRange) override {
     return std::nullopt;
   }
-  std::optional<platform::AXValue> copyParameterizedAttributeValue(
-      const platform::AXElement&, std::string_view, const platform::AXValue&) override {
-    return std::nullopt;
-  }
-  std::optional<std::vector<std::string>> copyAttributeNames(const platform::AXElement&) override {
-    return std::nullopt;
-  }
-  std::optional<bool> isAttributeSettable(const platform::AXElement&, std::string_view) override {
-    return std::nullopt;
-  }
-  bool setAttributeValue(const platform::AXElement&, std::string_view,
-                         const platform::AXValue&) override {
+  std::optional<std::u16string> wholeText(const platform::Field&) override { return std::nullopt; }
+  bool select(const platform::Field&, platform::TextRange) override { return false; }
+  bool replaceSelection(const platform::Field&, std::u16string_view) override { return false; }
+  bool watchText(const platform::Field&, std::function<void(const platform::Field&)>) override {
     return false;
   }
-  platform::AXObserver createObserver(platform::ProcessID, platform::AXObserverCallback) override {
-    return {};
-  }
-  bool addNotification(const platform::AXObserver&, const platform::AXElement&, std::string_view,
-                       void*) override {
-    return false;
-  }
-  bool removeNotification(const platform::AXObserver&, const platform::AXElement&,
-                          std::string_view) override {
-    return false;
-  }
-  void addObserverToMainRunLoop(const platform::AXObserver&) override {}
-  void removeObserverFromMainRunLoop(const platform::AXObserver&) override {}
+  void unwatchText() override {}
 };
 
 // The settings store as the engine process sees it. Its files are buffered: a change is
@@ -94,7 +74,7 @@ class EngineSettingsStore {
 
  private:
   linux_desktop::BufferedPreferencesFactory preferences_;
-  NoAccessibility accessibility_;
+  NoFocusedField accessibility_;
   NoLayouts inputSources_;
   XdgAutostart autostart_;
   std::unique_ptr<AppSettings> settings_;

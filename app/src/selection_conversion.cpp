@@ -9,26 +9,12 @@
 
 namespace kavrin {
 
-namespace ax = platform::ax;
-
 struct SelectionConversion::Attempt {
   // Set when the selection was read and converted but could not be written in place.
   std::optional<QString> converted;
 };
 
 namespace {
-
-std::optional<std::u16string> textValue(const std::optional<platform::AXValue>& value) {
-  if (!value) return std::nullopt;
-  if (auto* text = std::get_if<std::u16string>(&*value)) return *text;
-  return std::nullopt;
-}
-
-std::optional<platform::AXRange> rangeValue(const std::optional<platform::AXValue>& value) {
-  if (!value) return std::nullopt;
-  if (auto* range = std::get_if<platform::AXRange>(&*value)) return *range;
-  return std::nullopt;
-}
 
 QString toQString(const std::u16string& text) {
   return QString::fromStdU16String(text);
@@ -63,8 +49,8 @@ void SelectionConversion::run(std::function<void(Outcome)> done) {
   done_ = std::move(done);
   saved_.reset();
   savedTaken_ = false;
-  platform::AXElement element =
-      services_.focusedElement ? services_.focusedElement() : platform::AXElement();
+  platform::Field element =
+      services_.focusedElement ? services_.focusedElement() : platform::Field();
   if (element) {
     Attempt attempt;
     if (std::optional<Outcome> outcome = tryInPlace(element, attempt)) {
@@ -80,31 +66,27 @@ void SelectionConversion::run(std::function<void(Outcome)> done) {
 }
 
 std::optional<SelectionConversion::Outcome> SelectionConversion::tryInPlace(
-    const platform::AXElement& element, Attempt& attempt) {
-  platform::Accessibility& access = services_.accessibility;
-  std::optional<platform::AXRange> range =
-      rangeValue(access.copyAttributeValue(element, ax::kSelectedTextRange));
+    const platform::Field& element, Attempt& attempt) {
+  platform::FocusedField& access = services_.accessibility;
+  std::optional<platform::TextRange> range = access.selection(element);
   // Not a text the desktop can read: the clipboard may still reach it.
   if (!range) return std::nullopt;
   if (range->length == 0) {
     convert(QString());
     return Outcome::failed;
   }
-  std::optional<std::u16string> selected =
-      textValue(access.copyParameterizedAttributeValue(element, ax::kStringForRange, *range));
+  std::optional<std::u16string> selected = access.text(element, *range);
   if (!selected) return std::nullopt;
   std::optional<QString> converted = convert(toQString(*selected));
   if (!converted) return Outcome::failed;
 
   std::u16string replacement = converted->toStdU16String();
-  if (access.isAttributeSettable(element, ax::kSelectedText).value_or(false) &&
-      access.setAttributeValue(element, ax::kSelectedText, platform::AXValue(replacement))) {
-    platform::AXRange written{range->location, static_cast<std::int64_t>(replacement.size())};
+  if (access.isEditable(element) && access.replaceSelection(element, replacement)) {
+    platform::TextRange written{range->location, static_cast<std::int64_t>(replacement.size())};
     // The converted text is selected again, as the selection was, so converting twice
     // gives the original back.
-    access.setAttributeValue(element, ax::kSelectedTextRange, platform::AXValue(written));
-    std::optional<std::u16string> readBack =
-        textValue(access.copyParameterizedAttributeValue(element, ax::kStringForRange, written));
+    access.select(element, written);
+    std::optional<std::u16string> readBack = access.text(element, written);
     if (readBack == replacement) return Outcome::inPlace;
   }
   // Refused or not verified: the paste puts the converted text over the selection (or at

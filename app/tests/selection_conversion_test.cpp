@@ -74,7 +74,7 @@ class SelectionConversionTest : public ::testing::Test {
         provider,
         SelectionConversion::Services{
             desktop->accessibility(),
-            [this, accessibleFocus]() -> platform::AXElement {
+            [this, accessibleFocus]() -> platform::Field {
               if (!accessibleFocus || !app.focused()) return {};
               return desktop->handle(*app.focused());
             },

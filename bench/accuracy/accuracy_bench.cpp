@@ -58,7 +58,7 @@ using kavrin::PhysicalKeyPress;
 namespace unicode = kavrin::unicode;
 
 // The punctuation of the Russian layout that the engine's key maps leave out: the full
-// stop and comma share the key that is "/" in the US layout.
+// stop and comma share the key that is "/" in the US layout. Keys by evdev code.
 struct Key {
   std::uint16_t code;
   bool shift;
@@ -67,15 +67,15 @@ struct Key {
 std::optional<Key> russianPunctuation(char16_t c) {
   switch (c) {
     case u'.':
-      return Key{44, false};
+      return Key{53, false};
     case u',':
-      return Key{44, true};
+      return Key{53, true};
     case u'!':
-      return Key{18, true};
+      return Key{2, true};
     case u'(':
-      return Key{25, true};
+      return Key{10, true};
     case u')':
-      return Key{29, true};
+      return Key{11, true};
     default:
       return std::nullopt;
   }
@@ -85,15 +85,15 @@ std::optional<Key> russianPunctuation(char16_t c) {
 std::optional<char16_t> typedCharacter(Key key, KeyboardLanguage layout) {
   const LanguageDetector detector;
   if (layout == KeyboardLanguage::russian) {
-    if (key.code == 44) return key.shift ? u',' : u'.';
-    if (key.code == 18 && key.shift) return u'!';
-    if (key.code == 25 && key.shift) return u'(';
-    if (key.code == 29 && key.shift) return u')';
-    if (key.code == 44 && key.shift) return u',';
+    if (key.code == 53) return key.shift ? u',' : u'.';
+    if (key.code == 2 && key.shift) return u'!';
+    if (key.code == 10 && key.shift) return u'(';
+    if (key.code == 11 && key.shift) return u')';
+    if (key.code == 53 && key.shift) return u',';
   } else {
-    if (key.code == 18 && key.shift) return u'!';
-    if (key.code == 25 && key.shift) return u'(';
-    if (key.code == 29 && key.shift) return u')';
+    if (key.code == 2 && key.shift) return u'!';
+    if (key.code == 10 && key.shift) return u'(';
+    if (key.code == 11 && key.shift) return u')';
     if (key.shift) {
       for (const auto& [c, code] : LanguageDetector::shiftedEnglishKeys())
         if (code == key.code) return c;
@@ -120,7 +120,7 @@ std::optional<std::vector<Key>> keysOf(std::u16string_view text, KeyboardLanguag
         continue;
       }
     } else if (c == u'!' || c == u'(' || c == u')') {
-      keys.push_back(Key{static_cast<std::uint16_t>(c == u'!' ? 18 : c == u'(' ? 25 : 29), true});
+      keys.push_back(Key{static_cast<std::uint16_t>(c == u'!' ? 2 : c == u'(' ? 10 : 11), true});
       continue;
     }
     auto presses = detector.physicalPresses(std::u16string_view(&c, 1), layout);

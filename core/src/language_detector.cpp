@@ -25,7 +25,8 @@ const std::array<KeyMap, kKeyboardLanguageCount>& maps() {
   return m;
 }
 
-// Every map as an array indexed by key code (all codes are below 64), 0 for no entry.
+// Every map as an array indexed by evdev code (the maps' keys are all below 64), 0 for no
+// entry.
 using Dense = std::array<char16_t, 64>;
 
 const std::array<Dense, kKeyboardLanguageCount>& denseTables() {
@@ -105,9 +106,9 @@ const KeyMap& LanguageDetector::map(KeyboardLanguage language) {
 }
 
 const std::unordered_map<char16_t, std::uint16_t>& LanguageDetector::shiftedEnglishKeys() {
-  static const std::unordered_map<char16_t, std::uint16_t> m = {{u'~', 50}, {u'{', 33}, {u'}', 30},
-                                                                {u':', 41}, {u'"', 39}, {u'|', 42},
-                                                                {u'<', 43}, {u'>', 47}, {u'?', 44}};
+  static const std::unordered_map<char16_t, std::uint16_t> m = {{u'~', 41}, {u'{', 26}, {u'}', 27},
+                                                                {u':', 39}, {u'"', 40}, {u'|', 43},
+                                                                {u'<', 51}, {u'>', 52}, {u'?', 53}};
   return m;
 }
 

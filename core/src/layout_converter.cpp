@@ -635,16 +635,16 @@ void scanUtf16(std::u16string_view s, std::u16string* out, Counts& totals) {
 }
 
 // The converter's 34 keys, in keyboard order: the backquote key, then the three letter
-// rows up to the slash key, as key codes. Their characters come from the detector's key
+// rows up to the slash key, as evdev codes. Their characters come from the detector's key
 // maps, so the converter and the detector read every key alike.
 constexpr std::array<std::uint16_t, 34> kConverterKeys = {
-    50,                                              // `
-    12, 13, 14, 15, 17, 16, 32, 34, 31, 35, 33, 30,  // q w e r t y u i o p [ ]
-    0,  1,  2,  3,  5,  4,  38, 40, 37, 41, 39,      // a s d f g h j k l ; '
-    6,  7,  8,  9,  11, 45, 46, 43, 47, 44};         // z x c v b n m , . /
+    41,                                              // `
+    16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,  // q w e r t y u i o p [ ]
+    30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40,      // a s d f g h j k l ; '
+    44, 45, 46, 47, 48, 49, 50, 51, 52, 53};         // z x c v b n m , . /
 // The slash key types a full stop in the Russian layout; not being a letter, it is the one
 // key of the converter that the detector's Russian map leaves out.
-constexpr std::uint16_t kSlashKey = 44;
+constexpr std::uint16_t kSlashKey = 53;
 
 std::u16string keysOf(const LanguageDetector::KeyMap& map) {
   std::u16string keys;

@@ -13,8 +13,8 @@ using L = KeyboardLanguage;
 using C = LanguageDetector::WordConfidence;
 using Codes = std::vector<std::uint16_t>;
 
-const Codes kGhbdtn = {5, 4, 11, 2, 17, 45};  // "привет" on the Russian layout
-const Codes kHello = {4, 14, 37, 37, 31};     // "hello" on the US layout
+const Codes kGhbdtn = {34, 35, 48, 32, 20, 49};  // "привет" on the Russian layout
+const Codes kHello = {35, 18, 38, 38, 24};       // "hello" on the US layout
 const LanguageSet kEnRu = {L::english, L::russian};
 
 // Records every question asked, answers yes for the listed (word, language) pairs.
@@ -61,7 +61,7 @@ TEST(DetectionTest, WrongLayoutWordSwitches) {
 TEST(DetectionTest, NothingToDecide) {
   const LanguageDetector d;
   const Codes longWord(33, 0);
-  const Codes withDigit = {5, 4, 11, 18, 17, 45};
+  const Codes withDigit = {34, 35, 48, 2, 20, 49};
   EXPECT_EQ(d.detect(Codes{5}, L::english, kEnRu, {}, {}), std::nullopt);
   EXPECT_EQ(d.detect(longWord, L::english, kEnRu, {}, {}), std::nullopt);
   EXPECT_EQ(d.detect(kGhbdtn, L::english, {L::russian, L::german}, {}, {}), std::nullopt);
@@ -72,11 +72,11 @@ TEST(DetectionTest, NothingToDecide) {
 TEST(DetectionTest, CandidateWithoutKeyDropsOutAlone) {
   const LanguageDetector d;
   // "очень" uses key 46, which the French map lacks: French drops out, Russian still wins.
-  const Codes ochen = {38, 7, 17, 16, 46};
+  const Codes ochen = {36, 45, 20, 21, 50};
   EXPECT_EQ(d.detect(ochen, L::english, {L::english, L::russian, L::french}, {}, {}),
             (Detection{L::russian, u"очень", u"jxtym"}));
   // The Russian map has no key 44: that candidate is gone and nothing is left.
-  const Codes withSlash = {5, 4, 11, 2, 17, 45, 44};
+  const Codes withSlash = {34, 35, 48, 32, 20, 49, 53};
   EXPECT_EQ(d.detect(withSlash, L::english, kEnRu, {{L::russian, {u"привет"}}}, {}), std::nullopt);
 }
 
@@ -99,7 +99,7 @@ TEST(DetectionTest, TieAtTheTopIsLeftAlone) {
   const LanguageDetector d;
   const LanguageSet three = {L::russian, L::english, L::german};
   // "email" is built-in in English and German; the Russian reading is unknown.
-  const Codes email = {14, 46, 0, 34, 37};
+  const Codes email = {18, 50, 30, 23, 38};
   EXPECT_EQ(d.detect(email, L::russian, three, {}, {}), std::nullopt);
   // A personal word on one side breaks the tie.
   EXPECT_EQ(d.detect(email, L::russian, three, {{L::german, {u"email"}}}, {}),
@@ -134,7 +134,7 @@ TEST(DetectionTest, ValidatorSwitchesAndIsAskedBoundedly) {
   const LanguageDetector d;
   FakeValidator v;
   v.known = {{u"ьщылгф", L::russian}};
-  const Codes keys = {46, 31, 1, 40, 32, 0};  // "moskua" / "ьщылгф"
+  const Codes keys = {50, 24, 31, 37, 22, 30};  // "moskua" / "ьщылгф"
   const auto fn = v.fn();
   EXPECT_EQ(d.detect(keys, L::english, kEnRu, {}, fn),
             (Detection{L::russian, u"ьщылгф", u"moskua"}));

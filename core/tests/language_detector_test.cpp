@@ -46,23 +46,23 @@ struct WordCase {
 
 TEST(LanguageDetectorTest, Readings) {
   const std::vector<WordCase> cases = {
-      {{4, 14, 37, 37, 31}, L::english, u"hello"},
-      {{4, 14, 37, 37, 31}, L::russian, u"руддщ"},
-      {{12, 13}, L::english, u"qw"},
-      {{12, 13}, L::spanish, u"qw"},
-      {{12, 13}, L::russian, u"йц"},
-      {{12, 13}, L::french, u"az"},
-      {{6}, L::german, u"y"},
-      {{6}, L::french, u"w"},
-      {{6}, L::russian, u"я"},
-      {{16}, L::german, u"z"},
-      {{30}, L::german, u"]"},
-      {{41}, L::spanish, u"ñ"},
-      {{18}, L::english, std::nullopt},
-      {{4, 18}, L::russian, std::nullopt},
-      {{46}, L::french, std::nullopt},
-      {{42}, L::russian, std::nullopt},
-      {{44}, L::russian, std::nullopt},
+      {{35, 18, 38, 38, 24}, L::english, u"hello"},
+      {{35, 18, 38, 38, 24}, L::russian, u"руддщ"},
+      {{16, 17}, L::english, u"qw"},
+      {{16, 17}, L::spanish, u"qw"},
+      {{16, 17}, L::russian, u"йц"},
+      {{16, 17}, L::french, u"az"},
+      {{44}, L::german, u"y"},
+      {{44}, L::french, u"w"},
+      {{44}, L::russian, u"я"},
+      {{21}, L::german, u"z"},
+      {{27}, L::german, u"]"},
+      {{39}, L::spanish, u"ñ"},
+      {{2}, L::english, std::nullopt},
+      {{35, 2}, L::russian, std::nullopt},
+      {{50}, L::french, std::nullopt},
+      {{43}, L::russian, std::nullopt},
+      {{53}, L::russian, std::nullopt},
       {{}, L::english, u""},
   };
   LanguageDetector d;
@@ -74,14 +74,14 @@ TEST(LanguageDetectorTest, PhysicalPresses) {
   auto hello = d.physicalPresses(u"Hello", L::english);
   ASSERT_TRUE(hello);
   std::vector<PhysicalKeyPress> want = {
-      {4, true}, {14, false}, {37, false}, {37, false}, {31, false}};
+      {35, true}, {18, false}, {38, false}, {38, false}, {24, false}};
   EXPECT_EQ(*hello, want);
-  EXPECT_EQ(d.physicalPresses(u"?", L::english), (std::vector<PhysicalKeyPress>{{44, true}}));
-  EXPECT_EQ(d.physicalPresses(u":", L::english), (std::vector<PhysicalKeyPress>{{41, true}}));
+  EXPECT_EQ(d.physicalPresses(u"?", L::english), (std::vector<PhysicalKeyPress>{{53, true}}));
+  EXPECT_EQ(d.physicalPresses(u":", L::english), (std::vector<PhysicalKeyPress>{{39, true}}));
   EXPECT_EQ(d.physicalPresses(u"!", L::english), std::nullopt);
   EXPECT_EQ(d.physicalPresses(u"a1", L::english), std::nullopt);
   EXPECT_EQ(d.physicalPresses(u"Ёж", L::russian),
-            (std::vector<PhysicalKeyPress>{{50, true}, {41, false}}));
+            (std::vector<PhysicalKeyPress>{{41, true}, {39, false}}));
   EXPECT_EQ(d.physicalPresses(u"а,", L::russian), std::nullopt);
   EXPECT_EQ(d.physicalPresses(u".", L::russian), std::nullopt);
   EXPECT_EQ(d.physicalPresses(u"?", L::russian), std::nullopt);
@@ -90,10 +90,10 @@ TEST(LanguageDetectorTest, PhysicalPresses) {
 
 TEST(LanguageDetectorTest, LetterKeys) {
   LanguageDetector d;
-  EXPECT_FALSE(d.isLetterKey(43, {L::english}));
-  EXPECT_TRUE(d.isLetterKey(43, {L::english, L::russian}));
-  EXPECT_FALSE(d.isLetterKey(44, {L::english, L::russian}));
-  EXPECT_FALSE(d.isLetterKey(0, {}));
+  EXPECT_FALSE(d.isLetterKey(51, {L::english}));  // the comma key: "б" in Russian
+  EXPECT_TRUE(d.isLetterKey(51, {L::english, L::russian}));
+  EXPECT_FALSE(d.isLetterKey(53, {L::english, L::russian}));  // the slash key
+  EXPECT_FALSE(d.isLetterKey(30, {}));
 }
 
 // The unit tables behind the fast paths must say exactly what ICU says in general.
@@ -123,11 +123,11 @@ TEST(LanguageDetectorTest, PressesOfUnusualCharacters) {
   LanguageDetector d;
   // Decomposed "й" is one character whose lower-case form is two code points: no key.
   EXPECT_EQ(d.physicalPresses(u"\u0438\u0306", L::russian), std::nullopt);
-  EXPECT_EQ(d.physicalPresses(u"\u0439", L::russian), (std::vector<PhysicalKeyPress>{{12, false}}));
+  EXPECT_EQ(d.physicalPresses(u"\u0439", L::russian), (std::vector<PhysicalKeyPress>{{16, false}}));
   // KELVIN SIGN lowers to "k" and is upper case.
-  EXPECT_EQ(d.physicalPresses(u"\u212A", L::english), (std::vector<PhysicalKeyPress>{{40, true}}));
+  EXPECT_EQ(d.physicalPresses(u"\u212A", L::english), (std::vector<PhysicalKeyPress>{{37, true}}));
   EXPECT_EQ(d.physicalPresses(u"Über", L::german),
-            (std::vector<PhysicalKeyPress>{{33, true}, {11, false}, {14, false}, {15, false}}));
+            (std::vector<PhysicalKeyPress>{{26, true}, {48, false}, {18, false}, {19, false}}));
   // Shifted punctuation is an English affair only.
   EXPECT_EQ(d.physicalPresses(u"?", L::german), std::nullopt);
   EXPECT_EQ(d.physicalPresses(u"\xD800", L::english), std::nullopt);

@@ -81,7 +81,7 @@ TEST(LanguageTableTest, UkrainianKeyMap) {
   EXPECT_EQ(WordResolver::markedText(*more, L::ukrainian), u"їєґ'");
   const auto back = detector.physicalPresses(u"Ґанок", L::ukrainian);
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->front(), (PhysicalKeyPress{42, true}));
+  EXPECT_EQ(back->front(), (PhysicalKeyPress{43, true}));
   EXPECT_EQ(WordResolver::markedText(*back, L::english), u"\\fyjr");
 }
 

@@ -27,18 +27,18 @@ TEST(WordInputSessionTest, StartsEmptyInTheGivenLanguage) {
 TEST(WordInputSessionTest, AppendStopsAtThirtyTwoPresses) {
   WordInputSession s(en);
   for (std::size_t i = 0; i < WordInputSession::maximumWordLength; ++i)
-    EXPECT_TRUE(s.append(key(0)));
-  EXPECT_FALSE(s.append(key(1)));
+    EXPECT_TRUE(s.append(key(30)));
+  EXPECT_FALSE(s.append(key(31)));
   EXPECT_EQ(s.presses().size(), 32u);
-  EXPECT_EQ(s.presses().back(), key(0));
+  EXPECT_EQ(s.presses().back(), key(30));
 }
 
 TEST(WordInputSessionTest, DeleteLastRemovesOnePress) {
   WordInputSession s(en);
   EXPECT_FALSE(s.deleteLast());
-  type(s, {4, 14});
+  type(s, {35, 18});
   EXPECT_TRUE(s.deleteLast());
-  EXPECT_EQ(s.presses(), std::vector<PhysicalKeyPress>{key(4)});
+  EXPECT_EQ(s.presses(), std::vector<PhysicalKeyPress>{key(35)});
   EXPECT_TRUE(s.deleteLast());
   EXPECT_TRUE(s.isEmpty());
   EXPECT_FALSE(s.deleteLast());
@@ -48,7 +48,7 @@ TEST(WordInputSessionTest, LanguageFollowsTheLayoutOnlyBetweenWords) {
   WordInputSession s(en);
   s.syncLanguageIfIdle(ru);
   EXPECT_EQ(s.activeLanguage(), ru);
-  type(s, {4});
+  type(s, {35});
   s.syncLanguageIfIdle(en);
   EXPECT_EQ(s.activeLanguage(), ru);
   s.cancel();
@@ -61,11 +61,11 @@ TEST(WordInputSessionTest, LanguageFollowsTheLayoutOnlyBetweenWords) {
 TEST(WordInputSessionTest, MarkedTextReadsTheActiveLayout) {
   WordInputSession s(en);
   EXPECT_EQ(s.markedText(), u"");
-  s.append(key(4, true));
-  s.append(key(14));
+  s.append(key(35, true));
+  s.append(key(18));
   EXPECT_EQ(s.markedText(), u"He");
   // The digit 1 has no key in any layout.
-  s.append(key(18));
+  s.append(key(2));
   EXPECT_EQ(s.markedText(), u"");
 }
 
@@ -77,7 +77,7 @@ TEST(WordInputSessionTest, CommitWithoutPressesChangesNothing) {
 
 TEST(WordInputSessionTest, CommitCorrectsAndSwitchesLanguage) {
   WordInputSession s(en);
-  type(s, {5, 4, 11, 2, 17, 45});  // ghbdtn
+  type(s, {34, 35, 48, 32, 20, 49});  // ghbdtn
   const auto resolution = s.commit({en, ru}, {});
   ASSERT_TRUE(resolution);
   EXPECT_EQ(resolution->text, u"\u043F\u0440\u0438\u0432\u0435\u0442");
@@ -89,7 +89,7 @@ TEST(WordInputSessionTest, CommitCorrectsAndSwitchesLanguage) {
 
 TEST(WordInputSessionTest, CommitOfAnUnresolvableWordClearsThePresses) {
   WordInputSession s(en);
-  type(s, {18, 19});  // digits: no reading in any layout
+  type(s, {2, 3});  // digits: no reading in any layout
   EXPECT_EQ(s.commit({en, ru}, {}), std::nullopt);
   EXPECT_TRUE(s.isEmpty());
   EXPECT_EQ(s.activeLanguage(), en);

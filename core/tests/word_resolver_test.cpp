@@ -129,21 +129,21 @@ TEST(WordResolverTest, Presses) {
   const std::vector<P> none;
   EXPECT_EQ(WordResolver::resolve(none, L::english, kEnRu, {}, {}), std::nullopt);
   // One press never corrects, even when the other layout knows the letter.
-  const std::vector<P> one = {{5, false}};
+  const std::vector<P> one = {{34, false}};
   EXPECT_EQ(WordResolver::resolve(one, L::english, kEnRu, {{L::russian, {u"п"}}}, {}),
             kept(u"g", L::english));
-  const std::vector<P> ghbdtn = {{5, true},  {4, false},  {11, false},
-                                 {2, false}, {17, false}, {45, false}};
+  const std::vector<P> ghbdtn = {{34, true},  {35, false}, {48, false},
+                                 {32, false}, {20, false}, {49, false}};
   EXPECT_EQ(WordResolver::resolve(ghbdtn, L::english, kEnRu, {}, {}),
             corrected(u"Привет", u"Ghbdtn", L::russian));
   // "hello." typed on the Russian layout, the last key shifted: text keeps the full stop
   // unshifted, the original shows the press's case.
-  const std::vector<P> helloDot = {{4, false},  {14, false}, {37, false},
-                                   {37, false}, {31, false}, {47, false}};
+  const std::vector<P> helloDot = {{35, false}, {18, false}, {38, false},
+                                   {38, false}, {24, false}, {52, false}};
   EXPECT_EQ(WordResolver::resolve(helloDot, L::russian, kEnRu, {}, {}),
             corrected(u"hello.", u"руддщю", L::english));
   // A digit key has no reading.
-  const std::vector<P> digit = {{18, false}, {4, false}};
+  const std::vector<P> digit = {{2, false}, {35, false}};
   EXPECT_EQ(WordResolver::resolve(digit, L::english, kEnRu, {}, {}), std::nullopt);
 }
 
@@ -161,18 +161,18 @@ TEST(WordResolverTest, KnownWordIsNotSplit) {
 }
 
 TEST(WordResolverTest, MarkedText) {
-  const std::vector<P> presses = {{5, true},  {4, false},  {11, false},
-                                  {2, false}, {17, false}, {45, false}};
+  const std::vector<P> presses = {{34, true},  {35, false}, {48, false},
+                                  {32, false}, {20, false}, {49, false}};
   EXPECT_EQ(WordResolver::markedText(presses, L::english), u"Ghbdtn");
   EXPECT_EQ(WordResolver::markedText(presses, L::russian), u"Привет");
-  const std::vector<P> digit = {{18, false}};
+  const std::vector<P> digit = {{2, false}};
   EXPECT_EQ(WordResolver::markedText(digit, L::english), std::nullopt);
   // Shifted punctuation comes out unshifted.
-  const std::vector<P> question = {{44, true}};
+  const std::vector<P> question = {{53, true}};
   EXPECT_EQ(WordResolver::markedText(question, L::english), u"/");
-  EXPECT_EQ(WordResolver::applyingCase(u"ab", std::vector<P>{{0, true}, {1, true}, {2, true}}),
+  EXPECT_EQ(WordResolver::applyingCase(u"ab", std::vector<P>{{30, true}, {31, true}, {32, true}}),
             u"AB");
-  EXPECT_EQ(WordResolver::applyingCase(u"abc", std::vector<P>{{0, true}}), u"Abc");
+  EXPECT_EQ(WordResolver::applyingCase(u"abc", std::vector<P>{{30, true}}), u"Abc");
 }
 
 TEST(WordResolverTest, InstanceAndValidator) {

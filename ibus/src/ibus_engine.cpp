@@ -13,7 +13,6 @@
 #include "kavrin/base/utf.h"
 #include "kavrin/ibus/xkb_keymaps.h"
 #include "kavrin/platform/identity.h"
-#include "kavrin/platform/key_positions.h"
 #include "kavrin/platform/keys.h"
 
 namespace kavrin::ibus {
@@ -25,7 +24,6 @@ std::string componentName() {
 KeyEvent keyEventFrom(unsigned keyval, unsigned keycode, unsigned state) {
   KeyEvent key;
   key.keycode = keycode + 8;  // IBus gives evdev scan codes
-  key.virtualKeyCode = platform::enginePositionOfKey(keycode);
   key.release = (state & IBUS_RELEASE_MASK) != 0;
   key.shift = (state & IBUS_SHIFT_MASK) != 0;
   key.capsLock = (state & IBUS_LOCK_MASK) != 0;
@@ -99,10 +97,7 @@ KeyEvent KeycodeRoute::decode(unsigned keyval, unsigned keycode, unsigned state,
     const bool asX = keycode >= 8 && keymaps.typesKeysym(keycode, keyval, key);
     if (asEvdev != asX) offset_ = asEvdev ? 8 : 0;
   }
-  if (offset_ != 8) {
-    key.keycode = keycode + offset_;
-    key.virtualKeyCode = platform::enginePositionOfKey(key.keycode - 8);
-  }
+  if (offset_ != 8) key.keycode = keycode + offset_;
   return key;
 }
 

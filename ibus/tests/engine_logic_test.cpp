@@ -175,10 +175,15 @@ TEST_F(EngineLogicTest, ReturnAndKeypadEnterCommitTheWordAndPassTheKeyOn) {
   EXPECT_EQ(context_.committed, "приветмир");
 }
 
-TEST_F(EngineLogicTest, SpaceAndReturnWithoutAWordPassOn) {
-  EXPECT_FALSE(type(" ")[0]);
+TEST_F(EngineLogicTest, ASpaceIsCommittedLikeTheLettersAndReturnPassesOn) {
+  // The letters around it are committed: the Space goes the same way, in its place.
+  EXPECT_TRUE(type(" ")[0]);
   EXPECT_FALSE(returnKey());
   EXPECT_EQ(context_.committed, " ");
+  engine().setTypesInPlace(true);
+  EXPECT_EQ(type("b z "), std::vector<bool>(4, true));
+  EXPECT_EQ(context_.committed, " b z ");
+  EXPECT_FALSE(returnKey());
 }
 
 TEST_F(EngineLogicTest, BackspaceInsideAWord) {
@@ -245,7 +250,7 @@ TEST_F(EngineLogicTest, DisabledOrExcludedTypesTheLanguageWithoutCorrecting) {
   enabled_ = false;
   for (bool handled : type("ghbdtn")) EXPECT_TRUE(handled);
   EXPECT_EQ(context_.preedit, "");
-  EXPECT_FALSE(type(" ")[0]);
+  EXPECT_TRUE(type(" ")[0]);
   EXPECT_EQ(context_.committed, "ghbdtn ");
   enabled_ = true;
   engine().focusIn(std::string("secret-app"));
@@ -407,7 +412,7 @@ TEST(KeyEventFrom, ClassifiesKeys) {
   KeyEvent g = keyEventFrom('G', 34, IBUS_SHIFT_MASK | IBUS_RELEASE_MASK);
   EXPECT_EQ(g.kind, KeyKind::character);
   EXPECT_EQ(g.keycode, 42u);
-  EXPECT_EQ(g.virtualKeyCode, 5);
+  EXPECT_EQ(g.evdevKey(), 34);
   EXPECT_TRUE(g.shift);
   EXPECT_TRUE(g.release);
 }
@@ -422,7 +427,7 @@ TEST_F(EngineLogicTest, TypedInPlaceEachKeyIsInTheFieldAndTheWordIsReplacedThere
   EXPECT_EQ(context_.committed, "привет ");
   EXPECT_EQ(context_.deleted, 6u);
   EXPECT_EQ(corrections_, std::vector<bool>{true});
-  // A word left alone is not touched: the application types the space itself.
+  // A word left alone is not touched: only the Space is typed after it.
   EXPECT_EQ(type("vbh"), std::vector<bool>(3, true));
   EXPECT_EQ(context_.committed, "привет мир");
   type(" ");
@@ -472,6 +477,43 @@ TEST_F(EngineLogicTest, TypedInPlaceAFocusChangeKeepsEveryKeyWhereItWasTyped) {
   EXPECT_EQ(context_.committed, "hello привет ");
 }
 
+TEST_F(EngineLogicTest, AWordBegunBeforeTheEngineCameIsTypedAsItIs) {
+  // The application typed "gh" itself while the engine's process was starting (IBus
+  // passes keys on until the engine is there); the engine sees the rest of the word only.
+  struct Case {
+    const char* name;
+    std::u32string before;  // the field before the caret when the engine comes
+    const char* keys;
+    const char* field;  // the field after the keys
+    bool corrected;
+  } cases[] = {
+      {"inside a word", U"gh", "bdtn ", "ghbdtn ", false},
+      {"after a digit", U"x1", "ghbdtn ", "x1ghbdtn ", false},
+      {"after a space", U"hello ", "ghbdtn ", "hello привет ", true},
+      {"after an opening mark", U"(", "ghbdtn ", "(привет ", true},
+      {"an empty field", U"", "ghbdtn ", "привет ", true},
+  };
+  for (bool inPlace : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (inPlace ? ", typed in place" : ", preedit"));
+      logic_.reset();
+      context_ = FakeContext{};
+      corrections_.clear();
+      engine().setTypesInPlace(inPlace);
+      engine().focusIn(std::nullopt);
+      for (char32_t ch : c.before) utf::appendUtf8(context_.committed, ch);
+      const auto caret = static_cast<unsigned>(c.before.size());
+      engine().surroundingTextChanged(c.before, caret, caret);
+      type(c.keys);
+      EXPECT_EQ(context_.committed, c.field);
+      EXPECT_EQ(corrections_.size(), c.corrected ? 1u : 0u);
+      // The next word is the engine's own from its first key: it is decided as usual.
+      type("vbh ");
+      EXPECT_EQ(context_.committed, std::string(c.field) + "мир ");
+    }
+  }
+}
+
 TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
   // The IM modules hand evdev codes, KWin's ibus-wayland route X key codes (evdev + 8):
   // "ghbdtn" must be the same keys either way, from the first key on, with the desktop
@@ -485,7 +527,7 @@ TEST(KeycodeRoute, ReadsEvdevCodesAndXKeyCodesAlike) {
       unsigned state = key.shift ? IBUS_SHIFT_MASK : 0;
       KeyEvent decoded = route.decode(usKeyval(c), key.scan + added, state, keymaps);
       EXPECT_EQ(decoded.keycode, key.scan + 8) << c << " with " << added << " added";
-      EXPECT_EQ(decoded.virtualKeyCode, keyEventFrom(usKeyval(c), key.scan, state).virtualKeyCode);
+      EXPECT_EQ(decoded.evdevKey(), key.scan);
     }
   }
   // Russian keysyms on the ibus-wayland route: п р и в е т.

@@ -15,9 +15,7 @@
 namespace kavrin {
 
 using monitor_detail::length16;
-using platform::AXElement;
-using platform::AXValue;
-namespace ax = platform::ax;
+using platform::Field;
 
 namespace {
 
@@ -46,7 +44,7 @@ platform::WorkItemPtr BrowserEdit::scheduledCheck() {
 void BrowserEdit::checkSpace() {
   if (!EventMonitor::lock(alive_)) return;
   EventMonitor& m = *monitor_;
-  const AXElement& field = target_.field;
+  const Field& field = target_.field;
   const std::int64_t beforeSpace = target_.beforeSpace;
   m.pendingBrowserCorrection_.reset();
   std::optional<Range> range;
@@ -91,7 +89,7 @@ bool BrowserEdit::keyboardContextIsCurrent() {
   if (!m.mayAct(EventMonitor::Trigger::browserStep, std::nullopt)) return false;
   if (m.inputSources_.currentLayoutLanguage() != target_.current) return false;
   if (!m.frontmostIs(target_.pid)) return false;
-  AXElement focused = m.focusedEditableField();
+  Field focused = m.focusedEditableField();
   return focused && focused == target_.field;
 }
 
@@ -103,8 +101,7 @@ void BrowserEdit::verificationFailed() {
 
 void BrowserEdit::replaceWord(CorrectionPlan plan, char16_t separator, std::int64_t caret) {
   EventMonitor& m = *monitor_;
-  auto& ax = m.platform_.ax;
-  const AXElement& field = target_.field;
+  const Field& field = target_.field;
   const std::u16string token = plan.original() + separator;
   const std::int64_t count = length16(token);
   const std::int64_t start = caret - count;
@@ -114,7 +111,7 @@ void BrowserEdit::replaceWord(CorrectionPlan plan, char16_t separator, std::int6
   if (!keyboardContextIsCurrent() || m.selection(field) != Range{caret, 0})
     return verificationFailed();
 
-  if (!ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(token_))) {
+  if (!m.platform_.field.select(field, token_)) {
     m.log(monitor_log::kBrowserSelectionNotConfirmed);
     return;
   }
@@ -175,8 +172,7 @@ void BrowserEdit::undoSelection(bool acceptCaretAfterToken) {
 
 // The caret back after the token's separator.
 void BrowserEdit::putCaret() {
-  monitor_->platform_.ax.setAttributeValue(target_.field, ax::kSelectedTextRange,
-                                           AXValue(Range{token_.location + token_.length, 0}));
+  monitor_->platform_.field.select(target_.field, Range{token_.location + token_.length, 0});
 }
 
 // ---- confirming what the editor shows ----
@@ -184,7 +180,7 @@ void BrowserEdit::putCaret() {
 void BrowserEdit::confirm() {
   if (!EventMonitor::lock(alive_)) return;
   EventMonitor& m = *monitor_;
-  const AXElement& field = target_.field;
+  const Field& field = target_.field;
   if (!keyboardContextIsCurrent()) return;
 
   const std::u16string& replacement = plan_->replacement();

@@ -14,7 +14,7 @@
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/core/language_set.h"
 #include "kavrin/monitor/event_monitor.h"
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/main_queue.h"
 
 namespace kavrin {
@@ -26,7 +26,7 @@ namespace kavrin {
 class BrowserEdit : public std::enable_shared_from_this<BrowserEdit> {
  public:
   struct Target {
-    platform::AXElement field;
+    platform::Field field;
     std::int64_t beforeSpace = 0;  // the caret before the Space
     KeyboardLanguage current = KeyboardLanguage::english;
     LanguageSet languages;

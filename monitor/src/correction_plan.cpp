@@ -44,7 +44,7 @@ std::optional<CorrectionPlan> CorrectionPlan::make(EventMonitor& monitor, std::u
   return CorrectionPlan(std::move(*resolution), std::move(original), std::move(written), earlier);
 }
 
-void CorrectionPlan::finish(EventMonitor& monitor, const platform::AXElement& field,
+void CorrectionPlan::finish(EventMonitor& monitor, const platform::Field& field,
                             KeyboardLanguage current, bool caretInPlace) const {
   // A layout correction counts once the desktop confirms the new layout: where the switch
   // did not take, the user goes on typing the old layout and the word was not really fixed.

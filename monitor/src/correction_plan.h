@@ -11,7 +11,7 @@
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/core/language_set.h"
 #include "kavrin/core/word_resolver.h"
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 
 namespace kavrin {
 
@@ -43,7 +43,7 @@ class CorrectionPlan {
   // After the field showed the replacement: a layout correction (never a spelling repair)
   // selects the word's layout when `caretInPlace`, the layout is still `current` and
   // `field` still has focus; then the log line, the sound and the report to the owner.
-  void finish(EventMonitor& monitor, const platform::AXElement& field, KeyboardLanguage current,
+  void finish(EventMonitor& monitor, const platform::Field& field, KeyboardLanguage current,
               bool caretInPlace) const;
 
  private:

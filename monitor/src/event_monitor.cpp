@@ -8,7 +8,7 @@
 
 namespace kavrin {
 
-using platform::AXElement;
+using platform::Field;
 using platform::KeyVerdict;
 using platform::PressedKey;
 
@@ -61,7 +61,7 @@ bool EventMonitor::mayAct(Trigger trigger, const std::optional<std::string>& app
 }
 
 platform::WorkItemPtr EventMonitor::scheduleBrowserCorrection(
-    const AXElement& field, std::int64_t beforeSpace, KeyboardLanguage current,
+    const Field& field, std::int64_t beforeSpace, KeyboardLanguage current,
     const LanguageSet& languages, platform::ProcessID pid, int attempt) {
   auto edit = std::make_shared<BrowserEdit>(
       *this, BrowserEdit::Target{field, beforeSpace, current, languages, pid}, attempt);
@@ -108,7 +108,7 @@ bool EventMonitor::start() {
 
   lastActivity_ = platform_.queue.now();
   startFocusTimer();
-  focusEvents_ = platform_.ax.setFocusChangeHandler([weak] {
+  focusEvents_ = platform_.field.setFocusChangeHandler([weak] {
     if (EventMonitor* self = lock(weak)) self->noteActivity();
   });
   return true;
@@ -122,7 +122,7 @@ void EventMonitor::startFocusTimer() {
 }
 
 void EventMonitor::focusTimerFired() {
-  const platform::AXElement field = observedField_;
+  const platform::Field field = observedField_;
   const std::optional<std::int64_t> caret = previousCaret_;
   refreshObservedField();
   if (!focusEvents_ || pendingFieldCheck_ || !(observedField_ == field) ||
@@ -156,7 +156,7 @@ void EventMonitor::stop() {
     platform_.queue.invalidate(focusTimer_);
     focusTimer_ = {};
   }
-  if (focusEvents_) platform_.ax.setFocusChangeHandler({});
+  if (focusEvents_) platform_.field.setFocusChangeHandler({});
   focusEvents_ = false;
   stopObservingField();
   if (running_) platform_.keys.stop();
@@ -218,7 +218,7 @@ KeyVerdict EventMonitor::handle(const PressedKey& press) {
   if (!current || !languages.contains(*current)) return KeyVerdict::pass;
 
   if (front && isSpace && appId && browserEditors().contains(*appId)) {
-    AXElement field = focusedEditableField();
+    Field field = focusedEditableField();
     auto range = field ? selection(field) : std::nullopt;
     if (!range || range->length != 0) {
       log(monitor_log::kBrowserNoCaret);
@@ -257,7 +257,7 @@ bool EventMonitor::handleUndoKey(const PressedKey& press) {
   const auto current = inputSources_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
   if (!current || !languages.contains(*current)) return leaveAlone();
-  AXElement field = focusedEditableField();
+  Field field = focusedEditableField();
   if (!field) {
     log(monitor_log::kUndoInactive);
     return leaveAlone();

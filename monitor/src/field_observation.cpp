@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A second trigger besides the boundary keys: an observer on the focused field notices a
-// separator that arrived without a key press the tap saw.
+// A second trigger besides the boundary keys: a watch on the focused field's text notices
+// a separator that arrived without a key press the grab saw.
 
 #include "kavrin/monitor/event_monitor.h"
 
 namespace kavrin {
 
-using platform::AXElement;
-namespace ax = platform::ax;
+using platform::Field;
 
 namespace {
 constexpr double kFieldCheckDelay = 0.012;
@@ -20,7 +19,7 @@ void EventMonitor::refreshObservedField() {
   auto front = platform_.workspace.frontmostApplication();
   if (!front) return stopIfObserving();
   if (!mayAct(Trigger::fieldObservation, front->applicationId)) return stopIfObserving();
-  AXElement field = focusedEditableField();
+  Field field = focusedEditableField();
   if (!field) return stopIfObserving();
 
   if (observedField_ && observedField_ == field) {
@@ -30,15 +29,13 @@ void EventMonitor::refreshObservedField() {
   }
 
   stopObservingField();
-  auto& axs = platform_.ax;
-  platform::AXObserver observer =
-      axs.createObserver(front->processIdentifier, &fieldChangeCallback);
-  if (!observer) return;
-  if (!axs.addNotification(observer, field, ax::kValueChangedNotification, this)) return;
-  fieldObserver_ = observer;
+  Weak weak = weakSelf();
+  const bool watched = platform_.field.watchText(field, [weak](const Field& changed) {
+    if (EventMonitor* self = lock(weak)) self->fieldDidChange(changed);
+  });
+  if (!watched) return;
   observedField_ = field;
   previousCaret_ = caretOf(field);
-  axs.addObserverToMainRunLoop(observer);
 }
 
 void EventMonitor::stopObservingField() {
@@ -46,23 +43,13 @@ void EventMonitor::stopObservingField() {
     pendingFieldCheck_->cancel();
     pendingFieldCheck_.reset();
   }
-  if (fieldObserver_ && observedField_) {
-    platform_.ax.removeObserverFromMainRunLoop(fieldObserver_);
-    platform_.ax.removeNotification(fieldObserver_, observedField_, ax::kValueChangedNotification);
-  }
+  if (observedField_) platform_.field.unwatchText();
   observedField_ = {};
-  fieldObserver_ = {};
   previousCaret_.reset();
   judgedSeparatorPending_ = false;
 }
 
-void EventMonitor::fieldChangeCallback(const platform::AXObserver&, const AXElement& element,
-                                       std::string_view, void* context) {
-  if (!context) return;
-  static_cast<EventMonitor*>(context)->fieldDidChange(element);
-}
-
-void EventMonitor::fieldDidChange(const AXElement& element) {
+void EventMonitor::fieldDidChange(const Field& element) {
   if (!observedField_ || !(element == observedField_)) return;
   noteActivity();
   // A burst of changes leads to one check, shortly after the last of them.
@@ -74,10 +61,10 @@ void EventMonitor::fieldDidChange(const AXElement& element) {
   platform_.queue.asyncAfter(kFieldCheckDelay, pendingFieldCheck_);
 }
 
-void EventMonitor::runFieldCheck(const AXElement& element) {
+void EventMonitor::runFieldCheck(const Field& element) {
   pendingFieldCheck_.reset();
   if (!mayAct(Trigger::fieldCheck, std::nullopt)) return;
-  AXElement focused = focusedEditableField();
+  Field focused = focusedEditableField();
   if (!focused || !(focused == element)) return;
   auto caret = caretOf(element);
   if (!caret) return;

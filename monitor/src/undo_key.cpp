@@ -16,7 +16,7 @@ namespace kavrin {
 using monitor_detail::continuesWord;
 using monitor_detail::isAcceptedSeparator;
 using monitor_detail::length16;
-using platform::AXElement;
+using platform::Field;
 
 namespace {
 
@@ -41,7 +41,7 @@ std::u16string learnable(std::u16string_view typed) {
 
 }  // namespace
 
-void UndoKey::noteCorrection(const AXElement& field, std::int64_t wordStart, std::u16string typed,
+void UndoKey::noteCorrection(const Field& field, std::int64_t wordStart, std::u16string typed,
                              std::u16string written, KeyboardLanguage typedIn) {
   cycle_.reset();
   correction_ = Correction{field, wordStart, std::move(typed), std::move(written), typedIn};
@@ -52,8 +52,7 @@ void UndoKey::forget() {
   cycle_.reset();
 }
 
-bool UndoKey::press(const AXElement& field, KeyboardLanguage current,
-                    const LanguageSet& languages) {
+bool UndoKey::press(const Field& field, KeyboardLanguage current, const LanguageSet& languages) {
   if (auto correction = std::exchange(correction_, std::nullopt)) {
     cycle_.reset();
     if (correction->field == field) {
@@ -75,7 +74,7 @@ bool UndoKey::press(const AXElement& field, KeyboardLanguage current,
   return false;
 }
 
-bool UndoKey::takeBack(const AXElement& field, const Correction& c) {
+bool UndoKey::takeBack(const Field& field, const Correction& c) {
   const auto caret = monitor_.caretOf(field);
   if (!caret) {
     monitor_.log(monitor_log::kUndoNotVerified);
@@ -92,7 +91,7 @@ bool UndoKey::takeBack(const AXElement& field, const Correction& c) {
   return true;
 }
 
-bool UndoKey::convertNext(const AXElement& field, Cycle& cycle) {
+bool UndoKey::convertNext(const Field& field, Cycle& cycle) {
   const std::size_t next = (cycle.shown + 1) % cycle.readings.size();
   const std::u16string from = cycle.readings[cycle.shown].text + cycle.tail;
   const std::u16string to = cycle.readings[next].text + cycle.tail;
@@ -105,7 +104,7 @@ bool UndoKey::convertNext(const AXElement& field, Cycle& cycle) {
   return true;
 }
 
-std::optional<UndoKey::Cycle> UndoKey::readWord(const AXElement& field, KeyboardLanguage current,
+std::optional<UndoKey::Cycle> UndoKey::readWord(const Field& field, KeyboardLanguage current,
                                                 const LanguageSet& languages) {
   const std::int64_t contextLimit = KeyboardWordEdit::contextLimit;
   const auto caret = monitor_.caretOf(field);
@@ -168,7 +167,7 @@ std::optional<UndoKey::Cycle> UndoKey::readWord(const AXElement& field, Keyboard
   return cycle;
 }
 
-bool UndoKey::replace(const AXElement& field, std::int64_t wordStart, const std::u16string& from,
+bool UndoKey::replace(const Field& field, std::int64_t wordStart, const std::u16string& from,
                       const std::u16string& to, std::int64_t caret) {
   // Exactly the text the program left there, then nothing or the one separator typed
   // after it, up to the caret; the edit below checks the place again.

@@ -13,7 +13,7 @@
 
 #include "kavrin/core/keyboard_language.h"
 #include "kavrin/core/language_set.h"
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 
 namespace kavrin {
 
@@ -25,19 +25,18 @@ class UndoKey {
 
   // A correction the field confirmed: `typed` at `wordStart` became `written`, the word
   // typed with the layout of `typedIn`. Its separator follows (or already stands there).
-  void noteCorrection(const platform::AXElement& field, std::int64_t wordStart,
-                      std::u16string typed, std::u16string written, KeyboardLanguage typedIn);
+  void noteCorrection(const platform::Field& field, std::int64_t wordStart, std::u16string typed,
+                      std::u16string written, KeyboardLanguage typedIn);
   // Any other key: nothing is "right after" any more.
   void forget();
 
   // The key was pressed in `field` (focused, editable, not secure) with the layout of
   // `current`. True when the field was changed: the key is then the program's.
-  bool press(const platform::AXElement& field, KeyboardLanguage current,
-             const LanguageSet& languages);
+  bool press(const platform::Field& field, KeyboardLanguage current, const LanguageSet& languages);
 
  private:
   struct Correction {
-    platform::AXElement field;
+    platform::Field field;
     std::int64_t wordStart = 0;
     std::u16string typed;
     std::u16string written;
@@ -49,7 +48,7 @@ class UndoKey {
   };
   // The readings of one converted word, the word as it was first; `shown` is in the field.
   struct Cycle {
-    platform::AXElement field;
+    platform::Field field;
     std::int64_t wordStart = 0;
     std::int64_t caret = 0;  // where the caret stood after the last conversion
     std::u16string tail;     // closing punctuation, kept as it is
@@ -57,13 +56,13 @@ class UndoKey {
     std::size_t shown = 0;
   };
 
-  bool takeBack(const platform::AXElement& field, const Correction& correction);
-  bool convertNext(const platform::AXElement& field, Cycle& cycle);
-  std::optional<Cycle> readWord(const platform::AXElement& field, KeyboardLanguage current,
+  bool takeBack(const platform::Field& field, const Correction& correction);
+  bool convertNext(const platform::Field& field, Cycle& cycle);
+  std::optional<Cycle> readWord(const platform::Field& field, KeyboardLanguage current,
                                 const LanguageSet& languages);
   // Replaces the text at `wordStart` (exactly `from`, then the caret or one separator and
   // the caret at `caret`) by `to`; the caret stays after the separator.
-  bool replace(const platform::AXElement& field, std::int64_t wordStart, const std::u16string& from,
+  bool replace(const platform::Field& field, std::int64_t wordStart, const std::u16string& from,
                const std::u16string& to, std::int64_t caret);
   void selectLayout(KeyboardLanguage language);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The correction of the word before the caret in an ordinary field: read, decide,
-// verify, replace through accessibility writes, verify again.
+// verify, replace it in the field, verify again.
 
 #include <algorithm>
 #include <utility>
@@ -15,9 +15,7 @@
 namespace kavrin {
 
 using monitor_detail::length16;
-using platform::AXElement;
-using platform::AXValue;
-namespace ax = platform::ax;
+using platform::Field;
 
 using monitor_detail::continuesWord;
 using monitor_detail::isAcceptedSeparator;
@@ -26,7 +24,7 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
                                         bool afterInsertedSpace) {
   const std::int64_t contextLimit = KeyboardWordEdit::contextLimit;
 
-  AXElement field = focusedEditableField();
+  Field field = focusedEditableField();
   std::optional<Range> range = field ? selection(field) : std::nullopt;
   if (!range || range->length != 0 || range->location < 1) {
     log(monitor_log::kNoEditableCaret);
@@ -83,11 +81,9 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
 
 EventMonitor::WordEditResult EventMonitor::replaceVerifiedWord(const std::u16string& original,
                                                                const std::u16string& replacement,
-                                                               const AXElement& field,
+                                                               const Field& field,
                                                                std::int64_t wordEnd,
                                                                std::int64_t actualCaret) {
-  auto& ax = platform_.ax;
-
   auto check = KeyboardWordEdit::verificationRange(wordEnd, original);
   if (!check) return WordEditResult::unverified;
   auto held = fieldText(field, check->location, check->length);
@@ -98,41 +94,20 @@ EventMonitor::WordEditResult EventMonitor::replaceVerifiedWord(const std::u16str
 
   const std::int64_t n = length16(original);
   const std::int64_t wordStart = wordEnd - n;
-  if (!ax.isAttributeSettable(field, ax::kSelectedText).value_or(false))
-    return WordEditResult::rejected;
-
-  const Range wordRange{wordStart, n};
-  auto putCaretBack = [&] {
-    ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(Range{actualCaret, 0}));
-  };
-  if (!ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(wordRange))) {
-    // A write that failed by timing out may still be carried out: the word would then
-    // stand selected when the boundary key is let through, and the key would type over it.
-    putCaretBack();
-    return WordEditResult::rejected;
-  }
-  // The last call before the write: the write replaces whatever is selected when it
-  // arrives, so a click after this read would take the replacement. Nothing else may be
-  // asked in between; a misplaced write is then caught by the read-back below.
-  if (selection(field) != wordRange) {
-    putCaretBack();
-    return WordEditResult::rejected;
-  }
-  if (!ax.setAttributeValue(field, ax::kSelectedText, AXValue(replacement))) {
-    putCaretBack();
-    return WordEditResult::rejected;
+  using Replaced = platform::FocusedField::Replaced;
+  switch (platform_.field.replaceRange(field, Range{wordStart, n}, replacement, actualCaret)) {
+    case Replaced::yes:
+      break;
+    case Replaced::refused:
+      return WordEditResult::rejected;
+    case Replaced::notVerified:
+      return WordEditResult::unverified;
   }
 
   const std::int64_t m = length16(replacement);
-  if (fieldText(field, wordStart, m) != replacement) {
-    putCaretBack();
-    return WordEditResult::unverified;
-  }
-
   // After the separator, when one was already in the field.
   const Range caretAfter{actualCaret - n + m, 0};
-  if (selection(field) != caretAfter)
-    ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(caretAfter));
+  if (selection(field) != caretAfter) platform_.field.select(field, caretAfter);
   return WordEditResult::applied;
 }
 

@@ -63,7 +63,7 @@ TEST_F(BrowserPath, AKeyWithinSixMillisecondsCancels) {
   sim::Element& field = webField(u"ghbdtn");
   desktop->typeKey(keys::space);
   desktop->advance(0.003);
-  desktop->typeKey(11);  // "b"
+  desktop->typeKey(48);  // "b"
   desktop->advance(0.2);
   EXPECT_EQ(text(field), "ghbdtn b");
   EXPECT_TRUE(browserLines().empty());
@@ -235,7 +235,7 @@ TEST_F(BrowserPath, LaterKeysDoNotCancelTheConfirmation) {
   ASSERT_EQ(desktop->postedEvents().size(), 2u);
   desktop->setCurrentLayout(kRussian);  // as the correction would have left it
   desktop->setCurrentLayout(kUS);
-  desktop->typeKey(11);  // the user types on
+  desktop->typeKey(48);  // the user types on
   desktop->advance(0.3);
   EXPECT_EQ(corrections, 1);
   EXPECT_EQ(text(field).substr(0, std::string("привет ").size()), "привет ");

@@ -123,7 +123,7 @@ TEST_F(EarlierWordsTest, TheFieldChecksCoverTheWholeRange) {
   // The word before was changed by someone else between the read and the edit: nothing is
   // written.
   sim::Element& field = focusedField(u"z ghbdtn");
-  platform::AXElement handle = desktop->handle(field);
+  platform::Field handle = desktop->handle(field);
   field.setText(u"x ghbdtn");
   field.setSelection(8);
   EXPECT_EQ(monitor->replaceVerifiedWord(u"z ghbdtn", u"я привет", handle, 8, 8),

@@ -8,18 +8,18 @@
 namespace kavrin::testing {
 namespace {
 
-namespace ax = platform::ax;
+using platform::FieldRole;
 
 class FieldAccess : public MonitorFixture {
  protected:
   bool isFocusedField(const sim::Element& element) {
-    platform::AXElement found = monitor->focusedEditableField();
+    platform::Field found = monitor->focusedEditableField();
     return found && found == desktop->handle(element);
   }
   // A chain of plain groups `depth` deep under the window, the innermost focused.
   sim::Element& chain(sim::Element& top, int depth) {
     sim::Element* at = &top;
-    for (int i = 0; i < depth; ++i) at = &editor.addElement("AXGroup", at);
+    for (int i = 0; i < depth; ++i) at = &editor.addElement(at);
     desktop->focus(*at);
     return *at;
   }
@@ -30,13 +30,13 @@ TEST_F(FieldAccess, PasswordFieldIsNeverReturnedEvenInsideAnEditableArea) {
   sim::Element& password = editor.addPasswordField(&area);
   desktop->focus(password);
   EXPECT_FALSE(monitor->focusedEditableField());
-  password.setSubrole("AXSecureTEXTField");
+  password.setRole(FieldRole::textArea);
   EXPECT_FALSE(monitor->focusedEditableField());
 }
 
 TEST_F(FieldAccess, WebContentYieldsItsEditableAncestor) {
   sim::Element& field = editor.addTextArea(u"text");
-  sim::Element& inner = editor.addElement("AXStaticText", &field);
+  sim::Element& inner = editor.addElement(&field);
   inner.setEditableAncestor(&field);
   desktop->focus(inner);
   EXPECT_TRUE(isFocusedField(field));
@@ -53,7 +53,7 @@ TEST_F(FieldAccess, TheWalkExaminesEightElements) {
 
 TEST_F(FieldAccess, TheFirstEditableElementDecides) {
   sim::Element& outer = editor.addTextArea(u"outer");
-  sim::Element& inner = editor.addTextField(u"inner", std::nullopt, "AXTextField", &outer);
+  sim::Element& inner = editor.addTextField(u"inner", std::nullopt, FieldRole::textField, &outer);
   inner.setEnabled(false);
   desktop->focus(inner);
   EXPECT_FALSE(monitor->focusedEditableField());
@@ -66,74 +66,73 @@ TEST_F(FieldAccess, EditabilityTests) {
     bool editable;
   };
   const std::vector<Case> cases = {
-      {"searchField", [](sim::Element& e) { e.setRole("AXSearchField"); }, true},
-      {"comboBox", [](sim::Element& e) { e.setRole("AXComboBox"); }, true},
+      {"searchField", [](sim::Element& e) { e.setRole(FieldRole::searchField); }, true},
+      {"comboBox", [](sim::Element& e) { e.setRole(FieldRole::comboBox); }, true},
       {"editableFlag",
        [](sim::Element& e) {
-         e.setRole("AXGroup");
+         e.setRole(FieldRole::other);
+         e.behaviour().editable = false;
          e.setEditableFlag(true);
        },
        true},
-      {"settableValueWithMarkersOnly",
+      {"editableTextOfAnyRole", [](sim::Element& e) { e.setRole(FieldRole::other); }, true},
+      {"textNotEditable",
        [](sim::Element& e) {
-         e.setRole("AXWebArea");
-         e.behaviour().textMarkers = true;
-         e.behaviour().selectionRange = false;
-         e.setSettable("AXValue", true);
-       },
-       true},
-      {"valueNotSettable",
-       [](sim::Element& e) {
-         e.setRole("AXWebArea");
-         e.setSettable("AXValue", false);
+         e.setRole(FieldRole::other);
+         e.behaviour().editable = false;
        },
        false},
-      {"roleReadAsNumber",
+      {"roleUnreadable",
        [](sim::Element& e) {
-         e.overrideAttribute("AXRole", std::int64_t{1});
-         e.setSettable("AXValue", false);
+         e.fail(sim::Query::role);
+         e.behaviour().editable = false;
        },
        false},
   };
   for (const auto& c : cases) {
     sim::Element& element = editor.addTextField(u"abc");
     c.arrange(element);
-    EXPECT_EQ(monitor->isEditable(desktop->handle(element)), c.editable) << c.name;
+    desktop->focus(element);
+    EXPECT_EQ(isFocusedField(element), c.editable) << c.name;
   }
 }
 
 TEST_F(FieldAccess, SelectionReadsOnlyValidRanges) {
   sim::Element& field = focusedField(u"hello");
-  platform::AXElement handle = desktop->handle(field);
+  platform::Field handle = desktop->handle(field);
   field.setSelection(2, 3);
-  EXPECT_EQ(monitor->selection(handle), (platform::AXRange{2, 3}));
-  field.overrideAttribute("AXSelectedTextRange", sim::TextRange{platform::kNotFound, 0});
+  EXPECT_EQ(monitor->selection(handle), (platform::TextRange{2, 3}));
+  field.answerSelection(sim::TextRange{-1, 0});
   EXPECT_FALSE(monitor->selection(handle).has_value());
-  field.overrideAttribute("AXSelectedTextRange", std::u16string(u"2"));
+  field.answerSelection(sim::TextRange{2, -3});
   EXPECT_FALSE(monitor->selection(handle).has_value());
-  field.failAttribute("AXSelectedTextRange", sim::AxError::cannotComplete);
+  field.answerSelection(std::nullopt).fail(sim::Query::selection);
   EXPECT_FALSE(monitor->selection(handle).has_value());
 }
 
 TEST_F(FieldAccess, FieldTextReadsARange) {
   sim::Element& field = focusedField(u"h\U0001F600llo");
-  platform::AXElement handle = desktop->handle(field);
+  platform::Field handle = desktop->handle(field);
   EXPECT_EQ(monitor->fieldText(handle, 1, 2), u"\U0001F600");
   EXPECT_EQ(monitor->fieldText(handle, 3, 3), u"llo");
   EXPECT_FALSE(monitor->fieldText(handle, -1, 1).has_value());
 }
 
 TEST_F(FieldAccess, NoFocusedElementAnywhere) {
+  focusedField(u"abc");
   editor.clearFocus();
-  EXPECT_FALSE(monitor->focusedUIElement());
+  EXPECT_FALSE(monitor->focusedEditableField());
+  focusedField(u"abc");
   desktop->setFrontmost(nullptr);
   EXPECT_FALSE(monitor->focusedEditableField());
 }
 
-TEST_F(FieldAccess, ApplicationElementGetsTheShortTimeout) {
+TEST_F(FieldAccess, AHungApplicationCostsOneShortTimeout) {
   focusedField(u"abc");
-  monitor->focusedEditableField();
-  EXPECT_DOUBLE_EQ(editor.messagingTimeout(), 0.15);
+  editor.setHung(true);
+  const double before = desktop->now();
+  EXPECT_FALSE(monitor->focusedEditableField());
+  EXPECT_LE(desktop->now() - before, 0.15 + 1e-9);
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 namespace kavrin::testing {
 namespace {
 
-namespace ax = platform::ax;
-
 class FieldObservation : public MonitorFixture {
  protected:
   void SetUp() override { ASSERT_TRUE(monitor->start()); }
@@ -18,7 +16,7 @@ class FieldObservation : public MonitorFixture {
   // The application changes the field by itself and says so.
   void change(sim::Element& field, std::u16string_view text) {
     field.setText(text);
-    desktop->notify(field, std::string(ax::kValueChangedNotification));
+    desktop->notifyTextChanged(field);
   }
   void tick() { desktop->advance(0.19); }  // one run of the focus timer
 };
@@ -64,7 +62,7 @@ TEST_F(FieldObservation, ABurstOfChangesLeadsToOneCheck) {
   sim::Element& field = focusedField(u"ghbdt");
   tick();
   field.setText(u"ghbdtn");
-  desktop->notify(field, std::string(ax::kValueChangedNotification));
+  desktop->notifyTextChanged(field);
   desktop->advance(0.005);
   change(field, u"ghbdtn ");
   desktop->advance(0.005);
@@ -76,7 +74,7 @@ TEST_F(FieldObservation, ABurstOfChangesLeadsToOneCheck) {
   EXPECT_EQ(monitor->previousCaret(), 7);
 }
 
-TEST_F(FieldObservation, FocusMovesTheObserver) {
+TEST_F(FieldObservation, FocusMovesTheWatch) {
   sim::Element& first = focusedField(u"abc");
   tick();
   sim::Element& second = focusedField(u"hello world");
@@ -84,7 +82,7 @@ TEST_F(FieldObservation, FocusMovesTheObserver) {
   tick();
   EXPECT_TRUE(monitor->observedField() == desktop->handle(second));
   EXPECT_EQ(monitor->previousCaret(), 5);
-  EXPECT_EQ(desktop->notificationRegistrations(), 1u);
+  EXPECT_EQ(desktop->textWatches(), 1u);
   change(first, u"ghbdtn ");  // the old field is no longer heard
   desktop->advance(0.05);
   EXPECT_EQ(text(first), "ghbdtn ");
@@ -114,7 +112,7 @@ TEST_F(FieldObservation, NothingIsObservedWhereCorrectionMayNotHappen) {
     c.arrange(*this);
     tick();
     EXPECT_FALSE(monitor->observedField()) << c.name;
-    EXPECT_EQ(desktop->notificationRegistrations(), 0u) << c.name;
+    EXPECT_EQ(desktop->textWatches(), 0u) << c.name;
     desktop->setSecureInput(false);
     excluded.clear();
     desktop->setOwnApplicationId(std::nullopt);
@@ -190,11 +188,11 @@ TEST_F(FieldObservation, StopEndsObservation) {
   monitor->stop();
   EXPECT_FALSE(monitor->observedField());
   EXPECT_FALSE(monitor->previousCaret().has_value());
-  EXPECT_EQ(desktop->notificationRegistrations(), 0u);
+  EXPECT_EQ(desktop->textWatches(), 0u);
 }
 
-TEST_F(FieldObservation, ObserverCreationFailureObservesNothing) {
-  desktop->setObserverCreationFails(true);
+TEST_F(FieldObservation, AFieldThatCannotBeWatchedIsNotObserved) {
+  desktop->setTextWatchFails(true);
   focusedField(u"ghbdtn");
   tick();
   EXPECT_FALSE(monitor->observedField());

@@ -163,10 +163,10 @@ TEST_F(KeyGrab, ARunningMonitorThatIsDestroyedLeavesNothingBehind) {
   sim::Element& field = focusedField(u"ghbdtn");
   ASSERT_TRUE(monitor->start());
   desktop->advance(0.2);  // observing the field
-  ASSERT_EQ(desktop->notificationRegistrations(), 1u);
+  ASSERT_EQ(desktop->textWatches(), 1u);
   monitor.reset();
   EXPECT_FALSE(desktop->grabRunning());
-  EXPECT_EQ(desktop->notificationRegistrations(), 0u);
+  EXPECT_EQ(desktop->textWatches(), 0u);
   desktop->typeKey(keys::space);
   desktop->advance(1.0);  // nothing calls back into the destroyed monitor
   EXPECT_EQ(text(field), "ghbdtn ");

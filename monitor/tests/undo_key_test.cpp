@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Selection", [](sim::FieldBehaviour& b) { b.refuseSelection = true; }},
         RefusedCase{"SelectionIgnored", [](sim::FieldBehaviour& b) { b.ignoreSelection = true; }},
         RefusedCase{"Text", [](sim::FieldBehaviour& b) { b.refuseWrite = true; }},
-        RefusedCase{"NotSettable", [](sim::FieldBehaviour& b) { b.selectedTextSettable = false; }}),
+        RefusedCase{"NotSettable", [](sim::FieldBehaviour& b) { b.editable = false; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- converting the last word --------------------------------------------------------

@@ -142,14 +142,13 @@ TEST_P(LeftAlone, TheFieldIsUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LeftAlone,
                          ::testing::Values(
-                             LeftAloneCase{"PasswordSubrole",
+                             LeftAloneCase{
+                                 "Password",
+                                 [](MonitorFixture&, sim::Element& f) { f.setSecret(true); },
+                                 "Boundary left alone: no editable caret"},
+                             LeftAloneCase{"PasswordOfAnyRole",
                                            [](MonitorFixture&, sim::Element& f) {
-                                             f.setSubrole("AXSecureTextField");
-                                           },
-                                           "Boundary left alone: no editable caret"},
-                             LeftAloneCase{"PasswordSubroleAnyCase",
-                                           [](MonitorFixture&, sim::Element& f) {
-                                             f.setSubrole("AXSECUREField");
+                                             f.setSecret(true).setRole(platform::FieldRole::other);
                                            },
                                            "Boundary left alone: no editable caret"},
                              LeftAloneCase{
@@ -240,7 +239,7 @@ TEST_F(WordCorrection, FieldThatRefusesTheEditIsRestored) {
       // The write of the word's selection timed out, yet the field selects the word: the
       // Space let through after the failed edit would replace it.
       {"selectionTimesOut", [](sim::FieldBehaviour& b) { b.selectionTimesOut = true; }},
-      {"notSettable", [](sim::FieldBehaviour& b) { b.selectedTextSettable = false; }},
+      {"notSettable", [](sim::FieldBehaviour& b) { b.editable = false; }},
       {"refuseWrite", [](sim::FieldBehaviour& b) { b.refuseWrite = true; }},
   };
   for (const auto& c : cases) {
@@ -269,7 +268,7 @@ TEST_F(WordCorrection, EditorAutocorrectionIsUnverified) {
 
 TEST_F(WordCorrection, CaretMovedBetweenReadAndEditIsUnverified) {
   sim::Element& field = focusedField(u"ghbdtn");
-  platform::AXElement handle = desktop->handle(field);
+  platform::Field handle = desktop->handle(field);
   field.setSelection(3);  // the user clicked into the word after it was read at 6
   EXPECT_EQ(monitor->replaceVerifiedWord(u"ghbdtn", u"привет", handle, 6, 6),
             EventMonitor::WordEditResult::unverified);
@@ -279,7 +278,7 @@ TEST_F(WordCorrection, CaretMovedBetweenReadAndEditIsUnverified) {
 
 TEST_F(WordCorrection, ChangedTextOrFocusIsUnverified) {
   sim::Element& field = focusedField(u"ghbdtx");
-  platform::AXElement handle = desktop->handle(field);
+  platform::Field handle = desktop->handle(field);
   EXPECT_EQ(monitor->replaceVerifiedWord(u"ghbdtn", u"привет", handle, 6, 6),
             EventMonitor::WordEditResult::unverified);
   field.setText(u"ghbdtn");
@@ -292,7 +291,7 @@ TEST_F(WordCorrection, ChangedTextOrFocusIsUnverified) {
 TEST_F(WordCorrection, ReplacementAfterAnInsertedSeparatorPutsTheCaretAfterIt) {
   sim::Element& field = focusedField(u"ghbdtn more");
   field.setSelection(7);
-  platform::AXElement handle = desktop->handle(field);
+  platform::Field handle = desktop->handle(field);
   EXPECT_EQ(monitor->replaceVerifiedWord(u"ghbdtn", u"привет", handle, 6, 7),
             EventMonitor::WordEditResult::applied);
   EXPECT_EQ(text(field), "привет more");

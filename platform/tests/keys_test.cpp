@@ -9,7 +9,6 @@
 #include <set>
 
 #include "kavrin/platform/key_grab.h"
-#include "kavrin/platform/key_positions.h"
 
 namespace kavrin::platform {
 namespace {
@@ -67,12 +66,6 @@ TEST(KeyNumbering, X11KeycodesAreEvdevCodesPlusEight) {
   EXPECT_EQ(x11Keycode(key::kPause), 127u);
   EXPECT_EQ(evdevCode(104), key::kKeypadEnter);
   EXPECT_FALSE(evdevCode(7));
-  // The word engine's positions cover the letters and the boundaries, both ways.
-  for (std::uint32_t k : {key::kSpace, key::kEnter, key::kKeypadEnter, key::kPause, 30u, 16u}) {
-    const auto position = enginePositionOfKey(k);
-    ASSERT_TRUE(position) << k;
-    EXPECT_EQ(keyAtEnginePosition(*position), k);
-  }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ Rectangle {
 
     Image {
         anchors.fill: parent
-        source: "qrc:/qt/qml/Kavrin/Ui/pictures/appstore-continuous-texture-v1.png"
+        source: "qrc:/qt/qml/Kavrin/Ui/pictures/store-texture.png"
         fillMode: Image.Stretch
         smooth: true
         asynchronous: false

@@ -62,21 +62,21 @@ const std::vector<std::pair<QString, QSize>>& expectedFiles() {
          {"dashboard.png", "dashboard-rules.png", "dashboard-profile.png", "dashboard-full.png"}) {
       list.push_back({name, {560, 620}});
     }
-    list.push_back({"menu-bar-panel.png", {360, 515}});
+    list.push_back({"tray-panel.png", {360, 515}});
     list.push_back({"quick-search.png", {420, 190}});
     list.push_back({"app-icon.png", {1024, 1024}});
-    list.push_back({"status-bar-icon.png", {180, 64}});
+    list.push_back({"tray-icon.png", {180, 64}});
     for (int i = 1; i <= 5; ++i) {
       list.push_back({QStringLiteral("store-onboarding-%1.png").arg(i), {560, 620}});
     }
     list.push_back({"store-dashboard.png", {560, 620}});
     list.push_back({"store-converter.png", {520, 430}});
-    list.push_back({"store-menu-bar-panel.png", {360, 450}});
+    list.push_back({"store-tray-panel.png", {360, 450}});
     for (const char* name :
-         {"01-problem.png", "02-fix.png", "03-menu-bar.png", "04-languages.png"}) {
-      list.push_back({QStringLiteral("appstore-story-v4/%1").arg(name), {1440, 900}});
+         {"01-problem.png", "02-fix.png", "03-tray-panel.png", "04-languages.png"}) {
+      list.push_back({QStringLiteral("store-story/%1").arg(name), {1440, 900}});
     }
-    list.push_back({"appstore-story-v4/00-story-strip.png", {1440, 180}});
+    list.push_back({"store-story/00-story-strip.png", {1440, 180}});
     return list;
   }();
   return files;
@@ -118,7 +118,7 @@ struct PreviewRun {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("not a picture");
     stale.close();
-    ASSERT_TRUE(QFile::remove(work_ + "/design-previews/appstore-story-v4/02-fix.png"));
+    ASSERT_TRUE(QFile::remove(work_ + "/design-previews/store-story/02-fix.png"));
     // The default folder, relative to the working directory.
     second_ = runKavrin({"--render-preview"}, work_, home_);
     secondFiles_ = readTree(work_ + "/design-previews");
@@ -171,11 +171,12 @@ void checkNeverWritesTheUsersSettings() {
 
 void checkTheStripIsTheSeriesSideBySideAtItsHeight() {
   using P = PreviewRun;
-  const QImage strip = P::picture("appstore-story-v4/00-story-strip.png");
+  const QImage strip = P::picture("store-story/00-story-strip.png");
   std::vector<QImage> parts;
   int width = 0;
-  for (const char* name : {"01-problem.png", "02-fix.png", "03-menu-bar.png", "04-languages.png"}) {
-    parts.push_back(P::picture(QStringLiteral("appstore-story-v4/%1").arg(name))
+  for (const char* name :
+       {"01-problem.png", "02-fix.png", "03-tray-panel.png", "04-languages.png"}) {
+    parts.push_back(P::picture(QStringLiteral("store-story/%1").arg(name))
                         .scaledToHeight(180, Qt::SmoothTransformation)
                         .convertToFormat(QImage::Format_ARGB32));
     width += parts.back().width();
@@ -196,7 +197,7 @@ void checkThePicturesShowTheRealViews() {
   // The dashboard's status card is yellow while correction is on.
   EXPECT_GT(countColour(P::picture("dashboard.png"), QRect(90, 215, 380, 70), kYellow), 15000);
   // The panel's dot is green for a running monitor.
-  EXPECT_GT(countColour(P::picture("menu-bar-panel.png"), QRect(200, 10, 150, 40), kGreen), 30);
+  EXPECT_GT(countColour(P::picture("tray-panel.png"), QRect(200, 10, 150, 40), kGreen), 30);
   // The converter shows its converted output on green.
   EXPECT_GT(countColour(P::picture("store-converter.png"), QRect(30, 280, 460, 80), kGreen), 20000);
   // The two wordings of the onboarding differ where the chapters speak of correction.
@@ -207,7 +208,7 @@ void checkThePicturesShowTheRealViews() {
   EXPECT_EQ(icon.pixelColor(8, 8), kPaper);
   EXPECT_EQ(icon.pixelColor(1015, 1015), kPaper);
   // The status icon on a dark and a light panel, drawn light and dark.
-  const QImage status = P::picture("status-bar-icon.png");
+  const QImage status = P::picture("tray-icon.png");
   EXPECT_EQ(status.pixelColor(4, 4), QColor(33, 33, 36));
   EXPECT_EQ(status.pixelColor(175, 60), QColor(224, 224, 224));
   EXPECT_GT(countColour(status, QRect(36, 18, 18, 28), QColor(245, 245, 245), 40), 10);

@@ -462,7 +462,7 @@ void KavrinDelegate::quit() {
 void KavrinDelegate::requestPermission() {
   // The desktop's accessibility switched on; applications opened before may need a
   // restart to take part.
-  accessibility_.isProcessTrustedWithPrompt(true);
+  accessibility_.requestAccess();
   enableToolkitAccessibility();
   settings().refreshSystemStatus();
 }

@@ -18,7 +18,8 @@ namespace {
 constexpr char kWatcherService[] = "org.kde.StatusNotifierWatcher";
 constexpr char kWatcherPath[] = "/StatusNotifierWatcher";
 constexpr char kItemPath[] = "/StatusNotifierItem";
-constexpr char kMenuPath[] = "/MenuBar";
+// Hosts read the path from the item's Menu property, so its name is the program's own.
+constexpr char kMenuPath[] = "/Menu";
 
 SniPixmaps pixmapsOf(const QIcon& icon) {
   SniPixmaps result;

@@ -24,9 +24,7 @@ namespace kavrin::desktop_test {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::AXElement;
-using platform::AXValue;
-namespace ax = platform::ax;
+using platform::Field;
 
 constexpr const char* kChromium = "/usr/bin/chromium";
 
@@ -63,16 +61,14 @@ class Chromium {
   pid_t pid_ = -1;
 };
 
-std::u16string valueOf(platform::Accessibility& accessibility, const AXElement& field) {
-  auto value = accessibility.copyAttributeValue(field, ax::kValue);
-  if (!value || !std::holds_alternative<std::u16string>(*value)) return u"<unreadable>";
-  return std::get<std::u16string>(*value);
+std::u16string valueOf(platform::FocusedField& fields, const Field& field) {
+  return fields.wholeText(field).value_or(u"<unreadable>");
 }
 
 // Gives Chromium's window the keyboard and waits until its page field has focus.
-AXElement focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chromium& chromium) {
+Field focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chromium& chromium) {
   auto* desktop = &desktopRef;
-  AXElement field;
+  Field field;
   bool found = pumpUntil(
       [&] {
         std::string id = std::to_string(chromium.pid());
@@ -82,13 +78,12 @@ AXElement focusChromiumField(linux_desktop::LinuxDesktop& desktopRef, const Chro
                         .c_str());
         auto focused = desktop->accessibility().focusedElement();
         if (!focused) return false;
-        if (desktop->accessibility().role(focused) != platform::ElementRole::textField)
-          return false;
+        if (desktop->accessibility().role(focused) != platform::FieldRole::textField) return false;
         field = focused;
         return true;
       },
       30000ms * kSlowBuildFactor);
-  return found ? field : AXElement();
+  return found ? field : Field();
 }
 
 void correctsInChromium(const std::string& initialText, const std::u16string& before) {
@@ -103,7 +98,7 @@ void correctsInChromium(const std::string& initialText, const std::u16string& be
   Chromium chromium(initialText);
   Keyboard keyboard;
   keyboard.lockGroup(0);
-  AXElement field = focusChromiumField(*desktop, chromium);
+  Field field = focusChromiumField(*desktop, chromium);
   ASSERT_TRUE(field) << "Chromium's page field never had focus";
   auto front = desktop->workspace().frontmostApplication();
   ASSERT_TRUE(front && front->applicationId);
@@ -168,7 +163,7 @@ TEST_F(BrowserPathLive, CharacterOutsideTheBasicPlaneBeforeTheLastWordLeavesTheF
   Chromium chromium("%F0%9F%98%80%20");
   Keyboard keyboard;
   keyboard.lockGroup(0);
-  AXElement field = focusChromiumField(*desktop, chromium);
+  Field field = focusChromiumField(*desktop, chromium);
   ASSERT_TRUE(field);
   keyboard.type("ghbdtn", 20ms);
   keyboard.space();
@@ -177,10 +172,9 @@ TEST_F(BrowserPathLive, CharacterOutsideTheBasicPlaneBeforeTheLastWordLeavesTheF
   pumpFor(300ms);
   EXPECT_EQ(valueOf(desktop->accessibility(), field), u"\U0001F600 ghbdtn ");
   EXPECT_EQ(corrections, 0);
-  auto selection = desktop->accessibility().copyAttributeValue(field, ax::kSelectedTextRange);
+  auto selection = desktop->accessibility().selection(field);
   ASSERT_TRUE(selection);
-  EXPECT_EQ(std::get<platform::AXRange>(*selection), (platform::AXRange{10, 0}))
-      << "the caret is back after the space";
+  EXPECT_EQ(*selection, (platform::TextRange{10, 0})) << "the caret is back after the space";
   EXPECT_EQ(keyboard.group(), 0);
   monitor.stop();
 }

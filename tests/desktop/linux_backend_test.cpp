@@ -16,10 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using linux_desktop::LinuxDesktop;
-using platform::AXElement;
-using platform::AXRange;
-using platform::AXValue;
-namespace ax = platform::ax;
+using platform::Field;
+using platform::TextRange;
 
 class LiveBackend : public ::testing::Test {
  protected:
@@ -30,18 +28,15 @@ class LiveBackend : public ::testing::Test {
     ASSERT_TRUE(desktop) << error;
   }
 
-  AXElement focusedField(platform::ProcessID pid) {
-    AXElement found;
+  Field focusedField(platform::ProcessID pid) {
+    Field found;
     pumpUntil([&] {
-      auto value = desktop->accessibility().copyAttributeValue(
-          desktop->accessibility().createApplication(pid), ax::kFocusedUIElement);
-      if (!value) return false;
-      auto* element = std::get_if<AXElement>(&*value);
-      if (!element) return false;
-      auto role = desktop->accessibility().role(*element);
-      if (role != platform::ElementRole::textField && role != platform::ElementRole::textArea)
+      Field field = desktop->accessibility().focused(pid);
+      if (!field) return false;
+      auto role = desktop->accessibility().role(field);
+      if (role != platform::FieldRole::textField && role != platform::FieldRole::textArea)
         return false;
-      found = *element;
+      found = field;
       return true;
     });
     return found;
@@ -104,30 +99,19 @@ TEST_P(LiveFields, PositionsAreUtf16AndEditsLandWhereAsked) {
   app.focus("entry");
   auto field = focusedField(app.pid());
   ASSERT_TRUE(field);
-  auto& ax = desktop->accessibility();
+  auto& fields = desktop->accessibility();
 
-  auto selection = ax.copyAttributeValue(field, ax::kSelectedTextRange);
-  ASSERT_TRUE(selection);
-  EXPECT_EQ(std::get<AXRange>(*selection), (AXRange{5, 0}));
-  auto word = ax.copyParameterizedAttributeValue(field, ax::kStringForRange, AXRange{3, 2});
-  ASSERT_TRUE(word);
-  EXPECT_EQ(std::get<std::u16string>(*word), u"ab");
-  auto emoji = ax.copyParameterizedAttributeValue(field, ax::kStringForRange, AXRange{1, 2});
-  ASSERT_TRUE(emoji);
-  EXPECT_EQ(std::get<std::u16string>(*emoji), u"\U0001F600");
-  EXPECT_FALSE(ax.copyParameterizedAttributeValue(field, ax::kStringForRange, AXRange{4, 5}))
-      << "a range past the end is a failed read";
+  EXPECT_EQ(fields.selection(field), (TextRange{5, 0}));
+  EXPECT_EQ(fields.text(field, TextRange{3, 2}), u"ab");
+  EXPECT_EQ(fields.text(field, TextRange{1, 2}), u"\U0001F600");
+  EXPECT_FALSE(fields.text(field, TextRange{4, 5})) << "a range past the end is a failed read";
 
-  ASSERT_EQ(ax.isAttributeSettable(field, ax::kSelectedText), true);
-  ASSERT_TRUE(ax.setAttributeValue(field, ax::kSelectedTextRange, AXValue(AXRange{3, 2})));
-  auto selected = ax.copyAttributeValue(field, ax::kSelectedTextRange);
-  ASSERT_TRUE(selected);
-  EXPECT_EQ(std::get<AXRange>(*selected), (AXRange{3, 2}));
-  ASSERT_TRUE(ax.setAttributeValue(field, ax::kSelectedText, AXValue(std::u16string(u"привет"))));
+  ASSERT_TRUE(fields.isEditable(field));
+  ASSERT_TRUE(fields.select(field, TextRange{3, 2}));
+  EXPECT_EQ(fields.selection(field), (TextRange{3, 2}));
+  ASSERT_TRUE(fields.replaceSelection(field, u"привет"));
   EXPECT_EQ(app.text("entry"), "x\xF0\x9F\x98\x80привет");
-  auto after = ax.copyAttributeValue(field, ax::kSelectedTextRange);
-  ASSERT_TRUE(after);
-  EXPECT_EQ(std::get<AXRange>(*after), (AXRange{9, 0}));
+  EXPECT_EQ(fields.selection(field), (TextRange{9, 0}));
   EXPECT_EQ(app.caret("entry"), GetParam() == Toolkit::gtk ? 8 : 9);
 }
 
@@ -135,13 +119,10 @@ TEST_P(LiveFields, PasswordFieldsAreSecure) {
   FieldApp app(GetParam());
   ASSERT_TRUE(app.ready());
   app.focus("password");
-  AXElement field;
+  Field field;
   ASSERT_TRUE(pumpUntil([&] {
-    auto value = desktop->accessibility().copyAttributeValue(
-        desktop->accessibility().createApplication(app.pid()), ax::kFocusedUIElement);
-    if (!value || !std::holds_alternative<AXElement>(*value)) return false;
-    field = std::get<AXElement>(*value);
-    return desktop->accessibility().isSecret(field);
+    field = desktop->accessibility().focused(app.pid());
+    return field && desktop->accessibility().isSecret(field);
   }));
   EXPECT_TRUE(desktop->workspace().secureInputActive());
   app.focus("entry");

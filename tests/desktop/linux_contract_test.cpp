@@ -65,7 +65,7 @@ class LinuxContractDesktop : public contract::ContractDesktop {
   }
 
   bool ready() const { return ready_; }
-  platform::Accessibility& accessibility() override { return desktop_->accessibility(); }
+  platform::FocusedField& focusedField() override { return desktop_->accessibility(); }
   platform::Layouts& layouts() override { return desktop_->layouts(); }
   platform::Workspace& workspace() override { return desktop_->workspace(); }
   platform::KeyGrab& keyGrab() override { return desktop_->keys(); }
@@ -125,7 +125,7 @@ std::unique_ptr<contract::ContractDesktop> makeQt(std::u16string_view text, std:
 
 namespace kavrin::contract {
 
-INSTANTIATE_TEST_SUITE_P(Linux, AccessibilityContract,
+INSTANTIATE_TEST_SUITE_P(Linux, FocusedFieldContract,
                          ::testing::Values(ContractBackend{"GTK", desktop_test::makeGtk},
                                            ContractBackend{"Qt", desktop_test::makeQt}),
                          contractBackendName);

@@ -135,7 +135,7 @@ TEST(StyleKit, PicturesAreBundledAndDrawn) {
     EXPECT_LT(opaque, samples * 3 / 4) << mood;
     EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << mood;
   }
-  QImage texture(StyleAssets::bundledPicture(QStringLiteral("appstore-continuous-texture-v1")));
+  QImage texture(StyleAssets::bundledPicture(QStringLiteral("store-texture")));
   EXPECT_EQ(texture.size(), QSize(1440, 900));
 }
 

@@ -3,6 +3,7 @@
 // view redraws from the store.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -227,6 +228,82 @@ TEST(ViewInteraction, OnboardingButtons) {
   click(view.item("nextButton"));
   QTest::keyClick(view.window(), Qt::Key_Return);  // the focused next button
   EXPECT_EQ(f.finish.count(), 1);
+}
+
+TEST(ViewInteraction, OnboardingOffersTheGnomeExtensionAndEnablesItOnlyOnYes) {
+  // GNOME Shell with the extension installed but not enabled; the desktop takes the call.
+  struct Run {
+    const char* click;  // "enableExtensionButton", "declineExtensionButton" or nothing
+    bool takes;         // whether the desktop enables it
+    int calls;
+    int offerAfter;  // OnboardingModel::ExtensionOffer
+  } runs[] = {
+      {"enableExtensionButton", true, 1, 2},
+      {"enableExtensionButton", false, 1, 3},
+      {"declineExtensionButton", true, 0, 0},
+      {nullptr, true, 0, 1},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.click ? run.click : "no choice");
+    ViewFixture f;
+    AppSettings::DesktopIntegration state;
+    state.layoutSwitch = QStringLiteral("gnome-shortcut");
+    state.layoutExtensionOffered = true;
+    int calls = 0;
+    AppSettings::DesktopActions actions;
+    actions.read = [&] { return state; };
+    actions.enableLayoutExtension = [&] {
+      ++calls;
+      if (run.takes) {
+        state.layoutSwitch = QStringLiteral("gnome-extension");
+        state.layoutExtensionOffered = false;
+      }
+      return run.takes;
+    };
+    f.settings().setDesktopActions(actions);
+    OffscreenView view(QSize(560, 620));
+    ASSERT_TRUE(view.load("OnboardingView", f.onboardingProperties()))
+        << view.errors().toStdString();
+    // Not before the last chapter, and never without a click.
+    EXPECT_FALSE(view.item("extensionCard")->isVisible());
+    for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
+    view.settle();
+    ASSERT_TRUE(view.item("extensionCard")->isVisible());
+    // Scrolled into view: its buttons can be clicked where they are shown.
+    QQuickItem* scroller = view.item("storyScroller");
+    const QRectF shown =
+        scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+    QQuickItem* yes = view.item("enableExtensionButton");
+    EXPECT_TRUE(shown.contains(yes->mapRectToScene(QRectF(0, 0, yes->width(), yes->height()))));
+    EXPECT_TRUE(view.item("extensionText")
+                    ->property("text")
+                    .toString()
+                    .contains(QStringLiteral("GNOME Shell")));
+    EXPECT_EQ(calls, 0);
+    if (run.click) click(view.item(run.click));
+    view.settle();
+    EXPECT_EQ(calls, run.calls);
+    const int offer = run.offerAfter;
+    EXPECT_EQ(view.item("extensionCard")->isVisible(), offer != 0);
+    EXPECT_EQ(view.item("enableExtensionButton")->isVisible(), offer == 1);
+    if (offer == 2)
+      EXPECT_EQ(view.item("extensionText")->property("text").toString(),
+                QStringLiteral("Расширение Kavrin для GNOME Shell включено."));
+    if (offer == 3)
+      EXPECT_TRUE(view.item("extensionText")
+                      ->property("text")
+                      .toString()
+                      .startsWith(QStringLiteral("Не удалось включить расширение")));
+    // The story ends as always.
+    click(view.item("nextButton"));
+    EXPECT_EQ(f.finish.count(), 1);
+  }
+  // Elsewhere (bare X11, KDE, or the extension answering already) nothing is offered.
+  ViewFixture f;
+  OffscreenView view(QSize(560, 620));
+  ASSERT_TRUE(view.load("OnboardingView", f.onboardingProperties())) << view.errors().toStdString();
+  for (int i = 0; i < 4; ++i) click(view.item("nextButton"));
+  EXPECT_FALSE(view.item("extensionCard")->isVisible());
 }
 
 TEST(ViewInteraction, QuickSearchSendsTrimmedAndEscapeCloses) {
@@ -465,6 +542,71 @@ TEST(ViewInteraction, TheAssistantAsksTheServerSetOnTheProfilePageAndCanBeStoppe
   EXPECT_EQ(
       view.item("errorText")->property("text").toString(),
       QStringLiteral("Модель не вернула полный результат. Попробуйте более короткий фрагмент."));
+}
+
+}  // namespace
+
+namespace {
+
+QAccessible::State accessibleState(QQuickItem* item) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+  return face ? face->state() : QAccessible::State();
+}
+
+TEST(ViewInteraction, AssistiveTechnologyIsToldTheControlsRolesStatesAndTheOneFocus) {
+  ViewFixture f;
+  f.store->makeReady();
+  f.settings().setSearchEnabled(true);
+  OffscreenView view(QSize(560, 620));
+  // As with a screen reader running: Qt 6.4's controls then put their own role and
+  // checked state over what the views say.
+  QAccessible::setActive(true);
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(0))) << view.errors().toStdString();
+  view.settle();
+  QQuickItem* search = view.item("searchSwitch");
+  QQuickItem* sound = view.item("soundSwitch");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(search);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::CheckBox);
+  EXPECT_TRUE(accessibleState(search).checked);
+  EXPECT_TRUE(accessibleState(search).checkable);
+  EXPECT_FALSE(accessibleState(sound).checked);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(view.item("tab_1"))->role(),
+            QAccessible::PageTab);
+  f.settings().setSearchEnabled(false);
+  view.settle();
+  EXPECT_FALSE(accessibleState(search).checked);
+
+  // Only the control that takes the keys is focused, not the scroll view around it.
+  QQuickItem* editor = OffscreenView::item(view.root(), "wordsEditor");
+  if (!editor) {
+    click(view.item("tab_1"));
+    view.settle();
+    editor = OffscreenView::item(view.item("editor_ru"), "wordsEditor");
+  }
+  ASSERT_NE(editor, nullptr);
+  editor->forceActiveFocus();
+  EXPECT_TRUE(accessibleState(editor).focused);
+  for (QQuickItem* up = editor->parentItem(); up; up = up->parentItem()) {
+    if (QAccessibleInterface* around = QAccessible::queryAccessibleInterface(up))
+      EXPECT_FALSE(around->state().focused) << up->metaObject()->className();
+  }
+  // A hidden window's control is not focused.
+  view.window()->hide();
+  EXPECT_FALSE(accessibleState(editor).focused);
+
+  // A control that is not enabled is reported disabled and not focusable.
+  OffscreenView assistant(QSize(600, 520));
+  ASSERT_TRUE(assistant.load("TextAssistantView")) << assistant.errors().toStdString();
+  QQuickItem* run = assistant.item("runButton");
+  EXPECT_FALSE(run->isEnabled());
+  EXPECT_TRUE(accessibleState(run).disabled);
+  EXPECT_FALSE(accessibleState(run).focusable);
+  assistant.root()->property("model").value<QObject*>()->setProperty("text", "текст");
+  assistant.settle();
+  EXPECT_FALSE(accessibleState(run).disabled);
+  EXPECT_TRUE(accessibleState(run).focusable);
+  QAccessible::setActive(false);
 }
 
 }  // namespace

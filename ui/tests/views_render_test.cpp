@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <cstdlib>
 
 #include "support/view_test_support.h"
 
@@ -86,6 +87,8 @@ TEST(ViewRender, PressedButtonSinksOntoItsShadow) {
 }
 
 TEST(ViewRender, DashboardPages) {
+  // The profile page names the assistant's folder: the same one wherever the tests run.
+  ::setenv("KAVRIN_AI_DIRECTORY", "/home/user/.local/share/Kavrin/Proofreading", 1);
   ViewFixture f;
   f.store->makeReady();
   f.settings().recordCorrection();

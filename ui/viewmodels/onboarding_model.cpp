@@ -77,6 +77,7 @@ void OnboardingModel::setStep(int step) {
   if (step == step_) return;
   step_ = step;
   emit stepChanged();
+  emit extensionOfferChanged();
 }
 
 void OnboardingModel::setAutomaticPresentation(bool automatic) {
@@ -143,6 +144,62 @@ void OnboardingModel::next(ViewAction* finish) {
   } else if (finish) {
     finish->trigger();
   }
+}
+
+OnboardingModel::ExtensionOffer OnboardingModel::extensionOffer() const {
+  if (step_ != chapterCount() - 1 || !settings()) return ExtensionOffer::hidden;
+  switch (choice_) {
+    case Choice::accepted:
+      return ExtensionOffer::enabled;
+    case Choice::failed:
+      return ExtensionOffer::failed;
+    case Choice::declined:
+      return ExtensionOffer::hidden;
+    case Choice::none:
+      break;
+  }
+  return settings()->layoutExtensionOffered() ? ExtensionOffer::offered : ExtensionOffer::hidden;
+}
+
+QString OnboardingModel::extensionText() const {
+  switch (extensionOffer()) {
+    case ExtensionOffer::offered:
+      return translated(QT_TRANSLATE_NOOP(
+          "OnboardingView",
+          "GNOME сам выбирает раскладку и отменяет выбор других программ. Чтобы после "
+          "исправления вы печатали уже на нужном языке, Kavrin ставит небольшое расширение для "
+          "GNOME Shell. Включить его?"));
+    case ExtensionOffer::enabled:
+      return translated(
+          QT_TRANSLATE_NOOP("OnboardingView", "Расширение Kavrin для GNOME Shell включено."));
+    case ExtensionOffer::failed:
+      return translated(QT_TRANSLATE_NOOP(
+          "OnboardingView",
+          "Не удалось включить расширение. Его можно включить позже на главной странице "
+          "настроек или в приложении «Расширения»."));
+    case ExtensionOffer::hidden:
+      break;
+  }
+  return {};
+}
+
+bool OnboardingModel::enableLayoutExtension() {
+  if (extensionOffer() != ExtensionOffer::offered) return false;
+  const bool enabled = settings()->enableLayoutExtension();
+  choice_ = enabled ? Choice::accepted : Choice::failed;
+  emit extensionOfferChanged();
+  return enabled;
+}
+
+void OnboardingModel::declineLayoutExtension() {
+  if (extensionOffer() != ExtensionOffer::offered) return;
+  choice_ = Choice::declined;
+  emit extensionOfferChanged();
+}
+
+void OnboardingModel::storeChanged() {
+  SettingsObserver::storeChanged();
+  emit extensionOfferChanged();
 }
 
 void OnboardingModel::back() {

@@ -5,6 +5,7 @@
 
 #include "kavrin/base/utf.h"
 #include "kavrin/core/language_detector.h"
+#include "kavrin/core/unicode.h"
 #include "kavrin/core/word_resolver.h"
 
 namespace kavrin::ibus {
@@ -92,6 +93,7 @@ bool EngineLogic::processKey(const KeyEvent& key) {
       endWordAsTyped();
       plainRun_ = false;
       overflow_ = false;
+      caretPlaced_ = true;
       // An arrow or another key that may move the caret: what was typed before is no
       // longer known to be before it.
       clearOwnCommitted();
@@ -107,10 +109,11 @@ bool EngineLogic::processKey(const KeyEvent& key) {
 }
 
 bool EngineLogic::handleBoundary(const KeyEvent& key) {
+  caretPlaced_ = false;
   plainRun_ = false;
   overflow_ = false;
   const bool space = key.kind == KeyKind::space;
-  if (!composing()) return false;
+  if (!composing()) return space ? typeSpace() : false;
 
   const KeyboardLanguage before = language();
   const CustomWords personal = settings_.customWords();
@@ -189,7 +192,8 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
     clearWord();
     if (text == typedText) {
       languageMayHaveChanged(before);
-      return false;  // the key itself goes on to the application
+      // Return and keypad Enter go on to the application.
+      return space ? typeSpace() : false;
     }
     replaceBeforeCaret(typedText, space ? text + u' ' : text);
     languageMayHaveChanged(before);
@@ -201,6 +205,14 @@ bool EngineLogic::handleBoundary(const KeyEvent& key) {
   languageMayHaveChanged(before);
   // Return and keypad Enter reach the application after the word.
   return space;
+}
+
+bool EngineLogic::typeSpace() {
+  // The engine commits the characters it types, so it commits the Space too: a key it
+  // passes on reaches the field by another way (GTK queues it again as a new event), and
+  // the next letter's commit could land before it ("b z" typed fast became "bz  ").
+  commit(u" ");
+  return true;
 }
 
 void EngineLogic::replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text) {
@@ -234,8 +246,8 @@ void EngineLogic::showWord(const std::u16string& newPiece) {
 
 std::optional<PhysicalKeyPress> EngineLogic::wordPress(const KeyEvent& key,
                                                        const std::u16string& text) const {
-  if (key.levelThree || text.empty() || !key.virtualKeyCode) return std::nullopt;
-  const std::uint16_t code = *key.virtualKeyCode;
+  const std::uint16_t code = key.evdevKey();
+  if (key.levelThree || text.empty() || code == 0) return std::nullopt;
   std::optional<char16_t> plain = LanguageDetector{}.character(code, language());
   if (!plain) return std::nullopt;
   if (text == std::u16string(1, *plain)) return PhysicalKeyPress{code, false};
@@ -262,6 +274,9 @@ bool EngineLogic::handleCharacter(const KeyEvent& key) {
     commit(*text);
     return true;
   }
+  // A word begun before the engine saw it is typed as it is: its first keys are unknown.
+  if (!composing() && continuesUnseenWord()) plainRun_ = true;
+  caretPlaced_ = false;
   const bool afterPunctuation = !pieces_.empty() && !pieces_.back().inSession;
   if (!plainRun_ && !overflow_ && !afterPunctuation) {
     if (std::optional<PhysicalKeyPress> press = wordPress(key, *text)) {
@@ -376,6 +391,15 @@ std::u16string EngineLogic::textBeforeTheWord(bool* startsWithWord) const {
   return text;
 }
 
+bool EngineLogic::continuesUnseenWord() const {
+  if (!caretPlaced_ || !surroundingText_ || !committedSinceReport_.empty()) return false;
+  if (surroundingCursor_ != surroundingAnchor_ || surroundingCursor_ == 0 ||
+      surroundingCursor_ > surroundingText_->size())
+    return false;
+  const char32_t c = (*surroundingText_)[surroundingCursor_ - 1];
+  return unicode::isAlphabetic(c) || (c >= U'0' && c <= U'9');
+}
+
 void EngineLogic::show(const std::u16string& text) {
   shownPreedit_ = text;
   context_.showPreedit(text);
@@ -383,6 +407,7 @@ void EngineLogic::show(const std::u16string& text) {
 
 void EngineLogic::focusIn(const std::optional<std::string>& application) {
   dropWord();
+  caretPlaced_ = true;
   excluded_ = application && settings_.isExcluded(*application);
   surroundingText_.reset();
   committedSinceReport_.clear();
@@ -391,6 +416,7 @@ void EngineLogic::focusIn(const std::optional<std::string>& application) {
 
 void EngineLogic::focusOut() {
   dropWord();
+  caretPlaced_ = true;
   surroundingText_.reset();
   committedSinceReport_.clear();
   clearOwnCommitted();
@@ -398,6 +424,7 @@ void EngineLogic::focusOut() {
 
 void EngineLogic::reset() {
   dropWord();
+  caretPlaced_ = true;
   clearOwnCommitted();
 }
 

@@ -239,6 +239,71 @@ class EngineLive(unittest.TestCase):
         keys(*word("ghbdtn "))
         fields.wait_text("entry", "ghbdtn ")
 
+    def slow_english_dictionary(self):
+        # An English dictionary of its own that takes the engine a second or more to load:
+        # the system's words and a great many more (an exact "en" comes before en_US).
+        folder = os.path.join(self.session.env["XDG_DATA_HOME"], "hunspell")
+        os.makedirs(folder)
+        shutil.copy("/usr/share/hunspell/en_US.aff", os.path.join(folder, "en.aff"))
+        with open("/usr/share/hunspell/en_US.dic", encoding="utf-8", errors="replace") as f:
+            words = f.read().splitlines()[1:]
+        filler = ["qz%07dx" % n for n in range(1500000)]
+        with open(os.path.join(folder, "en.dic"), "w", encoding="utf-8") as out:
+            out.write("%d\n" % (len(words) + len(filler)))
+            out.write("\n".join(words))
+            out.write("\n")
+            out.write("\n".join(filler))
+            out.write("\n")
+
+    def engine_running(self):
+        out = subprocess.run(["gdbus", "call", "--address", self.session.env["IBUS_ADDRESS"], "--dest",
+                              "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus", "--method",
+                              "org.freedesktop.DBus.NameHasOwner", "app.kavrin.IBus"],
+                             env=self.session.env, capture_output=True, text=True, timeout=WAIT).stdout
+        return "true" in out
+
+    def check_typing_while_the_engine_loads(self, toolkit):
+        # Words typed at once while the engine's dictionaries still load: every key lands,
+        # in order, once, and the words are decided once they are there.
+        self.slow_english_dictionary()
+        fields = self.fields(toolkit)
+        fields.focus("entry")
+        wait_for(self.engine_running, "the engine's process")
+        started = time.monotonic()
+        keys(*word("ghbdtn vbh "))
+        typed = time.monotonic() - started
+        fields.wait_text("entry", "привет мир ")
+        # One correction: the second word was typed in Russian already.
+        wait_for(lambda: self.session.settings().get("totalCorrections") == {"integer": 1},
+                 "the correction in the counters")
+        self.assertLess(typed, 3.0)
+
+    def test_gtk_keys_typed_while_the_engine_loads_are_not_lost(self):
+        self.check_typing_while_the_engine_loads("gtk")
+
+    def test_qt_keys_typed_while_the_engine_loads_are_not_lost(self):
+        self.check_typing_while_the_engine_loads("qt")
+
+    def check_typing_while_the_engine_starts(self, toolkit):
+        # Words typed the moment the field first has the focus: the daemon starts the
+        # engine's process for the first key and holds the keys until it is there. Every
+        # key lands once and in order (were one passed on before the engine came, the word
+        # it saw only part of would stay as typed: never a mix).
+        fields = self.fields(toolkit)
+        fields.focus("entry")
+        keys(*word("ghbdtn vbh "))
+        wait_for(self.engine_running, "the engine's process")
+        try:
+            wait_for(lambda: fields.text("entry") == "привет мир ", "the words")
+        except AssertionError:
+            self.assertIn(fields.text("entry"), ("ghbdtn мир ", "ghbdtn vbh "))
+
+    def test_gtk_keys_typed_while_the_engine_starts_are_not_lost(self):
+        self.check_typing_while_the_engine_starts("gtk")
+
+    def test_qt_keys_typed_while_the_engine_starts_are_not_lost(self):
+        self.check_typing_while_the_engine_starts("qt")
+
     def test_diagnose_reports_the_engine(self):
         out = subprocess.run([KAVRIN, "--diagnose"], env=self.session.env, capture_output=True,
                              text=True, timeout=WAIT).stdout.splitlines()
@@ -251,4 +316,5 @@ class EngineLive(unittest.TestCase):
 if __name__ == "__main__":
     if not KAVRIN or not COMPONENTS:
         sys.exit("usage: ibus_live_test.py KAVRIN COMPONENT_DIR")
-    unittest.main(argv=[sys.argv[0], "-v"])
+    # Test names after the two arguments pick the tests to run.
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])

@@ -8,7 +8,6 @@
 
 #include "kavrin/core/language_table.h"
 #include "kavrin/core/unicode.h"
-#include "kavrin/platform/key_positions.h"
 
 namespace kavrin::sim {
 namespace {
@@ -24,12 +23,12 @@ std::int64_t toNanos(double seconds) {
 
 // --- Element ------------------------------------------------------------------------
 
-Element& Element::setRole(std::string role) {
-  role_ = std::move(role);
+Element& Element::setRole(platform::FieldRole role) {
+  role_ = role;
   return *this;
 }
-Element& Element::setSubrole(std::optional<std::string> subrole) {
-  subrole_ = std::move(subrole);
+Element& Element::setSecret(bool secret) {
+  secret_ = secret;
   return *this;
 }
 Element& Element::setEnabled(std::optional<bool> enabled) {
@@ -69,35 +68,31 @@ std::string Element::textUtf8() const {
   return unicode::toUtf8(text_);
 }
 
-Element& Element::overrideAttribute(const std::string& name, Value value) {
-  overrides_[name] = Override{AxError::success, std::move(value)};
+Element& Element::fail(Query query, bool fails) {
+  if (fails) {
+    failing_.insert(query);
+  } else {
+    failing_.erase(query);
+  }
   return *this;
 }
-Element& Element::failAttribute(const std::string& name, AxError error) {
-  overrides_[name] = Override{error, {}};
-  return *this;
-}
-Element& Element::clearOverride(const std::string& name) {
-  overrides_.erase(name);
-  return *this;
-}
-Element& Element::setSettable(const std::string& name, bool settable) {
-  settable_[name] = settable;
+Element& Element::answerSelection(std::optional<TextRange> range) {
+  answeredSelection_ = range;
   return *this;
 }
 
 // --- App ----------------------------------------------------------------------------
 
-Element& App::addElement(std::string role, Element* parent) {
+Element& App::addElement(Element* parent) {
   Element& e = desktop_->newElement(this);
-  e.role_ = std::move(role);
   e.parent_ = parent ? parent : element_;
   return e;
 }
 
 Element& App::addTextField(std::u16string_view text, std::optional<std::int64_t> caret,
-                           std::string role, Element* parent) {
-  Element& e = addElement(std::move(role), parent);
+                           platform::FieldRole role, Element* parent) {
+  Element& e = addElement(parent);
+  e.role_ = role;
   e.isText_ = true;
   e.text_ = std::u16string(text);
   const auto size = static_cast<std::int64_t>(e.text_.size());
@@ -107,23 +102,22 @@ Element& App::addTextField(std::u16string_view text, std::optional<std::int64_t>
 
 Element& App::addTextArea(std::u16string_view text, std::optional<std::int64_t> caret,
                           Element* parent) {
-  Element& e = addTextField(text, caret, "AXTextArea", parent);
+  Element& e = addTextField(text, caret, platform::FieldRole::textArea, parent);
   e.behaviour_.multiline = true;
   return e;
 }
 
 Element& App::addWebField(std::u16string_view text, std::optional<std::int64_t> caret,
                           double echoDelay, Element* parent) {
-  Element& e = addTextField(text, caret, "AXTextArea", parent);
+  Element& e = addTextField(text, caret, platform::FieldRole::textArea, parent);
   e.behaviour_.multiline = true;
-  e.behaviour_.textMarkers = true;
   e.behaviour_.echoDelay = echoDelay;
   return e;
 }
 
 Element& App::addPasswordField(Element* parent) {
-  Element& e = addTextField(u"", std::nullopt, "AXTextField", parent);
-  e.subrole_ = "AXSecureTextField";
+  Element& e = addTextField(u"", std::nullopt, platform::FieldRole::textField, parent);
+  e.secret_ = true;
   return e;
 }
 
@@ -172,7 +166,6 @@ App& Desktop::addApplication(std::optional<std::string> applicationId, std::stri
   app->name_ = std::move(name);
   Element& e = newElement(app.get());
   e.isApplication_ = true;
-  e.role_ = "AXApplication";
   e.enabled_.reset();
   app->element_ = &e;
   apps_.push_back(std::move(app));
@@ -269,7 +262,7 @@ bool Desktop::runNext(std::int64_t until, bool worldOnly) {
 void Desktop::advance(double seconds) {
   const std::int64_t until = now_ + toNanos(seconds);
   pump();
-  // Work that keeps scheduling itself for "now" would spin a real run loop too; here it
+  // Work that keeps scheduling itself for "now" would spin a real main loop too; here it
   // is a test fault, reported instead of hanging the suite.
   constexpr int kRunawayLimit = 1'000'000;
   int ran = 0;
@@ -378,7 +371,7 @@ void Desktop::stopGrab() {
 
 platform::PressedKey Desktop::pressOf(const Event& event) const {
   platform::PressedKey press;
-  press.key = platform::keyAtEnginePosition(event.keyCode).value_or(0);
+  press.key = event.keyCode == keys::unicodeText ? 0 : event.keyCode;
   press.modifiers = static_cast<platform::Modifiers>(event.flags);
   if (event.keyCode == keys::returnKey) press.keysym = platform::keysym::kReturn;
   if (event.keyCode == keys::keypadEnter) press.keysym = platform::keysym::kKeypadEnter;
@@ -469,15 +462,12 @@ void Desktop::pump() {
       continue;
     }
     if (!notices_.empty()) {
-      Notice notice = std::move(notices_.front());
+      const int changed = notices_.front();
       notices_.pop_front();
-      auto it = observers_.find(notice.observer);
-      if (it == observers_.end() || !it->second.attached ||
-          !it->second.registrations.count({notice.element, notice.name})) {
-        continue;
-      }
-      ObserverCallback callback = it->second.callback;
-      callback(ElementRef{notice.element}, notice.name);
+      // A watch ended or moved on since the change: nothing is told.
+      if (!watch_ || watch_->element != changed) continue;
+      std::function<void()> tell = watch_->changed;
+      tell();
       continue;
     }
     break;

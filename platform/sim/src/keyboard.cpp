@@ -13,8 +13,8 @@ namespace {
 
 const std::unordered_map<std::uint16_t, char16_t>& digitRow() {
   static const std::unordered_map<std::uint16_t, char16_t> m = {
-      {18, u'1'}, {19, u'2'}, {20, u'3'}, {21, u'4'}, {23, u'5'}, {22, u'6'},
-      {26, u'7'}, {28, u'8'}, {25, u'9'}, {29, u'0'}, {27, u'-'}, {24, u'='}};
+      {2, u'1'}, {3, u'2'}, {4, u'3'},  {5, u'4'},  {6, u'5'},  {7, u'6'},
+      {8, u'7'}, {9, u'8'}, {10, u'9'}, {11, u'0'}, {12, u'-'}, {13, u'='}};
   return m;
 }
 

@@ -13,23 +13,13 @@ namespace {
 
 using platform::HandleObject;
 
-struct ElementObject : HandleObject {
-  ElementObject(const Desktop* d, int i) : desktop(d), id(i) {}
+struct FieldObject : HandleObject {
+  FieldObject(const Desktop* d, int i) : desktop(d), id(i) {}
   const Desktop* desktop;
   int id;
   bool sameAs(const HandleObject& other) const override {
-    const auto* o = dynamic_cast<const ElementObject*>(&other);
+    const auto* o = dynamic_cast<const FieldObject*>(&other);
     return o && o->desktop == desktop && o->id == id;
-  }
-};
-
-struct MarkerObject : HandleObject {
-  MarkerObject(const Desktop* d, TextMarker m) : desktop(d), marker(m) {}
-  const Desktop* desktop;
-  TextMarker marker;
-  bool sameAs(const HandleObject& other) const override {
-    const auto* o = dynamic_cast<const MarkerObject*>(&other);
-    return o && o->desktop == desktop && o->marker == marker;
   }
 };
 
@@ -41,9 +31,6 @@ struct IdObject : HandleObject {
     const auto* o = dynamic_cast<const IdObject*>(&other);
     return o && o->desktop == desktop && o->id == id && typeid(*o) == typeid(*this);
   }
-};
-struct ObserverObject : IdObject {
-  using IdObject::IdObject;
 };
 struct TimerObject : IdObject {
   using IdObject::IdObject;
@@ -58,234 +45,101 @@ std::optional<std::uint64_t> idOf(const Desktop* desktop, const HandleObject* ob
 
 }  // namespace
 
-// --- value translation --------------------------------------------------------------
+// --- the focused field ------------------------------------------------------------
 
-class Translator {
+class SimFocusedField : public platform::FocusedField {
  public:
-  explicit Translator(Desktop& d) : d_(d) {}
+  explicit SimFocusedField(Desktop& d) : d_(d) {}
 
-  platform::AXElement element(ElementRef ref) const {
-    return platform::AXElement(std::make_shared<ElementObject>(&d_, ref.id));
+  platform::Field handle(const Element& e) const {
+    return platform::Field(std::make_shared<FieldObject>(&d_, e.id()));
   }
-  std::optional<ElementRef> ref(const platform::AXElement& e) const {
-    const auto* o = e.as<ElementObject>();
-    if (!o || o->desktop != &d_) return std::nullopt;
-    return ElementRef{o->id};
-  }
-  platform::TextMarker marker(TextMarker m) const {
-    return platform::TextMarker(std::make_shared<MarkerObject>(&d_, m));
-  }
-  std::optional<TextMarker> marker(const platform::TextMarker& m) const {
-    const auto* o = m.as<MarkerObject>();
-    if (!o || o->desktop != &d_) return std::nullopt;
-    return o->marker;
+  Element* element(const platform::Field& f) const {
+    const auto* o = f.as<FieldObject>();
+    if (!o || o->desktop != &d_) return nullptr;
+    return d_.element(o->id);
   }
 
-  platform::AXValue out(const Value& v) const {
-    struct Visitor {
-      const Translator& t;
-      platform::AXValue operator()(std::monostate) const { return std::monostate{}; }
-      platform::AXValue operator()(bool b) const { return b; }
-      platform::AXValue operator()(std::int64_t i) const { return i; }
-      platform::AXValue operator()(const std::u16string& s) const { return s; }
-      platform::AXValue operator()(ElementRef r) const { return t.element(r); }
-      platform::AXValue operator()(const std::vector<ElementRef>& list) const {
-        std::vector<platform::AXElement> out;
-        for (auto r : list) out.push_back(t.element(r));
-        return out;
-      }
-      platform::AXValue operator()(TextRange r) const {
-        return platform::AXRange{r.location, r.length};
-      }
-      platform::AXValue operator()(TextMarker m) const { return t.marker(m); }
-      platform::AXValue operator()(const TextMarkerRange& r) const {
-        return platform::TextMarkerRange{t.marker(r.start), t.marker(r.end)};
-      }
-    };
-    return std::visit(Visitor{*this}, v);
-  }
-
-  // None for handles another backend made.
-  std::optional<Value> in(const platform::AXValue& v) const {
-    struct Visitor {
-      const Translator& t;
-      std::optional<Value> operator()(std::monostate) const { return Value{}; }
-      std::optional<Value> operator()(bool b) const { return Value{b}; }
-      std::optional<Value> operator()(std::int64_t i) const { return Value{i}; }
-      std::optional<Value> operator()(const std::u16string& s) const { return Value{s}; }
-      std::optional<Value> operator()(const platform::AXRange& r) const {
-        return Value{TextRange{r.location, r.length}};
-      }
-      std::optional<Value> operator()(const platform::AXElement& e) const {
-        auto r = t.ref(e);
-        return r ? std::optional<Value>(Value{*r}) : std::nullopt;
-      }
-      std::optional<Value> operator()(const std::vector<platform::AXElement>& list) const {
-        std::vector<ElementRef> refs;
-        for (const auto& e : list) {
-          auto r = t.ref(e);
-          if (!r) return std::nullopt;
-          refs.push_back(*r);
-        }
-        return Value{refs};
-      }
-      std::optional<Value> operator()(const platform::TextMarker& m) const {
-        auto s = t.marker(m);
-        return s ? std::optional<Value>(Value{*s}) : std::nullopt;
-      }
-      std::optional<Value> operator()(const platform::TextMarkerRange& r) const {
-        auto a = t.marker(r.start);
-        auto b = t.marker(r.end);
-        if (!a || !b) return std::nullopt;
-        return Value{TextMarkerRange{*a, *b}};
-      }
-    };
-    return std::visit(Visitor{*this}, v);
-  }
-
- private:
-  Desktop& d_;
-};
-
-// --- accessibility ------------------------------------------------------------------
-
-class SimAccessibility : public platform::Accessibility {
- public:
-  explicit SimAccessibility(Desktop& d) : d_(d), t_(d) {}
-
-  bool isProcessTrusted() override { return d_.accessibilityTrusted(); }
-  bool isProcessTrustedWithPrompt(bool prompt) override {
-    if (prompt && !d_.accessibilityTrusted()) d_.notePrompt();
+  bool accessGranted() override { return d_.accessibilityTrusted(); }
+  bool requestAccess() override {
+    if (!d_.accessibilityTrusted()) d_.notePrompt();
     return d_.accessibilityTrusted();
   }
-  platform::AXElement createApplication(platform::ProcessID pid) override {
+
+  platform::Field focused(platform::ProcessID pid) override {
     App* app = d_.application(pid);
-    return app ? t_.element(app->element().ref()) : platform::AXElement();
-  }
-  platform::AXElement createSystemWide() override { return t_.element(d_.systemWide().ref()); }
-
-  // The model keeps roles as its element names ("AXTextField", "AXWindow"...).
-  std::optional<platform::ElementRole> role(const platform::AXElement& element) override {
-    auto r = t_.ref(element);
-    if (!r) return std::nullopt;
-    AxAnswer a = d_.attribute(*r, "AXRole");
-    if (!a.ok()) return std::nullopt;
-    const auto* name = std::get_if<std::u16string>(&a.value);
-    if (!name) return platform::ElementRole::other;
-    if (*name == u"AXTextField") return platform::ElementRole::textField;
-    if (*name == u"AXTextArea") return platform::ElementRole::textArea;
-    if (*name == u"AXSearchField") return platform::ElementRole::searchField;
-    if (*name == u"AXComboBox") return platform::ElementRole::comboBox;
-    return platform::ElementRole::other;
-  }
-  bool isSecret(const platform::AXElement& element) override {
-    auto r = t_.ref(element);
-    if (!r) return false;
-    AxAnswer a = d_.attribute(*r, "AXSubrole");
-    const auto* name = a.ok() ? std::get_if<std::u16string>(&a.value) : nullptr;
-    return name && unicode::toLower(*name).find(u"secure") != std::u16string::npos;
-  }
-  bool setMessagingTimeout(const platform::AXElement& element, double seconds) override {
-    auto r = t_.ref(element);
-    return r && d_.setMessagingTimeout(*r, seconds);
+    Element* e = app ? d_.fieldOf(*app) : nullptr;
+    return e ? handle(*e) : platform::Field();
   }
 
-  std::optional<platform::AXValue> copyAttributeValue(const platform::AXElement& element,
-                                                      std::string_view attribute) override {
-    auto r = t_.ref(element);
-    if (!r) return std::nullopt;
-    AxAnswer a = d_.attribute(*r, std::string(attribute));
-    if (!a.ok()) return std::nullopt;
-    return t_.out(a.value);
+  std::optional<platform::FieldRole> role(const platform::Field& f) override {
+    Element* e = element(f);
+    if (!e || !d_.charge(*e, Query::role)) return std::nullopt;
+    return e->role_;
   }
-  std::optional<platform::AXValue> copyParameterizedAttributeValue(
-      const platform::AXElement& element, std::string_view attribute,
-      const platform::AXValue& parameter) override {
-    auto r = t_.ref(element);
-    auto p = t_.in(parameter);
-    if (!r || !p) return std::nullopt;
-    AxAnswer a = d_.parameterizedAttribute(*r, std::string(attribute), *p);
-    if (!a.ok()) return std::nullopt;
-    return t_.out(a.value);
+  bool isEnabled(const platform::Field& f) override {
+    Element* e = element(f);
+    if (!e) return false;
+    // A state that cannot be read is no sign of a disabled field.
+    if (!d_.charge(*e, Query::state)) return true;
+    return e->enabled_.value_or(true);
   }
-  std::optional<std::vector<std::string>> copyAttributeNames(
-      const platform::AXElement& element) override {
-    auto r = t_.ref(element);
-    if (!r) return std::nullopt;
-    return d_.attributeNames(*r);
+  bool isSecret(const platform::Field& f) override {
+    Element* e = element(f);
+    return e && d_.charge(*e, Query::state) && e->secret_;
   }
-  std::optional<bool> isAttributeSettable(const platform::AXElement& element,
-                                          std::string_view attribute) override {
-    auto r = t_.ref(element);
-    if (!r) return std::nullopt;
-    AxAnswer a = d_.isSettable(*r, std::string(attribute));
-    if (!a.ok()) return std::nullopt;
-    const bool* b = std::get_if<bool>(&a.value);
-    return b ? std::optional<bool>(*b) : std::nullopt;
-  }
-  bool setAttributeValue(const platform::AXElement& element, std::string_view attribute,
-                         const platform::AXValue& value) override {
-    auto r = t_.ref(element);
-    auto v = t_.in(value);
-    return r && v && d_.setAttribute(*r, std::string(attribute), *v) == AxError::success;
+  bool isEditable(const platform::Field& f) override {
+    Element* e = element(f);
+    return e && d_.charge(*e, Query::state) && e->isText_ && e->behaviour_.editable;
   }
 
-  platform::AXObserver createObserver(platform::ProcessID pid,
-                                      platform::AXObserverCallback callback) override {
-    if (!callback) return {};
-    // The id is known only once created; the callback looks it up through a shared slot.
-    auto self = std::make_shared<std::uint64_t>(0);
-    auto id = d_.createObserver(pid, [this, callback, self](ElementRef e, const std::string& n) {
-      auto it = refcons_.find({*self, e.id, n});
-      void* refcon = it == refcons_.end() ? nullptr : it->second;
-      callback(platform::AXObserver(std::make_shared<ObserverObject>(&d_, *self)), t_.element(e), n,
-               refcon);
-    });
-    if (!id) return {};
-    *self = static_cast<std::uint64_t>(*id);
-    return platform::AXObserver(std::make_shared<ObserverObject>(&d_, *self));
+  std::optional<platform::TextRange> selection(const platform::Field& f) override {
+    Element* e = element(f);
+    if (!e || !d_.charge(*e, Query::selection) || !e->isText_) return std::nullopt;
+    return e->answeredSelection_ ? *e->answeredSelection_ : e->selection_;
   }
-  bool addNotification(const platform::AXObserver& observer, const platform::AXElement& element,
-                       std::string_view notification, void* refcon) override {
-    auto o = idOf<ObserverObject>(&d_, observer.get());
-    auto r = t_.ref(element);
-    if (!o || !r) return false;
-    const std::string name(notification);
-    if (d_.addNotification(static_cast<int>(*o), *r, name) != AxError::success) return false;
-    refcons_[{*o, r->id, name}] = refcon;
+  std::optional<std::u16string> text(const platform::Field& f, platform::TextRange r) override {
+    Element* e = element(f);
+    if (!e || !d_.charge(*e, Query::text) || !e->isText_) return std::nullopt;
+    const auto size = static_cast<std::int64_t>(e->text_.size());
+    if (r.location < 0 || r.length < 0 || r.location > size) return std::nullopt;
+    // A range that runs past the end answers what there is.
+    const std::int64_t length = std::min(r.length, size - r.location);
+    return e->text_.substr(static_cast<std::size_t>(r.location), static_cast<std::size_t>(length));
+  }
+  std::optional<std::u16string> wholeText(const platform::Field& f) override {
+    Element* e = element(f);
+    if (!e || !d_.charge(*e, Query::text) || !e->isText_) return std::nullopt;
+    return e->text_;
+  }
+  bool select(const platform::Field& f, platform::TextRange r) override {
+    Element* e = element(f);
+    return e && d_.charge(*e, Query::select) && e->isText_ && d_.selectRange(*e, r);
+  }
+  bool replaceSelection(const platform::Field& f, std::u16string_view replacement) override {
+    Element* e = element(f);
+    return e && d_.charge(*e, Query::replace) && e->isText_ && d_.replaceSelection(*e, replacement);
+  }
+
+  bool watchText(const platform::Field& f,
+                 std::function<void(const platform::Field&)> changed) override {
+    Element* e = element(f);
+    d_.watch_.reset();
+    if (!e || !changed || d_.watchFails_ || !e->isText_ || !d_.charge(*e, std::nullopt))
+      return false;
+    d_.watch_ = Desktop::Watch{e->id(), [changed, f] { changed(f); }};
     return true;
   }
-  bool removeNotification(const platform::AXObserver& observer, const platform::AXElement& element,
-                          std::string_view notification) override {
-    auto o = idOf<ObserverObject>(&d_, observer.get());
-    auto r = t_.ref(element);
-    if (!o || !r) return false;
-    const std::string name(notification);
-    refcons_.erase({*o, r->id, name});
-    return d_.removeNotification(static_cast<int>(*o), *r, name) == AxError::success;
-  }
-  void addObserverToMainRunLoop(const platform::AXObserver& observer) override {
-    if (auto o = idOf<ObserverObject>(&d_, observer.get())) {
-      d_.setObserverAttached(static_cast<int>(*o), true);
-    }
-  }
-  void removeObserverFromMainRunLoop(const platform::AXObserver& observer) override {
-    if (auto o = idOf<ObserverObject>(&d_, observer.get())) {
-      d_.setObserverAttached(static_cast<int>(*o), false);
-    }
-  }
+  void unwatchText() override { d_.watch_.reset(); }
+
   bool setFocusChangeHandler(std::function<void()> handler) override {
     if (!d_.reportsFocusChanges()) return false;
     d_.setFocusChangeHandler(std::move(handler));
     return true;
   }
 
-  const Translator& translator() const { return t_; }
-
  private:
   Desktop& d_;
-  Translator t_;
-  std::map<std::tuple<std::uint64_t, int, std::string>, void*> refcons_;
 };
 
 // --- keyboard layouts ---------------------------------------------------------------
@@ -391,8 +245,8 @@ class SimLog : public platform::Log {
 // --- the desktop's services ---------------------------------------------------------
 
 struct Desktop::Services {
-  explicit Services(Desktop& d) : ax(d), sources(d), keys(d), workspace(d), queue(d), log(d) {}
-  SimAccessibility ax;
+  explicit Services(Desktop& d) : field(d), sources(d), keys(d), workspace(d), queue(d), log(d) {}
+  SimFocusedField field;
   SimLayouts sources;
   SimKeyGrab keys;
   SimWorkspace workspace;
@@ -401,18 +255,12 @@ struct Desktop::Services {
   SimSpellChecker spell;
 };
 
-Desktop::Desktop() : services_(std::make_unique<Services>(*this)) {
-  Element& e = newElement(nullptr);
-  e.isSystemWide_ = true;
-  e.role_ = "AXSystemWide";
-  e.enabled_.reset();
-  systemWide_ = &e;
-}
+Desktop::Desktop() : services_(std::make_unique<Services>(*this)) {}
 
 Desktop::~Desktop() = default;
 
-platform::Accessibility& Desktop::accessibility() {
-  return services_->ax;
+platform::FocusedField& Desktop::accessibility() {
+  return services_->field;
 }
 platform::Layouts& Desktop::layouts() {
   return services_->sources;
@@ -440,17 +288,16 @@ platform::Platform Desktop::platform() {
 
 platform::Platform Desktop::platform(platform::SpellChecker& spell) {
   return platform::Platform{
-      services_->ax, services_->sources, services_->keys, services_->workspace,
-      spell,         services_->queue,   services_->log};
+      services_->field, services_->sources, services_->keys, services_->workspace, spell,
+      services_->queue, services_->log};
 }
 
-platform::AXElement Desktop::handle(const Element& element) {
-  return services_->ax.translator().element(element.ref());
+platform::Field Desktop::handle(const Element& element) {
+  return services_->field.handle(element);
 }
 
-Element* Desktop::element(const platform::AXElement& handle) const {
-  auto r = services_->ax.translator().ref(handle);
-  return r ? element(*r) : nullptr;
+Element* Desktop::element(const platform::Field& handle) const {
+  return services_->field.element(handle);
 }
 
 }  // namespace kavrin::sim

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The backend contract, kept by the simulated desktop.
 
-#include "kavrin/platform/key_positions.h"
 #include "kavrin/sim/desktop.h"
 #include "kavrin/testing/desktop_contract.h"
 
@@ -11,19 +10,17 @@ class SimContractDesktop : public contract::ContractDesktop {
  public:
   SimContractDesktop(std::u16string_view text, std::int64_t caret)
       : desktop_(Desktop::standard()), app_(desktop_->addApplication("org.example.Editor")) {
-    Element& window = app_.addElement("AXWindow");
-    desktop_->focus(app_.addTextField(text, caret, "AXTextField", &window));
+    Element& window = app_.addElement();
+    desktop_->focus(app_.addTextField(text, caret, platform::FieldRole::textField, &window));
     password_ = &app_.addPasswordField(&window);
   }
 
-  platform::Accessibility& accessibility() override { return desktop_->accessibility(); }
+  platform::FocusedField& focusedField() override { return desktop_->accessibility(); }
   platform::Layouts& layouts() override { return desktop_->layouts(); }
   platform::Workspace& workspace() override { return desktop_->workspace(); }
   platform::KeyGrab& keyGrab() override { return desktop_->keyGrab(); }
   void pressKey(std::uint32_t key, bool shift) override {
-    const auto position = platform::enginePositionOfKey(key);
-    ASSERT_TRUE(position) << key;
-    desktop_->typeKey(*position, shift ? flags::shift : 0);
+    desktop_->typeKey(static_cast<std::uint16_t>(key), shift ? flags::shift : 0);
   }
   bool holdBoundaryKeysElsewhere(bool held) override {
     desktop_->setKeyGrabFails(held);
@@ -50,7 +47,7 @@ std::unique_ptr<contract::ContractDesktop> makeSimDesktop(std::u16string_view te
 
 namespace kavrin::contract {
 
-INSTANTIATE_TEST_SUITE_P(Sim, AccessibilityContract,
+INSTANTIATE_TEST_SUITE_P(Sim, FocusedFieldContract,
                          ::testing::Values(ContractBackend{"sim", sim::makeSimDesktop}),
                          contractBackendName);
 INSTANTIATE_TEST_SUITE_P(Sim, LayoutContract,

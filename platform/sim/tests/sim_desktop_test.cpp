@@ -10,8 +10,6 @@
 namespace kavrin::sim {
 namespace {
 
-using platform::AXRange;
-using platform::AXValue;
 using platform::KeyVerdict;
 using platform::PressedKey;
 
@@ -73,18 +71,18 @@ TEST_P(LayoutTyping, KeysTypeTheLayoutsCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutTyping,
-    ::testing::Values(KeyCase{"US", {"en"}, {5, 4, 11, 2, 17, 45}, 0, u"ghbdtn"},
-                      KeyCase{"Russian", {"ru"}, {5, 4, 11, 2, 17, 45}, 0, u"привет"},
-                      KeyCase{
-                          "RussianShift", {"ru"}, {5, 4, 11, 2, 17, 45}, flags::shift, u"ПРИВЕТ"},
-                      KeyCase{"RussianCaps", {"ru"}, {41, 50}, flags::capsLock, u"ЖЁ"},
-                      KeyCase{"German", {"de"}, {6, 16, 33, 41, 39}, 0, u"yzüöä"},
-                      KeyCase{"Spanish", {"es-419"}, {45, 41, 31}, 0, u"nño"},
-                      KeyCase{"French", {"fr-CA"}, {12, 13, 0, 41}, 0, u"azqm"},
-                      KeyCase{"USShift", {"en"}, {43, 47, 44}, flags::shift, u"<>?"},
-                      KeyCase{"Digits", {"ru"}, {18, 29, 27}, 0, u"10-"},
-                      KeyCase{"Spaces", {"en"}, {49}, flags::alt, u"\u00A0"},
-                      KeyCase{"Shortcut", {"en"}, {0, 8}, flags::super, u""}),
+    ::testing::Values(
+        KeyCase{"US", {"en"}, {34, 35, 48, 32, 20, 49}, 0, u"ghbdtn"},
+        KeyCase{"Russian", {"ru"}, {34, 35, 48, 32, 20, 49}, 0, u"привет"},
+        KeyCase{"RussianShift", {"ru"}, {34, 35, 48, 32, 20, 49}, flags::shift, u"ПРИВЕТ"},
+        KeyCase{"RussianCaps", {"ru"}, {39, 41}, flags::capsLock, u"ЖЁ"},
+        KeyCase{"German", {"de"}, {44, 21, 26, 39, 40}, 0, u"yzüöä"},
+        KeyCase{"Spanish", {"es-419"}, {49, 39, 24}, 0, u"nño"},
+        KeyCase{"French", {"fr-CA"}, {16, 17, 30, 39}, 0, u"azqm"},
+        KeyCase{"USShift", {"en"}, {51, 52, 53}, flags::shift, u"<>?"},
+        KeyCase{"Digits", {"ru"}, {2, 11, 12}, 0, u"10-"},
+        KeyCase{"Spaces", {"en"}, {57}, flags::alt, u"\u00A0"},
+        KeyCase{"Shortcut", {"en"}, {30, 46}, flags::super, u""}),
     [](const auto& info) { return std::string(info.param.layout); });
 
 TEST_F(DesktopTest, EditingKeysMoveTheCaretAndDeleteWholeCharacters) {
@@ -165,7 +163,7 @@ TEST_F(DesktopTest, TheGrabReportsEvdevKeysAndHoldsTheBoundaries) {
            Case{keys::pause, 0, platform::key::kPause, std::nullopt, true},
            Case{keys::pause, flags::shift, platform::key::kPause, std::nullopt, false},
            Case{keys::tab, 0, platform::key::kTab, std::nullopt, false},
-           Case{0, 0, 30, std::nullopt, false},  // "a"
+           Case{30, 0, 30, std::nullopt, false},  // "a"
        }) {
     script.seen.clear();
     desktop->typeKey(c.key, c.flags);
@@ -200,11 +198,11 @@ TEST_F(DesktopTest, AStoppedGrabSeesNothingAndAFailedOneNeverStarts) {
   GrabScript script;
   ASSERT_TRUE(startGrab(script));
   EXPECT_TRUE(desktop->keyGrab().running());
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   desktop->keyGrab().stop();
   desktop->keyGrab().stop();
   EXPECT_FALSE(desktop->keyGrab().running());
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   EXPECT_EQ(script.seen.size(), 1u);
   EXPECT_EQ(field.text(), u"aa");
   desktop->setKeyGrabFails(true);
@@ -277,7 +275,7 @@ TEST_F(DesktopTest, ABlockingSleepMovesTimeButRunsNoMainQueueWork) {
   desktop->focus(field);
   bool ran = false;
   desktop->mainQueue().asyncAfter(0.001, [&] { ran = true; });
-  desktop->typeKey(0);
+  desktop->typeKey(30);
   desktop->mainQueue().sleep(0.006);
   EXPECT_FALSE(ran);
   EXPECT_EQ(field.text(), u"a");  // the application moved on meanwhile
@@ -303,37 +301,11 @@ TEST_F(DesktopTest, WebFieldShowsTheTypedSpaceOnlyAfterItsDelay) {
   EXPECT_EQ(field.text(), u"ghbdtn ");
 }
 
-TEST_F(DesktopTest, TextMarkersCountCharactersNotUnits) {
-  Element& field = app.addWebField(u"cafe\u0301 ", std::nullopt);
-  desktop->focus(field);
-  auto& ax = desktop->accessibility();
-  auto h = desktop->handle(field);
-  auto selected = ax.copyAttributeValue(h, "AXSelectedTextMarkerRange");
-  ASSERT_TRUE(selected);
-  auto caret = std::get<platform::TextMarkerRange>(*selected);
-  EXPECT_EQ(caret.start, caret.end);
-  platform::TextMarker m = caret.end;
-  for (int step = 0; step < 2; ++step) {  // back over " " and over "é" (two units)
-    auto previous = ax.copyParameterizedAttributeValue(h, "AXPreviousTextMarkerForTextMarker", m);
-    ASSERT_TRUE(previous);
-    m = std::get<platform::TextMarker>(*previous);
-  }
-  const platform::TextMarkerRange token{m, caret.end};
-  auto text = ax.copyParameterizedAttributeValue(h, "AXStringForTextMarkerRange", token);
-  ASSERT_TRUE(text);
-  EXPECT_EQ(std::get<std::u16string>(*text), u"e\u0301 ");
-  ASSERT_TRUE(ax.setAttributeValue(h, "AXSelectedTextMarkerRange", token));
-  EXPECT_EQ(field.selection(), (TextRange{3, 3}));
-  auto again = ax.copyAttributeValue(h, "AXSelectedTextMarkerRange");
-  ASSERT_TRUE(again);
-  EXPECT_EQ(std::get<platform::TextMarkerRange>(*again), token);
-}
-
 TEST_F(DesktopTest, KeysTypedIntoWebContentEditTheEditableAncestor) {
   Element& editor = app.addWebField(u"ab");
-  Element& run = app.addElement("AXStaticText", &editor).setEditableAncestor(&editor);
+  Element& run = app.addElement(&editor).setEditableAncestor(&editor);
   desktop->focus(run);
-  desktop->typeKey(2);
+  desktop->typeKey(32);
   EXPECT_EQ(editor.text(), u"abd");
 }
 
@@ -341,8 +313,8 @@ TEST_F(DesktopTest, SelectionDelayShowsTheNewSelectionLater) {
   Element& field = app.addWebField(u"abc ", std::nullopt);
   field.behaviour().selectionDelay = 0.009;
   desktop->focus(field);
-  auto& ax = desktop->accessibility();
-  ASSERT_TRUE(ax.setAttributeValue(desktop->handle(field), "AXSelectedTextRange", AXRange{0, 4}));
+  auto& fields = desktop->accessibility();
+  ASSERT_TRUE(fields.select(desktop->handle(field), TextRange{0, 4}));
   EXPECT_EQ(field.selection(), (TextRange{4, 0}));
   desktop->mainQueue().sleep(0.006);
   EXPECT_EQ(field.selection(), (TextRange{4, 0}));
@@ -353,129 +325,121 @@ TEST_F(DesktopTest, SelectionDelayShowsTheNewSelectionLater) {
 // --- fields that do not cooperate ---------------------------------------------------
 
 TEST_F(DesktopTest, FieldsThatRefuseOrIgnoreSelectionAndWrites) {
-  auto& ax = desktop->accessibility();
+  auto& fields = desktop->accessibility();
   Element& refusing = focusedField(u"one two");
   refusing.behaviour().refuseSelection = true;
-  refusing.behaviour().selectedTextSettable = false;
+  refusing.behaviour().editable = false;
   auto h = desktop->handle(refusing);
-  EXPECT_FALSE(ax.setAttributeValue(h, "AXSelectedTextRange", AXRange{0, 3}));
-  EXPECT_EQ(ax.isAttributeSettable(h, "AXSelectedText"), std::optional<bool>(false));
-  EXPECT_FALSE(ax.setAttributeValue(h, "AXSelectedText", std::u16string(u"x")));
+  EXPECT_FALSE(fields.select(h, TextRange{0, 3}));
+  EXPECT_FALSE(fields.isEditable(h));
+  EXPECT_FALSE(fields.replaceSelection(h, u"x"));
 
   Element& ignoring = focusedField(u"one two");
   ignoring.behaviour().ignoreSelection = true;
   h = desktop->handle(ignoring);
-  EXPECT_TRUE(ax.setAttributeValue(h, "AXSelectedTextRange", AXRange{0, 3}));
-  EXPECT_EQ(ax.copyAttributeValue(h, "AXSelectedTextRange"), AXValue(AXRange{7, 0}));
+  EXPECT_TRUE(fields.select(h, TextRange{0, 3}));
+  EXPECT_EQ(fields.selection(h), (TextRange{7, 0}));
 
   Element& writeFails = focusedField(u"one");
   writeFails.behaviour().refuseWrite = true;
   h = desktop->handle(writeFails);
-  EXPECT_EQ(ax.isAttributeSettable(h, "AXSelectedText"), std::optional<bool>(true));
-  EXPECT_FALSE(ax.setAttributeValue(h, "AXSelectedText", std::u16string(u"x")));
+  EXPECT_TRUE(fields.isEditable(h));
+  EXPECT_FALSE(fields.replaceSelection(h, u"x"));
   EXPECT_EQ(writeFails.text(), u"one");
 }
 
 TEST_F(DesktopTest, AnEditorThatAutocorrectsWritesSomethingElse) {
   Element& field = focusedField(u"ghbdtn");
   field.behaviour().rewrite = [](std::u16string_view) { return std::u16string(u"приветик"); };
-  auto& ax = desktop->accessibility();
+  auto& fields = desktop->accessibility();
   auto h = desktop->handle(field);
-  ASSERT_TRUE(ax.setAttributeValue(h, "AXSelectedTextRange", AXRange{0, 6}));
-  ASSERT_TRUE(ax.setAttributeValue(h, "AXSelectedText", std::u16string(u"привет")));
+  ASSERT_TRUE(fields.select(h, TextRange{0, 6}));
+  ASSERT_TRUE(fields.replaceSelection(h, u"привет"));
   EXPECT_EQ(field.text(), u"приветик");
+  // What it wrote is read back: a replacement the editor changed does not count.
+  field.behaviour().rewrite = [](std::u16string_view) { return std::u16string(u"превед"); };
+  EXPECT_EQ(fields.replaceRange(h, TextRange{0, 8}, u"привет", 8),
+            platform::FocusedField::Replaced::notVerified);
 }
 
 TEST_F(DesktopTest, ASlowApplicationAnswersLateAndAHungOneTimesOut) {
   Element& field = focusedField(u"abc");
-  auto& ax = desktop->accessibility();
-  auto appElement = ax.createApplication(app.pid());
-  ASSERT_TRUE(ax.setMessagingTimeout(appElement, 0.15));
+  auto& fields = desktop->accessibility();
   app.setResponseDelay(0.05);
-  EXPECT_TRUE(ax.copyAttributeValue(desktop->handle(field), "AXValue"));
+  EXPECT_TRUE(fields.wholeText(desktop->handle(field)));
   EXPECT_NEAR(desktop->now(), 0.05, 1e-9);
   app.setHung(true);
-  EXPECT_FALSE(ax.copyAttributeValue(appElement, "AXFocusedUIElement"));
-  EXPECT_NEAR(desktop->now(), 0.20, 1e-9);
-  // The system-wide element has its own, default bound.
-  EXPECT_FALSE(ax.copyAttributeValue(ax.createSystemWide(), "AXFocusedUIElement"));
-  EXPECT_NEAR(desktop->now(), 6.20, 1e-9);
+  EXPECT_FALSE(fields.focused(app.pid()));
+  EXPECT_NEAR(desktop->now(), 0.05 + App::kCallTimeout, 1e-9);
 }
 
-TEST_F(DesktopTest, OverriddenAttributesAnswerAsTold) {
+TEST_F(DesktopTest, FailingQueriesAnswerNothing) {
   Element& field = focusedField(u"abc");
-  field.overrideAttribute("AXRole", std::int64_t{7}).failAttribute("AXValue", AxError::failure);
-  auto& ax = desktop->accessibility();
+  auto& fields = desktop->accessibility();
   auto h = desktop->handle(field);
-  EXPECT_EQ(ax.copyAttributeValue(h, "AXRole"), AXValue(std::int64_t{7}));
-  EXPECT_FALSE(ax.copyAttributeValue(h, "AXValue"));
-  field.overrideAttribute("AXSelectedTextRange", TextRange{platform::kNotFound, 0});
-  EXPECT_EQ(ax.copyAttributeValue(h, "AXSelectedTextRange"),
-            AXValue(AXRange{platform::kNotFound, 0}));
+  field.fail(Query::role).fail(Query::text);
+  EXPECT_FALSE(fields.role(h));
+  EXPECT_FALSE(fields.wholeText(h));
+  EXPECT_FALSE(fields.text(h, TextRange{0, 1}));
+  EXPECT_EQ(fields.selection(h), (TextRange{3, 0}));
+  field.answerSelection(TextRange{-1, 0});
+  EXPECT_EQ(fields.selection(h), (TextRange{-1, 0}));
+  field.answerSelection(std::nullopt).fail(Query::selection);
+  EXPECT_FALSE(fields.selection(h));
+  field.fail(Query::role, false);
+  EXPECT_EQ(fields.role(h), platform::FieldRole::textField);
 }
 
-TEST_F(DesktopTest, TreesAnswerParentsAncestorsAndAttributeNames) {
-  auto& ax = desktop->accessibility();
-  Element& web = app.addElement("AXWebArea");
-  Element& editor = app.addElement("AXGroup", &web).setEditableFlag(true);
-  Element& text = app.addElement("AXStaticText", &editor).setEditableAncestor(&editor);
+TEST_F(DesktopTest, TheFocusedFieldIsFoundFromWhatHasFocus) {
+  auto& fields = desktop->accessibility();
+  Element& web = app.addElement();
+  Element& editor = app.addElement(&web).setEditableFlag(true);
+  Element& text = app.addElement(&editor).setEditableAncestor(&editor);
   desktop->focus(text);
-  auto focused = ax.copyAttributeValue(ax.createApplication(app.pid()), "AXFocusedUIElement");
-  ASSERT_TRUE(focused);
-  auto h = std::get<platform::AXElement>(*focused);
-  EXPECT_EQ(h, desktop->handle(text));
-  EXPECT_EQ(ax.copyAttributeValue(h, "AXEditableAncestor"), AXValue(desktop->handle(editor)));
-  EXPECT_EQ(ax.copyAttributeValue(h, "AXParent"), AXValue(desktop->handle(editor)));
-  EXPECT_EQ(ax.copyAttributeValue(desktop->handle(web), "AXParent"),
-            AXValue(desktop->handle(app.element())));
-  auto names = ax.copyAttributeNames(h);
-  ASSERT_TRUE(names);
-  EXPECT_EQ(std::count(names->begin(), names->end(), "AXValue"), 0);
-  auto fieldNames = ax.copyAttributeNames(desktop->handle(app.addWebField()));
-  ASSERT_TRUE(fieldNames);
-  for (const char* n : {"AXValue", "AXSelectedTextRange", "AXSelectedTextMarkerRange"}) {
-    EXPECT_EQ(std::count(fieldNames->begin(), fieldNames->end(), n), 1) << n;
-  }
+  EXPECT_EQ(fields.focused(app.pid()), desktop->handle(editor));
+  Element& area = app.addTextArea(u"x");
+  Element& inner = app.addElement(&area);
+  desktop->focus(inner);
+  EXPECT_EQ(fields.focused(app.pid()), desktop->handle(area));
+  App& other = desktop->addApplication("org.example.Other");
+  EXPECT_FALSE(fields.focused(other.pid()));
+  EXPECT_FALSE(fields.focused(4242));
+  Element& password = app.addPasswordField();
+  desktop->focus(password);
+  EXPECT_TRUE(fields.isSecret(fields.focused(app.pid())));
   desktop->setAccessibilityTrusted(false);
-  EXPECT_FALSE(ax.copyAttributeValue(h, "AXRole"));
+  EXPECT_FALSE(fields.focused(app.pid()));
+  EXPECT_FALSE(fields.accessGranted());
+  EXPECT_FALSE(fields.requestAccess());
+  EXPECT_EQ(desktop->accessibilityPrompts(), 1);
 }
 
-// --- observers ----------------------------------------------------------------------
+// --- the text watch -----------------------------------------------------------------
 
-struct Notices {
-  std::vector<std::pair<platform::AXElement, std::string>> seen;
-};
-
-void noticeCallback(const platform::AXObserver&, const platform::AXElement& element,
-                    std::string_view name, void* refcon) {
-  static_cast<Notices*>(refcon)->seen.emplace_back(element, std::string(name));
-}
-
-TEST_F(DesktopTest, ValueChangesReachAttachedObserversOnTheMainThread) {
+TEST_F(DesktopTest, TextChangesReachTheWatchOnTheMainThread) {
   Element& field = focusedField(u"ab");
   Element& other = app.addTextField(u"");
-  auto& ax = desktop->accessibility();
-  auto observer = ax.createObserver(app.pid(), noticeCallback);
-  ASSERT_TRUE(observer);
-  Notices notices;
-  ASSERT_TRUE(ax.addNotification(observer, desktop->handle(field), "AXValueChanged", &notices));
-  desktop->typeKey(0);
-  EXPECT_TRUE(notices.seen.empty());  // not on the run loop yet
-  ax.addObserverToMainRunLoop(observer);
-  desktop->typeKey(0);
+  auto& fields = desktop->accessibility();
+  std::vector<platform::Field> seen;
+  ASSERT_TRUE(fields.watchText(desktop->handle(field),
+                               [&](const platform::Field& changed) { seen.push_back(changed); }));
+  EXPECT_EQ(desktop->textWatches(), 1u);
+  desktop->typeKey(30);
   other.setText(u"elsewhere");
   desktop->advance(0);
-  ASSERT_EQ(notices.seen.size(), 1u);
-  EXPECT_EQ(notices.seen[0].first, desktop->handle(field));
-  EXPECT_EQ(notices.seen[0].second, "AXValueChanged");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], desktop->handle(field));
   EXPECT_TRUE(desktop->paste(u"xyz"));  // one change, however long
   desktop->advance(0);
-  EXPECT_EQ(notices.seen.size(), 2u);
-  EXPECT_EQ(field.text(), u"abaaxyz");
-  ASSERT_TRUE(ax.removeNotification(observer, desktop->handle(field), "AXValueChanged"));
-  desktop->typeKey(0);
-  EXPECT_EQ(notices.seen.size(), 2u);
-  EXPECT_FALSE(ax.createObserver(4242, noticeCallback));
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(field.text(), u"abaxyz");
+  fields.unwatchText();
+  EXPECT_EQ(desktop->textWatches(), 0u);
+  desktop->typeKey(30);
+  desktop->advance(0);
+  EXPECT_EQ(seen.size(), 2u);
+  desktop->setTextWatchFails(true);
+  EXPECT_FALSE(fields.watchText(desktop->handle(field), [](const platform::Field&) {}));
 }
 
 // --- layouts, workspace, log --------------------------------------------------

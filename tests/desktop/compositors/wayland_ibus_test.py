@@ -318,6 +318,23 @@ class EngineOnTheCompositor(unittest.TestCase):
         s.type("vbh ")
         fields.wait_text("first", "привет мир ")
 
+    def check_typing_while_the_engine_loads(self, toolkit):
+        # Keys typed at once while the engine's dictionaries still load (an English one of
+        # its own that takes a second or so): every key lands, once, in order, and the
+        # word is decided once the dictionary is there.
+        s = self.session
+        folder = os.path.join(s.env["XDG_DATA_HOME"], "hunspell")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy("/usr/share/hunspell/en_US.aff", os.path.join(folder, "en.aff"))
+        with open("/usr/share/hunspell/en_US.dic", encoding="utf-8", errors="replace") as f:
+            words = f.read().splitlines()[1:]
+        filler = ["qz%07dx" % n for n in range(1500000)]
+        with open(os.path.join(folder, "en.dic"), "w", encoding="utf-8") as out:
+            out.write("%d\n%s\n%s\n" % (len(words) + len(filler), "\n".join(words), "\n".join(filler)))
+        fields = self.fields(toolkit)
+        s.type("ghbdtn vbh ")
+        fields.wait_text("first", "привет мир ")
+
     def check_focus_change(self, toolkit):
         # "hel", another field, "wo", back, "lo ": nothing lost, nothing doubled.
         s = self.session
@@ -349,6 +366,9 @@ class Gnome(EngineOnTheCompositor):
 
     def test_qt5_focus_change_mid_word(self):
         self.check_focus_change("qt")
+
+    def test_gtk3_keys_typed_while_the_engine_loads(self):
+        self.check_typing_while_the_engine_loads("gtk3")
 
 
 class KWinModules(EngineOnTheCompositor):

@@ -6,7 +6,7 @@ tests/desktop/private-desktop.sh, with a private HOME, XDG folders and settings 
 a real GTK 3 field and keys typed through XTest. After "ghbdtn " becomes "привет " the
 next keys must type Russian: the desktop, not only Kavrin, must have switched the layout.
 
-  private-desktop.sh run x11_compositor_test.py gnome|kwin KAVRIN EXTENSION_DIR KAVRIN_TYPE
+  private-desktop.sh run x11_compositor_test.py gnome|kwin KAVRIN EXTENSION_DIR KAVRIN_TYPE [ENABLE_TOOL]
 
 Exits 77 (skipped) with the reason on standard error when the compositor cannot start.
 """
@@ -29,6 +29,7 @@ KAVRIN = sys.argv[2] if len(sys.argv) > 2 else ""
 EXTENSION = sys.argv[3] if len(sys.argv) > 3 else ""
 # Types US key codes whatever the layout (xdotool would switch layouts by itself).
 TYPE = sys.argv[4] if len(sys.argv) > 4 else ""
+ENABLE_EXTENSION = sys.argv[5] if len(sys.argv) > 5 else ""
 FIELDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gtk_fields.py")
 WAIT = 15.0
 UUID = "layouts@kavrin.app"
@@ -245,6 +246,35 @@ class MonitorUnderTheWindowManager(unittest.TestCase):
         self.check_typing_goes_on_in_russian("gnome-extension")
 
     @unittest.skipUnless(WHICH == "gnome", "GNOME Shell only")
+    def test_enabling_the_gnome_extension_on_consent(self):
+        # What the onboarding's and the dashboard's button run: the extension, installed but
+        # off (and once switched off in the Extensions application), answers afterwards,
+        # and the choice is in the Shell's own settings for the next login.
+        if not ENABLE_EXTENSION:
+            self.skipTest("the enabling tool was not built")
+        d = self.desktop
+        d.gsettings("set", "org.gnome.shell", "enabled-extensions", "[]")
+        d.gsettings("set", "org.gnome.shell", "disabled-extensions", "['%s']" % UUID)
+
+        def answering():
+            return subprocess.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                                   "/app/kavrin/Layouts", "--method", "app.kavrin.Layouts.Current"],
+                                  env=d.env, capture_output=True, text=True).returncode == 0
+        wait_for(lambda: not answering(), "the extension to be off", WAIT)
+        out = subprocess.run([ENABLE_EXTENSION], env=d.env, capture_output=True, text=True, timeout=WAIT)
+        self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
+        self.assertIn("shellRunning=1 installed=1 listed=1", out.stdout)
+        wait_for(answering, "the extension to answer", WAIT)
+        enabled = subprocess.run(["gsettings", "get", "org.gnome.shell", "enabled-extensions"], env=d.env,
+                                 capture_output=True, text=True).stdout
+        disabled = subprocess.run(["gsettings", "get", "org.gnome.shell", "disabled-extensions"], env=d.env,
+                                  capture_output=True, text=True).stdout
+        self.assertIn(UUID, enabled)
+        self.assertNotIn(UUID, disabled)
+        # The dashboard no longer offers it, and says the extension selects the layout.
+        self.assertIn("layoutSwitch=gnome-extension", d.kavrin("--diagnose").stdout)
+
+    @unittest.skipUnless(WHICH == "gnome", "GNOME Shell only")
     def test_gnome_without_the_extension_uses_the_switch_shortcut(self):
         d = self.desktop
         d.gsettings("set", "org.gnome.shell", "enabled-extensions", "[]")
@@ -278,7 +308,7 @@ class MonitorUnderTheWindowManager(unittest.TestCase):
 
 if __name__ == "__main__":
     if WHICH not in ("gnome", "kwin") or not KAVRIN or not TYPE:
-        sys.exit("usage: x11_compositor_test.py gnome|kwin KAVRIN EXTENSION_DIR KAVRIN_TYPE")
+        sys.exit("usage: x11_compositor_test.py gnome|kwin KAVRIN EXTENSION_DIR KAVRIN_TYPE [ENABLE_TOOL]")
     try:
         MonitorUnderTheWindowManager.setUpClass()
     except Skip as reason:

@@ -68,6 +68,15 @@ Rectangle {
 
         Flickable {
             id: scroller
+            objectName: "storyScroller"
+            // Each chapter starts at its top; the extension's offer is scrolled into view.
+            property bool keepEnd: false
+            function showEnd() { contentY = Math.max(0, contentHeight - height) }
+            onContentHeightChanged: if (keepEnd) showEnd()
+            Connections {
+                target: story
+                function onStepChanged() { scroller.contentY = 0 }
+            }
             Layout.fillWidth: true
             Layout.preferredHeight: 408
             contentHeight: chapter.implicitHeight + 8
@@ -138,6 +147,38 @@ Rectangle {
                         LPText { text: "привет"; size: 19; weight: Font.Bold }
                         Item { Layout.fillWidth: true }
                         LPText { text: root.settings.selectedLanguageSummary; size: 8; weight: Font.Bold; mono: true }
+                    }
+                }
+                // GNOME Shell only: Kavrin's Shell extension, enabled if the user says yes.
+                LPCard {
+                    objectName: "extensionCard"
+                    visible: story.extensionOffer !== 0
+                    onVisibleChanged: {
+                        scroller.keepEnd = visible
+                        if (visible) Qt.callLater(scroller.showEnd)
+                    }
+                    Layout.fillWidth: true
+                    color: story.extensionOffer === 3 ? LPStyle.pink : LPStyle.white
+                    spacing: 10
+                    LPText {
+                        objectName: "extensionText"
+                        text: story.extensionText; size: 10; weight: Font.Medium
+                        wrapMode: Text.Wrap; Layout.fillWidth: true
+                    }
+                    LPButton {
+                        objectName: "enableExtensionButton"
+                        visible: story.extensionOffer === 1
+                        text: qsTr("Включить расширение")
+                        color: LPStyle.white; fullWidth: true
+                        onClicked: story.enableLayoutExtension()
+                    }
+                    PlainButton {
+                        objectName: "declineExtensionButton"
+                        visible: story.extensionOffer === 1
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("Не сейчас")
+                        size: 10; weight: Font.Bold; textColor: LPStyle.ink
+                        onClicked: story.declineLayoutExtension()
                     }
                 }
             }

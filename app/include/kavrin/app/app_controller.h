@@ -17,7 +17,7 @@
 namespace kavrin {
 
 namespace platform {
-class Accessibility;
+class FocusedField;
 class KeyGrab;
 class Layouts;
 class Log;
@@ -63,7 +63,7 @@ class AppController : public QObject {
 
   // The desktop's services; they must outlive the controller.
   struct Desktop {
-    platform::Accessibility& accessibility;
+    platform::FocusedField& accessibility;
     platform::Layouts& layouts;
     platform::KeyGrab& keys;
     platform::Workspace& workspace;

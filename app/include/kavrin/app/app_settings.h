@@ -19,7 +19,7 @@
 namespace kavrin {
 
 namespace platform {
-class Accessibility;
+class FocusedField;
 class Layouts;
 class PreferencesDomain;
 class PreferencesDomainFactory;
@@ -131,7 +131,7 @@ class AppSettings : public QObject {
     // Opens the application's standard domain ("app.kavrin") once, at creation, and the
     // suite shared with other processes ("app.kavrin.shared") on every use.
     platform::PreferencesDomainFactory& preferences;
-    platform::Accessibility& accessibility;
+    platform::FocusedField& accessibility;
     platform::Layouts& layouts;
     AutostartService& autostart;
     // The current moment in the user's time zone; days are counted in that zone's

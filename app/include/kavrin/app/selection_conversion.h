@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/main_queue.h"
 
 namespace kavrin {
@@ -37,7 +37,7 @@ enum class EditKey { copy, paste };
 // Converts the selected text of the focused field between the Russian and the English
 // layout with the services provider, and puts the result where the selection was.
 //
-// First through accessibility: the selection is read, replaced in place, and the new text
+// First in the focused field: the selection is read, replaced in place, and the new text
 // selected again; the edit counts only when the field reads back the converted text as its
 // selection. Where the field cannot be edited that way (or nothing accessible has the
 // focus), through the clipboard: the selection is copied, converted and pasted, and the
@@ -47,9 +47,9 @@ enum class EditKey { copy, paste };
 class SelectionConversion {
  public:
   struct Services {
-    platform::Accessibility& accessibility;
-    // The element with keyboard focus (null when none is known).
-    std::function<platform::AXElement()> focusedElement;
+    platform::FocusedField& accessibility;
+    // The field with keyboard focus (null when none is known).
+    std::function<platform::Field()> focusedElement;
     ConversionClipboard& clipboard;
     // Presses the shortcut in the focused application; false when it could not.
     std::function<bool(EditKey)> sendKey;
@@ -84,7 +84,7 @@ class SelectionConversion {
 
  private:
   struct Attempt;
-  std::optional<Outcome> tryInPlace(const platform::AXElement& element, Attempt& attempt);
+  std::optional<Outcome> tryInPlace(const platform::Field& element, Attempt& attempt);
   void copyThenConvert();
   void waitForCopy(std::uint64_t before, double deadline);
   void pasteConverted(const QString& converted);

@@ -37,8 +37,8 @@ std::string_view nativeName(KeyboardLanguage language);
 std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::string_view raw);
 std::optional<KeyboardLanguage> keyboardLanguageFromRaw(std::u16string_view raw);
 
-// One key press: the engine's code of the key (its position, as the language table's key
-// maps number it) and whether it produced upper case.
+// One key press: the physical key by evdev code (as the language table's key maps number
+// it) and whether it produced upper case.
 struct PhysicalKeyPress {
   std::uint16_t keyCode = 0;
   bool uppercase = false;

@@ -14,7 +14,8 @@
 
 namespace kavrin {
 
-// One key of a layout's map: key code -> the lower-case character it types.
+// One key of a layout's map: the physical key (its evdev code, as libxkbcommon and the
+// platform name keys) -> the lower-case character it types.
 struct LanguageKey {
   std::uint16_t keyCode;
   char16_t character;

@@ -27,7 +27,7 @@ class UndoKey;
 // Everything runs on the main thread; the platform's services must outlive it.
 class EventMonitor {
  public:
-  using Range = platform::AXRange;
+  using Range = platform::TextRange;
 
   // Applications whose fields are web content: corrected after the Space is delivered.
   static const std::set<std::string>& browserEditors();
@@ -35,7 +35,7 @@ class EventMonitor {
   static platform::LogHandle logHandle();
 
   explicit EventMonitor(platform::Platform platform);
-  // Stops the monitor: the grab and the observer must never call back into a monitor
+  // Stops the monitor: the grab and the text watch must never call back into a monitor
   // that is gone.
   ~EventMonitor();
   EventMonitor(const EventMonitor&) = delete;
@@ -65,19 +65,18 @@ class EventMonitor {
   // Starts the key grab and the focus timer; on a running monitor does nothing. True
   // when the grab runs.
   bool start();
-  // Stops the grab, the timer and the observer. Idempotent.
+  // Stops the grab, the timer and the text watch. Idempotent.
   void stop();
   bool isRunning() const { return running_; }
   // What the grab does with one key press: pass it on to the application or swallow it.
   platform::KeyVerdict handle(const platform::PressedKey& press);
 
   // --- focused-field access --------------------------------------------------------
-  platform::AXElement focusedUIElement();
-  bool isEditable(const platform::AXElement& element);
-  platform::AXElement enabledNonSecureElement(const platform::AXElement& element);
-  platform::AXElement focusedEditableField();
-  std::optional<Range> selection(const platform::AXElement& element);
-  std::optional<std::u16string> fieldText(const platform::AXElement& element, std::int64_t location,
+  // The field with the keyboard focus in the frontmost application, when it is enabled
+  // and not secret (null otherwise, and while the desktop's accessibility is off).
+  platform::Field focusedEditableField();
+  std::optional<Range> selection(const platform::Field& element);
+  std::optional<std::u16string> fieldText(const platform::Field& element, std::int64_t location,
                                           std::int64_t length);
 
   // --- correction in ordinary fields -----------------------------------------------
@@ -110,13 +109,13 @@ class EventMonitor {
   }
   WordEditResult replaceVerifiedWord(const std::u16string& original,
                                      const std::u16string& replacement,
-                                     const platform::AXElement& field, std::int64_t wordEnd,
+                                     const platform::Field& field, std::int64_t wordEnd,
                                      std::int64_t actualCaret);
 
   // --- browser path ----------------------------------------------------------------
   // The check that starts a browser correction once the Space shows in the field; the
   // steps after it belong to the private BrowserEdit.
-  platform::WorkItemPtr scheduleBrowserCorrection(const platform::AXElement& field,
+  platform::WorkItemPtr scheduleBrowserCorrection(const platform::Field& field,
                                                   std::int64_t beforeSpace,
                                                   KeyboardLanguage current,
                                                   const LanguageSet& languages,
@@ -131,13 +130,10 @@ class EventMonitor {
   void noteActivity();
   bool focusTimerRunning() const { return static_cast<bool>(focusTimer_); }
   void stopObservingField();
-  static void fieldChangeCallback(const platform::AXObserver& observer,
-                                  const platform::AXElement& element, std::string_view notification,
-                                  void* context);
-  void fieldDidChange(const platform::AXElement& element);
+  void fieldDidChange(const platform::Field& element);
 
   // Read-only views for tests and diagnostics.
-  const platform::AXElement& observedField() const { return observedField_; }
+  const platform::Field& observedField() const { return observedField_; }
   std::optional<std::int64_t> previousCaret() const { return previousCaret_; }
   bool hasPendingBrowserCorrection() const { return pendingBrowserCorrection_ != nullptr; }
   bool hasPendingFieldCheck() const { return pendingFieldCheck_ != nullptr; }
@@ -167,9 +163,9 @@ class EventMonitor {
   Weak weakSelf() const { return alive_; }
   static EventMonitor* lock(const Weak& weak);
   bool isOwnApplication(const std::optional<std::string>& applicationId);
-  std::optional<std::int64_t> caretOf(const platform::AXElement& field);
+  std::optional<std::int64_t> caretOf(const platform::Field& field);
   bool frontmostIs(platform::ProcessID pid);
-  void runFieldCheck(const platform::AXElement& element);
+  void runFieldCheck(const platform::Field& element);
   // The undo key: true when it changed the field (the key is then swallowed).
   bool handleUndoKey(const platform::PressedKey& press);
 
@@ -183,8 +179,7 @@ class EventMonitor {
   // The backend reports focus changes, so the focus timer may rest while nothing happens.
   bool focusEvents_ = false;
   double lastActivity_ = 0;
-  platform::AXElement observedField_;
-  platform::AXObserver fieldObserver_;
+  platform::Field observedField_;
   platform::WorkItemPtr pendingFieldCheck_;
   platform::WorkItemPtr pendingBrowserCorrection_;
   std::optional<std::int64_t> previousCaret_;

@@ -6,9 +6,9 @@
 namespace kavrin::platform {
 
 // What a backend puts behind a handle: its own reference to a desktop object (an
-// accessibility element, a text marker, an input source, a tap...). Two handles are the
-// same object when they share the pointer or when sameAs says so, which lets a backend
-// whose proxies are not unique (AT-SPI paths, for example) compare what they point to.
+// accessibility element, a timer...). Two handles are the same object when they share the
+// pointer or when sameAs says so, which lets a backend whose proxies are not unique (AT-SPI
+// paths, for example) compare what they point to.
 class HandleObject {
  public:
   virtual ~HandleObject() = default;
@@ -16,7 +16,7 @@ class HandleObject {
 };
 
 // A small value type for one desktop object. Copying shares the object; a default handle
-// is the null handle. Equality means "the same object" (CFEqual in the desktop's terms).
+// is the null handle. Equality means "the same object", as the backend judges it.
 template <class Tag>
 class Handle {
  public:

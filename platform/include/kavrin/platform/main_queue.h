@@ -9,8 +9,8 @@
 
 namespace kavrin::platform {
 
-// A block scheduled on the main queue that can be cancelled before it runs (the
-// cancellable work item). Cancelling after it ran, or twice, does nothing.
+// Work scheduled on the main queue that can be cancelled before it runs. Cancelling after
+// it ran, or twice, does nothing.
 class WorkItem {
  public:
   explicit WorkItem(std::function<void()> block) : block_(std::move(block)) {}
@@ -32,20 +32,20 @@ class WorkItem {
 
 using WorkItemPtr = std::shared_ptr<WorkItem>;
 
-// A repeating timer on the main run loop, common modes.
+// A repeating timer of the main queue.
 using Timer = Handle<struct TimerTag>;
 
-// The main thread's queue, run loop timers and clock. Everything scheduled here runs
-// later on the main thread, never inside the call that schedules it.
+// The main thread's queue (the GLib main loop on Linux), its timers and clock. Everything
+// scheduled here runs later on the main thread, never inside the call that schedules it.
 class MainQueue {
  public:
   virtual ~MainQueue() = default;
 
-  // DispatchQueue.main.async.
+  // Runs `block` on the main thread soon, after the work already queued.
   virtual void async(std::function<void()> block) = 0;
-  // DispatchQueue.main.asyncAfter with a plain block: cannot be cancelled.
+  // Runs `block` after the delay; cannot be cancelled.
   virtual void asyncAfter(double delaySeconds, std::function<void()> block) = 0;
-  // DispatchQueue.main.asyncAfter with a work item: runs item->perform() after the delay.
+  // Runs item->perform() after the delay, unless the item was cancelled meanwhile.
   virtual void asyncAfter(double delaySeconds, WorkItemPtr item) = 0;
 
   // A repeating timer, not fired immediately; the first tick comes after one interval.

@@ -77,6 +77,7 @@ bool AtspiAccessibility::reconnectIfGone() {
   impl_->focusedPid.reset();
   impl_->focusedSecure = false;
   impl_->units.clear();
+  impl_->processes.clear();
   impl_->writesInUtf16.clear();
   impl_->info.clear();
   impl_->window.valid = false;
@@ -135,58 +136,68 @@ bool AtspiAccessibility::accessibilityBusEnabled() {
 // On this desktop the trust asked for is the accessibility bus's switch: it is on, and
 // toolkits register on the bus (which must still be there: it is followed when it
 // restarts).
-bool AtspiAccessibility::isProcessTrusted() {
+bool AtspiAccessibility::accessGranted() {
   reconnectIfGone();
   return accessibilityBusEnabled();
 }
 
-bool AtspiAccessibility::isProcessTrustedWithPrompt(bool prompt) {
+bool AtspiAccessibility::requestAccess() {
   if (!reconnectIfGone()) return false;
   bool enabled = impl_->busSwitch.readNow();
   // The desktop's equivalent of granting access: switching its accessibility on.
-  if (!enabled && prompt) enabled = impl_->busSwitch.switchOn();
+  if (!enabled) enabled = impl_->busSwitch.switchOn();
   return enabled;
-}
-
-platform::AXElement AtspiAccessibility::createApplication(platform::ProcessID pid) {
-  return AXElement(std::make_shared<Element>(ElementKind::application, nullptr, pid));
-}
-
-platform::AXElement AtspiAccessibility::createSystemWide() {
-  return AXElement(std::make_shared<Element>(ElementKind::systemWide, nullptr));
-}
-
-bool AtspiAccessibility::setMessagingTimeout(const AXElement& element, double) {
-  // Every call already has the short bus-wide timeout; nothing per element.
-  return element.as<Element>() != nullptr;
 }
 
 namespace {
 
-platform::ElementRole roleOf(AtspiRole role, bool multiLine) {
+platform::FieldRole roleOf(AtspiRole role, bool multiLine) {
   switch (role) {
     case ATSPI_ROLE_ENTRY:
     case ATSPI_ROLE_PASSWORD_TEXT:
     case ATSPI_ROLE_SPIN_BUTTON:
-      return platform::ElementRole::textField;
+      return platform::FieldRole::textField;
     case ATSPI_ROLE_TEXT:
-      return multiLine ? platform::ElementRole::textArea : platform::ElementRole::textField;
+      return multiLine ? platform::FieldRole::textArea : platform::FieldRole::textField;
     case ATSPI_ROLE_DOCUMENT_TEXT:
     case ATSPI_ROLE_TERMINAL:
-      return platform::ElementRole::textArea;
+      return platform::FieldRole::textArea;
     case ATSPI_ROLE_COMBO_BOX:
-      return platform::ElementRole::comboBox;
+      return platform::FieldRole::comboBox;
     default:
-      return platform::ElementRole::other;
+      return platform::FieldRole::other;
   }
 }
 
+// The focused element and the seven ancestors above it are looked at.
+constexpr int kFieldSearchDepth = 8;
+
 }  // namespace
 
-std::optional<platform::ElementRole> AtspiAccessibility::role(const AXElement& element) {
-  auto* e = element.as<Element>();
+platform::Field AtspiAccessibility::focused(platform::ProcessID pid) {
+  if (!impl_->initialised || !impl_->focused) return {};
+  // Only for the process asked about: a stale focus in a window that lost the keyboard to
+  // a program without accessibility (a terminal, say) is no answer, and a field of the
+  // window behind it is never edited.
+  if (!impl_->focusedPid || *impl_->focusedPid != pid) return {};
+  Field element = impl_->focused;
+  for (int examined = 0; element && examined < kFieldSearchDepth; ++examined) {
+    // A text field by its role, or an element that says it is editable (web content).
+    AtspiAccessible* object = objectOf(element)->get();
+    if (!impl_->available(object)) return {};
+    if (auto r = role(element); r && *r != platform::FieldRole::other) return element;
+    if (impl_->hasState(object, ATSPI_STATE_EDITABLE)) return element;
+    GError* error = nullptr;
+    AtspiAccessible* parent = atspi_accessible_get_parent(object, &error);
+    if (!impl_->ok(object, error) || !parent) return {};
+    element = wrap(parent);
+  }
+  return {};
+}
+
+std::optional<platform::FieldRole> AtspiAccessibility::role(const Field& field) {
+  auto* e = objectOf(field);
   if (!e || !impl_->initialised) return std::nullopt;
-  if (e->kind != ElementKind::object) return platform::ElementRole::other;
   AtspiAccessible* object = e->get();
   if (!impl_->available(object)) return std::nullopt;
   auto r = impl_->role(object);
@@ -194,105 +205,59 @@ std::optional<platform::ElementRole> AtspiAccessibility::role(const AXElement& e
   return roleOf(*r, impl_->hasState(object, ATSPI_STATE_MULTI_LINE));
 }
 
-bool AtspiAccessibility::isSecret(const AXElement& element) {
-  auto* e = element.as<Element>();
-  if (!e || !impl_->initialised || e->kind != ElementKind::object) return false;
+bool AtspiAccessibility::isEnabled(const Field& field) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return false;
+  AtspiAccessible* object = e->get();
+  // A field that cannot be asked is no sign of a disabled one (the reads that follow fail
+  // by themselves).
+  if (!impl_->available(object)) return true;
+  return impl_->hasState(object, ATSPI_STATE_ENABLED) ||
+         impl_->hasState(object, ATSPI_STATE_SENSITIVE);
+}
+
+bool AtspiAccessibility::isSecret(const Field& field) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return false;
   AtspiAccessible* object = e->get();
   if (!impl_->available(object)) return false;
   auto r = impl_->role(object);
   return r && *r == ATSPI_ROLE_PASSWORD_TEXT;
 }
 
-std::optional<AXValue> AtspiAccessibility::copyAttributeValue(const AXElement& element,
-                                                              std::string_view attribute) {
-  auto* e = element.as<Element>();
-  if (!e || !impl_->initialised) return std::nullopt;
-  if (e->kind != ElementKind::object) {
-    if (attribute == ax::kFocusedUIElement) {
-      if (!impl_->focused) return std::nullopt;
-      // An application element answers only for its own process: a stale focus in a
-      // window that lost the keyboard to a program without accessibility is no answer.
-      if (e->kind == ElementKind::application &&
-          (!impl_->focusedPid || *impl_->focusedPid != e->pid)) {
-        return std::nullopt;
-      }
-      // The system-wide element too: only while the window with the keyboard belongs to
-      // the focused element's process (a terminal or any program without accessibility
-      // in front must never see a field of the window behind it edited).
-      if (e->kind == ElementKind::systemWide) {
-        auto front = frontmostProcess ? frontmostProcess() : std::nullopt;
-        if (!front || !impl_->focusedPid || *front != *impl_->focusedPid) return std::nullopt;
-      }
-      return AXValue(impl_->focused);
-    }
-    return std::nullopt;
-  }
-
+bool AtspiAccessibility::isEditable(const Field& field) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return false;
   AtspiAccessible* object = e->get();
-  if (!impl_->available(object)) return std::nullopt;
+  if (!impl_->available(object)) return false;
+  return impl_->isEditableText(object) && impl_->hasState(object, ATSPI_STATE_EDITABLE);
+}
 
-  if (attribute == ax::kEditable) {
-    return AXValue(impl_->hasState(object, ATSPI_STATE_EDITABLE));
-  }
-  if (attribute == ax::kEnabled) {
-    return AXValue(impl_->hasState(object, ATSPI_STATE_ENABLED) ||
-                   impl_->hasState(object, ATSPI_STATE_SENSITIVE));
-  }
-  if (attribute == ax::kParent) {
-    GError* error = nullptr;
-    AtspiAccessible* parent = atspi_accessible_get_parent(object, &error);
-    if (!impl_->ok(object, error) || !parent) return std::nullopt;
-    return AXValue(wrap(parent));
-  }
-  if (attribute == ax::kEditableAncestor) {
-    // Inside editable web content every node is editable; the field is the topmost.
-    if (!impl_->hasState(object, ATSPI_STATE_EDITABLE)) return std::nullopt;
-    AXElement top = element;
-    AtspiAccessible* current = object;
-    g_object_ref(current);
-    for (int i = 0; i < 32; ++i) {
-      GError* error = nullptr;
-      AtspiAccessible* parent = atspi_accessible_get_parent(current, &error);
-      g_object_unref(current);
-      if (!impl_->ok(object, error) || !parent) return AXValue(top);
-      if (!impl_->hasState(parent, ATSPI_STATE_EDITABLE)) {
-        g_object_unref(parent);
-        return AXValue(top);
-      }
-      top = wrapBorrowed(parent);
-      current = parent;
-    }
-    g_object_unref(current);
-    return AXValue(top);
-  }
+std::optional<platform::TextRange> AtspiAccessibility::selection(const Field& field) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return std::nullopt;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object) || !impl_->isText(object)) return std::nullopt;
+  // A field still behind the keyboard has no caret to work at until the key is let go.
+  if (impl_->held && impl_->fieldBehind) return std::nullopt;
+  auto selection = impl_->nativeSelection(object);
+  if (!selection) return std::nullopt;
+  auto start = impl_->toUtf16(object, selection->first);
+  auto end = impl_->toUtf16(object, selection->second);
+  if (!start || !end) return std::nullopt;
+  return platform::TextRange{*start, *end - *start};
+}
 
-  if (!impl_->isText(object)) return std::nullopt;
-
-  if (attribute == ax::kValue) {
-    auto count = impl_->characterCount(object);
-    if (!count) return std::nullopt;
-    auto t = impl_->text(object, 0, *count);
-    if (!t) return std::nullopt;
-    return AXValue(utf::utf8ToUtf16(*t));
-  }
-  if (attribute == ax::kSelectedTextRange) {
-    // A field still behind the keyboard has no caret to work at until the key is let go.
-    if (impl_->held && impl_->fieldBehind) return std::nullopt;
-    auto selection = impl_->nativeSelection(object);
-    if (!selection) return std::nullopt;
-    auto start = impl_->toUtf16(object, selection->first);
-    auto end = impl_->toUtf16(object, selection->second);
-    if (!start || !end) return std::nullopt;
-    return AXValue(AXRange{*start, *end - *start});
-  }
-  if (attribute == ax::kSelectedText) {
-    auto selection = impl_->nativeSelection(object);
-    if (!selection) return std::nullopt;
-    auto t = impl_->text(object, selection->first, selection->second);
-    if (!t) return std::nullopt;
-    return AXValue(utf::utf8ToUtf16(*t));
-  }
-  return std::nullopt;
+std::optional<std::u16string> AtspiAccessibility::wholeText(const Field& field) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return std::nullopt;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object) || !impl_->isText(object)) return std::nullopt;
+  auto count = impl_->characterCount(object);
+  if (!count) return std::nullopt;
+  auto t = impl_->text(object, 0, *count);
+  if (!t) return std::nullopt;
+  return utf::utf8ToUtf16(*t);
 }
 
 bool AtspiAccessibility::waitForTypedWord(const std::u32string& expected, double deadline) {
@@ -401,12 +366,12 @@ AtspiAccessibility::WordShown AtspiAccessibility::typedWordShown(AtspiAccessible
   }
 }
 
-std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
-    const AXElement& element, std::string_view attribute, const AXValue& parameter) {
-  auto* e = objectOf(element);
-  if (!e || attribute != ax::kStringForRange) return std::nullopt;
-  auto* range = std::get_if<AXRange>(&parameter);
-  if (!range || range->location < 0 || range->length < 0) return std::nullopt;
+std::optional<std::u16string> AtspiAccessibility::text(const Field& field,
+                                                       platform::TextRange wanted) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return std::nullopt;
+  const platform::TextRange* range = &wanted;
+  if (range->location < 0 || range->length < 0) return std::nullopt;
   AtspiAccessible* object = e->get();
   if (!impl_->available(object) || !impl_->isText(object)) return std::nullopt;
   auto start = impl_->toNative(object, range->location);
@@ -441,50 +406,18 @@ std::optional<AXValue> AtspiAccessibility::copyParameterizedAttributeValue(
   }
   // A range past the end of the text is a failed read, not a shorter answer.
   if (static_cast<std::int64_t>(result.size()) != range->length) return std::nullopt;
-  return AXValue(std::move(result));
+  return result;
 }
 
-std::optional<std::vector<std::string>> AtspiAccessibility::copyAttributeNames(
-    const AXElement& element) {
-  auto* e = objectOf(element);
-  if (!e) return std::nullopt;
-  AtspiAccessible* object = e->get();
-  if (!impl_->available(object)) return std::nullopt;
-  std::vector<std::string> names = {std::string(ax::kEnabled), std::string(ax::kParent),
-                                    std::string(ax::kEditable)};
-  if (impl_->isText(object)) {
-    names.emplace_back(ax::kValue);
-    names.emplace_back(ax::kSelectedTextRange);
-    names.emplace_back(ax::kSelectedText);
-  }
-  return names;
-}
-
-std::optional<bool> AtspiAccessibility::isAttributeSettable(const AXElement& element,
-                                                            std::string_view attribute) {
-  auto* e = objectOf(element);
-  if (!e) return std::nullopt;
-  AtspiAccessible* object = e->get();
-  if (!impl_->available(object)) return std::nullopt;
-  if (attribute == ax::kSelectedTextRange) return impl_->isText(object);
-  if (attribute == ax::kValue || attribute == ax::kSelectedText) {
-    return impl_->isEditableText(object) && impl_->hasState(object, ATSPI_STATE_EDITABLE);
-  }
-  return false;
-}
-
-bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string_view attribute,
-                                           const AXValue& value) {
-  auto* e = objectOf(element);
-  if (!e) return false;
+bool AtspiAccessibility::select(const Field& field, platform::TextRange wanted) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return false;
   AtspiAccessible* object = e->get();
   // The caret put back after a selection write that failed: that write may have timed
   // out and still be carried out, selecting the word the boundary key would then type
   // over. So this one call goes out even to an application that has just been left
   // alone for not answering; it comes after the selection and undoes it.
-  const auto* asked = std::get_if<AXRange>(&value);
-  const bool puttingBack = attribute == ax::kSelectedTextRange && asked && asked->length == 0 &&
-                           impl_->selectionSentTo == Impl::keyOf(object);
+  const bool puttingBack = wanted.length == 0 && impl_->selectionSentTo == Impl::keyOf(object);
   if (puttingBack) {
     impl_->selectionSentTo.clear();
     impl_->quarantined.startCall();
@@ -494,11 +427,11 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
   if (!impl_->isText(object)) return false;
   AtspiText* text = ATSPI_TEXT(object);
   GError* error = nullptr;
-  if (attribute == ax::kSelectedTextRange) {
+  {
     // The selection read before this write no longer counts (forgotten below, once its
-    // shape has chosen the call; the text edits further down forget it themselves).
-    auto* range = std::get_if<AXRange>(&value);
-    if (!range || range->location < 0 || range->length < 0) return false;
+    // shape has chosen the call; the text edits forget it themselves).
+    const platform::TextRange* range = &wanted;
+    if (range->location < 0 || range->length < 0) return false;
     // A caret is written in the toolkit's own unit everywhere; a selection in the unit
     // the toolkit takes it in (see writesInUtf16).
     auto start = range->length == 0 ? impl_->toNative(object, range->location)
@@ -537,20 +470,18 @@ bool AtspiAccessibility::setAttributeValue(const AXElement& element, std::string
     }
     return false;
   }
+}
 
-  if (attribute == ax::kSelectedText || attribute == ax::kValue) {
-    auto* replacement = std::get_if<std::u16string>(&value);
-    if (!replacement || !impl_->isEditableText(object)) return false;
-    if (attribute == ax::kValue) {
-      auto before = impl_->characterCount(object);
-      if (!before) return false;
-      return replaceText(object, 0, *before, *before, *replacement);
-    }
-    auto selection = impl_->nativeSelection(object);
-    if (!selection) return false;
-    return replaceText(object, selection->first, selection->second, std::nullopt, *replacement);
-  }
-  return false;
+bool AtspiAccessibility::replaceSelection(const Field& field, std::u16string_view replacement) {
+  auto* e = objectOf(field);
+  if (!e || !impl_->initialised) return false;
+  AtspiAccessible* object = e->get();
+  if (!impl_->available(object) || !impl_->isText(object) || !impl_->isEditableText(object))
+    return false;
+  auto selection = impl_->nativeSelection(object);
+  if (!selection) return false;
+  return replaceText(object, selection->first, selection->second, std::nullopt,
+                     std::u16string(replacement));
 }
 
 bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end,
@@ -587,16 +518,15 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
         editable, end, utf8.c_str(), static_cast<int>(insertionLength(unit, utf8)), &error);
     if (!impl_->ok(object, error) || !inserted) return false;
   }
-  if (end > start) {
-    bool deleted = atspi_editable_text_delete_text(editable, start, end, &error);
-    if (!impl_->ok(object, error) || !deleted) return false;
-  }
   impl_->forgetText(object);
-  // The caret and the checks in one round trip: the application carries them out in
-  // order, so the reads see the caret placed.
+  // The deletion, the caret and the checks in one round trip: the application carries
+  // them out in order, so the reads see the old text gone and the caret placed. Only the
+  // insertion is awaited on its own: nothing is deleted unless it went in. A deletion
+  // that fails leaves both words, which the check below sees.
   int caret = start + static_cast<int>(nativeLength);
   if (!impl_->available(object)) return false;
   AtspiBatch batch(object);
+  int deletedAt = end > start ? batch.deleteText(start, end) : -1;
   int placedAt = batch.setCaretOffset(caret);
   // Which check fits what is known after the edited range: the reads go in the batch.
   enum class Check { toEndOfText, knownTail, characterCount };
@@ -624,6 +554,7 @@ bool AtspiAccessibility::replaceText(AtspiAccessible* object, int start, int end
       break;
   }
   if (!impl_->batchRan(object, batch) || batch.done(placedAt) != true) return false;
+  if (deletedAt >= 0 && batch.done(deletedAt) != true) return false;
   std::optional<std::string> written = batch.text(read);
   auto matches = [&](const std::string& after) {
     return written && written->size() == utf8.size() + after.size() &&

@@ -28,12 +28,7 @@ namespace kavrin::linux_desktop {
 
 namespace atspi_detail {
 
-using platform::AXElement;
-using platform::AXRange;
-using platform::AXValue;
-namespace ax = platform::ax;
-
-enum class ElementKind { systemWide, application, object };
+using platform::Field;
 
 // Owns one reference of a GObject (an accessible, a state set, an application).
 struct GObjectUnref {
@@ -54,15 +49,14 @@ struct GObjectRef {
   GObjectRef& operator=(const GObjectRef&) = delete;
 };
 
+// One accessible object behind a field handle. Two proxies of the same object (libatspi
+// may hand out more than one) are the same field.
 class Element final : public platform::HandleObject {
  public:
-  Element(ElementKind kind, AtspiAccessible* adopted, platform::ProcessID pid = 0)
-      : kind(kind), ref(adopted), pid(pid) {}
+  explicit Element(AtspiAccessible* adopted) : ref(adopted) {}
   bool sameAs(const HandleObject& other) const override {
     auto* o = dynamic_cast<const Element*>(&other);
-    if (!o || o->kind != kind) return false;
-    if (kind == ElementKind::systemWide) return true;
-    if (kind == ElementKind::application) return o->pid == pid;
+    if (!o) return false;
     if (ref.object == o->ref.object) return true;
     auto* a = ATSPI_OBJECT(ref.object);
     auto* b = ATSPI_OBJECT(o->ref.object);
@@ -72,25 +66,23 @@ class Element final : public platform::HandleObject {
   }
   AtspiAccessible* get() const { return ref.object; }
 
-  ElementKind kind;
   GObjectRef ref;
-  platform::ProcessID pid;
 };
 
-inline AXElement wrap(AtspiAccessible* adopted) {
+inline Field wrap(AtspiAccessible* adopted) {
   if (!adopted) return {};
-  return AXElement(std::make_shared<Element>(ElementKind::object, adopted));
+  return Field(std::make_shared<Element>(adopted));
 }
 
-inline AXElement wrapBorrowed(AtspiAccessible* borrowed) {
+inline Field wrapBorrowed(AtspiAccessible* borrowed) {
   if (!borrowed) return {};
   g_object_ref(borrowed);
   return wrap(borrowed);
 }
 
-inline const Element* objectOf(const AXElement& element) {
-  auto* e = element.as<Element>();
-  return e && e->kind == ElementKind::object && e->get() ? e : nullptr;
+inline const Element* objectOf(const Field& field) {
+  auto* e = field.as<Element>();
+  return e && e->get() ? e : nullptr;
 }
 
 inline bool hasInterface(AtspiAccessible* object, const char* name) {
@@ -104,20 +96,6 @@ inline bool hasInterface(AtspiAccessible* object, const char* name) {
   g_array_free(names, TRUE);
   return found;
 }
-
-struct Observer;
-
-struct Registration {
-  AXElement element;
-  void* refcon = nullptr;
-};
-
-struct Observer final : platform::HandleObject {
-  platform::ProcessID pid = 0;
-  platform::AXObserverCallback callback = nullptr;
-  std::vector<Registration> registrations;
-  bool delivering = false;
-};
 
 }  // namespace atspi_detail
 
@@ -135,11 +113,13 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
   LeftApplications leftApplications;
   AtspiEventListener* focusListener = nullptr;
   AtspiEventListener* textListener = nullptr;
-  AXElement focused;
+  Field focused;
   std::function<void()> focusChanged;
   bool focusedSecure = false;
   std::optional<platform::ProcessID> focusedPid;
-  std::vector<std::weak_ptr<Observer>> observers;
+  // The one field whose text is watched, and whom to tell.
+  Field watched;
+  std::function<void(const Field&)> watchedChanged;
   // Applications that stopped answering. A stopped process must not cost a held key more
   // than one timeout.
   ApplicationQuarantine quarantined;
@@ -396,6 +376,11 @@ struct AtspiAccessibility::Impl : HeldKeyCaches {
   }
 
   void setFocus(AtspiAccessible* object);
+
+  // The process behind an accessible, asked once per bus connection: a unique name is
+  // never given to another connection while the bus lives (dropped with the bus).
+  std::optional<platform::ProcessID> processOf(AtspiAccessible* object);
+  std::map<std::string, platform::ProcessID> processes;
 
   static void onFocus(AtspiEvent* event, void* data);
 

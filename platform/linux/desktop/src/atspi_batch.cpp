@@ -7,6 +7,7 @@ namespace kavrin::linux_desktop {
 namespace {
 
 constexpr const char* kText = "org.a11y.atspi.Text";
+constexpr const char* kEditableText = "org.a11y.atspi.EditableText";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 
 bool isTimeoutError(const char* name) {
@@ -83,6 +84,15 @@ int AtspiBatch::setCaretOffset(int offset) {
   if (DBusMessage* m = calls_[index].message) {
     dbus_int32_t o = offset;
     dbus_message_append_args(m, DBUS_TYPE_INT32, &o, DBUS_TYPE_INVALID);
+  }
+  return index;
+}
+
+int AtspiBatch::deleteText(int start, int end) {
+  int index = add(Kind::boolean, kEditableText, "DeleteText");
+  if (DBusMessage* m = calls_[index].message) {
+    dbus_int32_t s = start, e = end;
+    dbus_message_append_args(m, DBUS_TYPE_INT32, &s, DBUS_TYPE_INT32, &e, DBUS_TYPE_INVALID);
   }
   return index;
 }

@@ -23,11 +23,12 @@ class AtspiBatch {
   AtspiBatch& operator=(const AtspiBatch&) = delete;
 
   // Each adds a call and returns the index its answer is read with.
-  int getSelection(int number);     // Text.GetSelection -> (start, end)
-  int caretOffset();                // the Text CaretOffset property
-  int characterCount();             // the Text CharacterCount property
-  int getText(int start, int end);  // Text.GetText -> UTF-8
-  int setCaretOffset(int offset);   // Text.SetCaretOffset -> done
+  int getSelection(int number);        // Text.GetSelection -> (start, end)
+  int caretOffset();                   // the Text CaretOffset property
+  int characterCount();                // the Text CharacterCount property
+  int getText(int start, int end);     // Text.GetText -> UTF-8
+  int setCaretOffset(int offset);      // Text.SetCaretOffset -> done
+  int deleteText(int start, int end);  // EditableText.DeleteText -> done
 
   // Sends every call, then waits for each answer for at most `timeoutMs` from sending.
   // False when nothing could be sent (no connection to the application).

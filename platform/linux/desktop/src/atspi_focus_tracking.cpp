@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Focus tracking (focus events, the search at start) and the value-change observers of
-// the AT-SPI backend.
+// Focus tracking (focus events, the search at start) and the text watch of the AT-SPI
+// backend.
 #include <algorithm>
 
 #include "atspi_accessibility_impl.h"
@@ -15,13 +15,23 @@ void AtspiAccessibility::Impl::setFocus(AtspiAccessible* object) {
   interfacesOf(object);
   auto r = role(object);
   focusedSecure = r && *r == ATSPI_ROLE_PASSWORD_TEXT;
+  focusedPid = processOf(object);
+}
+
+std::optional<platform::ProcessID> AtspiAccessibility::Impl::processOf(AtspiAccessible* object) {
+  // Every keyboard grab brings focus events: without this, a bus round trip per held key.
+  const std::string bus = busName(object);
+  if (!bus.empty()) {
+    if (auto it = processes.find(bus); it != processes.end()) return it->second;
+  }
   GError* error = nullptr;
   guint pid = atspi_accessible_get_process_id(object, &error);
-  if (ok(object, error)) {
-    focusedPid = static_cast<platform::ProcessID>(pid);
-  } else {
-    focusedPid.reset();
+  if (!ok(object, error)) return std::nullopt;
+  if (!bus.empty()) {
+    if (processes.size() > 512) processes.clear();
+    processes[bus] = static_cast<platform::ProcessID>(pid);
   }
+  return static_cast<platform::ProcessID>(pid);
 }
 
 void AtspiAccessibility::Impl::onFocus(AtspiEvent* event, void* data) {
@@ -42,19 +52,11 @@ void AtspiAccessibility::Impl::onText(AtspiEvent* event, void* data) {
         it != self->info.end() && event->detail1 < it->second.prefixStart) {
       it->second.widePointsBefore = -1;
     }
-    AXElement changed = wrapBorrowed(event->source);
-    // Copied first: a callback may remove registrations while we walk them.
-    std::vector<std::pair<std::shared_ptr<Observer>, Registration>> targets;
-    for (auto& weak : self->observers) {
-      auto observer = weak.lock();
-      if (!observer || !observer->delivering || !observer->callback) continue;
-      for (auto& registration : observer->registrations) {
-        if (registration.element == changed) targets.emplace_back(observer, registration);
-      }
-    }
-    for (auto& [observer, registration] : targets) {
-      observer->callback(platform::AXObserver(observer), registration.element,
-                         ax::kValueChangedNotification, registration.refcon);
+    if (self->watched && self->watchedChanged && self->watched == wrapBorrowed(event->source)) {
+      // Copied first: the one told may watch another field, or none, meanwhile.
+      Field field = self->watched;
+      std::function<void(const Field&)> tell = self->watchedChanged;
+      tell(field);
     }
   }
   g_boxed_free(ATSPI_TYPE_EVENT, event);
@@ -87,7 +89,7 @@ void AtspiAccessibility::findFocus() {
   if (found) impl_->setFocus(found.get());
 }
 
-platform::AXElement AtspiAccessibility::focusedElement() const {
+platform::Field AtspiAccessibility::focusedElement() const {
   return impl_->focused;
 }
 bool AtspiAccessibility::focusIsSecure() const {
@@ -97,52 +99,18 @@ std::optional<platform::ProcessID> AtspiAccessibility::focusedProcess() const {
   return impl_->focusedPid;
 }
 
-platform::AXObserver AtspiAccessibility::createObserver(platform::ProcessID pid,
-                                                        platform::AXObserverCallback callback) {
-  if (!impl_->initialised || !callback) return {};
-  auto observer = std::make_shared<Observer>();
-  observer->pid = pid;
-  observer->callback = callback;
-  impl_->observers.erase(std::remove_if(impl_->observers.begin(), impl_->observers.end(),
-                                        [](auto& weak) { return weak.expired(); }),
-                         impl_->observers.end());
-  impl_->observers.push_back(observer);
-  return platform::AXObserver(observer);
-}
-
-namespace {
-Observer* observerOf(const platform::AXObserver& handle) {
-  return const_cast<Observer*>(handle.as<Observer>());
-}
-}  // namespace
-
-bool AtspiAccessibility::addNotification(const platform::AXObserver& observer,
-                                         const AXElement& element, std::string_view notification,
-                                         void* refcon) {
-  auto* o = observerOf(observer);
-  if (!o || !objectOf(element) || notification != ax::kValueChangedNotification) return false;
-  o->registrations.push_back({element, refcon});
+bool AtspiAccessibility::watchText(const Field& field, std::function<void(const Field&)> changed) {
+  unwatchText();
+  auto* e = objectOf(field);
+  if (!impl_->initialised || !e || !changed || !impl_->isText(e->get())) return false;
+  impl_->watched = field;
+  impl_->watchedChanged = std::move(changed);
   return true;
 }
 
-bool AtspiAccessibility::removeNotification(const platform::AXObserver& observer,
-                                            const AXElement& element,
-                                            std::string_view notification) {
-  auto* o = observerOf(observer);
-  if (!o || notification != ax::kValueChangedNotification) return false;
-  auto before = o->registrations.size();
-  o->registrations.erase(std::remove_if(o->registrations.begin(), o->registrations.end(),
-                                        [&](auto& r) { return r.element == element; }),
-                         o->registrations.end());
-  return o->registrations.size() != before;
-}
-
-void AtspiAccessibility::addObserverToMainRunLoop(const platform::AXObserver& observer) {
-  if (auto* o = observerOf(observer)) o->delivering = true;
-}
-
-void AtspiAccessibility::removeObserverFromMainRunLoop(const platform::AXObserver& observer) {
-  if (auto* o = observerOf(observer)) o->delivering = false;
+void AtspiAccessibility::unwatchText() {
+  impl_->watched = {};
+  impl_->watchedChanged = nullptr;
 }
 
 bool AtspiAccessibility::setFocusChangeHandler(std::function<void()> handler) {

@@ -113,6 +113,7 @@ void LinuxDesktop::dispatchXEvents() {
   while (XPending(x) > 0) {
     XEvent event;
     XNextEvent(x, &event);
+    workspace_->noteXEvent(event);
     if (keys_->handleXEvent(event)) continue;
     if (event.type == display_->xkbEventBase()) {
       auto* xkb = reinterpret_cast<XkbEvent*>(&event);
@@ -129,10 +130,11 @@ void LinuxDesktop::dispatchXEvents() {
         default:
           break;
       }
-    } else if (event.type == PropertyNotify) {
-      char* name = XGetAtomName(x, event.xproperty.atom);
-      if (name && std::strcmp(name, "_XKB_RULES_NAMES") == 0) layouts_->invalidate();
-      if (name) XFree(name);
+    } else if (event.type == PropertyNotify && event.xproperty.window == display_->root()) {
+      // Compared by atom: the root window's properties change at every focus change
+      // under a window manager, and asking an atom's name is a round trip.
+      if (!rulesNamesAtom_) rulesNamesAtom_ = XInternAtom(x, "_XKB_RULES_NAMES", False);
+      if (event.xproperty.atom == rulesNamesAtom_) layouts_->invalidate();
     }
   }
 }

@@ -115,25 +115,44 @@ bool windowManagerRunning(Display* display, Window root) {
   return error == 0 && self == check;
 }
 
-}  // namespace
+// Where the keyboard is: the client window in front, the top-level window holding the
+// input focus (without a window manager) and the window manager's check window.
+struct Front {
+  Window client = 0;
+  Window focusTop = 0;
+  Window check = 0;
+};
 
-unsigned long XWorkspace::activeWindow() {
-  Display* display = display_->get();
-  Window root = display_->root();
+Front findFront(Display* display, Window root) {
+  Front front;
   if (windowManagerRunning(display, root)) {
+    front.check =
+        static_cast<Window>(windowProperty(display, root, "_NET_SUPPORTING_WM_CHECK").value_or(0));
     if (auto active = windowProperty(display, root, "_NET_ACTIVE_WINDOW"); active && *active) {
-      return *active;
+      front.client = *active;
+      return front;
     }
   }
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
-  if (focus == None || focus == PointerRoot) return 0;
+  if (focus == None || focus == PointerRoot) return front;
   Window top = topLevelOf(display, focus, root);
-  return top ? clientOf(display, top) : 0;
+  if (!top) return front;
+  front.focusTop = top;
+  front.client = clientOf(display, top);
+  return front;
+}
+
+}  // namespace
+
+unsigned long XWorkspace::activeWindow() {
+  return findFront(display_->get(), display_->root()).client;
 }
 
 std::optional<platform::RunningApplication> XWorkspace::frontmostApplication() {
+  noteQueuedEvents();
+  if (frontKnown_) return front_;
   if (!held_) return readFrontmost();
   // Bounded all the same, in case a key is held for long.
   constexpr double kValidSeconds = 0.05;
@@ -144,11 +163,99 @@ std::optional<platform::RunningApplication> XWorkspace::frontmostApplication() {
   return cached_;
 }
 
+void XWorkspace::noteXEvent(const XEvent& event) {
+  if (!frontKnown_ || event.xany.serial < frontSerial_) return;
+  const Window window = event.xany.window;
+  switch (event.type) {
+    case PropertyNotify:
+      if (window == display_->root() &&
+          (event.xproperty.atom == activeAtom_ || event.xproperty.atom == checkAtom_)) {
+        frontKnown_ = false;
+      }
+      break;
+    case DestroyNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+      if (window == watchedClient_ || window == watchedFocus_ || window == watchedCheck_)
+        frontKnown_ = false;
+      break;
+    case FocusIn:
+    case FocusOut:
+      // A keyboard grab (each held key) moves nothing, nor does the focus moving within
+      // the window.
+      if (window == watchedFocus_ && event.xfocus.mode != NotifyGrab &&
+          event.xfocus.mode != NotifyUngrab && event.xfocus.detail != NotifyInferior) {
+        frontKnown_ = false;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void XWorkspace::noteQueuedEvents() {
+  if (!frontKnown_) return;
+  XEvent event;
+  XCheckIfEvent(
+      display_->get(), &event,
+      [](Display*, XEvent* queued, XPointer self) -> Bool {
+        reinterpret_cast<XWorkspace*>(self)->noteXEvent(*queued);
+        return False;
+      },
+      reinterpret_cast<XPointer>(this));
+}
+
+void XWorkspace::unwatch() {
+  Display* display = display_->get();
+  // Any of them may be gone already.
+  withXErrorsCaught(display, [&] {
+    for (Window window : {watchedClient_, watchedFocus_, watchedCheck_}) {
+      if (window && window != display_->root()) XSelectInput(display, window, NoEventMask);
+    }
+  });
+  watchedClient_ = watchedFocus_ = watchedCheck_ = 0;
+}
+
+bool XWorkspace::watch(unsigned long client, unsigned long focusTop, bool windowManager) {
+  Display* display = display_->get();
+  Window root = display_->root();
+  if (!activeAtom_) {
+    activeAtom_ = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    checkAtom_ = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  }
+  if (client != watchedClient_ || focusTop != watchedFocus_) unwatch();
+  if (client == root || focusTop == root) return false;
+  bool kept = true;
+  int error = withXErrorsCaught(display, [&] {
+    Front again;
+    if (windowManager) {
+      Window check = static_cast<Window>(
+          windowProperty(display, root, "_NET_SUPPORTING_WM_CHECK").value_or(0));
+      if (check && check != root) XSelectInput(display, check, StructureNotifyMask);
+      watchedCheck_ = check;
+    }
+    XSelectInput(display, client, StructureNotifyMask);
+    watchedClient_ = client;
+    if (focusTop) {
+      XSelectInput(display, focusTop, StructureNotifyMask | FocusChangeMask);
+      watchedFocus_ = focusTop;
+    }
+    // Asked again now that its changes are watched: a change in between is not missed.
+    again = findFront(display, root);
+    kept = again.client == client && again.focusTop == focusTop;
+  });
+  return error == 0 && kept;
+}
+
 std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
   Display* display = display_->get();
   std::optional<platform::RunningApplication> result;
+  // Events the server sent before this request are in the answer read below.
+  const unsigned long serial = NextRequest(display);
+  Front front;
   int error = withXErrorsCaught(display, [&] {
-    Window window = activeWindow();
+    front = findFront(display, display_->root());
+    Window window = front.client;
     if (!window) return;
     // A window's process and class never change: only a new window is read in full. The
     // server hands a departed client's window identifiers to the next client, so an
@@ -191,8 +298,13 @@ std::optional<platform::RunningApplication> XWorkspace::readFrontmost() {
   if (error) {
     lastWindow_ = 0;
     lastApplication_.reset();
+    frontKnown_ = false;
     return std::nullopt;  // the window went away while we looked
   }
+  // Kept until an event says the front moved; nothing in front is asked again each time.
+  frontKnown_ = result && watch(front.client, front.focusTop, front.check != 0);
+  frontSerial_ = serial;
+  front_ = result;
   return result;
 }
 

@@ -6,7 +6,6 @@
 #include "kavrin/linux/atspi_accessibility.h"
 #include "kavrin/linux/layout_switchers.h"
 #include "kavrin/linux/xkb_layouts.h"
-#include "kavrin/platform/key_positions.h"
 #include "kavrin/platform/keys.h"
 
 namespace kavrin::linux_desktop {
@@ -100,23 +99,18 @@ TEST(ApplicationQuarantine, PausesGrowWhileMissesKeepComing) {
   EXPECT_TRUE(q.available(app, t + Q::kFirstQuarantineUs));
 }
 
-TEST(KeyCodes, PhysicalPositionsMapBothWays) {
+TEST(KeyCodes, X11KeycodesAndEvdevCodesMapBothWays) {
   struct Case {
     unsigned x;
-    std::uint16_t position;
+    std::uint32_t evdev;
   };
   // a, s, q, z, 1, Space, Return, keypad Enter, grave, Backspace, Left Alt, Left Super
   for (const Case& c :
-       {Case{38, 0}, Case{39, 1}, Case{24, 12}, Case{52, 6}, Case{10, 18}, Case{65, 49},
-        Case{36, 36}, Case{104, 76}, Case{49, 50}, Case{22, 51}, Case{64, 58}, Case{133, 55}}) {
-    const auto evdev = platform::evdevCode(c.x);
-    ASSERT_TRUE(evdev) << c.x;
-    EXPECT_EQ(platform::x11Keycode(*evdev), c.x);
-    EXPECT_EQ(platform::enginePositionOfKey(*evdev), c.position) << c.x;
-    EXPECT_EQ(platform::keyAtEnginePosition(c.position), evdev) << c.position;
+       {Case{38, 30}, Case{39, 31}, Case{24, 16}, Case{52, 44}, Case{10, 2}, Case{65, 57},
+        Case{36, 28}, Case{104, 96}, Case{49, 41}, Case{22, 14}, Case{64, 56}, Case{133, 125}}) {
+    EXPECT_EQ(platform::evdevCode(c.x), c.evdev) << c.x;
+    EXPECT_EQ(platform::x11Keycode(c.evdev), c.x);
   }
-  EXPECT_FALSE(platform::enginePositionOfKey(255));
-  EXPECT_FALSE(platform::keyAtEnginePosition(255));
   EXPECT_FALSE(platform::evdevCode(3));
 }
 

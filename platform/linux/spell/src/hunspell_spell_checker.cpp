@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/linux/hunspell_spell_checker.h"
 
+#include <malloc.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -448,6 +449,9 @@ void HunspellSpellChecker::preload(std::vector<std::string> languages) {
     // The word decision reads every language's table (words quoted from another language's
     // writing): they are parsed here too, off the typing path.
     for (const LanguageInfo& row : languageTable()) WordFrequency::forLanguage(row.wordData);
+    // Building the index and reading the dictionaries leave freed pages behind in this
+    // thread's heap (a resident process keeps them for good otherwise): 1.7 MB for en+ru.
+    malloc_trim(0);
   });
 }
 

@@ -29,8 +29,13 @@ class OnboardingModel : public SettingsObserver {
   Q_PROPERTY(QString dialogue READ dialogue NOTIFY stepChanged)
   Q_PROPERTY(int detail READ detailValue NOTIFY stepChanged)
   Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY stepChanged)
+  // On GNOME Shell, on the last chapter: the offer of Kavrin's Shell extension, which
+  // selects the layout after a correction; enabled only when the user says so.
+  Q_PROPERTY(int extensionOffer READ extensionOfferValue NOTIFY extensionOfferChanged)
+  Q_PROPERTY(QString extensionText READ extensionText NOTIFY extensionOfferChanged)
  public:
   enum class Detail { none, dialogue, tags, example };
+  enum class ExtensionOffer { hidden, offered, enabled, failed };
   // The moods of the story pictures, in their declared order.
   enum class Mood { disappointed, confused, idea, celebrating, frustrated, relieved };
 
@@ -55,6 +60,14 @@ class OnboardingModel : public SettingsObserver {
   int detailValue() const { return static_cast<int>(detail()); }
   bool canGoBack() const { return step_ > 0; }
 
+  ExtensionOffer extensionOffer() const;
+  int extensionOfferValue() const { return static_cast<int>(extensionOffer()); }
+  QString extensionText() const;
+  // The user's yes: asks the desktop to enable the extension; whether it took.
+  Q_INVOKABLE bool enableLayoutExtension();
+  // The user's no: the offer goes (the dashboard still has it).
+  Q_INVOKABLE void declineLayoutExtension();
+
   // Advances; on the last chapter runs `finish` instead.
   Q_INVOKABLE void next(kavrin::ui::ViewAction* finish);
   Q_INVOKABLE void back();
@@ -65,9 +78,14 @@ class OnboardingModel : public SettingsObserver {
 
  signals:
   void stepChanged();
+  void extensionOfferChanged();
 
  private:
   int step_ = 0;
+  // What the user chose here, if anything.
+  enum class Choice { none, accepted, failed, declined };
+  Choice choice_ = Choice::none;
+  void storeChanged() override;
   bool automatic_ = true;
 };
 

@@ -32,8 +32,10 @@ enum class KeyKind {
 
 struct KeyEvent {
   unsigned keycode = 0;  // X key code (evdev scan code + 8)
-  // The engine's name of the physical key; none for keys it has no name for.
-  std::optional<std::uint16_t> virtualKeyCode;
+  // The physical key by evdev code, as core's key maps number it; 0 when unknown.
+  std::uint16_t evdevKey() const {
+    return keycode >= 8 ? static_cast<std::uint16_t>(keycode - 8) : std::uint16_t{0};
+  }
   KeyKind kind = KeyKind::character;
   bool release = false;
   bool shift = false;
@@ -140,6 +142,8 @@ class EngineLogic {
   void commit(const std::u16string& text);
   // Typed in place: takes the word as typed back from the field and writes `text`.
   void replaceBeforeCaret(const std::u16string& typedText, const std::u16string& text);
+  // Types a Space as the engine types every character: committed. True.
+  bool typeSpace();
   void show(const std::u16string& text);
   void languageMayHaveChanged(KeyboardLanguage before);
   // The press that types `text` on this key in the session's reading, if it is one.
@@ -153,6 +157,10 @@ class EngineLogic {
   // The same without the word being composed (typed in place, the field holds it).
   std::u16string textBeforeTheWord(bool* startsWithWord) const;
   void clearOwnCommitted();
+  // The caret was just placed (focus, reset, a key that moves it) and a letter or digit
+  // the engine did not type stands right before it: the keys go on with a word it never
+  // saw whole (typed before the engine was there, or the caret put inside a word).
+  bool continuesUnseenWord() const;
 
   EngineContext& context_;
   LayoutKeymaps& keymaps_;
@@ -184,6 +192,8 @@ class EngineLogic {
   // after it.
   std::u16string ownCommitted_;
   bool ownCommittedWhole_ = true;
+  // No key was handled since the caret was placed.
+  bool caretPlaced_ = true;
 };
 
 }  // namespace kavrin::ibus

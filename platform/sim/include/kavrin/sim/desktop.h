@@ -3,7 +3,7 @@
 
 // A scripted fake desktop with a virtual clock. A test builds applications, element
 // trees and text fields, switches keyboard layouts, types keys and advances time; the
-// platform interfaces (accessibility, layouts, key grab, workspace, main queue,
+// platform interfaces (the focused field, layouts, key grab, workspace, main queue,
 // log) are answered from this one model. Everything runs on the caller's thread.
 
 #include <cstdint>
@@ -18,8 +18,9 @@
 #include <vector>
 
 #include "kavrin/core/keyboard_language.h"
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/key_grab.h"
+#include "kavrin/platform/keys.h"
 #include "kavrin/platform/layouts.h"
 #include "kavrin/platform/log.h"
 #include "kavrin/platform/main_queue.h"
@@ -35,26 +36,27 @@ class App;
 
 // --- keyboard -------------------------------------------------------------------------
 
-// The simulated keyboard names keys by the word engine's key positions (the numbering of
-// core's key maps); the key grab reports them as evdev codes.
+// The simulated keyboard names physical keys by evdev code, as the platform seam and
+// core's key maps do.
 namespace keys {
-inline constexpr std::uint16_t space = 49;
-inline constexpr std::uint16_t returnKey = 36;
-inline constexpr std::uint16_t keypadEnter = 76;
-inline constexpr std::uint16_t tab = 48;
-inline constexpr std::uint16_t backspace = 51;
-inline constexpr std::uint16_t deleteForward = 117;
-inline constexpr std::uint16_t escape = 53;
-inline constexpr std::uint16_t left = 123;
-inline constexpr std::uint16_t right = 124;
-inline constexpr std::uint16_t down = 125;
-inline constexpr std::uint16_t up = 126;
-inline constexpr std::uint16_t home = 115;
-inline constexpr std::uint16_t end = 119;
-inline constexpr std::uint16_t comma = 43;
-inline constexpr std::uint16_t period = 47;
-inline constexpr std::uint16_t pause = 113;
-inline constexpr std::uint16_t unicodeText = 255;  // key code of synthesized text events
+inline constexpr std::uint16_t space = platform::key::kSpace;
+inline constexpr std::uint16_t returnKey = platform::key::kEnter;
+inline constexpr std::uint16_t keypadEnter = platform::key::kKeypadEnter;
+inline constexpr std::uint16_t tab = platform::key::kTab;
+inline constexpr std::uint16_t backspace = platform::key::kBackspace;
+inline constexpr std::uint16_t deleteForward = platform::key::kDelete;
+inline constexpr std::uint16_t escape = platform::key::kEscape;
+inline constexpr std::uint16_t left = platform::key::kLeft;
+inline constexpr std::uint16_t right = platform::key::kRight;
+inline constexpr std::uint16_t down = platform::key::kDown;
+inline constexpr std::uint16_t up = platform::key::kUp;
+inline constexpr std::uint16_t home = platform::key::kHome;
+inline constexpr std::uint16_t end = platform::key::kEnd;
+inline constexpr std::uint16_t comma = 51;   // KEY_COMMA
+inline constexpr std::uint16_t period = 52;  // KEY_DOT
+inline constexpr std::uint16_t pause = platform::key::kPause;
+// The code of synthesized text events: no physical key (the grab reports key 0).
+inline constexpr std::uint16_t unicodeText = 0x2ff;
 }  // namespace keys
 
 namespace flags {
@@ -97,7 +99,7 @@ struct LayoutEntry {
   std::optional<KeyboardLanguage> typesAs;
 };
 
-// --- accessibility model --------------------------------------------------------------
+// --- fields -------------------------------------------------------------------------
 
 // How a text field behaves when the program edits it.
 struct FieldBehaviour {
@@ -106,29 +108,32 @@ struct FieldBehaviour {
   bool ignoreSelection = false;  // writes of the selection succeed but change nothing
   // Writes of the selection answer too late (a timeout) and are carried out all the same.
   bool selectionTimesOut = false;
-  bool selectedTextSettable = true;    // "AXSelectedText" reports settable
-  bool refuseWrite = false;            // writes of "AXSelectedText" fail
+  bool editable = true;                // its text takes edits from the program
+  bool refuseWrite = false;            // replacing the selection fails
   bool ignoreSynthesizedText = false;  // posted text events are dropped
   // The editor writes something else than asked (its own autocorrection).
   std::function<std::u16string(std::u16string_view)> rewrite;
-  double echoDelay = 0;        // typed and posted text shows up only after this much time
-  double selectionDelay = 0;   // a selection write shows up only after this much time
-  bool textMarkers = false;    // web content: "AXSelectedTextMarkerRange" and friends
-  bool selectionRange = true;  // offers "AXSelectedTextRange"
+  double echoDelay = 0;       // typed and posted text shows up only after this much time
+  double selectionDelay = 0;  // a selection write shows up only after this much time
 };
+
+// The questions a test can make an element fail to answer, as an application that
+// answers with an error does.
+enum class Query { focus, role, state, selection, text, select, replace };
 
 class Element {
  public:
   int id() const { return id_; }
-  ElementRef ref() const { return {id_}; }
   App& app() const { return *app_; }
   bool isText() const { return isText_; }
 
-  Element& setRole(std::string role);
-  Element& setSubrole(std::optional<std::string> subrole);
+  Element& setRole(platform::FieldRole role);
+  Element& setSecret(bool secret);
   Element& setEnabled(std::optional<bool> enabled);
+  // The element says it is editable (web content, a custom editor), whatever its role.
   Element& setEditableFlag(std::optional<bool> editable);
   Element& setParent(Element* parent);
+  // Web content: the editable element a focused node inside it belongs to.
   Element& setEditableAncestor(Element* ancestor);
   Element& setBehaviour(FieldBehaviour behaviour);
   FieldBehaviour& behaviour() { return behaviour_; }
@@ -141,32 +146,27 @@ class Element {
   TextRange selection() const { return selection_; }
   std::int64_t caret() const { return selection_.location; }
 
-  // Makes an attribute answer this value or this error, whatever the model says.
-  Element& overrideAttribute(const std::string& name, Value value);
-  Element& failAttribute(const std::string& name, AxError error);
-  Element& clearOverride(const std::string& name);
-  Element& setSettable(const std::string& name, bool settable);
+  // Fault injection: the query fails (true) or is answered again (false).
+  Element& fail(Query query, bool fails = true);
+  // The selection is read as this, whatever the field holds (none: as it holds).
+  Element& answerSelection(std::optional<TextRange> range);
 
-  const std::optional<std::string>& role() const { return role_; }
+  platform::FieldRole role() const { return role_; }
   Element* parent() const { return parent_; }
 
  private:
   friend class Desktop;
   friend class App;
-  struct Override {
-    AxError error = AxError::success;
-    Value value;
-  };
+  friend class SimFocusedField;
 
   int id_ = 0;
   App* app_ = nullptr;
   Desktop* desktop_ = nullptr;
   bool isText_ = false;
   bool isApplication_ = false;
-  bool isSystemWide_ = false;
   bool removed_ = false;
-  std::optional<std::string> role_;
-  std::optional<std::string> subrole_;
+  platform::FieldRole role_ = platform::FieldRole::other;
+  bool secret_ = false;
   std::optional<bool> enabled_ = true;
   std::optional<bool> editableFlag_;
   Element* parent_ = nullptr;
@@ -174,8 +174,8 @@ class Element {
   FieldBehaviour behaviour_;
   std::u16string text_;
   TextRange selection_;
-  std::map<std::string, Override> overrides_;
-  std::map<std::string, bool> settable_;
+  std::set<Query> failing_;
+  std::optional<TextRange> answeredSelection_;
 };
 
 class App {
@@ -186,14 +186,15 @@ class App {
   Element& element() const { return *element_; }  // the application element
 
   // A plain element (a window, a group, web content) under `parent`, or the application.
-  Element& addElement(std::string role, Element* parent = nullptr);
+  Element& addElement(Element* parent = nullptr);
   // A text field holding `text`, caret at `caret` (the end by default).
   Element& addTextField(std::u16string_view text = u"",
                         std::optional<std::int64_t> caret = std::nullopt,
-                        std::string role = "AXTextField", Element* parent = nullptr);
+                        platform::FieldRole role = platform::FieldRole::textField,
+                        Element* parent = nullptr);
   Element& addTextArea(std::u16string_view text = u"",
                        std::optional<std::int64_t> caret = std::nullopt, Element* parent = nullptr);
-  // Web content: text markers, and typed text shown after `echoDelay` seconds.
+  // Web content: typed text shown after `echoDelay` seconds.
   Element& addWebField(std::u16string_view text = u"",
                        std::optional<std::int64_t> caret = std::nullopt, double echoDelay = 0,
                        Element* parent = nullptr);
@@ -203,13 +204,15 @@ class App {
   void clearFocus() { focused_ = nullptr; }
   Element* focused() const { return focused_; }
 
-  // Every accessibility call to this application costs this much virtual time; a call
-  // whose cost exceeds the messaging timeout fails after the timeout.
+  // Every question to this application's fields costs this much virtual time; one whose
+  // cost exceeds the call timeout fails after the timeout.
   void setResponseDelay(double seconds) { responseDelay_ = seconds; }
   void setHung(bool hung) { hung_ = hung; }  // never answers
   double responseDelay() const { return responseDelay_; }
   bool hung() const { return hung_; }
-  double messagingTimeout() const { return messagingTimeout_; }
+  // The bound of every call to a field, as a backend that keeps a stopped application
+  // from holding the keyboard sets it.
+  static constexpr double kCallTimeout = 0.15;
 
  private:
   friend class Desktop;
@@ -221,7 +224,6 @@ class App {
   Element* focused_ = nullptr;
   double responseDelay_ = 0;
   bool hung_ = false;
-  double messagingTimeout_ = 6.0;
 };
 
 // --- log ------------------------------------------------------------------------------
@@ -241,7 +243,6 @@ struct LogLine {
 class Desktop {
  public:
   using TaskId = std::uint64_t;
-  using ObserverCallback = std::function<void(ElementRef element, const std::string& name)>;
 
   Desktop();
   ~Desktop();
@@ -275,20 +276,19 @@ class Desktop {
   App* frontmost() const { return frontmost_; }
   // Makes the element's application frontmost and the element focused in it.
   void focus(Element& element);
-  Element& systemWide() const { return *systemWide_; }
   Element* element(int id) const;
-  Element* element(ElementRef ref) const { return element(ref.id); }
   void removeElement(Element& element);  // later calls on it answer invalidElement
 
   void setOwnApplicationId(std::optional<std::string> id) { ownApplicationId_ = std::move(id); }
   const std::optional<std::string>& ownApplicationId() const { return ownApplicationId_; }
   void setSecureInput(bool on) { secureInput_ = on; }
   bool secureInput() const { return secureInput_; }
+  // The desktop's accessibility: off, no field can be read or edited.
   void setAccessibilityTrusted(bool trusted) { trusted_ = trusted; }
   bool accessibilityTrusted() const { return trusted_; }
   int accessibilityPrompts() const { return prompts_; }
   void notePrompt() { ++prompts_; }
-  // Like a desktop that announces focus changes: the accessibility service then takes a
+  // Like a desktop that announces focus changes: the field service then takes a
   // focus-change handler and calls it on every focus() (off by default: polling only).
   void setReportsFocusChanges(bool on) { reportsFocus_ = on; }
   bool reportsFocusChanges() const { return reportsFocus_; }
@@ -299,28 +299,14 @@ class Desktop {
   void openURL(std::string url) { openedURLs_.push_back(std::move(url)); }
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
-  // --- accessibility server ----------------------------------------------------------
-  AxAnswer attribute(ElementRef element, const std::string& name);
-  AxAnswer parameterizedAttribute(ElementRef element, const std::string& name,
-                                  const Value& parameter);
-  AxError setAttribute(ElementRef element, const std::string& name, const Value& value);
-  AxAnswer isSettable(ElementRef element, const std::string& name);  // value: bool
-  std::optional<std::vector<std::string>> attributeNames(ElementRef element);
-  // The messaging timeout of an application (through its element) or of the system-wide
-  // element; answers false for other elements.
-  bool setMessagingTimeout(ElementRef element, double seconds);
-  int accessibilityCalls() const { return axCalls_; }
-
-  // Observers for notifications of one application.
-  std::optional<int> createObserver(int pid, ObserverCallback callback);
-  AxError addNotification(int observer, ElementRef element, const std::string& name);
-  AxError removeNotification(int observer, ElementRef element, const std::string& name);
-  void setObserverAttached(int observer, bool attached);  // its source on the main run loop
-  void destroyObserver(int observer);
-  std::size_t notificationRegistrations() const;
-  void setObserverCreationFails(bool fails) { observerCreationFails_ = fails; }
-  // Posts a notification about the element to every registered observer.
-  void notify(Element& element, const std::string& name);
+  // --- fields ------------------------------------------------------------------------
+  // Questions asked of fields so far (each one a round trip to an application).
+  int fieldCalls() const { return fieldCalls_; }
+  // The text watch of the field service: one field at a time.
+  std::size_t textWatches() const { return watch_ ? 1 : 0; }
+  void setTextWatchFails(bool fails) { watchFails_ = fails; }
+  // Tells the watch that the element's text changed (as every change of the model does).
+  void notifyTextChanged(Element& element);
 
   // --- keyboard layouts ---------------------------------------------------------------
   LayoutEntry& addLayout(LayoutEntry entry);
@@ -391,7 +377,7 @@ class Desktop {
   platform::PressedKey pressOf(const Event& event) const;
 
   // --- the platform services over this desktop ------------------------------------
-  platform::Accessibility& accessibility();
+  platform::FocusedField& accessibility();
   platform::Layouts& layouts();
   platform::KeyGrab& keyGrab();
   platform::Workspace& workspace();
@@ -401,9 +387,9 @@ class Desktop {
   SimSpellChecker& spellChecker();
   platform::Platform platform();
   platform::Platform platform(platform::SpellChecker& spell);
-  // The handle the accessibility service hands out for an element, and back.
-  platform::AXElement handle(const Element& element);
-  Element* element(const platform::AXElement& handle) const;
+  // The handle the field service hands out for an element, and back.
+  platform::Field handle(const Element& element);
+  Element* element(const platform::Field& handle) const;
 
   // --- log ---------------------------------------------------------------------------
   void log(LogLevel level, std::string_view message, std::string subsystem = {},
@@ -423,27 +409,21 @@ class Desktop {
     bool world = false;
     std::function<void()> work;
   };
-  struct Observer {
-    int pid = 0;
-    ObserverCallback callback;
-    bool attached = false;
-    std::set<std::pair<int, std::string>> registrations;
-  };
-  struct Notice {
-    int observer = 0;
+  struct Watch {
     int element = 0;
-    std::string name;
+    std::function<void()> changed;
   };
 
   Element& newElement(App* app);
   bool runNext(std::int64_t until, bool worldOnly);
   void moveTo(std::int64_t time);
-  // Charges the cost of one call to the element's application; false on timeout.
-  AxError charge(const Element& element);
-  AxAnswer readAttribute(Element& element, const std::string& name);
-  AxAnswer readParameterized(Element& element, const std::string& name, const Value& parameter);
-  AxError writeAttribute(Element& element, const std::string& name, const Value& value);
-  bool defaultSettable(const Element& element, const std::string& name) const;
+  friend class SimFocusedField;
+  // Charges the cost of one call to the element's application; false when it fails
+  // (accessibility off, the element gone, the application too slow, the query failing).
+  bool charge(const Element& element, std::optional<Query> query);
+  Element* fieldOf(App& app);
+  bool selectRange(Element& field, TextRange range);
+  bool replaceSelection(Element& field, std::u16string_view text);
   void dispatch(Event event, bool posted, int targetPid);
   void deliver(const Event& event, bool posted, int pid);
   void applyKey(Element& field, const Event& event, bool posted);
@@ -462,8 +442,6 @@ class Desktop {
   std::map<int, std::unique_ptr<Element>> elements_;
   std::vector<std::unique_ptr<App>> apps_;
   App* frontmost_ = nullptr;
-  Element* systemWide_ = nullptr;
-  double systemWideTimeout_ = 6.0;
   std::optional<std::string> ownApplicationId_;
   bool secureInput_ = false;
   bool trusted_ = true;
@@ -471,12 +449,11 @@ class Desktop {
   bool reportsFocus_ = false;
   std::function<void()> focusChanged_;
   std::vector<std::string> openedURLs_;
-  int axCalls_ = 0;
+  int fieldCalls_ = 0;
 
-  std::map<int, Observer> observers_;
-  int nextObserver_ = 1;
-  bool observerCreationFails_ = false;
-  std::deque<Notice> notices_;
+  std::optional<Watch> watch_;
+  bool watchFails_ = false;
+  std::deque<int> notices_;  // elements whose text changed, for the watch
 
   std::deque<LayoutEntry> layouts_;  // stable addresses
   std::optional<std::string> currentLayout_;

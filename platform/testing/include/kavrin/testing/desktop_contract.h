@@ -13,7 +13,7 @@
 // namespace kavrin::contract (the macros need the fixture's own namespace; the key grab
 // has a suite of its own, KeyGrabContract):
 //
-//   INSTANTIATE_TEST_SUITE_P(Sim, AccessibilityContract,
+//   INSTANTIATE_TEST_SUITE_P(Sim, FocusedFieldContract,
 //                            ::testing::Values(ContractBackend{"sim", makeSimDesktop}),
 //                            contractBackendName);
 //
@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 #include "kavrin/platform/key_grab.h"
 #include "kavrin/platform/keys.h"
 #include "kavrin/platform/layouts.h"
@@ -45,7 +45,7 @@ namespace kavrin::contract {
 class ContractDesktop {
  public:
   virtual ~ContractDesktop() = default;
-  virtual platform::Accessibility& accessibility() = 0;
+  virtual platform::FocusedField& focusedField() = 0;
   virtual platform::Layouts& layouts() = 0;
   virtual platform::Workspace& workspace() = 0;
   virtual platform::KeyGrab& keyGrab() = 0;
@@ -86,53 +86,26 @@ class ContractFixture : public ::testing::TestWithParam<ContractBackend> {
     desktop_ = GetParam().make(text, caret);
     return desktop_ != nullptr;
   }
-  platform::Accessibility& ax() { return desktop_->accessibility(); }
+  platform::FocusedField& fields() { return desktop_->focusedField(); }
   platform::Layouts& layouts() { return desktop_->layouts(); }
   void settle() { desktop_->settle(); }
 
-  // The application element of the frontmost application first, the system-wide one next.
-  platform::AXElement focused() {
-    std::vector<platform::AXElement> candidates;
-    if (auto app = desktop_->workspace().frontmostApplication()) {
-      candidates.push_back(ax().createApplication(app->processIdentifier));
-    }
-    candidates.push_back(ax().createSystemWide());
-    for (const auto& candidate : candidates) {
-      if (!candidate) continue;
-      auto value = ax().copyAttributeValue(candidate, platform::ax::kFocusedUIElement);
-      if (value) {
-        if (const auto* e = std::get_if<platform::AXElement>(&*value)) return *e;
-      }
-    }
-    return {};
+  // The field with the keyboard focus in the frontmost application.
+  platform::Field focused() {
+    auto app = desktop_->workspace().frontmostApplication();
+    return app ? fields().focused(app->processIdentifier) : platform::Field();
   }
 
-  std::optional<std::u16string> string(const platform::AXElement& e, std::string_view attribute) {
-    auto value = ax().copyAttributeValue(e, attribute);
-    if (!value) return std::nullopt;
-    const auto* s = std::get_if<std::u16string>(&*value);
-    return s ? std::optional<std::u16string>(*s) : std::nullopt;
+  std::optional<std::u16string> value(const platform::Field& f) { return fields().wholeText(f); }
+  std::optional<platform::TextRange> selection(const platform::Field& f) {
+    return fields().selection(f);
   }
-
-  std::optional<platform::AXRange> selection(const platform::AXElement& e) {
-    auto value = ax().copyAttributeValue(e, platform::ax::kSelectedTextRange);
-    if (!value) return std::nullopt;
-    const auto* r = std::get_if<platform::AXRange>(&*value);
-    return r ? std::optional<platform::AXRange>(*r) : std::nullopt;
-  }
-
-  std::optional<std::u16string> textOf(const platform::AXElement& e, std::int64_t location,
+  std::optional<std::u16string> textOf(const platform::Field& f, std::int64_t location,
                                        std::int64_t length) {
-    auto value = ax().copyParameterizedAttributeValue(e, platform::ax::kStringForRange,
-                                                      platform::AXRange{location, length});
-    if (!value) return std::nullopt;
-    const auto* s = std::get_if<std::u16string>(&*value);
-    return s ? std::optional<std::u16string>(*s) : std::nullopt;
+    return fields().text(f, platform::TextRange{location, length});
   }
-
-  bool select(const platform::AXElement& e, std::int64_t location, std::int64_t length) {
-    return ax().setAttributeValue(e, platform::ax::kSelectedTextRange,
-                                  platform::AXRange{location, length});
+  bool select(const platform::Field& f, std::int64_t location, std::int64_t length) {
+    return fields().select(f, platform::TextRange{location, length});
   }
 
   // The two-letter language code of a layout's tag, lower case ("de-CH" -> "de").
@@ -150,7 +123,7 @@ class ContractFixture : public ::testing::TestWithParam<ContractBackend> {
   std::unique_ptr<ContractDesktop> desktop_;
 };
 
-class AccessibilityContract : public ContractFixture {};
+class FocusedFieldContract : public ContractFixture {};
 class LayoutContract : public ContractFixture {};
 class KeyGrabContract : public ContractFixture {
  protected:
@@ -164,8 +137,8 @@ class KeyGrabContract : public ContractFixture {
     };
   }
   std::u16string value() {
-    const platform::AXElement field = focused();
-    return field ? string(field, platform::ax::kValue).value_or(u"<unreadable>") : u"<none>";
+    const platform::Field field = focused();
+    return field ? ContractFixture::value(field).value_or(u"<unreadable>") : u"<none>";
   }
   // The value once it is `expected`, or as it is after a second of settling: a loaded
   // machine may show a key a little late.
@@ -176,27 +149,27 @@ class KeyGrabContract : public ContractFixture {
   std::vector<platform::PressedKey> presses;
   std::vector<std::u16string> valuesSeen;
 };
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AccessibilityContract);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FocusedFieldContract);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LayoutContract);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KeyGrabContract);
 
-// --- accessibility ------------------------------------------------------------------
+// --- the focused field --------------------------------------------------------------
 
-TEST_P(AccessibilityContract, TheFocusedElementIsAnEnabledEditableTextField) {
+TEST_P(FocusedFieldContract, TheFocusedFieldIsAnEnabledEditableTextField) {
   ASSERT_TRUE(open(u"hello", 5));
-  const platform::AXElement field = focused();
+  const platform::Field field = focused();
   ASSERT_TRUE(field);
-  EXPECT_EQ(focused(), field) << "two reads of the focus must name the same element";
-  const auto role = ax().role(field);
+  EXPECT_EQ(focused(), field) << "two reads of the focus must name the same field";
+  const auto role = fields().role(field);
   ASSERT_TRUE(role);
-  EXPECT_NE(*role, platform::ElementRole::other);
-  EXPECT_FALSE(ax().isSecret(field));
-  auto enabled = ax().copyAttributeValue(field, platform::ax::kEnabled);
-  if (enabled && std::holds_alternative<bool>(*enabled)) {
-    EXPECT_TRUE(std::get<bool>(*enabled));
-  }
-  EXPECT_EQ(ax().isAttributeSettable(field, platform::ax::kSelectedText),
-            std::optional<bool>(true));
+  EXPECT_NE(*role, platform::FieldRole::other);
+  EXPECT_FALSE(fields().isSecret(field));
+  EXPECT_TRUE(fields().isEnabled(field));
+  EXPECT_TRUE(fields().isEditable(field));
+  auto app = desktop_->workspace().frontmostApplication();
+  ASSERT_TRUE(app);
+  EXPECT_FALSE(fields().focused(app->processIdentifier + 100000))
+      << "another process never answers with this field";
 }
 
 struct FieldCase {
@@ -204,21 +177,21 @@ struct FieldCase {
   std::int64_t caret;
 };
 
-TEST_P(AccessibilityContract, ReadsTheValueAndTheCaretInUtf16Units) {
+TEST_P(FocusedFieldContract, ReadsTheTextAndTheCaretInUtf16Units) {
   for (const FieldCase& c : {FieldCase{u"ghbdtn", 6}, FieldCase{u"ghbdtn", 2},
                              FieldCase{u"\U0001F600 ghbdtn", 9}, FieldCase{u"", 0}}) {
     SCOPED_TRACE(static_cast<int>(c.caret));
     ASSERT_TRUE(open(c.text, c.caret));
-    const platform::AXElement field = focused();
+    const platform::Field field = focused();
     ASSERT_TRUE(field);
-    EXPECT_EQ(string(field, platform::ax::kValue), std::optional<std::u16string>(c.text));
-    EXPECT_EQ(selection(field), (std::optional<platform::AXRange>({c.caret, 0})));
+    EXPECT_EQ(value(field), std::optional<std::u16string>(c.text));
+    EXPECT_EQ(selection(field), (std::optional<platform::TextRange>({c.caret, 0})));
   }
 }
 
-TEST_P(AccessibilityContract, ReadsARangeInUtf16Units) {
+TEST_P(FocusedFieldContract, ReadsARangeInUtf16Units) {
   ASSERT_TRUE(open(u"\U0001F600 привет", 9));
-  const platform::AXElement field = focused();
+  const platform::Field field = focused();
   ASSERT_TRUE(field);
   EXPECT_EQ(textOf(field, 3, 6), std::optional<std::u16string>(u"привет"));
   EXPECT_EQ(textOf(field, 0, 2), std::optional<std::u16string>(u"\U0001F600"));
@@ -229,48 +202,85 @@ TEST_P(AccessibilityContract, ReadsARangeInUtf16Units) {
   EXPECT_TRUE(!past || past->empty());
 }
 
-TEST_P(AccessibilityContract, SelectsARangeAndReadsItBack) {
+TEST_P(FocusedFieldContract, SelectsARangeAndReadsItBack) {
   ASSERT_TRUE(open(u"one two", 7));
-  const platform::AXElement field = focused();
+  const platform::Field field = focused();
   ASSERT_TRUE(field);
   ASSERT_TRUE(select(field, 4, 3));
   settle();
-  EXPECT_EQ(selection(field), (std::optional<platform::AXRange>({4, 3})));
-  EXPECT_EQ(string(field, platform::ax::kSelectedText), std::optional<std::u16string>(u"two"));
+  EXPECT_EQ(selection(field), (std::optional<platform::TextRange>({4, 3})));
+  EXPECT_EQ(textOf(field, 4, 3), std::optional<std::u16string>(u"two"));
   ASSERT_TRUE(select(field, 2, 0));
   settle();
-  EXPECT_EQ(selection(field), (std::optional<platform::AXRange>({2, 0})));
+  EXPECT_EQ(selection(field), (std::optional<platform::TextRange>({2, 0})));
 }
 
-TEST_P(AccessibilityContract, ReplacesTheSelectedWordAndPlacesTheCaret) {
+TEST_P(FocusedFieldContract, ReplacesTheSelectedWordAndPlacesTheCaret) {
   for (const FieldCase& c : {FieldCase{u"xx ghbdtn", 9}, FieldCase{u"\U0001F600ghbdtn", 8}}) {
     SCOPED_TRACE(static_cast<int>(c.caret));
     ASSERT_TRUE(open(c.text, c.caret));
-    const platform::AXElement field = focused();
+    const platform::Field field = focused();
     ASSERT_TRUE(field);
     const std::int64_t start = c.caret - 6;
     ASSERT_TRUE(select(field, start, 6));
     settle();
-    ASSERT_EQ(selection(field), (std::optional<platform::AXRange>({start, 6})));
-    ASSERT_TRUE(
-        ax().setAttributeValue(field, platform::ax::kSelectedText, std::u16string(u"привет")));
+    ASSERT_EQ(selection(field), (std::optional<platform::TextRange>({start, 6})));
+    ASSERT_TRUE(fields().replaceSelection(field, u"привет"));
     settle();
     EXPECT_EQ(textOf(field, start, 6), std::optional<std::u16string>(u"привет"));
-    EXPECT_EQ(string(field, platform::ax::kValue),
-              std::optional<std::u16string>(c.text.substr(0, start) + u"привет"));
+    EXPECT_EQ(value(field), std::optional<std::u16string>(c.text.substr(0, start) + u"привет"));
     ASSERT_TRUE(select(field, c.caret, 0));
     settle();
-    EXPECT_EQ(selection(field), (std::optional<platform::AXRange>({c.caret, 0})));
+    EXPECT_EQ(selection(field), (std::optional<platform::TextRange>({c.caret, 0})));
   }
 }
 
-TEST_P(AccessibilityContract, APasswordFieldSaysItIsSecure) {
+TEST_P(FocusedFieldContract, ReplacesARangeItHasReadBack) {
+  for (const FieldCase& c : {FieldCase{u"ab ghbdtn", 9}, FieldCase{u"\U0001F600 ghbdtn x", 9}}) {
+    SCOPED_TRACE(static_cast<int>(c.caret));
+    ASSERT_TRUE(open(c.text, c.caret));
+    const platform::Field field = focused();
+    ASSERT_TRUE(field);
+    const platform::TextRange word{c.caret - 6, 6};
+    EXPECT_EQ(fields().replaceRange(field, word, u"привет", c.caret),
+              platform::FocusedField::Replaced::yes);
+    settle();
+    std::u16string expected = c.text;
+    expected.replace(static_cast<std::size_t>(word.location), 6, u"привет");
+    EXPECT_EQ(value(field), std::optional<std::u16string>(expected));
+    EXPECT_EQ(selection(field), (std::optional<platform::TextRange>({c.caret, 0})));
+  }
+}
+
+TEST_P(FocusedFieldContract, AWatchedFieldTellsOfItsTextChanges) {
+  ASSERT_TRUE(open(u"ab", 2));
+  const platform::Field field = focused();
+  ASSERT_TRUE(field);
+  int changes = 0;
+  ASSERT_TRUE(fields().watchText(field, [&](const platform::Field& changed) {
+    EXPECT_EQ(changed, field);
+    ++changes;
+  }));
+  desktop_->pressKey(46);  // "c"
+  for (int i = 0; i < 16 && changes == 0; ++i) settle();
+  EXPECT_GT(changes, 0);
+  fields().unwatchText();
+  settle();
+  const int seen = changes;
+  desktop_->pressKey(46);
+  for (int i = 0; i < 16 && value(field) != u"abcc"; ++i) settle();
+  settle();
+  EXPECT_EQ(value(field), std::optional<std::u16string>(u"abcc"));
+  EXPECT_EQ(changes, seen) << "an unwatched field tells nothing";
+}
+
+TEST_P(FocusedFieldContract, APasswordFieldSaysItIsSecret) {
   ASSERT_TRUE(open(u"", 0));
   if (!desktop_->focusPasswordField()) GTEST_SKIP() << "no password field on this backend";
   settle();
-  const platform::AXElement field = focused();
+  const platform::Field field = focused();
   ASSERT_TRUE(field);
-  EXPECT_TRUE(ax().isSecret(field));
+  EXPECT_TRUE(fields().isSecret(field));
 }
 
 // --- keyboard layouts ---------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "kavrin/platform/accessibility.h"
+#include "kavrin/platform/focused_field.h"
 
 typedef struct _AtspiAccessible AtspiAccessible;
 
@@ -27,11 +27,11 @@ std::optional<long> nativeFromUtf16(TextUnit unit, std::string_view prefix, long
 // The length argument of an insertion of `text` in that toolkit.
 long insertionLength(TextUnit unit, std::string_view text);
 
-// The accessibility API over AT-SPI 2. The focused element is tracked from focus
-// events (the bus has no "focused element" call); every call is bounded by a short
-// timeout, and an application that stopped answering is left alone for a while so that
-// a held key is never waiting on it for long.
-class AtspiAccessibility final : public platform::Accessibility {
+// The focused field over AT-SPI 2. The focused element is tracked from focus events (the
+// bus has no "focused element" call); every call is bounded by a short timeout, and an
+// application that stopped answering is left alone for a while so that a held key is
+// never waiting on it for long.
+class AtspiAccessibility final : public platform::FocusedField {
  public:
   AtspiAccessibility();
   ~AtspiAccessibility() override;
@@ -53,37 +53,28 @@ class AtspiAccessibility final : public platform::Accessibility {
   // Whether the desktop's accessibility bus is switched on (what trust means here), as
   // last seen: followed by signal, never read while a key is held.
   bool accessibilityBusEnabled();
-  bool isProcessTrusted() override;
-  bool isProcessTrustedWithPrompt(bool prompt) override;
-  platform::AXElement createApplication(platform::ProcessID pid) override;
-  platform::AXElement createSystemWide() override;
-  bool setMessagingTimeout(const platform::AXElement& element, double seconds) override;
-  std::optional<platform::ElementRole> role(const platform::AXElement& element) override;
-  bool isSecret(const platform::AXElement& element) override;
-  std::optional<platform::AXValue> copyAttributeValue(const platform::AXElement& element,
-                                                      std::string_view attribute) override;
-  std::optional<platform::AXValue> copyParameterizedAttributeValue(
-      const platform::AXElement& element, std::string_view attribute,
-      const platform::AXValue& parameter) override;
-  std::optional<std::vector<std::string>> copyAttributeNames(
-      const platform::AXElement& element) override;
-  std::optional<bool> isAttributeSettable(const platform::AXElement& element,
-                                          std::string_view attribute) override;
-  bool setAttributeValue(const platform::AXElement& element, std::string_view attribute,
-                         const platform::AXValue& value) override;
-  platform::AXObserver createObserver(platform::ProcessID pid,
-                                      platform::AXObserverCallback callback) override;
-  bool addNotification(const platform::AXObserver& observer, const platform::AXElement& element,
-                       std::string_view notification, void* refcon) override;
-  bool removeNotification(const platform::AXObserver& observer, const platform::AXElement& element,
-                          std::string_view notification) override;
-  void addObserverToMainRunLoop(const platform::AXObserver& observer) override;
-  void removeObserverFromMainRunLoop(const platform::AXObserver& observer) override;
+  // Trust, on this desktop, is the accessibility bus's switch.
+  bool accessGranted() override;
+  bool requestAccess() override;
+  platform::Field focused(platform::ProcessID pid) override;
+  std::optional<platform::FieldRole> role(const platform::Field& field) override;
+  bool isEnabled(const platform::Field& field) override;
+  bool isSecret(const platform::Field& field) override;
+  bool isEditable(const platform::Field& field) override;
+  std::optional<platform::TextRange> selection(const platform::Field& field) override;
+  std::optional<std::u16string> text(const platform::Field& field,
+                                     platform::TextRange range) override;
+  std::optional<std::u16string> wholeText(const platform::Field& field) override;
+  bool select(const platform::Field& field, platform::TextRange range) override;
+  bool replaceSelection(const platform::Field& field, std::u16string_view replacement) override;
+  bool watchText(const platform::Field& field,
+                 std::function<void(const platform::Field&)> changed) override;
+  void unwatchText() override;
   // Called after every focus event.
   bool setFocusChangeHandler(std::function<void()> handler) override;
 
   // The element that has keyboard focus as far as focus events tell (null when none).
-  platform::AXElement focusedElement() const;
+  platform::Field focusedElement() const;
   // Whether that element is a password field.
   bool focusIsSecure() const;
   // The process of the focused element, when known.

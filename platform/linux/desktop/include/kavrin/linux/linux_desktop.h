@@ -61,6 +61,7 @@ class LinuxDesktop {
   GlibMainQueue queue_;
   SystemLog log_;
   std::unique_ptr<FdSource> xSource_;
+  unsigned long rulesNamesAtom_ = 0;
 };
 
 }  // namespace kavrin::linux_desktop
