@@ -46,8 +46,9 @@ packages=(
   # login manager on a private system bus) and KDE's KWin, X11 and Wayland, the IBus
   # route KWin offers on Wayland, and Qt 6 on Wayland for the application there
   gnome-shell python3-dbusmock kwin-x11 kwin-wayland ibus-wayland qt6-wayland
-  # keys for the KWin Wayland test (its fake-input protocol) and GTK 4 fields
-  libwayland-dev plasma-wayland-protocols gir1.2-gtk-4.0
+  # keys for the KWin Wayland test (its fake-input protocol) and GTK 4 fields; ss, which
+  # shows the application's connection to the compositor in the Wayland tests
+  libwayland-dev plasma-wayland-protocols gir1.2-gtk-4.0 iproute2
   # the browser path's live test (a local page in Chromium)
   chromium
 )
