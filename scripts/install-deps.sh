@@ -24,6 +24,8 @@ packages=(
   mutter qtwayland5
   # Qt 6
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-multimedia-dev
+  # Qt Quick's accessible item, extended to report disabled controls
+  qt6-declarative-private-dev
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-templates qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window fonts-dejavu-core
@@ -44,8 +46,9 @@ packages=(
   # login manager on a private system bus) and KDE's KWin, X11 and Wayland, the IBus
   # route KWin offers on Wayland, and Qt 6 on Wayland for the application there
   gnome-shell python3-dbusmock kwin-x11 kwin-wayland ibus-wayland qt6-wayland
-  # keys for the KWin Wayland test (its fake-input protocol) and GTK 4 fields
-  libwayland-dev plasma-wayland-protocols gir1.2-gtk-4.0
+  # keys for the KWin Wayland test (its fake-input protocol) and GTK 4 fields; ss, which
+  # shows the application's connection to the compositor in the Wayland tests
+  libwayland-dev plasma-wayland-protocols gir1.2-gtk-4.0 iproute2
   # the browser path's live test (a local page in Chromium)
   chromium
 )

@@ -673,3 +673,121 @@ TEST_F(TrayApp, ASelectedLanguageWithoutALayoutLeavesCorrectionBetweenTheOthers)
 
 }  // namespace
 }  // namespace kavrin::desktop_test
+
+namespace kavrin::desktop_test {
+namespace {
+
+// A keyboard-only walk through one window (tests/desktop/keyboard_walk.py): the controls
+// Tab reached, those reported disabled, and the problems found.
+struct Walk {
+  std::vector<std::string> reached;
+  std::vector<std::string> disabled;
+  std::vector<std::string> problems;
+  bool finished = false;
+};
+
+Walk walk(const std::string& arguments) {
+  Walk result;
+  std::string out = capture("/usr/bin/python3 " + std::string(KAVRIN_SOURCE_DIR) +
+                            "/tests/desktop/keyboard_walk.py " + arguments + " 2>&1");
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(start, end - start);
+    start = end + 1;
+    auto take = [&](const std::string& prefix, std::vector<std::string>& into) {
+      if (line.rfind(prefix, 0) != 0) return false;
+      into.push_back(line.substr(prefix.size()));
+      return true;
+    };
+    if (take("reached ", result.reached) || take("disabled ", result.disabled) ||
+        take("problem ", result.problems))
+      continue;
+    if (line == "done")
+      result.finished = true;
+    else if (line.rfind("control ", 0) != 0)
+      result.problems.push_back("walker: " + line);
+  }
+  return result;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += "\n  " + line;
+  return all;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+#define EXPECT_CLEAN_WALK(w)                                   \
+  do {                                                         \
+    EXPECT_TRUE((w).finished);                                 \
+    EXPECT_TRUE((w).problems.empty()) << joined((w).problems); \
+  } while (0)
+
+TEST_F(TrayApp, AKeyboardAloneWalksEveryControlOfEveryWindow) {
+  writeSettings(kOnboardedPaused);
+  launch();
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") != 0; }));
+  const std::string dashboard = "Kavrin --size 560x620 --toggle";
+  // Every page of the dashboard: focus always on a showing control of the window, every
+  // control reached, every switch flipped with Space.
+  Walk home = walk(dashboard);
+  EXPECT_CLEAN_WALK(home);
+  EXPECT_TRUE(has(home.reached, "check box|Звук после исправления")) << joined(home.reached);
+  EXPECT_TRUE(has(home.reached, "page tab|Правила")) << joined(home.reached);
+  Walk rules = walk(dashboard + " --open Правила");
+  EXPECT_CLEAN_WALK(rules);
+  Walk profile = walk(dashboard + " --open Профиль");
+  EXPECT_CLEAN_WALK(profile);
+  EXPECT_TRUE(has(profile.reached, "combo box|Чем проверять и переводить"))
+      << joined(profile.reached);
+
+  // Closed, it keeps no focused control.
+  windows.close(windows.find("Kavrin"));
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  EXPECT_CLEAN_WALK(walk("--hidden-focus"));
+
+  // The tray panel.
+  EXPECT_EQ(host->command("activate"), "ok");
+  Walk panel = walk("Kavrin --size 360x560 --toggle");
+  EXPECT_CLEAN_WALK(panel);
+  EXPECT_TRUE(has(panel.reached, "push button|Завершить")) << joined(panel.reached);
+  Keyboard keyboard;
+  keyboard.tap(9);  // Escape
+  ASSERT_TRUE(eventually([&] { return windows.find("Kavrin") == 0; }));
+  EXPECT_CLEAN_WALK(walk("--hidden-focus"));
+
+  // The text assistant: with no text yet, "Выполнить" is reported disabled and Tab
+  // passes it by.
+  EXPECT_EQ(host->command("click Проверить или перевести текст"), "ok");
+  Walk assistant = walk("'Проверка и перевод · Kavrin'");
+  EXPECT_CLEAN_WALK(assistant);
+  EXPECT_TRUE(has(assistant.disabled, "push button|Выполнить")) << joined(assistant.disabled);
+  EXPECT_FALSE(has(assistant.reached, "push button|Выполнить"));
+  EXPECT_TRUE(has(assistant.reached, "combo box|Действие")) << joined(assistant.reached);
+  windows.close(windows.find("Проверка и перевод · Kavrin"));
+
+  // Quick search.
+  EXPECT_EQ(host->command("click Быстрый поиск"), "ok");
+  Walk search = walk("'Быстрый поиск'");
+  EXPECT_CLEAN_WALK(search);
+  keyboard.tap(9);
+  ASSERT_TRUE(eventually([&] { return windows.find("Быстрый поиск") == 0; }));
+  EXPECT_CLEAN_WALK(walk("--hidden-focus"));
+}
+
+TEST_F(TrayApp, AKeyboardAloneWalksTheOnboarding) {
+  writeSettings("{}");
+  launch();
+  ASSERT_TRUE(eventually([&] { return windows.find("Настройка Kavrin") != 0; }));
+  Walk first = walk("'Настройка Kavrin' --toggle");
+  EXPECT_CLEAN_WALK(first);
+  EXPECT_FALSE(first.reached.empty());
+}
+
+}  // namespace
+}  // namespace kavrin::desktop_test

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kavrin/shell/view_window.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -8,10 +9,13 @@
 #include <QQuickItem>
 #include <QScreen>
 
+#include "kavrin/ui/accessible_items.h"
+
 namespace kavrin {
 
 ViewWindow::ViewWindow(QQmlEngine* engine, Kind kind, const QString& title, QSize size)
     : QQuickView(engine, nullptr), kind_(kind), size_(size) {
+  ui::installAccessibleItems();
   setTitle(title);
   setResizeMode(QQuickView::SizeRootObjectToView);
   setColor(Qt::white);
@@ -112,6 +116,13 @@ void ViewWindow::hideEvent(QHideEvent* event) {
     QQuickItem* next = activeFocusItem();
     if (next == focused) break;
     focused = next;
+  }
+  // Assistive technology keeps the last focus it was told of: tell it that one is gone.
+  if (focusBeforeHide_ && QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.focused = true;
+    QAccessibleStateChangeEvent lost(focusBeforeHide_.data(), changed);
+    QAccessible::updateAccessibility(&lost);
   }
   emit hidden();
 }

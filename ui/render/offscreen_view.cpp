@@ -14,6 +14,7 @@
 #include <QSGRendererInterface>
 #include <QStyleHints>
 
+#include "kavrin/ui/accessible_items.h"
 #include "kavrin/ui/style_assets.h"
 
 // The module is a static library: its types register through its plugin.
@@ -66,6 +67,7 @@ void applyRenderingDefaults() {
 
 OffscreenView::OffscreenView(QSize size) : size_(size), view_(std::make_unique<QQuickView>()) {
   applyRenderingDefaults();
+  installAccessibleItems();
   view_->setResizeMode(QQuickView::SizeRootObjectToView);
   view_->setColor(Qt::white);
   view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));  // for views that import Kavrin.Ui

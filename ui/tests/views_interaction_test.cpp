@@ -3,6 +3,7 @@
 // view redraws from the store.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -541,6 +542,71 @@ TEST(ViewInteraction, TheAssistantAsksTheServerSetOnTheProfilePageAndCanBeStoppe
   EXPECT_EQ(
       view.item("errorText")->property("text").toString(),
       QStringLiteral("Модель не вернула полный результат. Попробуйте более короткий фрагмент."));
+}
+
+}  // namespace
+
+namespace {
+
+QAccessible::State accessibleState(QQuickItem* item) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+  return face ? face->state() : QAccessible::State();
+}
+
+TEST(ViewInteraction, AssistiveTechnologyIsToldTheControlsRolesStatesAndTheOneFocus) {
+  ViewFixture f;
+  f.store->makeReady();
+  f.settings().setSearchEnabled(true);
+  OffscreenView view(QSize(560, 620));
+  // As with a screen reader running: Qt 6.4's controls then put their own role and
+  // checked state over what the views say.
+  QAccessible::setActive(true);
+  ASSERT_TRUE(view.load("DashboardView", f.dashboardProperties(0))) << view.errors().toStdString();
+  view.settle();
+  QQuickItem* search = view.item("searchSwitch");
+  QQuickItem* sound = view.item("soundSwitch");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(search);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), QAccessible::CheckBox);
+  EXPECT_TRUE(accessibleState(search).checked);
+  EXPECT_TRUE(accessibleState(search).checkable);
+  EXPECT_FALSE(accessibleState(sound).checked);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(view.item("tab_1"))->role(),
+            QAccessible::PageTab);
+  f.settings().setSearchEnabled(false);
+  view.settle();
+  EXPECT_FALSE(accessibleState(search).checked);
+
+  // Only the control that takes the keys is focused, not the scroll view around it.
+  QQuickItem* editor = OffscreenView::item(view.root(), "wordsEditor");
+  if (!editor) {
+    click(view.item("tab_1"));
+    view.settle();
+    editor = OffscreenView::item(view.item("editor_ru"), "wordsEditor");
+  }
+  ASSERT_NE(editor, nullptr);
+  editor->forceActiveFocus();
+  EXPECT_TRUE(accessibleState(editor).focused);
+  for (QQuickItem* up = editor->parentItem(); up; up = up->parentItem()) {
+    if (QAccessibleInterface* around = QAccessible::queryAccessibleInterface(up))
+      EXPECT_FALSE(around->state().focused) << up->metaObject()->className();
+  }
+  // A hidden window's control is not focused.
+  view.window()->hide();
+  EXPECT_FALSE(accessibleState(editor).focused);
+
+  // A control that is not enabled is reported disabled and not focusable.
+  OffscreenView assistant(QSize(600, 520));
+  ASSERT_TRUE(assistant.load("TextAssistantView")) << assistant.errors().toStdString();
+  QQuickItem* run = assistant.item("runButton");
+  EXPECT_FALSE(run->isEnabled());
+  EXPECT_TRUE(accessibleState(run).disabled);
+  EXPECT_FALSE(accessibleState(run).focusable);
+  assistant.root()->property("model").value<QObject*>()->setProperty("text", "текст");
+  assistant.settle();
+  EXPECT_FALSE(accessibleState(run).disabled);
+  EXPECT_TRUE(accessibleState(run).focusable);
+  QAccessible::setActive(false);
 }
 
 }  // namespace

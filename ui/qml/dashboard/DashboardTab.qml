@@ -12,6 +12,9 @@ T.AbstractButton {
     Layout.preferredWidth: 1
     implicitHeight: 34
     focusPolicy: Qt.StrongFocus
+    // The role assistive technology is told; Qt 6.4's controls put their own in place of
+    // `Accessible.role` once accessibility is active (see accessible_items.cpp).
+    readonly property int kitRole: Accessible.PageTab
     Accessible.role: Accessible.PageTab
     Accessible.name: text
     Accessible.selected: selected

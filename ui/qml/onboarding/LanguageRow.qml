@@ -13,8 +13,12 @@ T.AbstractButton {
     implicitHeight: 38
     implicitWidth: content.implicitWidth + 16
     focusPolicy: Qt.StrongFocus
+    // The role assistive technology is told; Qt 6.4's controls put their own in place of
+    // `Accessible.role` once accessibility is active (see accessible_items.cpp).
+    readonly property int kitRole: Accessible.CheckBox
     Accessible.role: Accessible.CheckBox
     Accessible.name: name
+    checked: selected  // what assistive technology reads (see LPSwitch)
     Accessible.checkable: true
     Accessible.checked: selected
     Keys.onReturnPressed: if (enabled) clicked()

@@ -96,6 +96,8 @@ Rectangle {
                         marked: model.selected
                         fill: model.selected ? LPStyle.green : LPStyle.white
                         enabled: !model.locked
+                        kitRole: Accessible.CheckBox
+                        checked: model.selected  // what assistive technology reads
                         Accessible.name: model.name
                         Accessible.checkable: true
                         Accessible.checked: model.selected
@@ -117,6 +119,8 @@ Rectangle {
                         size: 10
                         marked: model.active
                         fill: model.active ? LPStyle.yellow : LPStyle.white
+                        kitRole: Accessible.RadioButton
+                        checked: model.active
                         Accessible.name: qsTr("Режим: %1").arg(model.name)
                         Accessible.checkable: true
                         Accessible.checked: model.active

@@ -11,7 +11,10 @@ T.AbstractButton {
     property bool marked: false
     property real size: 9
     focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.Button
+    // The role assistive technology is told; Qt 6.4's controls put their own in place of
+    // `Accessible.role` once accessibility is active (see accessible_items.cpp).
+    property int kitRole: Accessible.Button
+    Accessible.role: kitRole
     Accessible.name: text
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()

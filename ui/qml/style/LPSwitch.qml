@@ -12,7 +12,13 @@ T.AbstractButton {
     implicitWidth: 46
     implicitHeight: 28
     focusPolicy: Qt.StrongFocus
+    // The role assistive technology is told; Qt 6.4's controls put their own in place of
+    // `Accessible.role` once accessibility is active (see accessible_items.cpp).
+    readonly property int kitRole: Accessible.CheckBox
     Accessible.role: Accessible.CheckBox
+    // Qt 6.4's buttons report their own `checked` over `Accessible.checked` once
+    // accessibility is active: the switch's state is the button's too.
+    checked: on
     Accessible.checkable: true
     Accessible.checked: on
     onClicked: toggled(!on)
