@@ -236,6 +236,9 @@ TEST_F(WordCorrection, FieldThatRefusesTheEditIsRestored) {
   const std::vector<Case> cases = {
       {"refuseSelection", [](sim::FieldBehaviour& b) { b.refuseSelection = true; }},
       {"ignoreSelection", [](sim::FieldBehaviour& b) { b.ignoreSelection = true; }},
+      // The write of the word's selection timed out, yet the field selects the word: the
+      // Space let through after the failed edit would replace it.
+      {"selectionTimesOut", [](sim::FieldBehaviour& b) { b.selectionTimesOut = true; }},
       {"notSettable", [](sim::FieldBehaviour& b) { b.editable = false; }},
       {"refuseWrite", [](sim::FieldBehaviour& b) { b.refuseWrite = true; }},
   };

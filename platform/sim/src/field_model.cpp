@@ -94,7 +94,7 @@ bool Desktop::selectRange(Element& e, TextRange range) {
   scheduleWorld(e.behaviour_.selectionDelay, [this, target, r] {
     if (!target->removed_) changeSelection(*target, r);
   });
-  return true;
+  return !e.behaviour_.selectionTimesOut;
 }
 
 bool Desktop::replaceSelection(Element& e, std::u16string_view text) {

@@ -89,13 +89,18 @@ class FocusedField {
   enum class Replaced { yes, refused, notVerified };
   // Replaces the text of `range` by `replacement`: selects the range, makes sure the
   // selection is that range (a click meanwhile stops the edit), replaces it and reads the
-  // replacement back. When it fails after the selection was written, the caret goes back
+  // replacement back. When it fails once the selection was asked for, the caret goes back
   // to `caretOnFailure`. The caret after a success stands after the replacement.
   Replaced replaceRange(const Field& field, TextRange range, std::u16string_view replacement,
                         std::int64_t caretOnFailure) {
     if (!isEditable(field)) return Replaced::refused;
-    if (!select(field, range)) return Replaced::refused;
     auto putCaretBack = [&] { select(field, TextRange{caretOnFailure, 0}); };
+    if (!select(field, range)) {
+      // A write that failed by timing out may still be carried out: the range would then
+      // stand selected when the boundary key is let through, and the key would type over it.
+      putCaretBack();
+      return Replaced::refused;
+    }
     // The last call before the write: the write replaces whatever is selected when it
     // arrives, so a click after this read would take the replacement. Nothing else may be
     // asked in between; a misplaced write is then caught by the read-back below.

@@ -121,6 +121,7 @@ void AtspiAccessibility::setKeyHeld(bool held) {
   }
   impl_->window.valid = false;
   impl_->knownSelection.valid = false;
+  impl_->selectionSentTo.clear();
   for (auto& [key, info] : impl_->info) {
     info.prefixLength = -1;
     info.anchorFixed = false;
@@ -412,7 +413,18 @@ bool AtspiAccessibility::select(const Field& field, platform::TextRange wanted) 
   auto* e = objectOf(field);
   if (!e || !impl_->initialised) return false;
   AtspiAccessible* object = e->get();
-  if (!impl_->available(object) || !impl_->isText(object)) return false;
+  // The caret put back after a selection write that failed: that write may have timed
+  // out and still be carried out, selecting the word the boundary key would then type
+  // over. So this one call goes out even to an application that has just been left
+  // alone for not answering; it comes after the selection and undoes it.
+  const bool puttingBack = wanted.length == 0 && impl_->selectionSentTo == Impl::keyOf(object);
+  if (puttingBack) {
+    impl_->selectionSentTo.clear();
+    impl_->quarantined.startCall();
+  } else if (!impl_->available(object)) {
+    return false;
+  }
+  if (!impl_->isText(object)) return false;
   AtspiText* text = ATSPI_TEXT(object);
   GError* error = nullptr;
   {
@@ -437,6 +449,7 @@ bool AtspiAccessibility::select(const Field& field, platform::TextRange wanted) 
     auto known = impl_->lastSelection(object);
     bool add = !known || known->first == known->second;
     impl_->forgetSelection();
+    impl_->selectionSentTo = Impl::keyOf(object);
     for (int attempt = 0; attempt < 2; ++attempt, add = !add) {
       bool done = add ? atspi_text_add_selection(text, *start, *end, &error)
                       : atspi_text_set_selection(text, 0, *start, *end, &error);

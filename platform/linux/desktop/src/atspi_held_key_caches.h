@@ -74,6 +74,9 @@ struct HeldKeyCaches {
   static constexpr gint64 kSelectionValidUs = 20'000;
 
   void forgetSelection() { knownSelection.valid = false; }
+  // The field a selection was last written to in this held key (its key), until a caret
+  // is written to it.
+  std::string selectionSentTo;
 
   // The selection last read from the field, however old: a hint, never an answer.
   std::optional<std::pair<int, int>> lastSelection(AtspiAccessible* object);

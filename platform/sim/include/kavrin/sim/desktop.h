@@ -103,9 +103,11 @@ struct LayoutEntry {
 
 // How a text field behaves when the program edits it.
 struct FieldBehaviour {
-  bool multiline = false;              // Return and Tab insert text
-  bool refuseSelection = false;        // writes of the selection fail
-  bool ignoreSelection = false;        // writes of the selection succeed but change nothing
+  bool multiline = false;        // Return and Tab insert text
+  bool refuseSelection = false;  // writes of the selection fail
+  bool ignoreSelection = false;  // writes of the selection succeed but change nothing
+  // Writes of the selection answer too late (a timeout) and are carried out all the same.
+  bool selectionTimesOut = false;
   bool editable = true;                // its text takes edits from the program
   bool refuseWrite = false;            // replacing the selection fails
   bool ignoreSynthesizedText = false;  // posted text events are dropped
