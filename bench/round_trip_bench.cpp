@@ -219,7 +219,12 @@ void run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::strin
     if (ok) {
       ++landed;
     } else {
-      line = app.text(field);
+      const std::string seen = app.text(field);
+      if (std::getenv("KAVRIN_BENCH_VERBOSE")) {
+        std::fprintf(stderr, "expected \"%s\", the field shows \"%s\"\n", line.c_str(),
+                     seen.c_str());
+      }
+      line = seen;
     }
   }
   // Focus moved away and back: what a focus change costs, for comparison.

@@ -3,7 +3,8 @@
 // modes, --help and --version run here and start like any small tool. `kavrin
 // --diagnose` replaces this process (same process id, same arguments) with
 // `kavrin-diagnose` (X11 and the buses, no Qt), `kavrin --ibus` with `kavrin-ibus` (the
-// input method's engine: Qt Core, no windows), every other command line with the
+// input method's engine: Qt Core, no windows), `kavrin --headless` with `kavrin-headless`
+// (the application without windows: Qt Core), every other command line with the
 // application's part, `kavrin-app`, which checks the arguments and runs the mode as the
 // one program always did. Both parts sit beside `kavrin` in the build tree and in
 // libexec/kavrin when installed.
@@ -171,6 +172,12 @@ int runFront(int argc, char** argv) {
   if (args.size() == 2 && args[1] == "--diagnose") return handOff("kavrin-diagnose", argv);
   // The input method's engine needs the settings (Qt Core) but none of the windows.
   if (args.size() == 2 && args[1] == "--ibus") return handOff("kavrin-ibus", argv);
+  // The application without windows needs no window library either; a wrong argument
+  // is still said by the application's part, with the others' usage lines.
+  if ((args.size() == 2 || (args.size() == 3 && args[2] == "--enable")) &&
+      args[1] == "--headless") {
+    return handOff("kavrin-headless", argv);
+  }
   if (!runsHere(args)) return handOff("kavrin-app", argv);
   const std::string language = userLanguage();
   if (args[1] == "--help" || args[1] == "-h" || args[1] == "--version") {

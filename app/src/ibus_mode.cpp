@@ -66,7 +66,7 @@ class EngineSettingsStore {
   AppSettings& settings() {
     if (!settings_) {
       settings_ = std::make_unique<AppSettings>(
-          AppSettings::Services{preferences_, accessibility_, inputSources_, autostart_});
+          AppSettings::Services{preferences_, accessibility_, layouts_, autostart_});
     }
     return *settings_;
   }
@@ -75,7 +75,7 @@ class EngineSettingsStore {
  private:
   linux_desktop::BufferedPreferencesFactory preferences_;
   NoFocusedField accessibility_;
-  NoLayouts inputSources_;
+  NoLayouts layouts_;
   XdgAutostart autostart_;
   std::unique_ptr<AppSettings> settings_;
 };

@@ -87,7 +87,7 @@ void BrowserEdit::checkSpace() {
 bool BrowserEdit::keyboardContextIsCurrent() {
   EventMonitor& m = *monitor_;
   if (!m.mayAct(EventMonitor::Trigger::browserStep, std::nullopt)) return false;
-  if (m.inputSources_.currentLayoutLanguage() != target_.current) return false;
+  if (m.layouts_.currentLayoutLanguage() != target_.current) return false;
   if (!m.frontmostIs(target_.pid)) return false;
   Field focused = m.focusedEditableField();
   return focused && focused == target_.field;

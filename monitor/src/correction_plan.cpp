@@ -50,9 +50,9 @@ void CorrectionPlan::finish(EventMonitor& monitor, const platform::Field& field,
   // did not take, the user goes on typing the old layout and the word was not really fixed.
   bool switched = true;
   if (caretInPlace && resolution_.corrected &&
-      monitor.inputSources_.currentLayoutLanguage() == current &&
+      monitor.layouts_.currentLayoutLanguage() == current &&
       monitor.focusedEditableField() == field) {
-    switched = monitor.inputSources_.select(resolution_.language);
+    switched = monitor.layouts_.select(resolution_.language);
   }
   monitor.log(monitor_log::kEditApplied);
   monitor.playSound();

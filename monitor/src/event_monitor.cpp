@@ -28,7 +28,7 @@ platform::LogHandle EventMonitor::logHandle() {
 EventMonitor::EventMonitor(platform::Platform platform)
     : platform_(platform),
       logger_(logHandle()),
-      inputSources_(platform.layouts),
+      layouts_(platform.layouts),
       decision_(platform.spell),
       undo_(std::make_unique<UndoKey>(*this)),
       alive_(std::make_shared<EventMonitor*>(this)) {}
@@ -213,7 +213,7 @@ KeyVerdict EventMonitor::handle(const PressedKey& press) {
     return KeyVerdict::pass;
   }
 
-  const auto current = inputSources_.currentLayoutLanguage();
+  const auto current = layouts_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
   if (!current || !languages.contains(*current)) return KeyVerdict::pass;
 
@@ -254,7 +254,7 @@ bool EventMonitor::handleUndoKey(const PressedKey& press) {
   }
   // Browser editors are edited through typed keys, which cannot be checked the same way.
   if (appId && browserEditors().contains(*appId)) return leaveAlone();
-  const auto current = inputSources_.currentLayoutLanguage();
+  const auto current = layouts_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
   if (!current || !languages.contains(*current)) return leaveAlone();
   Field field = focusedEditableField();

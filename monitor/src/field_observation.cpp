@@ -73,7 +73,7 @@ void EventMonitor::runFieldCheck(const Field& element) {
   // Exactly one character inserted before the caret since the last reading; a paste
   // moves it further and is left alone.
   if (!previous || *caret != *previous + 1) return;
-  auto current = inputSources_.currentLayoutLanguage();
+  auto current = layouts_.currentLayoutLanguage();
   const LanguageSet languages = enabledLanguages();
   if (!current || !languages.contains(*current)) return;
   correctPrecedingWord(*current, languages, /*afterInsertedSpace=*/true);

@@ -198,7 +198,7 @@ void UndoKey::selectLayout(KeyboardLanguage language) {
   // seems to be that language already: a Pause pressed while the correction still held
   // Space reports the group of its press, from before the correction switched it, so the
   // layout really is the other one. Selecting the current layout again changes nothing.
-  monitor_.inputSources_.select(language);
+  monitor_.layouts_.select(language);
 }
 
 }  // namespace kavrin

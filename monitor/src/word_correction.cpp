@@ -67,7 +67,7 @@ void EventMonitor::correctPrecedingWord(KeyboardLanguage current, const Language
   if (!plan) return;
 
   // The layout must still be the one the word was typed in.
-  if (inputSources_.currentLayoutLanguage() != current) return;
+  if (layouts_.currentLayoutLanguage() != current) return;
 
   if (replaceVerifiedWord(plan->original(), plan->replacement(), field, wordEnd, caret) !=
       WordEditResult::applied) {

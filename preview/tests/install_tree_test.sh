@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 id=app.kavrin.Kavrin
 [[ -x "$prefix/bin/kavrin" ]] || fail "bin/kavrin"
 # The command answers its text modes itself and finds its parts in libexec/kavrin.
-for part in kavrin-app kavrin-diagnose kavrin-ibus; do
+for part in kavrin-app kavrin-diagnose kavrin-ibus kavrin-headless; do
   [[ -x "$prefix/libexec/kavrin/$part" ]] || fail "libexec/kavrin/$part"
 done
 [[ "$(printf ghbdtn | "$prefix/bin/kavrin" --convert)" == "привет" ]] || fail "kavrin --convert"

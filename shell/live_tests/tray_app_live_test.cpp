@@ -780,13 +780,29 @@ TEST_F(TrayApp, AKeyboardAloneWalksEveryControlOfEveryWindow) {
   EXPECT_CLEAN_WALK(walk("--hidden-focus"));
 }
 
-TEST_F(TrayApp, AKeyboardAloneWalksTheOnboarding) {
+TEST_F(TrayApp, AKeyboardAloneWalksEveryChapterOfTheOnboarding) {
   writeSettings("{}");
   launch();
   ASSERT_TRUE(eventually([&] { return windows.find("Настройка Kavrin") != 0; }));
-  Walk first = walk("'Настройка Kavrin' --toggle");
-  EXPECT_CLEAN_WALK(first);
-  EXPECT_FALSE(first.reached.empty());
+  // Each chapter, reached from the one before with its button pressed by Space.
+  const char* next[] = {"", "Да, это знакомо", "Вернуть фокус", "Показать результат",
+                        "Хочу так же"};
+  for (const char* button : next) {
+    std::string arguments = "'Настройка Kavrin' --toggle";
+    if (*button) arguments += std::string(" --open '") + button + "'";
+    Walk chapter = walk(arguments);
+    SCOPED_TRACE(std::string("after ") + button);
+    EXPECT_CLEAN_WALK(chapter);
+    EXPECT_FALSE(chapter.reached.empty()) << "after " << button;
+    if (*button) {
+      EXPECT_TRUE(has(chapter.reached, "push button|← Назад"))
+          << "after " << button << joined(chapter.reached);
+    }
+  }
+  // The last one ends with the button that finishes it.
+  Walk last = walk("'Настройка Kavrin'");
+  EXPECT_CLEAN_WALK(last);
+  EXPECT_TRUE(has(last.reached, "push button|Начать печатать")) << joined(last.reached);
 }
 
 }  // namespace

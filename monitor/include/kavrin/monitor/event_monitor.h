@@ -171,7 +171,7 @@ class EventMonitor {
 
   platform::Platform platform_;
   platform::LogHandle logger_;
-  KeyboardLayouts inputSources_;
+  KeyboardLayouts layouts_;
   WordDecision decision_;
 
   bool running_ = false;
