@@ -90,6 +90,13 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// With --check each word's letters are in the field before its Space comes. On a loaded
+// machine a long single-line GTK entry falls well behind the keys, and a held Space
+// waits for letters still on their way only so long (a word the field has not shown by
+// then is left alone, by design): that lag is the typing tests' subject, not this check's,
+// which is that a word far into a document lands.
+bool lettersBeforeSpace = false;
+
 // Types `words` corrected words at the end of the field and times each held Space.
 // `tail()` answers the end of the field's text, at least `length` bytes of it.
 template <class Tail>
@@ -102,6 +109,10 @@ Figures typeWords(linux_desktop::LinuxDesktop& desktop, int words, Tail tail) {
     keyboard.lockGroup(0);
     pumpFor(5ms);
     keyboard.type("ghbdtn", 8ms);
+    if (lettersBeforeSpace) {
+      const std::string shown = typed + "ghbdtn";
+      pumpUntil([&] { return endsWith(tail(shown.size()), shown); }, 1500ms);
+    }
     double before = desktop.keys().lastReleased;
     keyboard.space();
     if (!pumpUntil([&] { return desktop.keys().lastReleased > before; }, 2000ms)) continue;
@@ -268,6 +279,7 @@ int main(int argc, char** argv) {
       while (std::getline(in, item, ',')) fields.push_back(item);
     } else if (arg == "--check") {
       check = true;
+      lettersBeforeSpace = true;
     } else {
       std::fprintf(stderr,
                    "usage: kavrin-long-doc-bench [--words N] [--sizes BYTES,...] "

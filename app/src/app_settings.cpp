@@ -2,6 +2,7 @@
 #include "kavrin/app/app_settings.h"
 
 #include <QDate>
+#include <QDir>
 #include <QMetaObject>
 #include <QTimeZone>
 #include <algorithm>
@@ -466,7 +467,12 @@ void AppSettings::setAssistantServerModel(const QString& value) {
 }
 
 QString AppSettings::assistantDirectory() {
-  return LocalTextAssistant::installationDirectory();
+  // Shown to the user: the home folder as "~", as a shell would take it.
+  QString folder = QDir::cleanPath(LocalTextAssistant::installationDirectory());
+  const QString home = QDir::cleanPath(QDir::homePath());
+  if (folder == home || folder.startsWith(home + QLatin1Char('/')))
+    folder = QLatin1Char('~') + folder.mid(home.size());
+  return folder;
 }
 
 bool AppSettings::undoKeyEnabled() const {

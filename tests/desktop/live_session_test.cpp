@@ -35,6 +35,10 @@ class LiveSession : public LiveMonitorFixture {
     pumpFor(20ms);
     int before = corrections;
     keyboard.type("ghbdtn");
+    // A window that has just come up answers slowly on a loaded machine; the Space waits
+    // for letters still on their way only so long and then leaves the word alone (the
+    // typing tests' subject). Here the word is in the field before its Space.
+    ASSERT_TRUE(fieldBecomes(app, "ghbdtn"));
     keyboard.space();
     EXPECT_TRUE(fieldBecomes(app, "привет "));
     EXPECT_EQ(corrections, before + 1);

@@ -341,9 +341,17 @@ class EngineOnTheCompositor(unittest.TestCase):
         fields = self.fields(toolkit)
         time.sleep(0.3)
         s.type("hel")
+        # The keys go through the compositor and the engine while the focus command goes
+        # straight to the window: on a slow build a late "l" would follow the focus into
+        # the second field. Under GNOME Shell both toolkits show typed text in place, so
+        # the focus moves once the field shows the keys.
+        if s.which == "gnome":
+            fields.wait_text("first", "hel")
         fields.ask("focus second")
         time.sleep(0.3)
         s.type("wo")
+        if s.which == "gnome":
+            fields.wait_text("second", "wo")
         fields.ask("focus first")
         time.sleep(0.3)
         s.type("lo ")

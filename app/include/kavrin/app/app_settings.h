@@ -86,7 +86,7 @@ class AppSettings : public QObject {
                  setAssistantServerAddress NOTIFY assistantChanged)
   Q_PROPERTY(QString assistantServerModel READ assistantServerModel WRITE setAssistantServerModel
                  NOTIFY assistantChanged)
-  // Where the runner and the model are looked for.
+  // Where the runner and the model are looked for, the home folder written "~".
   Q_PROPERTY(QString assistantDirectory READ assistantDirectory CONSTANT)
   Q_PROPERTY(QString layoutSwitch READ layoutSwitch NOTIFY desktopIntegrationChanged)
   Q_PROPERTY(bool waylandSession READ waylandSession NOTIFY desktopIntegrationChanged)

@@ -60,7 +60,9 @@ class FocusedField {
 
   // The selection, or the caret as an empty range.
   virtual std::optional<TextRange> selection(const Field& field) = 0;
-  // The text of `range`; none when the range does not lie within the text.
+  // The text of `range`; none when it starts past the end of the text. A range that runs
+  // past the end answers none or only what there is, as the toolkit does: callers compare
+  // what they read with what they expect.
   virtual std::optional<std::u16string> text(const Field& field, TextRange range) = 0;
   // The whole text (diagnostics and tests: the monitor reads only near the caret).
   virtual std::optional<std::u16string> wholeText(const Field& field) = 0;
