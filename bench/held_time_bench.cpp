@@ -121,16 +121,7 @@ Figures run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::st
     }
     held.push_back((desktop.keys().lastReleased - desktop.keys().lastPressSeen) * 1000.0);
     line += kind == Kind::undoKey ? keys + " " : expected;
-    if (pumpUntil([&] { return app.text(field) == line; }, 1000ms)) {
-      ++correct;
-    } else {
-      const std::string seen = app.text(field);
-      if (std::getenv("KAVRIN_BENCH_VERBOSE")) {
-        std::fprintf(stderr, "expected \"%s\", the field shows \"%s\"\n", line.c_str(),
-                     seen.c_str());
-      }
-      line = seen;
-    }
+    if (bench::lineLanded(app, field, line)) ++correct;
   }
   return summarise(held, correct);
 }

@@ -4,7 +4,9 @@
 // Linux backend with the English and Russian dictionaries, and the typing monitor
 // running on it while the benchmark's body types.
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/live_desktop.h"
@@ -34,6 +36,20 @@ int withLiveMonitor(const char* tool, Body body) {
   }  // the monitor and the backend go before the desktop they talk to
   desktop_test::stopPrivateDesktop();
   return status;
+}
+
+// Waits up to a second for the field to show `line`; true when it does. When it does
+// not, `line` becomes what the field shows (said on standard error with
+// KAVRIN_BENCH_VERBOSE), so the next word is measured from there and one miss counts once.
+inline bool lineLanded(desktop_test::FieldApp& app, const std::string& field, std::string& line) {
+  using namespace std::chrono_literals;
+  if (desktop_test::pumpUntil([&] { return app.text(field) == line; }, 1000ms)) return true;
+  const std::string seen = app.text(field);
+  if (std::getenv("KAVRIN_BENCH_VERBOSE")) {
+    std::fprintf(stderr, "expected \"%s\", the field shows \"%s\"\n", line.c_str(), seen.c_str());
+  }
+  line = seen;
+  return false;
 }
 
 }  // namespace kavrin::bench

@@ -213,19 +213,10 @@ void run(linux_desktop::LinuxDesktop& desktop, Toolkit toolkit, const std::strin
     counter.begin();
     keyboard.space();
     line += "привет ";
-    const bool ok = pumpUntil([&] { return app.text(field) == line; }, 1000ms);
+    const bool ok = bench::lineLanded(app, field, line);
     pumpFor(gap);
     spaces.add(counter.end());
-    if (ok) {
-      ++landed;
-    } else {
-      const std::string seen = app.text(field);
-      if (std::getenv("KAVRIN_BENCH_VERBOSE")) {
-        std::fprintf(stderr, "expected \"%s\", the field shows \"%s\"\n", line.c_str(),
-                     seen.c_str());
-      }
-      line = seen;
-    }
+    if (ok) ++landed;
   }
   // Focus moved away and back: what a focus change costs, for comparison.
   for (int i = 0; i < 5; ++i) {
