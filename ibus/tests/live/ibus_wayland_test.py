@@ -47,7 +47,8 @@ class WaylandSession:
         self.home = tempfile.mkdtemp(prefix="kavrin-wayland-")
         self.processes = []
         self.dbus_pid = None
-        keep = ("PATH", "LANG", "LC_ALL", "TMPDIR")
+        # The sanitizer build's options reach the programs under test too.
+        keep = ("PATH", "LANG", "LC_ALL", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
         self.env = {k: v for k, v in os.environ.items() if k in keep}
         run = os.path.join(self.home, "runtime")
         os.makedirs(run, mode=0o700)

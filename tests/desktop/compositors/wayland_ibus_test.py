@@ -56,7 +56,8 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="kavrin-wl-")
         run = os.path.join(self.home, "runtime")
         os.makedirs(run, mode=0o700)
-        keep = ("PATH", "LANG", "LC_ALL", "TMPDIR")
+        # The sanitizer build's options reach the programs under test too.
+        keep = ("PATH", "LANG", "LC_ALL", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
         self.env = {k: v for k, v in os.environ.items() if k in keep}
         self.env.update(
             HOME=self.home,
